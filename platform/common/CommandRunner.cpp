@@ -1,0 +1,160 @@
+#include "platform/CommandRunner.h"
+
+#include "platform/DevicePath.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace platform {
+
+namespace {
+
+QMutex responderMutex;
+CommandResponder responder;
+
+CommandResult runProcess(const QString &program, const QStringList &args, int timeoutMs)
+{
+    CommandResult r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(program, args, QIODevice::ReadOnly);
+    if (!p.waitForStarted(timeoutMs > 0 ? timeoutMs : 1000))
+        return r;
+    r.started = true;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        r.timedOut = true;
+        return r;
+    }
+    r.output = p.readAllStandardOutput();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+#ifdef ZRP2_HOST
+QString quoted(const QString &s)
+{
+    if (!s.isEmpty() && !s.contains(QRegularExpression(QStringLiteral("[\\s'\"\\\\]"))))
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+void record(const QString &program, const QStringList &args, const QString &what)
+{
+    static QMutex fileMutex;
+    QMutexLocker lock(&fileMutex);
+    const QString path = commandLogPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz "))
+                   + quoted(program);
+    for (const QString &a : args)
+        line += QLatin1Char(' ') + quoted(a);
+    if (!what.isEmpty())
+        line += QStringLiteral("    # ") + what;
+    line += QLatin1Char('\n');
+    f.write(line.toUtf8());
+}
+
+// mkdir, mv and chmod take device paths; on the host they are mapped under
+// the root. Anything that would leave the root refuses the whole command.
+std::optional<QStringList> mapPathArguments(const QString &program, const QStringList &args)
+{
+    QStringList mapped;
+    bool modeSeen = false;
+    for (const QString &a : args) {
+        if (a.startsWith(QLatin1Char('-'))) {
+            mapped << a;
+            continue;
+        }
+        if (program == QLatin1String("chmod") && !modeSeen) {
+            modeSeen = true;  // the mode comes first
+            mapped << a;
+            continue;
+        }
+        if (!a.startsWith(QLatin1Char('/')))
+            return std::nullopt;
+        const QString host = devicePath(a);
+        if (host.isEmpty() || !isUnderRoot(host))
+            return std::nullopt;
+        mapped << host;
+    }
+    return mapped;
+}
+#endif
+
+} // namespace
+
+QString commandLogPath()
+{
+    return devicePath(QStringLiteral("/var/log/commands.log"));
+}
+
+void setCommandResponder(CommandResponder r)
+{
+    QMutexLocker lock(&responderMutex);
+    responder = std::move(r);
+}
+
+CommandResult runCommand(const QString &program, const QStringList &args, int timeoutMs)
+{
+#ifdef ZRP2_HOST
+    const QString name = QFileInfo(program).fileName();
+    if (name == QLatin1String("sync") && args.isEmpty()) {
+        record(program, args, QStringLiteral("run"));
+        return runProcess(QStringLiteral("sync"), {}, timeoutMs);
+    }
+    if (name == QLatin1String("mkdir") || name == QLatin1String("mv") || name == QLatin1String("chmod")) {
+        const auto mapped = mapPathArguments(name, args);
+        if (!mapped) {
+            record(program, args, QStringLiteral("refused: path outside the host root"));
+            CommandResult r;
+            r.refused = true;
+            return r;
+        }
+        record(program, args, QStringLiteral("run under the host root"));
+        return runProcess(name, *mapped, timeoutMs);
+    }
+    CommandResponder answer;
+    {
+        QMutexLocker lock(&responderMutex);
+        answer = responder;
+    }
+    if (answer) {
+        if (auto r = answer(program, args)) {
+            record(program, args, QStringLiteral("answered by stand-in"));
+            return *r;
+        }
+    }
+    record(program, args, QStringLiteral("recorded only"));
+    CommandResult r;
+    r.started = true;
+    r.exitCode = 0;
+    return r;
+#else
+    return runProcess(program, args, timeoutMs);
+#endif
+}
+
+bool startDetached(const QString &program, const QStringList &args)
+{
+#ifdef ZRP2_HOST
+    record(program, args, QStringLiteral("detached, recorded only"));
+    return true;
+#else
+    return QProcess::startDetached(program, args);
+#endif
+}
+
+} // namespace platform

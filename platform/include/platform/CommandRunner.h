@@ -1,0 +1,56 @@
+#pragma once
+// External commands.
+//
+// Every external command of the unit (sync, date, hwclock, ip, ifconfig,
+// route, systemctl, x11vnc, killall, shutdown, mount, umount, mkdir, mv,
+// chmod, chpasswd, nice) goes through runCommand(): the program and its
+// arguments are a list, never a shell line, and every call has a time limit.
+//
+// Device: the program is started as a process; after the time limit it is
+// killed.
+// Host: every call is appended to <root>/var/log/commands.log. Only what is
+// harmless inside the host root is really run: "sync", and "mkdir", "mv",
+// "chmod" whose path arguments are device paths, mapped under the root.
+// Everything else (clock, network, users, services, power, mounts) is only
+// recorded; a responder installed by a test or a stand-in may answer it
+// with the output the device would give, otherwise it counts as done with
+// no output.
+//
+// Thread: any thread. The call blocks its caller for at most the time limit.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+struct CommandResult {
+    bool started = false;   // the program ran (or, on the host, was taken as run)
+    bool timedOut = false;  // killed at the time limit
+    bool refused = false;   // host: not allowed inside the host root
+    int exitCode = -1;      // exit code when it finished normally
+    QByteArray output;      // standard output
+
+    bool ok() const { return started && !timedOut && !refused && exitCode == 0; }
+};
+
+// Runs PROGRAM with ARGS and waits at most TIMEOUTMS for it to finish.
+CommandResult runCommand(const QString &program, const QStringList &args, int timeoutMs);
+
+// Starts PROGRAM detached (a server that keeps running, such as the remote
+// view). Host: recorded only. Returns whether it was started.
+bool startDetached(const QString &program, const QStringList &args);
+
+// Host only: answers commands that are recorded but not run. Returning
+// std::nullopt leaves the default (done, no output).
+using CommandResponder =
+    std::function<std::optional<CommandResult>(const QString &program, const QStringList &args)>;
+void setCommandResponder(CommandResponder responder);
+
+// The record file of the host ("<root>/var/log/commands.log").
+QString commandLogPath();
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// A fresh host root for one test: an empty temporary folder set as the
+// device root while the object lives.
+#include <QString>
+#include <QTemporaryDir>
+
+class HostRoot {
+public:
+    HostRoot();
+    ~HostRoot();
+    QString path() const { return dir_.path(); }
+    // Host path of a device path ("/home/root/alog.dat" -> <root>/home/root/alog.dat).
+    QString file(const QString &devicePath) const;
+    // Writes CONTENT to the device path, creating its folder.
+    void write(const QString &devicePath, const QByteArray &content) const;
+    QByteArray read(const QString &devicePath) const;
+
+private:
+    QTemporaryDir dir_;
+};
