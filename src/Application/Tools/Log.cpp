@@ -1,0 +1,15 @@
+#include "Application/Tools/Log.h"
+
+#include <QDebug>
+#include <QTime>
+
+void Log(const char *Text)
+{
+    qDebug().noquote() << "Log" << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")).prepend('"').append('"')
+                       << QString::fromUtf8(Text ? Text : "");
+}
+
+void LogS(const QString &Text)
+{
+    qDebug() << "Log" << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")) << Text;
+}
