@@ -13,3 +13,24 @@ T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 readM
 // storage mode 0 writes RAM only.
 void put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 value, T_UNSIGNED8 storageMode,
                    T_BOOL allZones);
+
+// Controller state shared by all threads (each one value read and written
+// whole, hence atomic; relaxed order is enough).
+// ReglerInitState: 3 from process start, 2 while the controller
+// initialisation runs, 1 until the start is completed, 0 released.
+extern std::atomic<T_UNSIGNED8> ReglerInitState;
+extern std::atomic<T_UNSIGNED8> err0; // IO-board error (ORed)
+extern std::atomic<T_UNSIGNED8> err8; // parameter store error (ORed)
+
+// Digital inputs and output words of the base board.
+extern std::atomic<T_UNSIGNED16> u16ExtKontakte;
+extern std::atomic<T_UNSIGNED16> u16ExtKonDia;
+extern std::atomic<T_UNSIGNED16> u16ExtStatus;
+extern std::atomic<T_UNSIGNED16> u16_OutWord;
+extern std::atomic<T_UNSIGNED16> u16_OutWord_Erw;
+extern std::atomic<T_UNSIGNED16> u16_OutWord_Diagnose;
+
+// Requests and interlocks between the threads.
+extern std::atomic<bool> bBlockEEPROMwrite;      // a bulk store owns the write-behind queue
+extern std::atomic<bool> bInitSerialPort;        // re-apply the machine-port settings
+extern std::atomic<T_UNSIGNED8> u8FeldbusInitFlag; // the remote interface is being stopped or started
