@@ -1,0 +1,3 @@
+#pragma once
+// Texts: every user-visible text has an id of eDFTexte.
+#include "eDFTexte.h"
