@@ -4,6 +4,8 @@
 
 #include "Application/Regler/Def.h"
 
+#include <atomic>
+
 enum eParameterTabelle : T_INTEGER16 {
     KEIN_PARA_INDEX = -2, // no parameter (indicator rows, headings)
     INV_PARA_INDEX = -1,  // invalid index, or a submenu row
@@ -487,3 +489,63 @@ enum eParameterTabelle : T_INTEGER16 {
     ZEHNTEL_SOLLWERT1_SIO_EAROM = 476,
     TRANSMISSIONRATE = 477,
 };
+
+// Number of rows of the parameter table (indices 0 to PR_DAUER).
+constexpr int ANZ_PARAMETER_ZEILEN = PR_DAUER + 1;
+
+// One row of the parameter table. A limit, the decimal count and the
+// fallback value are a number plus, when the pointer is set, the current
+// value it points to: a measuring-range constant of zone record 0 or the RAM
+// value of another parameter in zone 0, so limits follow the unit in force
+// and other parameters at the moment they are asked for. The decimal count
+// is the low byte of that sum, read as a signed 8-bit value.
+struct parameter_satz {
+    T_UNSIGNED16 StatusAnzeige;      // display kind bits (ANZEIGE_...)
+    T_UNSIGNED32 status_betriebsart; // configuration mask: present when it shares a bit with the word
+    T_UNSIGNED16 status_parameter;   // storage and class bits (SPEICHER_...)
+    T_UNSIGNED16 u16_TextIndexEinheit;            // text id of the unit, T001_Leertext = none
+    const T_UNSIGNED16 *p16_TextIndexSonderTxt;   // choice list: entry n is the text of value n
+    const std::atomic<T_INTEGER16> *pv_Min;
+    T_INTEGER16 i16_Min;
+    const std::atomic<T_INTEGER16> *pv_Max;
+    T_INTEGER16 i16_Max;
+    const std::atomic<T_INTEGER16> *pv_Exp;
+    T_INTEGER16 i8_Exp;
+    T_INTEGER16 initial_wert;        // factory value
+    const std::atomic<T_INTEGER16> *pv_KorrekturWert;
+    T_INTEGER16 i16_KorrekturWert;   // value a repaired stored triple falls back to
+    std::atomic<T_INTEGER16> *ram_adresse; // slot in zone record 0; rows 472..474: DummyParameter
+    T_INTEGER16 earom_adr;           // storage address, -1 = not stored
+    T_UNSIGNED16 u16_TextIndexHilfe; // help text id, T001_Leertext = none
+};
+
+// Display kind bits (StatusAnzeige).
+enum : T_UNSIGNED16 {
+    ANZEIGE_AUS_AM_MINIMUM = 0x0002, // the lower limit is shown as OFF
+    ANZEIGE_STUNDEN_MINUTEN = 0x0004, // minutes shown as h:mm
+    ANZEIGE_AUSWAHL = 0x0008,        // value is an entry of the choice list
+    ANZEIGE_ALLGEMEIN = 0x0010,      // one value for the unit, kept in zone 0
+    ANZEIGE_GANZE_STUNDEN = 0x0020,  // minutes shown in whole hours
+    ANZEIGE_NUR_LESEN = 0x0080,      // shown, not offered for editing
+    ANZEIGE_DATUM = 0x0100,          // day code shown as a date
+    ANZEIGE_IP_ADRESSE = 0x0400,     // low half of an IPv4 address, high half follows
+    ANZEIGE_TEXT = 0x0800,           // user label
+};
+
+// Storage and class bits (status_parameter).
+enum : T_UNSIGNED16 {
+    SPEICHER_GERAETESPEZIFISCH = 0x0001, // not taken over by set import or recipes
+    SPEICHER_SPERRE_2_FREI = 0x0002,     // editable at key-lock level 2
+    SPEICHER_SOFORT = 0x0004,            // stored at once, bypassing the queue
+    SPEICHER_REZEPT = 0x0010,            // a change invalidates the loaded recipe
+    SPEICHER_VERTEILER_1 = 0x0200,       // mirrored on distributor board 1
+    SPEICHER_VERTEILER_2 = 0x0400,       // mirrored on distributor board 2
+};
+
+// The parameter table, indexed by eParameterTabelle. Constant; the rows of
+// 92, 114, 245 and PARAMETER_MAX_2 are empty.
+extern const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN];
+
+// RAM slot of the entry fields of a program step (PR_START_TEMPERATUR,
+// PR_END_TEMPERATUR, PR_DAUER).
+extern std::atomic<T_INTEGER16> DummyParameter;
