@@ -1,22 +1,257 @@
-// Parameter read and write (RAM image only until the table and the storage
-// layer stand).
+// Parameter access layer (see Parameter.h).
+
+#include "Application/Regler/Parameter.h"
+
+#include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Tools/Log.h"
 
-T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8)
+#include <QString>
+
+const sAlarmGrenzen mb_alarm_grenzen[3] = {
+    {{-100, 0, 0, 0, 0, 0, 0, 0}, {100, 0, 100, 100, 0, 0, 0, 0}},       // degC
+    {{-180, 0, 0, 0, 0, 0, 0, 0}, {180, 0, 180, 180, 0, 0, 0, 0}},       // degF
+    {{-1000, 0, 0, 0, 0, 0, 0, 0}, {1000, 0, 1000, 1000, 0, 0, 0, 0}},   // 0.1 degC
+};
+
+const T_INTEGER16 i16AdressOberGrenzen[14] = {255, 32, 32, 32, 32, 32, 255, 125, 255, 224, 127, 247, 255, 255};
+
+namespace {
+
+// First word index of the per-zone blocks, and words per zone block.
+constexpr int ZONEN_BLOCK_START = 1200;
+constexpr int ZONEN_BLOCK_WORTE = 375;
+constexpr int EXT_ADRESSE = 1000; // storage addresses above this are external
+
+bool istZeile(T_INTEGER16 index) { return index >= 0 && index < ANZ_PARAMETER_ZEILEN; }
+bool istRamIndex(T_INTEGER16 index) { return index >= 0 && index < PARAMETER_MAX_2; }
+bool istZone(T_INTEGER16 zone) { return zone >= 0 && zone < ANZ_ZONEN; }
+
+T_INTEGER16 ram0(T_INTEGER16 index) { return rz[0].anz_parameter[index].load(std::memory_order_relaxed); }
+T_INTEGER16 mb(const std::atomic<T_INTEGER16> &k) { return k.load(std::memory_order_relaxed); }
+
+T_INTEGER32 aufgeloest(const std::atomic<T_INTEGER16> *bezug, T_INTEGER16 zahl)
 {
-    regel_zone *z = get_rzp(zone);
-    if (!z || index < 0 || index >= PARAMETER_MAX_2)
+    return zahl + (bezug ? bezug->load(std::memory_order_relaxed) : 0);
+}
+
+bool hatAnzeige(T_INTEGER16 index, T_UNSIGNED16 bit) { return istZeile(index) && (dr_parameter[index].StatusAnzeige & bit); }
+
+// Stores WERT at word index W unless the store already holds (or will hold,
+// once the queue has drained) that value. True = failed.
+T_BOOL speichern(T_INTEGER32 w, T_INTEGER16 wert, bool immer, bool sofort)
+{
+    const T_INTEGER16 index = static_cast<T_INTEGER16>(w);
+    if (!immer && i16Fkt_GetEaromZielwert(index) == wert)
+        return FALSE;
+    return sofort ? earom_store(index, wert) : push_EAStack(index, wert);
+}
+
+void spiegeleVerteiler(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    const T_UNSIGNED32 konf = rz[0].status_betriebsart.load(std::memory_order_relaxed);
+    const T_UNSIGNED16 bits = dr_parameter[index].status_parameter;
+    if ((konf & KONF_VERTEILER_1) && (bits & SPEICHER_VERTEILER_1))
+        Schreibe_EEPROM_WV1(index, zone);
+    if ((konf & KONF_VERTEILER_2) && (bits & SPEICHER_VERTEILER_2))
+        Schreibe_EEPROM_WV2(index, zone);
+}
+
+T_INTEGER32 zonenWortIndex(T_INTEGER16 adresse, T_INTEGER16 zone)
+{
+    return EXT_EAROM_INDEX + ZONEN_BLOCK_START + ZONEN_BLOCK_WORTE * zone + 3 * (adresse - EXT_ADRESSE);
+}
+
+} // namespace
+
+T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_earom)
+{
+    if (!istZeile(index) || !istZone(zone))
         return 0;
-    return z->anz_parameter[index].load(std::memory_order_relaxed);
+    const parameter_satz &zeile = dr_parameter[index];
+    if (ram_earom == LESE_RAM) {
+        if (istRamIndex(index))
+            return rz[zone].anz_parameter[index].load(std::memory_order_relaxed);
+        return zeile.ram_adresse ? zeile.ram_adresse->load(std::memory_order_relaxed) : 0;
+    }
+    if (zeile.earom_adr < 0)
+        return ram_earom == LESE_EAROM_KOMPL ? static_cast<T_INTEGER16>(~zeile.initial_wert) : zeile.initial_wert;
+
+    const int versatz = ram_earom == LESE_EAROM_KOPIE ? 1 : ram_earom == LESE_EAROM_KOMPL ? 2 : 0;
+    const int a = zeile.earom_adr;
+    T_INTEGER32 w;
+    if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN)
+        w = 3 * a;
+    else if (a > EXT_ADRESSE)
+        w = zonenWortIndex(zeile.earom_adr, zone);
+    else // per-zone rows below 1000 are never stored; read where they would lie
+        return earom_read(static_cast<T_INTEGER16>(ZONEN_BLOCK_START + ZONEN_BLOCK_WORTE * zone + 3 * a + versatz));
+    if (w <= EXT_EAROM_INDEX)
+        return earom_read(static_cast<T_INTEGER16>(w + versatz));
+    return ext_earom_read(static_cast<T_INTEGER16>(w - EXT_EAROM_INDEX + versatz));
 }
 
-void put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 value, T_UNSIGNED8, T_BOOL allZones)
+void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
 {
-    if (index < 0 || index >= PARAMETER_MAX_2)
+    if (!istRamIndex(index) || !istZone(zone))
         return;
-    for (int zn = allZones ? 0 : zone; zn <= (allZones ? ANZ_ZONEN - 1 : zone); ++zn) {
-        if (regel_zone *z = get_rzp(zn))
-            z->anz_parameter[index].store(value, std::memory_order_relaxed);
-    }
+    rz[zone].anz_parameter[index].store(wert, std::memory_order_relaxed);
+    rz[zone].speicher_status[index].store(1, std::memory_order_relaxed);
+    canopen_ram_store(index, wert);
 }
+
+void put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
+                   T_BOOL alle_zonen)
+{
+    if (alle_zonen)
+        LogS(QStringLiteral("Funktionsaufruf mit alle_zonen != EINE_ZONE"));
+    if (!istRamIndex(index) || !istZone(zone))
+        return;
+
+    if (alle_zonen) {
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+            ram_store(index, z, wert);
+    } else {
+        ram_store(index, zone, wert);
+    }
+
+    const parameter_satz &zeile = dr_parameter[index];
+    if (ram_earom == NUR_RAM || zeile.earom_adr < 0)
+        return;
+
+    const bool immer = ram_earom == SPEICHERN_IMMER || ram_earom == SPEICHERN_SOFORT;
+    const bool sofort = ram_earom == SPEICHERN_SOFORT || (zeile.status_parameter & SPEICHER_SOFORT);
+    T_BOOL fehler = FALSE;
+
+    if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN) {
+        for (auto &zr : rz)
+            zr.speicher_status[index].store(0, std::memory_order_relaxed);
+        spiegeleVerteiler(index, zone);
+        fehler = speichern(3 * zeile.earom_adr, wert, immer, sofort);
+    } else {
+        const T_INTEGER16 von = alle_zonen ? 0 : zone;
+        const T_INTEGER16 bis = alle_zonen ? ANZ_ZONEN - 1 : zone;
+        for (T_INTEGER16 z = von; z <= bis; ++z) {
+            rz[z].speicher_status[index].store(0, std::memory_order_relaxed);
+            spiegeleVerteiler(index, z);
+            if (zeile.earom_adr > EXT_ADRESSE)
+                fehler |= speichern(zonenWortIndex(zeile.earom_adr, z), wert, immer, sofort);
+        }
+    }
+    if (fehler)
+        err8.fetch_or(1, std::memory_order_relaxed);
+}
+
+T_INTEGER32 get_scan_grenze(T_INTEGER16 index, T_UNSIGNED8, bool oben)
+{
+    if (!istZeile(index))
+        return 0;
+    const regel_zone &z0 = rz[0];
+    switch (index) {
+    case ALARM_LIMIT: {
+        const T_INTEGER16 konf = ram0(ALARM_LIMIT_KONF);
+        if (konf == 1) // absolute limit: OFF sits one below the measuring range
+            return oben ? mb(z0.mb_ende) : mb(z0.mb_anfang) - 1;
+        const T_INTEGER16 einheit = ram0(GRAD_C_F);
+        if (einheit >= 0 && einheit <= 2 && konf >= 0 && konf <= 7)
+            return oben ? mb_alarm_grenzen[einheit].i16Max[konf] : mb_alarm_grenzen[einheit].i16Min[konf];
+        break;
+    }
+    case ALARM_VL:
+        return oben ? ram0(OBERE_GRENZE_SOLLWERT) + mb(z0.mb_5) : mb(z0.mb_anfang);
+    case CYK_H:
+        if (!oben) {
+            const T_INTEGER16 modul = stIoDatenKarteIn[0].i16ModulKennung.load(std::memory_order_relaxed);
+            if (modul == 1 || modul == 5)
+                return 10;
+        }
+        break;
+    case SYSTEM_CLOSED:
+        if (!oben)
+            return mb(z0.mb_34);
+        return ram0(KONF_OEL_WASSER_KAELTE) == 1 ? mb(z0.mb_300) : mb(z0.mb_95);
+    case DEVICE_NR_LO:
+    case ZUGANG_HARLOW_SERVICE:
+        return oben ? 999999 : 0;
+    case SPRACHE_WAHL:
+        return oben ? i16Fkt_GetAnzahlSprachen() - 1 : 0;
+    case SIO_ADRESSE:
+        if (oben) {
+            const T_INTEGER16 protokoll = ram0(SIO_PROTOKOLL);
+            if (protokoll >= 0 && protokoll <= 13)
+                return i16AdressOberGrenzen[protokoll];
+        }
+        break;
+    default:
+        break;
+    }
+    const parameter_satz &zeile = dr_parameter[index];
+    return oben ? aufgeloest(zeile.pv_Max, zeile.i16_Max) : aufgeloest(zeile.pv_Min, zeile.i16_Min);
+}
+
+T_INTEGER8 i8Fkt_GetScanExp(T_INTEGER16 index)
+{
+    if (!istZeile(index))
+        return 0;
+    // The rows of DEAD_BAND and the two ramps already carry the one decimal
+    // they have beyond the measuring range.
+    const parameter_satz &zeile = dr_parameter[index];
+    const int bezug = zeile.pv_Exp ? (zeile.pv_Exp->load(std::memory_order_relaxed) & 0xFF) : 0;
+    return static_cast<T_INTEGER8>(static_cast<T_UNSIGNED8>((zeile.i8_Exp + bezug) & 0xFF));
+}
+
+T_INTEGER16 check_scan_grenzen(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert)
+{
+    if (wert < get_scan_grenze(index, zone, false))
+        return -1;
+    if (wert > get_scan_grenze(index, zone, true))
+        return 1;
+    return 0;
+}
+
+T_INTEGER16 BegrenzeParameter(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert)
+{
+    const T_INTEGER32 unten = get_scan_grenze(index, zone, false);
+    if (wert < unten)
+        return static_cast<T_INTEGER16>(unten);
+    const T_INTEGER32 oben = get_scan_grenze(index, zone, true);
+    if (wert > oben)
+        return static_cast<T_INTEGER16>(oben);
+    return static_cast<T_INTEGER16>(wert);
+}
+
+void put_parameterChecked(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
+                          T_BOOL alle_zonen)
+{
+    put_parameter(index, zone, BegrenzeParameter(index, static_cast<T_UNSIGNED8>(zone), wert), ram_earom,
+                  alle_zonen);
+}
+
+bool IstParameterAktiv(T_INTEGER16 index)
+{
+    return istRamIndex(index) && ram0(index) != 0;
+}
+
+void CheckWerkzeug(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone)
+{
+    if (!istRamIndex(index) || !istZone(zone))
+        return;
+    if (ram0(WERKZEUG_NR_AKTIV) != -1 && (dr_parameter[index].status_parameter & SPEICHER_REZEPT)
+        && wert != get_parameter(index, zone, LESE_RAM))
+        put_parameter(WERKZEUG_NR_AKTIV, 0, -1, SPEICHERN, FALSE);
+}
+
+T_INTEGER16 i16Fkt_GetKorrekturWert(T_INTEGER16 i16_Index)
+{
+    if (!istZeile(i16_Index))
+        return 0;
+    const parameter_satz &zeile = dr_parameter[i16_Index];
+    return static_cast<T_INTEGER16>(aufgeloest(zeile.pv_KorrekturWert, zeile.i16_KorrekturWert));
+}
+
+bool istParameterAllg(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_ALLGEMEIN); }
+bool HatParameterDoppelPunkt(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_STUNDEN_MINUTEN); }
+bool HatParameterDatumPunkt(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_DATUM); }
+bool HatParameterIPPunkte(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_IP_ADRESSE); }
+bool iHatParameterScanOff(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_AUS_AM_MINIMUM); }

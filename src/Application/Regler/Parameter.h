@@ -1,0 +1,118 @@
+#pragma once
+// Parameter access layer: reads a parameter's RAM value or one of its stored
+// words, writes the RAM image and, when asked, the EEPROMs (queued or at
+// once) and the image of a distributor board, resolves limits and decimals,
+// and offers small predicates over the table. No side effects of a change
+// happen here; requested changes go through put_parameter_pre.
+//
+// Zones 0 to 15; the zone argument is used as given, also for general
+// parameters (mapping those to zone 0 is the caller's business). An index or
+// zone outside the table reads 0 and writes nothing.
+//
+// Threads: any. No lock: every value is one aligned 16-bit word, so readers
+// see the old or the new value; the store has its own locks.
+
+#include "Application/Regler/Def.h"
+#include "Application/Regler/Drpara.h"
+
+#include <atomic>
+
+// Read modes of get_parameter.
+enum : T_UNSIGNED8 {
+    LESE_RAM = 0,         // RAM value
+    LESE_EAROM_WERT = 1,  // stored value word
+    LESE_EAROM_KOPIE = 2, // stored copy word
+    LESE_EAROM_KOMPL = 3, // stored complement word
+};
+
+// Storage modes of put_parameter.
+enum : T_UNSIGNED8 {
+    NUR_RAM = 0,          // RAM only; the unsaved flag stays set
+    SPEICHERN = 1,        // store when the stored value differs (any other mode acts alike)
+    SPEICHERN_IMMER = 2,  // store even when equal
+    SPEICHERN_SOFORT = 4, // store even when equal, at once, never queued
+};
+
+// RAM value (mode 0) or stored word (modes 1 to 3) of INDEX (0..474) in
+// ZONE, sign-extended. A parameter without storage address reports its
+// initial value as stored word (its complement for mode 3).
+T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_earom);
+
+// Writes VALUE into the RAM image of INDEX (0..470) in ZONE, or in all 16
+// zones with ALLE_ZONEN; then, unless the mode is 0, stores it (see the
+// storage modes) and mirrors it to the distributor boards. A failed or
+// refused store sets err8.
+void put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
+                   T_BOOL alle_zonen);
+
+// RAM write only: the slot, the unsaved flag and the CANopen object mirror.
+void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);
+
+// Lower (OBEN false) or upper limit of INDEX as it stands now: the row's
+// number plus the referenced value, or the computed limit of the few
+// parameters whose limits depend on the configuration.
+T_INTEGER32 get_scan_grenze(T_INTEGER16 index, T_UNSIGNED8 zone, bool oben);
+
+// Decimal count of INDEX in the units in force.
+T_INTEGER8 i8Fkt_GetScanExp(T_INTEGER16 index);
+
+// -1 below the lower limit, 1 above the upper limit, 0 within.
+T_INTEGER16 check_scan_grenzen(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);
+
+// WERT clamped to the limits (the lower limit wins when they cross).
+T_INTEGER16 BegrenzeParameter(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);
+
+// put_parameter with the value clamped by BegrenzeParameter.
+void put_parameterChecked(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
+                          T_BOOL alle_zonen);
+
+// The RAM value of INDEX in zone 0 is not 0.
+bool IstParameterAktiv(T_INTEGER16 index);
+
+// Recipe check: when a recipe is loaded (WERKZEUG_NR_AKTIV not -1) and a
+// recipe-relevant parameter gets a value different from its RAM value in
+// ZONE, WERKZEUG_NR_AKTIV becomes -1 (stored).
+void CheckWerkzeug(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone);
+
+// Fallback value of a damaged stored triple: the row's number plus the
+// referenced value.
+T_INTEGER16 i16Fkt_GetKorrekturWert(T_INTEGER16 i16_Index);
+
+// Kind predicates.
+bool istParameterAllg(T_INTEGER16 index);        // one value for the unit (zone 0)
+bool HatParameterDoppelPunkt(T_INTEGER16 index); // minutes shown as h:mm
+bool HatParameterDatumPunkt(T_INTEGER16 index);  // day code shown as a date
+bool HatParameterIPPunkte(T_INTEGER16 index);    // low half of an IPv4 address
+bool iHatParameterScanOff(T_INTEGER16 index);    // the lower limit means OFF
+
+// Limits of ALARM_LIMIT by temperature unit (GRAD_C_F 0..2) and alarm mode
+// (ALARM_LIMIT_KONF 0..7).
+struct sAlarmGrenzen {
+    T_INTEGER16 i16Min[8];
+    T_INTEGER16 i16Max[8];
+};
+extern const sAlarmGrenzen mb_alarm_grenzen[3];
+
+// Upper limit of SIO_ADRESSE by SIO_PROTOKOLL 0..13.
+extern const T_INTEGER16 i16AdressOberGrenzen[14];
+
+// ---- Provided by neighbouring modules ----
+
+// CANopen object dictionary: takes every new RAM value of a parameter.
+void canopen_ram_store(T_INTEGER16 index, T_INTEGER16 wert);
+// Distributor board images: mirror one stored change of a distributor
+// parameter (fire and forget).
+void Schreibe_EEPROM_WV1(T_INTEGER16 ParaIndex, T_INTEGER16 Zone);
+void Schreibe_EEPROM_WV2(T_INTEGER16 ParaIndex, T_INTEGER16 Zone);
+// Language file: number of languages (1 without a usable file).
+T_INTEGER16 i16Fkt_GetAnzahlSprachen();
+
+// Card image of the IO-board bus, one record per card address 0 to 9.
+struct sIoDatenKarteIn {
+    std::atomic<T_INTEGER16> i16Klemme;       // terminal-block temperature, 0.01 degC
+    std::atomic<T_INTEGER16> i16SwVersion;    // software version x 100
+    std::atomic<T_INTEGER16> i16ModulKennung; // module identifier
+    std::atomic<T_INTEGER16> i16ExtKontakte;  // digital inputs
+    std::atomic<T_UNSIGNED16> u16Watchdog;    // requests since the last valid reply
+};
+extern sIoDatenKarteIn stIoDatenKarteIn[10];

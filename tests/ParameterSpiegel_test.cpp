@@ -1,0 +1,86 @@
+// What the parameter layer hands to the CANopen object mirror and the
+// distributor board images. The neighbours are stand-ins that count calls
+// until their modules are merged.
+
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "support/ParameterUmgebung.h"
+
+#include <gtest/gtest.h>
+
+extern std::atomic<int> TEMP_canopenAufrufe;
+extern std::atomic<int> TEMP_wv1Aufrufe;
+extern std::atomic<int> TEMP_wv2Aufrufe;
+extern std::atomic<int> TEMP_wvLetzterIndex;
+extern std::atomic<int> TEMP_wvLetzteZone;
+
+namespace {
+
+class ParameterSpiegelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        TEMP_canopenAufrufe = 0;
+        TEMP_wv1Aufrufe = 0;
+        TEMP_wv2Aufrufe = 0;
+    }
+    static void distributoren(T_UNSIGNED32 bits)
+    {
+        rz[0].status_betriebsart = (rz[0].status_betriebsart & ~(KONF_VERTEILER_1 | KONF_VERTEILER_2)) | bits;
+    }
+};
+
+TEST_F(ParameterSpiegelTest, EveryRamWriteReachesTheObjectMirror)
+{
+    put_parameter(SOLLWERT1, 0, 50, NUR_RAM, FALSE);
+    put_parameter(SOLLWERT1, 0, 50, SPEICHERN, FALSE);
+    put_parameter(Y_AKT_X, 0, 10, NUR_RAM, TRUE);
+    EXPECT_EQ(TEMP_canopenAufrufe, 2 + ANZ_ZONEN);
+    put_parameter(PARAMETER_MAX_2, 0, 1, NUR_RAM, FALSE);
+    EXPECT_EQ(TEMP_canopenAufrufe, 2 + ANZ_ZONEN);
+}
+
+TEST_F(ParameterSpiegelTest, StoredDistributorValuesReachTheBoardImages)
+{
+    struct Fall {
+        T_UNSIGNED32 konfig;
+        T_INTEGER16 index, zone;
+        T_UNSIGNED8 modus;
+        int wv1, wv2;
+    } faelle[] = {
+        {KONF_VERTEILER_1, OFFSET_TEMP_IN_1, 0, SPEICHERN, 1, 0},         // board 1 bit
+        {KONF_VERTEILER_1, OFFSET_TEMP_IN_1, 0, NUR_RAM, 0, 0},           // RAM only: no mirror
+        {0, OFFSET_TEMP_IN_1, 0, SPEICHERN, 0, 0},                         // no distributor configured
+        {KONF_VERTEILER_1 | KONF_VERTEILER_2, OFFSET_FLOW_X, 9, SPEICHERN, 1, 1}, // both bits
+        {KONF_VERTEILER_1, OFFSET_FLOW_X, 9, SPEICHERN, 1, 0},
+        {KONF_VERTEILER_1 | KONF_VERTEILER_2, OFFSET_TEMP_IN_2, 0, SPEICHERN, 0, 1},
+        {KONF_VERTEILER_1 | KONF_VERTEILER_2, ALARM_TEMP_MAX_2, 0, SPEICHERN, 0, 0}, // carries no board bit
+        {KONF_VERTEILER_1, SOLLWERT1, 0, SPEICHERN, 0, 0},
+    };
+    for (const auto &f : faelle) {
+        TEMP_wv1Aufrufe = 0;
+        TEMP_wv2Aufrufe = 0;
+        distributoren(f.konfig);
+        put_parameter(f.index, f.zone, 5, f.modus, FALSE);
+        EXPECT_EQ(TEMP_wv1Aufrufe, f.wv1) << f.index;
+        EXPECT_EQ(TEMP_wv2Aufrufe, f.wv2) << f.index;
+        if (f.wv1 || f.wv2) {
+            EXPECT_EQ(TEMP_wvLetzterIndex, f.index);
+            EXPECT_EQ(TEMP_wvLetzteZone, f.zone);
+        }
+    }
+}
+
+TEST_F(ParameterSpiegelTest, MirrorRunsAlsoForAnUnchangedValue)
+{
+    distributoren(KONF_VERTEILER_1);
+    put_parameter(OFFSET_TEMP_IN_1, 0, 0, SPEICHERN, FALSE); // equals the stored value
+    EXPECT_EQ(TEMP_wv1Aufrufe, 1);
+    // All zones: one mirror per zone.
+    put_parameter(OFFSET_TEMP_X, 0, 4, SPEICHERN, TRUE);
+    EXPECT_EQ(TEMP_wv1Aufrufe, 1 + ANZ_ZONEN);
+    EXPECT_EQ(TEMP_wvLetzteZone, ANZ_ZONEN - 1);
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// A known parameter state for one test: every RAM value of every zone at its
+// initial value, nothing unsaved, the stored words of every stored parameter
+// holding its initial value, the controller fields cleared, the
+// configuration word derived from the initial values (a unit without
+// distributors, degC, pressure off, l/min), err8 cleared.
+
+void SetzeParameterZurueck();
