@@ -1,11 +1,12 @@
 // TEMPORARY stand-ins for services that other modules provide (CANopen
 // object mirror, distributor board images, language file, IO card images,
-// sequence-control flags, sensor status). They
+// sequence-control flags, sensor status, actual-value recomputation). They
 // do nothing but count their calls, so that the parameter layer can be
 // built and tested alone. Removed when the real modules are merged.
 
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/TqbEinh.h"
 
 #include <atomic>
 
@@ -14,6 +15,7 @@ std::atomic<int> TEMP_wv1Aufrufe{0};
 std::atomic<int> TEMP_wv2Aufrufe{0};
 std::atomic<int> TEMP_wvLetzterIndex{-1};
 std::atomic<int> TEMP_wvLetzteZone{-1};
+std::atomic<int> TEMP_messwertAufrufe{0};
 
 void canopen_ram_store(T_INTEGER16, T_INTEGER16) { TEMP_canopenAufrufe.fetch_add(1, std::memory_order_relaxed); }
 
@@ -43,3 +45,5 @@ std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};
 std::atomic<bool> sio_remote{false};
 
 T_UNSIGNED16 u16GetSensorStatus(T_UNSIGNED16) { return 0; }
+
+void vFkt_BerechneAlleMesswerte() { TEMP_messwertAufrufe.fetch_add(1, std::memory_order_relaxed); }

@@ -1,0 +1,367 @@
+// Engineering units and unit change (see TqbEinh.h).
+
+#include "Application/Regler/TqbEinh.h"
+
+#include "Application/PC/Earom.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+const T_INTEGER16 celsius10_abs_tab[] = {
+    SOLLWERT1, SOLLWERT2, ALARM_FILM, UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX, ALARM_VL,
+    ALARM_RUECK, SYSTEM_CLOSED, T_ABSENK, KONF_IST_OUT_GRENZE_HIGH, KONF_IST_OUT_GRENZE_LOW, ISTWERT,
+    ISTWERT_FILM, ISTWERT_VORLAUF, ISTWERT_INTERN, ISTWERT_RUECKLAUF, ISTWERT_EXT, ISTWERT_KW_INLET,
+    ISTWERT_KW_OUTLET, ISTWERT_MOTOR_TEMP, SOLLWERT_AKT, SOLLWERT_DYNAMISCH, SOLLWERT_SIO, SOLLWERT_EXT,
+    LIMIT_TEMP_MOTOR, TEMP_CRIT_CYC, TEMP_MIN, TEMP_MAX, ALARM_TEMP_MIN_1, ALARM_TEMP_MIN_2, ALARM_TEMP_MAX_1,
+    ALARM_TEMP_MAX_2, ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X, IST_TEMP_CIR_X, IST_TEMP_IN_1, IST_TEMP_IN_2,
+    AV_IST_TEMP_IN_1, AV_IST_TEMP_IN_2, AV_IST_TEMP_OUT, IST_TEMP_OUT, EINHEITEN_LISTE_ENDE,
+};
+
+const T_INTEGER16 celsius10_rel_tab[] = {
+    DEAD_BAND, DELTA_T, VORLAUF_ALARM_RELATIV, RAMPE_STEIGEND, RAMPE_FALLEND, ZUL_ABW_VL_FILM, VALVE_DT_X,
+    EINHEITEN_LISTE_ENDE,
+};
+
+const T_INTEGER16 gesamt_tab[] = {
+    SOLLWERT1, ALARM_LIMIT, SOLLWERT2, ALARM_FILM, UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX,
+    RAMPE_STEIGEND, RAMPE_FALLEND, ZUL_ABW_VL_FILM, ALARM_VL, ALARM_RUECK, SYSTEM_CLOSED, T_ABSENK,
+    KONF_IST_OUT_GRENZE_HIGH, KONF_IST_OUT_GRENZE_LOW, ISTWERT, ISTWERT_FILM, ISTWERT_VORLAUF, ISTWERT_INTERN,
+    ISTWERT_RUECKLAUF, ISTWERT_EXT, ISTWERT_KW_INLET, ISTWERT_KW_OUTLET, ISTWERT_MOTOR_TEMP, SOLLWERT_AKT,
+    SOLLWERT_DYNAMISCH, SOLLWERT_SIO, SOLLWERT_EXT, DEAD_BAND, DELTA_T, VORLAUF_ALARM_RELATIV, VALVE_DT_COM,
+    VALVE_DT_X, LIMIT_TEMP_MOTOR, TEMP_CRIT_CYC, TEMP_MIN, TEMP_MAX, ALARM_TEMP_MIN_1, ALARM_TEMP_MIN_2,
+    ALARM_TEMP_MAX_1, ALARM_TEMP_MAX_2, ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X, IST_TEMP_CIR_X,
+    IST_TEMP_CIR_X, IST_TEMP_IN_1, IST_TEMP_IN_2, AV_IST_TEMP_IN_1, AV_IST_TEMP_IN_2, AV_IST_TEMP_OUT,
+    IST_TEMP_OUT, PRESS_LIMIT, PRESS_TOLERANCE, EINHEITEN_LISTE_ENDE,
+};
+
+const T_INTEGER16 bar_psi_tab[] = {
+    HOCHDRUCK, PRESSURE_LOW, CAL_PRESS_VL, CAL_PRESS_VESSEL, PUMPE_DRUCK_WERT, PRESS_LIMIT, PRESS_TOLERANCE,
+    CAL_PRESS_MAX, ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_1, ALARM_PRESS_MIN_2, ALARM_PRESS_MAX_2,
+    OFFSET_PRESS_IN_1, OFFSET_PRESS_OUT_1, OFFSET_PRESS_IN_2, OFFSET_PRESS_OUT_2, IST_PRESS_IN_1,
+    IST_PRESS_OUT_1, IST_PRESS_IN_2, IST_PRESS_OUT_2, PRESS_VL_100_1, PRESS_RL_100_1, PRESS_VL_100_2,
+    PRESS_RL_100_2, PUMPE_SET_DPRESS, EINHEITEN_LISTE_ENDE,
+};
+
+const T_INTEGER16 durchfluss_tab[] = {
+    ALARM_FLOW, ALARM_FLOW2, ALARM_FLOW_HIGH, PUMPE_DURCHFLUSS_WERT, IST_FLOW_X, IST_FLOW_COM_1, IST_FLOW_COM_2,
+    FLOW_100_X, VALVE_FLOW_SET_X, OFFSET_FLOW_X, ALARM_FLOW_CIR_MIN_X, ALARM_FLOW_COM_1, ALARM_FLOW_COM_2,
+    FLOW_MIN, FLOW_MAX, KONF_DF_FLOW_LOW, KONF_DF_FLOW_HIGH, EINHEITEN_LISTE_ENDE,
+};
+
+T_INTEGER16 ALARM_TEMP_AUS_alt = 0;
+
+namespace {
+
+enum : T_INTEGER16 { GRAD_C = 0, GRAD_F = 1, ZEHNTEL_C = 2 };
+enum : T_INTEGER16 { DRUCK_BAR = 1, DRUCK_PSI = 2 };
+enum : T_INTEGER16 { FLUSS_M3H = 2, FLUSS_GALLONEN = 3 };
+
+// OFF values in the old unit: mb_anfang - 1 (ALARM_LIMIT) and mb_2K - 1
+// (VALVE_DT_COM) of degC, degF, 0.1 degC.
+const T_INTEGER16 alarmLimitAus[3] = {-31, -23, -301};
+const T_INTEGER16 valveDtComAus[3] = {1, 3, 19};
+
+T_INTEGER16 p0(T_INTEGER16 index) { return rz[0].anz_parameter[index].load(std::memory_order_relaxed); }
+
+T_INTEGER16 saettige(int64_t v)
+{
+    return static_cast<T_INTEGER16>(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
+}
+
+int64_t vorzeichen(int64_t v) { return v >= 0 ? 1 : -1; }
+
+// A conversion of one stored value between two temperature units.
+using Umrechnung = int64_t (*)(int64_t v, int k);
+
+// Every rounding below is half away from zero: the magnitude is rounded and
+// the sign put back, so that a negative value converts like its positive
+// counterpart (-30 degC is -22 degF, not -21).
+int64_t betragGerundet(int64_t v, int64_t (*fn)(int64_t)) { return vorzeichen(v) * fn(v < 0 ? -v : v); }
+
+int64_t fahrenheitZuCelsius(int64_t v, int k)
+{
+    const int64_t d = v - 32;
+    return vorzeichen(d) * (((d < 0 ? -d : d) * k + 9) / 18);
+}
+int64_t relFahrenheitZuCelsius(int64_t v, int k) { return vorzeichen(v) * (((v < 0 ? -v : v) * k + 9) / 18); }
+int64_t relCelsiusZuFahrenheit(int64_t v, int k)
+{
+    // k = 10: from whole degC, k = 100: from tenths.
+    return vorzeichen(v) * (((v < 0 ? -v : v) * 18 + k / 2) / k);
+}
+int64_t celsiusZuFahrenheit(int64_t v, int k) { return relCelsiusZuFahrenheit(v, k) + 32; }
+int64_t celsiusZuCelsius(int64_t v, int k)
+{
+    // k = 10: degC to tenths; k = 1: tenths to degC.
+    return k == 10 ? v * 10 : vorzeichen(v) * (((v < 0 ? -v : v) + 5) / 10);
+}
+
+bool istTemperaturAlarm(T_INTEGER16 index)
+{
+    switch (index) {
+    case ALARM_TEMP_MIN_1:
+    case ALARM_TEMP_MIN_2:
+    case ALARM_TEMP_MAX_1:
+    case ALARM_TEMP_MAX_2:
+    case ALARM_TEMP_CIR_MIN_X:
+    case ALARM_TEMP_CIR_MAX_X:
+        return true;
+    default:
+        return false;
+    }
+}
+
+T_INTEGER16 untereGrenze(T_INTEGER16 index) { return saettige(get_scan_grenze(index, 0, false)); }
+
+// Applies FN to the value of INDEX in zone 0, or in every zone for a
+// per-zone parameter.
+template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
+{
+    const T_INTEGER16 zonen = istParameterAllg(index) ? 1 : ANZ_ZONEN;
+    for (T_INTEGER16 z = 0; z < zonen; ++z)
+        fn(z, static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM)));
+}
+
+// Converts every parameter of LISTE with FN; a distributor temperature alarm
+// at OFF in the old unit becomes OFF in the new unit instead.
+void wandleListe(const T_INTEGER16 *liste, Umrechnung fn, int k, T_UNSIGNED8 modus)
+{
+    for (; *liste != EINHEITEN_LISTE_ENDE; ++liste) {
+        const T_INTEGER16 index = *liste;
+        fuerJedeZone(index, [&](T_INTEGER16 z, T_INTEGER16 v) {
+            if (istTemperaturAlarm(index) && v == ALARM_TEMP_AUS_alt)
+                put_parameter(index, z, untereGrenze(index), modus, FALSE);
+            else
+                put_parameter(index, z, saettige(fn(v, k)), modus, FALSE);
+        });
+    }
+}
+
+// Clamps the zone-0 value of every parameter of gesamt_tab to its limits.
+void grenz_check(T_UNSIGNED8 modus)
+{
+    for (const T_INTEGER16 *p = gesamt_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
+        const T_INTEGER16 v = p0(*p);
+        const T_INTEGER32 unten = get_scan_grenze(*p, 0, false);
+        const T_INTEGER32 oben = get_scan_grenze(*p, 0, true);
+        if (v > oben)
+            put_parameter(*p, 0, saettige(unten < oben ? oben : unten), modus, FALSE);
+        else if (v < unten)
+            put_parameter(*p, 0, saettige(unten), modus, FALSE);
+    }
+    vFkt_BerechneAlleMesswerte();
+}
+
+void schreibe0(T_INTEGER16 index, int64_t v, T_UNSIGNED8 modus) { put_parameter(index, 0, saettige(v), modus, FALSE); }
+
+// Between degF and degC or 0.1 degC.
+void wandleFahrenheitCelsius(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
+{
+    const bool zuCelsius = alt == GRAD_F;
+    // k: factor of the degC side, 10 for whole degrees, 100 for tenths.
+    const int k = (zuCelsius ? neu : alt) == ZEHNTEL_C ? 100 : 10;
+    const Umrechnung abs = zuCelsius ? fahrenheitZuCelsius : celsiusZuFahrenheit;
+    const Umrechnung rel = zuCelsius ? relFahrenheitZuCelsius : relCelsiusZuFahrenheit;
+
+    load_mb_konstanten(0);
+    wandleListe(celsius10_abs_tab, abs, k, modus);
+    wandleListe(celsius10_rel_tab, rel, k, modus);
+    // Hysteresis is kept in tenths on the Celsius side in both degC units.
+    for (T_INTEGER16 h : {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI})
+        schreibe0(h, rel(p0(h), 100), modus);
+
+    const T_INTEGER16 limit = p0(ALARM_LIMIT);
+    if (p0(ALARM_LIMIT_KONF) != 1)
+        schreibe0(ALARM_LIMIT, rel(limit, k), modus); // a deviation band
+    else if (limit == alarmLimitAus[alt])
+        schreibe0(ALARM_LIMIT, untereGrenze(ALARM_LIMIT), modus);
+    else
+        schreibe0(ALARM_LIMIT, abs(limit, k), modus);
+
+    const T_INTEGER16 dt = p0(VALVE_DT_COM);
+    schreibe0(VALVE_DT_COM, dt == valveDtComAus[alt] ? untereGrenze(VALVE_DT_COM) : rel(dt, k), modus);
+}
+
+// Between degC and 0.1 degC.
+void wandleZehntel(T_INTEGER16 alt, T_UNSIGNED8 modus)
+{
+    const int k = alt == GRAD_C ? 10 : 1;
+    load_mb_konstanten(0);
+    wandleListe(celsius10_abs_tab, celsiusZuCelsius, k, modus);
+    wandleListe(celsius10_rel_tab, celsiusZuCelsius, k, modus);
+
+    const T_INTEGER16 limit = p0(ALARM_LIMIT);
+    if (p0(ALARM_LIMIT_KONF) == 1 && limit == alarmLimitAus[alt])
+        schreibe0(ALARM_LIMIT, untereGrenze(ALARM_LIMIT), modus);
+    else
+        schreibe0(ALARM_LIMIT, celsiusZuCelsius(limit, k), modus);
+
+    const T_INTEGER16 dt = p0(VALVE_DT_COM);
+    schreibe0(VALVE_DT_COM, dt == valveDtComAus[alt] ? untereGrenze(VALVE_DT_COM) : celsiusZuCelsius(dt, k), modus);
+}
+
+int64_t barZuPsi(int64_t v) { return (v * 145 + 50) / 100; }
+int64_t psiZuBar(int64_t v) { return (v * 100 + 62) / 145; }
+int64_t m3hZuLmin(int64_t v) { return (v * 100 + 3) / 6; }
+int64_t galZuLmin(int64_t v) { return (v * 53 + 7) / 14; }
+int64_t lminZuM3h(int64_t v) { return (v * 6 + 50) / 100; }
+int64_t lminZuGal(int64_t v) { return (v * 14 + 26) / 53; }
+
+int durchflussFaktor(T_INTEGER16 einheit)
+{
+    // Stored tenths that stand for 60 l/min.
+    return einheit == FLUSS_M3H ? 36 : einheit == FLUSS_GALLONEN ? 158 : 600;
+}
+
+T_INTEGER16 einheitTemperatur() { return p0(GRAD_C_F); }
+bool einheitPsi() { return p0(DRUCK_EINHEITEN) == DRUCK_PSI; }
+
+} // namespace
+
+void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
+{
+    ALARM_TEMP_AUS_alt = static_cast<T_INTEGER16>(p0(TEMP_MIN) - 1);
+    auto celsiusArt = [](T_INTEGER16 e) { return e == GRAD_C || e == ZEHNTEL_C; };
+    if ((alt == GRAD_F && celsiusArt(neu)) || (celsiusArt(alt) && neu == GRAD_F))
+        wandleFahrenheitCelsius(alt, neu, modus);
+    else if ((alt == GRAD_C && neu == ZEHNTEL_C) || (alt == ZEHNTEL_C && neu == GRAD_C))
+        wandleZehntel(alt, modus);
+    else
+        return;
+    grenz_check(modus);
+}
+
+void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
+{
+    const bool zuPsi = (alt == 0 || alt == DRUCK_BAR) && neu == DRUCK_PSI;
+    const bool zuBar = alt == DRUCK_PSI && (neu == 0 || neu == DRUCK_BAR);
+    if (!zuPsi && !zuBar)
+        return;
+    load_mb_konstanten(0);
+    for (const T_INTEGER16 *p = bar_psi_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
+        const int64_t v = p0(*p);
+        if (zuPsi) {
+            if (iHatParameterScanOff(*p) && v == get_scan_grenze(*p, 0, false))
+                continue; // OFF stays OFF
+            schreibe0(*p, betragGerundet(v, barZuPsi), modus);
+        } else {
+            schreibe0(*p, betragGerundet(v, psiZuBar), modus);
+        }
+    }
+    grenz_check(modus);
+}
+
+void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
+{
+    if (alt == neu)
+        return;
+    const T_INTEGER16 faktorAlt = static_cast<T_INTEGER16>(durchflussFaktor(alt));
+    const int64_t faktorNeu = durchflussFaktor(neu);
+    for (const T_INTEGER16 *p = durchfluss_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
+        fuerJedeZone(*p, [&](T_INTEGER16 z, T_INTEGER16 v) {
+            if (v == 0)
+                return; // 0 means no flow in every unit
+            // Through the 0..50000 scale of 60 l/min, 64-bit: the product
+            // exceeds 32 bits for large values.
+            const int64_t n = l_anz_to_50t(saettige(v < 0 ? -static_cast<int64_t>(v) : v), 0, faktorAlt);
+            put_parameter(*p, z, saettige(vorzeichen(v) * ((faktorNeu * n + 25000) / 50000)), modus, FALSE);
+        });
+    }
+}
+
+void AlleEinheitenZurueck()
+{
+    auto lade = [](const T_INTEGER16 *liste) {
+        for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
+            earom_to_ram(*liste, 0);
+    };
+    lade(gesamt_tab);
+    earom_to_ram(GRAD_C_F, 0);
+    lade(bar_psi_tab);
+    earom_to_ram(DRUCK_EINHEITEN, 0);
+    lade(durchfluss_tab);
+    earom_to_ram(DURCHFLUSS_EINHEITEN, 0);
+    earom_to_ram(AK_ABKUEHLBEGR_KUEHLEN, 0);
+}
+
+T_INTEGER16 celsius_to_akt(T_INTEGER16 wert, T_BOOL eingangZehntel, T_BOOL ausgangZehntel, T_BOOL relativ)
+{
+    if (einheitTemperatur() == GRAD_F) {
+        const int64_t f = relCelsiusZuFahrenheit(wert, eingangZehntel ? 100 : 10);
+        return saettige(relativ ? f : f + 32);
+    }
+    if (eingangZehntel)
+        return saettige(ausgangZehntel ? wert : celsiusZuCelsius(wert, 1));
+    return saettige(ausgangZehntel ? celsiusZuCelsius(wert, 10) : wert);
+}
+
+T_INTEGER16 akt_to_celsius(T_INTEGER16 wert, T_BOOL eingangZehntel, T_BOOL ausgangZehntel, T_BOOL relativ)
+{
+    if (einheitTemperatur() == GRAD_F) {
+        const int k = ausgangZehntel ? 100 : 10;
+        return saettige(relativ ? relFahrenheitZuCelsius(wert, k) : fahrenheitZuCelsius(wert, k));
+    }
+    return celsius_to_akt(wert, eingangZehntel, ausgangZehntel, relativ);
+}
+
+T_INTEGER16 fahrenheit_to_akt(T_INTEGER16 wert, T_BOOL relativ)
+{
+    const T_INTEGER16 einheit = einheitTemperatur();
+    if (einheit == GRAD_F)
+        return wert;
+    const int k = einheit == ZEHNTEL_C ? 100 : 10;
+    return saettige(relativ ? relFahrenheitZuCelsius(wert, k) : fahrenheitZuCelsius(wert, k));
+}
+
+T_INTEGER16 akt_to_fahrenheit(T_INTEGER16 wert, T_BOOL relativ)
+{
+    const T_INTEGER16 einheit = einheitTemperatur();
+    if (einheit == GRAD_F)
+        return wert;
+    const int64_t f = relCelsiusZuFahrenheit(wert, einheit == ZEHNTEL_C ? 100 : 10);
+    return saettige(relativ ? f : f + 32);
+}
+
+T_INTEGER16 akt_to_bar(T_INTEGER16 wert) { return einheitPsi() ? saettige(betragGerundet(wert, psiZuBar)) : wert; }
+
+T_INTEGER16 bar_to_akt(T_INTEGER16 wert) { return einheitPsi() ? saettige(betragGerundet(wert, barZuPsi)) : wert; }
+
+T_INTEGER16 akt_to_l_min(T_INTEGER16 wert)
+{
+    const T_INTEGER16 einheit = p0(DURCHFLUSS_EINHEITEN);
+    if (einheit == FLUSS_M3H)
+        return saettige(betragGerundet(wert, m3hZuLmin));
+    if (einheit == FLUSS_GALLONEN)
+        return saettige(betragGerundet(wert, galZuLmin));
+    return wert;
+}
+
+T_INTEGER16 l_min_to_akt(T_INTEGER16 wert)
+{
+    const T_INTEGER16 einheit = p0(DURCHFLUSS_EINHEITEN);
+    if (einheit == FLUSS_M3H)
+        return saettige(betragGerundet(wert, lminZuM3h));
+    if (einheit == FLUSS_GALLONEN)
+        return saettige(betragGerundet(wert, lminZuGal));
+    return wert;
+}
+
+T_INTEGER16 LadeDurchflussIstwert(T_INTEGER16 wert) { return l_min_to_akt(wert); }
+
+T_INTEGER32 l_anz_to_50t(T_INTEGER16 wert, T_INTEGER16 anfang, T_INTEGER16 ende)
+{
+    const int64_t d = static_cast<int64_t>(ende) - anfang;
+    if (d == 0)
+        return 0;
+    const int64_t n = ((static_cast<int64_t>(wert) - anfang) * 50000 + d / 2) / d;
+    return static_cast<T_INTEGER32>(n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : n);
+}
+
+T_INTEGER16 _50t_to_anz(T_INTEGER32 wert, T_INTEGER16 anfang, T_INTEGER16 ende)
+{
+    const int64_t d = static_cast<int64_t>(ende) - anfang;
+    return saettige(anfang + (static_cast<int64_t>(wert) * d + 25000) / 50000);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Engineering units: the temperature (GRAD_C_F 0 degC, 1 degF, 2 0.1 degC),
+// pressure (DRUCK_EINHEITEN 0 off, 1 bar, 2 psi) and flow
+// (DURCHFLUSS_EINHEITEN 0 off, 1 l/min, 2 m3/h, 3 US gal/min) units in
+// force; the conversion in place of every stored value when a unit changes;
+// point conversions between the unit in force and fixed units.
+//
+// Stored representation:
+//   temperature  degC, degF: whole degrees; 0.1 degC: tenths
+//   hysteresis   degC and 0.1 degC: tenths; degF: whole degrees
+//   pressure     bar: tenths of a bar; psi: whole psi
+//   flow         tenths of the unit in all three units
+//
+// Threads: the unit change runs in the writer's thread of the unit
+// parameter; the point conversions in any thread.
+
+#include "Application/Regler/Def.h"
+
+// End marker of the conversion lists.
+constexpr T_INTEGER16 EINHEITEN_LISTE_ENDE = 4095;
+
+// Conversion lists (parameter indices, ended by EINHEITEN_LISTE_ENDE).
+extern const T_INTEGER16 celsius10_abs_tab[]; // absolute temperatures
+extern const T_INTEGER16 celsius10_rel_tab[]; // temperature differences
+extern const T_INTEGER16 gesamt_tab[];        // limits re-checked after a unit change
+extern const T_INTEGER16 bar_psi_tab[];       // pressures
+extern const T_INTEGER16 durchfluss_tab[];    // flows
+
+// OFF value of the distributor temperature alarms in the old unit during a
+// temperature unit change (TEMP_MIN - 1 before the change).
+extern T_INTEGER16 ALARM_TEMP_AUS_alt;
+
+// Unit changes: convert every stored value of the quantity from ALT to NEU
+// in place (general parameters in zone 0, per-zone ones in all zones), each
+// written with put_parameter and storage mode MODUS. The caller has already
+// written the new unit parameter. Temperature and pressure changes end with
+// a limit re-check and the recomputation of the actual values.
+void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
+void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
+void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
+
+// Reloads every unit-dependent parameter and the three unit parameters from
+// the EEPROMs (undoes units switched temporarily).
+void AlleEinheitenZurueck();
+
+// Point conversions to and from the unit in force. The tenths flags say
+// whether the degC side is in tenths; RELATIV marks a difference (no 32 degF
+// offset). Results beyond 16 bits saturate.
+T_INTEGER16 celsius_to_akt(T_INTEGER16 wert, T_BOOL eingangZehntel, T_BOOL ausgangZehntel, T_BOOL relativ);
+T_INTEGER16 akt_to_celsius(T_INTEGER16 wert, T_BOOL eingangZehntel, T_BOOL ausgangZehntel, T_BOOL relativ);
+T_INTEGER16 fahrenheit_to_akt(T_INTEGER16 wert, T_BOOL relativ);
+T_INTEGER16 akt_to_fahrenheit(T_INTEGER16 wert, T_BOOL relativ);
+T_INTEGER16 akt_to_bar(T_INTEGER16 wert);    // to tenths of a bar
+T_INTEGER16 bar_to_akt(T_INTEGER16 wert);    // from tenths of a bar
+T_INTEGER16 akt_to_l_min(T_INTEGER16 wert);  // to tenths of l/min
+T_INTEGER16 l_min_to_akt(T_INTEGER16 wert);  // from tenths of l/min
+T_INTEGER16 LadeDurchflussIstwert(T_INTEGER16 wert); // flow actual value, tenths of l/min
+
+// Position of WERT in [ANFANG, ENDE] on a 0 to 50000 scale, and back.
+T_INTEGER32 l_anz_to_50t(T_INTEGER16 wert, T_INTEGER16 anfang, T_INTEGER16 ende);
+T_INTEGER16 _50t_to_anz(T_INTEGER32 wert, T_INTEGER16 anfang, T_INTEGER16 ende);
+
+// ---- Provided by the actual-value acquisition ----
+// Recomputes the actual values of the unit's channels 0 to 16.
+void vFkt_BerechneAlleMesswerte();

@@ -1,0 +1,260 @@
+// Engineering units: conversion of stored values when a unit changes, and
+// the point conversions.
+
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/TqbEinh.h"
+#include "support/ParameterUmgebung.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum : T_INTEGER16 { C = 0, F = 1, Z = 2 };
+
+class TqbEinhTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetzeParameterZurueck(); }
+
+    static void setze(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
+    {
+        put_parameter(index, zone, wert, NUR_RAM, FALSE);
+    }
+    static T_INTEGER32 ram(T_INTEGER16 index, T_INTEGER16 zone = 0) { return get_parameter(index, zone, LESE_RAM); }
+    // Puts the unit ALT in force, then changes to NEU as the unit parameter's
+    // write does: new unit first, then the conversion.
+    static void wechsleTemperatur(T_INTEGER16 alt, T_INTEGER16 neu)
+    {
+        setze(GRAD_C_F, alt);
+        load_mb_konstanten(0);
+        setze(GRAD_C_F, neu);
+        berechne_einheiten(alt, neu, SPEICHERN);
+    }
+};
+
+TEST_F(TqbEinhTest, TemperaturesConvertWithHalfAwayFromZeroRounding)
+{
+    struct Fall {
+        T_INTEGER16 alt, neu, index, vorher, nachher;
+    } faelle[] = {
+        {C, F, ISTWERT, 20, 68},   {C, F, ISTWERT, -30, -22}, {C, F, ISTWERT, 0, 32},
+        {C, F, DELTA_T, 10, 18},   {F, C, ISTWERT, 212, 100}, {F, C, ISTWERT, 50, 10},
+        {F, C, ISTWERT, -22, -30}, {F, C, ISTWERT, 20, -7},   {F, C, DELTA_T, 18, 10},
+        {F, Z, ISTWERT, 212, 1000}, {Z, F, ISTWERT, 955, 204}, {C, Z, ISTWERT, 95, 950},
+        {Z, C, ISTWERT, 955, 96},  {Z, C, ISTWERT, -955, -96}, {Z, C, DEAD_BAND, 15, 2},
+        {C, Z, RAMPE_STEIGEND, 10, 100},
+    };
+    for (const auto &f : faelle) {
+        SetzeParameterZurueck();
+        setze(f.index, f.vorher);
+        wechsleTemperatur(f.alt, f.neu);
+        EXPECT_EQ(ram(f.index), f.nachher) << f.alt << "->" << f.neu << " " << f.index << "=" << f.vorher;
+        if (dr_parameter[f.index].earom_adr >= 0) {
+            EXPECT_EQ(get_parameter(f.index, 0, LESE_EAROM_WERT), f.nachher) << "stored with the caller's mode";
+        }
+    }
+}
+
+TEST_F(TqbEinhTest, PerZoneTemperaturesConvertInEveryZone)
+{
+    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+        setze(VALVE_DT_X, static_cast<T_INTEGER16>(z % 2 ? 3 : 5), z);
+    wechsleTemperatur(C, F);
+    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+        EXPECT_EQ(ram(VALVE_DT_X, z), z % 2 ? 5 : 9) << z;
+}
+
+TEST_F(TqbEinhTest, DistributorAlarmsAtOffStayOff)
+{
+    // TEMP_MIN 10 degC: the alarms are OFF at 9.
+    setze(ALARM_TEMP_MIN_1, 9);
+    setze(ALARM_TEMP_MAX_1, 60);
+    setze(ALARM_TEMP_CIR_MAX_X, 9, 7);
+    setze(ALARM_TEMP_CIR_MAX_X, 30, 8);
+    wechsleTemperatur(C, F);
+    EXPECT_EQ(ram(TEMP_MIN), 50);
+    EXPECT_EQ(ram(ALARM_TEMP_MIN_1), 49) << "OFF in degF";
+    EXPECT_EQ(ram(ALARM_TEMP_MAX_1), 140);
+    EXPECT_EQ(ram(ALARM_TEMP_CIR_MAX_X, 7), 49);
+    EXPECT_EQ(ram(ALARM_TEMP_CIR_MAX_X, 8), 86);
+
+    wechsleTemperatur(F, Z);
+    EXPECT_EQ(ram(TEMP_MIN), 100);
+    EXPECT_EQ(ram(ALARM_TEMP_MIN_1), 99);
+    EXPECT_EQ(ram(ALARM_TEMP_CIR_MAX_X, 7), 99);
+    EXPECT_EQ(ram(ALARM_TEMP_MAX_1), 600);
+
+    wechsleTemperatur(Z, C);
+    EXPECT_EQ(ram(ALARM_TEMP_MIN_1), 9);
+    EXPECT_EQ(ram(ALARM_TEMP_CIR_MAX_X, 7), 9);
+}
+
+TEST_F(TqbEinhTest, CommonTemperatureDifferenceAndAlarmLimit)
+{
+    struct Fall {
+        T_INTEGER16 alt, neu, dt, dtNachher;
+    } faelle[] = {{C, F, 3, 5}, {F, C, 5, 3}, {C, F, 1, 3}, {F, Z, 3, 19}, {Z, C, 19, 1}, {C, Z, 4, 40}};
+    for (const auto &f : faelle) {
+        SetzeParameterZurueck();
+        setze(VALVE_DT_COM, f.dt);
+        wechsleTemperatur(f.alt, f.neu);
+        EXPECT_EQ(ram(VALVE_DT_COM), f.dtNachher) << f.alt << "->" << f.neu << " " << f.dt;
+    }
+
+    // An absolute alarm limit at OFF stays OFF; a deviation band converts as a difference.
+    SetzeParameterZurueck();
+    setze(ALARM_LIMIT_KONF, 1);
+    setze(ALARM_LIMIT, -31);
+    wechsleTemperatur(C, F);
+    EXPECT_EQ(ram(ALARM_LIMIT), -23);
+    setze(ALARM_LIMIT, 212);
+    wechsleTemperatur(F, Z);
+    EXPECT_EQ(ram(ALARM_LIMIT), 1000);
+    SetzeParameterZurueck();
+    setze(ALARM_LIMIT_KONF, 3);
+    setze(ALARM_LIMIT, 10);
+    wechsleTemperatur(C, F);
+    EXPECT_EQ(ram(ALARM_LIMIT), 18);
+}
+
+TEST_F(TqbEinhTest, HysteresisStaysInTenthsOnTheCelsiusSide)
+{
+    setze(HYST_HI, 5);
+    setze(HYST_LO, 40);
+    wechsleTemperatur(C, Z);
+    EXPECT_EQ(ram(HYST_HI), 5);
+    EXPECT_EQ(ram(HYST_LO), 40);
+    wechsleTemperatur(Z, F);
+    EXPECT_EQ(ram(HYST_HI), 1);
+    EXPECT_EQ(ram(HYST_LO), 7);
+    wechsleTemperatur(F, C);
+    EXPECT_EQ(ram(HYST_HI), 6);
+    EXPECT_EQ(ram(HYST_LO), 39);
+}
+
+TEST_F(TqbEinhTest, ValuesOutsideTheNewLimitsAreClamped)
+{
+    // 34 degC is the lowest closure temperature; in tenths the lowest is 34.9.
+    setze(SYSTEM_CLOSED, 34);
+    wechsleTemperatur(C, Z);
+    EXPECT_EQ(ram(SYSTEM_CLOSED), 349);
+    EXPECT_EQ(get_parameter(SYSTEM_CLOSED, 0, LESE_EAROM_WERT), 349);
+}
+
+TEST_F(TqbEinhTest, EqualOrUnknownUnitsChangeNothing)
+{
+    setze(ISTWERT, 20);
+    berechne_einheiten(C, C, SPEICHERN);
+    berechne_einheiten(C, 5, SPEICHERN);
+    berechne_einheiten(-1, F, SPEICHERN);
+    EXPECT_EQ(ram(ISTWERT), 20);
+}
+
+TEST_F(TqbEinhTest, PressuresConvertAndOffStays)
+{
+    struct Fall {
+        T_INTEGER16 index, bar, psi;
+    } faelle[] = {{HOCHDRUCK, 60, 87}, {OFFSET_PRESS_IN_1, -100, -145}, {ALARM_PRESS_MAX_1, 100, 145}};
+    for (const auto &f : faelle)
+        setze(f.index, f.bar);
+    setze(ALARM_PRESS_MIN_1, -1); // OFF
+    setze(DRUCK_EINHEITEN, 2);
+    berechne_druck_einheiten(1, 2, SPEICHERN);
+    for (const auto &f : faelle)
+        EXPECT_EQ(ram(f.index), f.psi) << f.index;
+    EXPECT_EQ(ram(ALARM_PRESS_MIN_1), -1);
+
+    setze(DRUCK_EINHEITEN, 1);
+    berechne_druck_einheiten(2, 1, SPEICHERN);
+    for (const auto &f : faelle)
+        EXPECT_EQ(ram(f.index), f.bar) << f.index;
+
+    // From off to bar and other pairs: nothing.
+    berechne_druck_einheiten(0, 1, SPEICHERN);
+    berechne_druck_einheiten(-1, 2, SPEICHERN);
+    EXPECT_EQ(ram(HOCHDRUCK), 60);
+}
+
+TEST_F(TqbEinhTest, FlowsConvertThroughSixtyLitres)
+{
+    struct Fall {
+        T_INTEGER16 alt, neu, vorher, nachher;
+    } faelle[] = {{1, 2, 600, 36},   {1, 3, 600, 158}, {2, 1, 36, 600},  {3, 1, 158, 600},
+                  {0, 2, 600, 36},   {1, 2, 0, 0},     {1, 2, -600, -36}, {3, 2, 158, 36},
+                  {1, 3, 20000, 5267}, {1, 1, 600, 600}};
+    for (const auto &f : faelle) {
+        SetzeParameterZurueck();
+        setze(ALARM_FLOW, f.vorher);
+        setze(VALVE_FLOW_SET_X, f.vorher, 12);
+        berechne_durchfluss_einheiten(f.alt, f.neu, SPEICHERN);
+        EXPECT_EQ(ram(ALARM_FLOW), f.nachher) << f.alt << "->" << f.neu << " " << f.vorher;
+        EXPECT_EQ(ram(VALVE_FLOW_SET_X, 12), f.nachher) << "per zone";
+    }
+}
+
+TEST_F(TqbEinhTest, PointConversions)
+{
+    struct Fall {
+        const char *was;
+        T_INTEGER16 grad, druck, fluss;
+        T_INTEGER16 (*fn)(T_INTEGER16);
+        T_INTEGER16 ein, aus;
+    } faelle[] = {
+        {"degC abs to degF", F, 0, 1, [](T_INTEGER16 v) { return celsius_to_akt(v, 0, 0, 0); }, 20, 68},
+        {"degC abs to degF, negative", F, 0, 1, [](T_INTEGER16 v) { return celsius_to_akt(v, 0, 0, 0); }, -30, -22},
+        {"tenths to degF", F, 0, 1, [](T_INTEGER16 v) { return celsius_to_akt(v, 1, 0, 0); }, 955, 204},
+        {"degC rel to degF", F, 0, 1, [](T_INTEGER16 v) { return celsius_to_akt(v, 0, 0, 1); }, 10, 18},
+        {"degF to degC", F, 0, 1, [](T_INTEGER16 v) { return akt_to_celsius(v, 0, 0, 0); }, -22, -30},
+        {"degF to tenths", F, 0, 1, [](T_INTEGER16 v) { return akt_to_celsius(v, 0, 1, 0); }, 212, 1000},
+        {"tenths unit to degC", Z, 0, 1, [](T_INTEGER16 v) { return akt_to_celsius(v, 1, 0, 0); }, -955, -96},
+        {"degC to tenths unit", Z, 0, 1, [](T_INTEGER16 v) { return celsius_to_akt(v, 0, 1, 0); }, 95, 950},
+        {"fixed degF to degC unit", C, 0, 1, [](T_INTEGER16 v) { return fahrenheit_to_akt(v, 0); }, 212, 100},
+        {"fixed degF to tenths unit", Z, 0, 1, [](T_INTEGER16 v) { return fahrenheit_to_akt(v, 0); }, 50, 100},
+        {"fixed degF rel", C, 0, 1, [](T_INTEGER16 v) { return fahrenheit_to_akt(v, 1); }, -18, -10},
+        {"degC unit to fixed degF", C, 0, 1, [](T_INTEGER16 v) { return akt_to_fahrenheit(v, 0); }, -30, -22},
+        {"degF unit stays", F, 0, 1, [](T_INTEGER16 v) { return akt_to_fahrenheit(v, 0); }, 77, 77},
+        {"psi to bar", C, 2, 1, akt_to_bar, 87, 60},
+        {"bar to psi", C, 2, 1, bar_to_akt, 60, 87},
+        {"bar unit stays", C, 1, 1, bar_to_akt, 60, 60},
+        {"l/min to m3/h", C, 0, 2, l_min_to_akt, 600, 36},
+        {"l/min to gal/min", C, 0, 3, l_min_to_akt, 600, 158},
+        {"flow actual value", C, 0, 3, LadeDurchflussIstwert, 600, 158},
+        {"m3/h to l/min", C, 0, 2, akt_to_l_min, 36, 600},
+        {"gal/min to l/min", C, 0, 3, akt_to_l_min, 158, 598},
+        {"saturates", Z, 0, 1, [](T_INTEGER16 v) { return celsius_to_akt(v, 0, 1, 0); }, 5000, 32767},
+    };
+    for (const auto &f : faelle) {
+        setze(GRAD_C_F, f.grad);
+        setze(DRUCK_EINHEITEN, f.druck);
+        setze(DURCHFLUSS_EINHEITEN, f.fluss);
+        EXPECT_EQ(f.fn(f.ein), f.aus) << f.was;
+    }
+}
+
+TEST_F(TqbEinhTest, FiftyThousandScale)
+{
+    EXPECT_EQ(l_anz_to_50t(600, 0, 600), 50000);
+    EXPECT_EQ(l_anz_to_50t(5, 7, 7), 0) << "empty range";
+    EXPECT_EQ(l_anz_to_50t(32767, -32768, 32767), 50000) << "needs more than 32 bits";
+    EXPECT_EQ(l_anz_to_50t(2, 0, -1), -100000);
+    EXPECT_EQ(_50t_to_anz(25000, 0, 600), 300);
+    EXPECT_EQ(_50t_to_anz(50000, -32768, 32767), 32767);
+    EXPECT_EQ(_50t_to_anz(0, -300, 4000), -300);
+}
+
+TEST_F(TqbEinhTest, UnitsAreReloadedFromTheStore)
+{
+    setze(GRAD_C_F, F);
+    setze(SOLLWERT1, 70);
+    setze(HOCHDRUCK, 87);
+    setze(ALARM_FLOW, 36);
+    setze(AK_ABKUEHLBEGR_KUEHLEN, 50);
+    AlleEinheitenZurueck();
+    for (T_INTEGER16 p : {GRAD_C_F, SOLLWERT1, HOCHDRUCK, ALARM_FLOW, AK_ABKUEHLBEGR_KUEHLEN}) {
+        EXPECT_EQ(ram(p), dr_parameter[p].initial_wert) << p;
+        EXPECT_EQ(rz[0].speicher_status[p], 0) << p;
+    }
+}
+
+} // namespace
