@@ -278,7 +278,8 @@ TEST_F(KonfigurationTest, DeviceStatusWordFromTheUnitFlags)
     wasser_wechsel_systemverschluss_flag = true;
     rz[0].status_betriebsart = rz[0].status_betriebsart | KONF_MODUL_5_7;
     update_status(0);
-    EXPECT_EQ(get_parameter(GERAETE_STATUS, 0, LESE_RAM), 0x001 | 0x002 | 0x004 | 0x010 | 0x020 | 0x200 | 0x400 | 0x800);
+    EXPECT_EQ(get_parameter(GERAETE_STATUS, 0, LESE_RAM),
+              0x001 | 0x002 | 0x004 | 0x010 | 0x020 | 0x200 | 0x400 | 0x800);
 
     // Emptying and cool-down count only while the unit is on.
     ses_ein_flag = false;

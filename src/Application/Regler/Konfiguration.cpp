@@ -198,7 +198,8 @@ void load_mb_konstanten(T_INTEGER16 zone)
     update_status(zone);
 
     regel_zone &z0 = rz[0];
-    const T_UNSIGNED32 wort = berechneKonfigurationswort(zr->status_betriebsart.load(rel), z0.status_betriebsart.load(rel));
+    const T_UNSIGNED32 wort =
+        berechneKonfigurationswort(zr->status_betriebsart.load(rel), z0.status_betriebsart.load(rel));
 
     z0.SollwertAuswahlEnde.store((ReglerInitState.load(rel) != 0 || (wort & KONF_MODUL_5_7)) ? 2 : 1, rel);
     ladeTemperaturKonstanten(z0);

@@ -36,7 +36,10 @@ T_INTEGER32 aufgeloest(const std::atomic<T_INTEGER16> *bezug, T_INTEGER16 zahl)
     return zahl + (bezug ? bezug->load(std::memory_order_relaxed) : 0);
 }
 
-bool hatAnzeige(T_INTEGER16 index, T_UNSIGNED16 bit) { return istZeile(index) && (dr_parameter[index].StatusAnzeige & bit); }
+bool hatAnzeige(T_INTEGER16 index, T_UNSIGNED16 bit)
+{
+    return istZeile(index) && (dr_parameter[index].StatusAnzeige & bit);
+}
 
 // Stores WERT at word index W unless the store already holds (or will hold,
 // once the queue has drained) that value. True = failed.
