@@ -117,20 +117,20 @@ void InterruptThread::process()
     qDebug() << "InterruptThread Priority=" << QThread::currentThread()->priority();
 }
 
+ProfibusAnschluss ProfibusAnschlussWaehlen()
+{
+    return CheckBSPVersion() ? ProfibusAnschluss{0, 137} : ProfibusAnschluss{1, 1};
+}
+
 void InterruptThread::serial_init()
 {
-    int gpio = 1;
-    if (CheckBSPVersion()) {
-        main_spi(0);
-        gpio = 137;
-    } else {
-        main_spi(1);
-    }
+    const ProfibusAnschluss anschluss = ProfibusAnschlussWaehlen();
+    main_spi(anschluss.spiBus);
     // The line's edge is configured by the hardware driver; a change of its
     // level rewrites the value file, which wakes the watcher (inotify on the
     // host, where a chip model writes the file).
     watcher = new QFileSystemWatcher(this);
-    const QString wert = platform::gpioFilePath(gpio, "value");
+    const QString wert = platform::gpioFilePath(anschluss.gpio, "value");
     if (!watcher->addPath(wert))
         LogS(QStringLiteral("Profibus interrupt line not watchable: ") + wert);
     connect(watcher, &QFileSystemWatcher::fileChanged, this, &InterruptThread::switchChanged);
@@ -139,7 +139,8 @@ void InterruptThread::serial_init()
 
 void InterruptThread::switchChanged()
 {
-    ProfibusInterrupt();
+    if (ProfibusInterrupt())
+        ++bedient;
 }
 
 bool ProfibusInterrupt()

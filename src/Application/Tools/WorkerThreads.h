@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
+
 // What one storage tick did (bits).
 enum eSpeicherArbeit : int {
     SPEICHER_NICHTS = 0,
@@ -40,6 +42,15 @@ void SpeicherZyklusZuruecksetzen();
 // chip's interrupt service under ProfibusMutex. Returns whether it ran.
 bool ProfibusInterrupt();
 
+// Where the Profibus controller sits, by the board-support release:
+// "K6240.03" SPI bus 0 ("/dev/spidev0.0") with interrupt line GPIO 137,
+// anything else (or no release file) bus 1 ("/dev/spidev1.0") with GPIO 1.
+struct ProfibusAnschluss {
+    int spiBus;
+    int gpio;
+};
+ProfibusAnschluss ProfibusAnschlussWaehlen();
+
 class eeprom_thread : public QObject {
     Q_OBJECT
 public slots:
@@ -69,8 +80,13 @@ public slots:
     void serial_init();
     void switchChanged();
 
+public:
+    // Interrupt-line changes served so far (service view, tests).
+    int BedienteInterrupts() const { return bedient; }
+
 private:
     QFileSystemWatcher *watcher = nullptr;
+    std::atomic<int> bedient{0};
 };
 
 extern InterruptThread *Intproz;
