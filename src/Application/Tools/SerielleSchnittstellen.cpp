@@ -22,14 +22,24 @@ std::atomic<QObject *> portThreadKontext{nullptr};
 std::atomic<bool> bereit{false};
 std::atomic<SerialBeobachter> beobachter{nullptr};
 
-QSerialPort *NeuerIoBusPort(const char *name)
+// Creates the port NAME, its byte input handled directly in this thread.
+// IO-bus ports get 115200 baud 8N1; the machine port keeps its defaults
+// until the remote interface applies its parameters.
+QSerialPort *NeuerPort(const char *name, void (*handler)(), bool ioBus, const char *meldung)
 {
     auto *port = new QSerialPort();
     port->setPortName(platform::serialPortPath(QString::fromLatin1(name)));
-    port->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (ioBus) {
+        port->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+        port->setParity(QSerialPort::NoParity);
+        port->setStopBits(QSerialPort::OneStop);
+        port->setFlowControl(QSerialPort::NoFlowControl);
+    }
+    QObject::connect(port, &QSerialPort::readyRead, port, handler, Qt::DirectConnection);
+    if (port->open(QIODevice::ReadWrite))
+        qDebug() << meldung << port->portName();
+    else // no input from it, its writes fail; the unit runs on without it
+        qDebug() << "Port nicht geoeffnet" << port->portName() << port->errorString();
     return port;
 }
 
@@ -41,24 +51,9 @@ void OeffneSerielleSchnittstellen()
     kontext->setObjectName(QStringLiteral("PortThreadKontext"));
     portThreadKontext = kontext;
 
-    serialPort_uart2 = NeuerIoBusPort("ttymxc1");
-    QObject::connect(serialPort_uart2, &QSerialPort::readyRead, serialPort_uart2, SerialReadUart2,
-                     Qt::DirectConnection);
-    if (serialPort_uart2->open(QIODevice::ReadWrite))
-        qDebug() << "Port2 geoeffnet" << serialPort_uart2->portName();
-
-    serialPort_uart6 = NeuerIoBusPort("ttymxc5");
-    QObject::connect(serialPort_uart6, &QSerialPort::readyRead, serialPort_uart6, SerialReadUart6,
-                     Qt::DirectConnection);
-    if (serialPort_uart6->open(QIODevice::ReadWrite))
-        qDebug() << "Port 6 geoeffnet" << serialPort_uart6->portName();
-
-    serialPort_uart5 = new QSerialPort();
-    serialPort_uart5->setPortName(platform::serialPortPath(QStringLiteral("ttymxc4")));
-    QObject::connect(serialPort_uart5, &QSerialPort::readyRead, serialPort_uart5, SerialReadUart5,
-                     Qt::DirectConnection);
-    if (serialPort_uart5->open(QIODevice::ReadWrite))
-        qDebug() << "Port5 geoeffnet" << serialPort_uart5->portName();
+    serialPort_uart2 = NeuerPort("ttymxc1", SerialReadUart2, true, "Port2 geoeffnet");
+    serialPort_uart6 = NeuerPort("ttymxc5", SerialReadUart6, true, "Port 6 geoeffnet");
+    serialPort_uart5 = NeuerPort("ttymxc4", SerialReadUart5, false, "Port5 geoeffnet");
 
     bereit = true;
 }
