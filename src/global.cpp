@@ -1,0 +1,6 @@
+#include "global.h"
+
+QFont *DejaVuSans = nullptr;
+QFont *DejaVuSansFett = nullptr;
+QtMenue *MenuWorker = nullptr;
+TimingWindow *TimeWindow = nullptr;
