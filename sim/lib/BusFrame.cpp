@@ -115,9 +115,9 @@ bool decodeReply(const uint8_t *data, size_t n, Reply &out)
     return true;
 }
 
-std::vector<Request> RequestFramer::feed(const uint8_t *data, size_t n, double now)
+std::vector<std::vector<uint8_t>> RequestFramer::feed(const uint8_t *data, size_t n, double now)
 {
-    std::vector<Request> frames;
+    std::vector<std::vector<uint8_t>> frames;
     if (last_ >= 0.0 && now - last_ > gap_ && !buf_.empty())
         buf_.clear();
     last_ = now;
@@ -126,7 +126,8 @@ std::vector<Request> RequestFramer::feed(const uint8_t *data, size_t n, double n
     while (buf_.size() - start >= kRequestLength) {
         Request r;
         if (decodeRequest(buf_.data() + start, kRequestLength, r)) {
-            frames.push_back(r);
+            frames.emplace_back(buf_.begin() + static_cast<std::ptrdiff_t>(start),
+                buf_.begin() + static_cast<std::ptrdiff_t>(start + kRequestLength));
             start += kRequestLength;
         } else {
             ++dropped_;

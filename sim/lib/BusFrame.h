@@ -91,8 +91,9 @@ class RequestFramer {
 public:
     explicit RequestFramer(double gapSeconds = 0.005) : gap_(gapSeconds) {}
     // Appends bytes received at time NOW (seconds, any monotonic origin)
-    // and returns the complete valid requests found, oldest first.
-    std::vector<Request> feed(const uint8_t *data, size_t n, double now);
+    // and returns the complete valid request frames found (17 bytes each),
+    // oldest first.
+    std::vector<std::vector<uint8_t>> feed(const uint8_t *data, size_t n, double now);
     size_t pending() const { return buf_.size(); }
     // Bytes skipped while getting back in step (bad CRC, marker or noise).
     uint64_t dropped() const { return dropped_; }

@@ -138,6 +138,8 @@ Plant::Plant(const PlantParameters &p)
     , tReturn_(p.ambientC)
     , tCoolOut_(p.coolingWaterC)
     , tMotor_(p.ambientC)
+    , pressure_(p.staticBar)
+    , returnPressure_(p.staticBar)
     , tank_(std::min(p.tankStartL, p.tankVolumeL))
     , rng_(static_cast<uint64_t>(p.seed) * 0x9E3779B97F4A7C15ULL + 0x1234567ULL)
 {

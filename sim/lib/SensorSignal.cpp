@@ -93,7 +93,9 @@ double rawFromTemperature(TempSensor sensor, double degC, double klemmeC)
     double f = unlinearise(k, n);
     if (k.cjFactor != 0.0)
         f -= k.cjFactor * (klemmeC * 100.0 / 8000.0);
-    return std::clamp(f / k.gain + k.offset, 0.0, 1.2);
+    // A thermocouple colder than its cold junction gives a negative voltage.
+    const double lowest = k.cjFactor != 0.0 ? -0.2 : 0.0;
+    return std::clamp(f / k.gain + k.offset, lowest, 1.2);
 }
 
 double temperatureFromRaw(TempSensor sensor, double raw, double klemmeC)

@@ -25,7 +25,8 @@ enum class TempSensor {
 // Raw board value for temperature DEGC. KLEMME_C is the terminal-block
 // temperature (cold junction), used for thermocouples only. Temperatures
 // outside the sensor's range give raw values outside it as well; the result
-// is limited to 0..1.2, what a board's converter can deliver.
+// is limited to 0..1.2 (-0.2..1.2 for thermocouples, which give a negative
+// voltage below the cold junction), what a board's converter can deliver.
 double rawFromTemperature(TempSensor sensor, double degC, double klemmeC = 25.0);
 
 // The unit's reading of RAW, in degC (the forward conversion; used by tests
