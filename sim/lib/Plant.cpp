@@ -64,21 +64,10 @@ const std::vector<PlantParameterInfo> &plantParameterTable() { return kTable; }
 
 bool setPlantParameter(PlantParameters &p, const std::string &key, double value, std::string *error)
 {
-    for (const auto &row : kTable) {
-        if (key != row.key)
-            continue;
-        if (!std::isfinite(value) || value < row.min || value > row.max) {
-            if (error) {
-                std::ostringstream os;
-                os << key << " must lie in " << row.min << ".." << row.max;
-                *error = os.str();
-            }
-            return false;
-        }
-        p.*row.field = value;
+    bool known = false;
+    if (setFromTable(kTable, p, key, value, error, &known))
         return true;
-    }
-    if (error)
+    if (!known && error)
         *error = "unknown parameter " + key;
     return false;
 }

@@ -16,6 +16,7 @@
 // Thread: not thread-safe; one owner (the unit-sim loop or a test) calls it.
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,15 +59,42 @@ struct PlantParameters {
     double distributorFlow = 0.0;    // 1: pump flow follows the distributor valves
 };
 
-// One row of the parameter table (for the config file and the console).
-struct PlantParameterInfo {
+// One row of a parameter table (for the config file and the console).
+template <typename Settings>
+struct ParameterInfo {
     const char *key;
-    double PlantParameters::*field;
+    double Settings::*field;
     double min;
     double max;
     const char *meaning;
 };
+using PlantParameterInfo = ParameterInfo<PlantParameters>;
 const std::vector<PlantParameterInfo> &plantParameterTable();
+
+// Sets the row KEY of TABLE in TARGET when VALUE lies in its range. KNOWN
+// tells whether the table has the key; ERROR gets the reason of a refusal.
+template <typename Settings>
+bool setFromTable(const std::vector<ParameterInfo<Settings>> &table, Settings &target, const std::string &key,
+    double value, std::string *error, bool *known)
+{
+    for (const auto &row : table) {
+        if (key != row.key)
+            continue;
+        *known = true;
+        if (!(value >= row.min && value <= row.max)) {
+            if (error) {
+                char range[64];
+                std::snprintf(range, sizeof range, " must lie in %g..%g", row.min, row.max);
+                *error = key + range;
+            }
+            return false;
+        }
+        target.*row.field = value;
+        return true;
+    }
+    *known = false;
+    return false;
+}
 
 // Sets KEY to VALUE when the key exists and the value lies in its range;
 // otherwise leaves P unchanged and puts the reason into ERROR.

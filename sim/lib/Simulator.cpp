@@ -81,29 +81,6 @@ const ReplyRow kReplyRows[] = {
     {0x32, 14, 13, 14, Word::None}, {0x42, 14, 13, 13, Word::DiaSw},
 };
 
-template <typename Row, typename Target>
-bool setFromTable(const std::vector<Row> &table, Target &t, const std::string &key, double value, std::string *error,
-    bool *known)
-{
-    for (const auto &row : table) {
-        if (key != row.key)
-            continue;
-        *known = true;
-        if (!std::isfinite(value) || value < row.min || value > row.max) {
-            if (error) {
-                std::ostringstream os;
-                os << key << " must lie in " << row.min << ".." << row.max;
-                *error = os.str();
-            }
-            return false;
-        }
-        t.*row.field = value;
-        return true;
-    }
-    *known = false;
-    return false;
-}
-
 // Raw value of an engineering value on the scaling points of a distributor
 // word pair: X in 0..1 of the engineering span, LO/HI the electrical points
 // in hundredths of a volt or milliampere, S the full scale in the same unit.

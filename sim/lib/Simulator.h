@@ -100,13 +100,7 @@ struct BoardSettings {
     double outputWatchdogS = 0.5;
 };
 
-struct BoardSettingInfo {
-    const char *key;
-    double BoardSettings::*field;
-    double min;
-    double max;
-    const char *meaning;
-};
+using BoardSettingInfo = ParameterInfo<BoardSettings>;
 const std::vector<BoardSettingInfo> &boardSettingTable();
 
 // Reads plant parameters and board settings from one "key = value" text.
