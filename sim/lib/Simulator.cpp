@@ -335,10 +335,8 @@ std::vector<uint8_t> Simulator::handleRequest(int port, const uint8_t *data, siz
     Reply reply;
     if (board >= 0)
         reply = distributorReply(board, r);
-    else if (r.card == 0)
-        reply = baseReply(r);
     else
-        reply = diagnosisReply(r);
+        reply = boardReply(r);
     ++replies_;
     return encodeReply(reply);
 }
@@ -393,7 +391,7 @@ void Simulator::takeValue(const Request &r)
     }
 }
 
-Reply Simulator::baseReply(const Request &r)
+Reply Simulator::boardReply(const Request &r)
 {
     Reply reply;
     reply.card = r.card;
@@ -422,8 +420,6 @@ Reply Simulator::baseReply(const Request &r)
     }
     return reply;
 }
-
-Reply Simulator::diagnosisReply(const Request &r) { return baseReply(r); }
 
 Reply Simulator::distributorReply(int board, const Request &r)
 {

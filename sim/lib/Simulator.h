@@ -203,8 +203,8 @@ private:
         bool present = true;
     };
 
-    Reply baseReply(const Request &r);
-    Reply diagnosisReply(const Request &r);
+    // Base board (card 0) and diagnosis board (card 4).
+    Reply boardReply(const Request &r);
     Reply distributorReply(int board, const Request &r);
     void takeValue(const Request &r);
     void takeSensorConfig(int card, uint16_t value);
