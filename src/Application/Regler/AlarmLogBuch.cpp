@@ -351,6 +351,7 @@ void LoescheAlarmLogBuch()
     for (int slot = 0; slot < ALARM_LOG_EINTRAEGE; ++slot)
         deaktiviere(lies(slot), true);
     ringLeeren();
+    put_parameter(LOGBUCH_ZEIGER, 0, 0, 4, FALSE);
     // Also before the start-up load: a clear then discards the stored log.
     vIniFlashAlarmLogbuch();
 }

@@ -315,7 +315,7 @@ bool u8CheckUndSpeichereWert(T_UNSIGNED16 u16EaromIdx, int iOffsetIdx, T_INTEGER
 // write sets err8 and raises AL_EAROM with 5 x slot + 20000.
 void vSpeichereLogEintragImFlash(int slot);
 
-// Clears the whole log: write index 0, every still active logged alarm
+// Clears the whole log: write index 0 (stored at once), every still active logged alarm
 // cleared (reported to the companion; AL_STB requests the limiter reset,
 // AL_IO_ERR_CONNECTION and AL_WV_BOARD the board's error-latch reset), and
 // the whole file rewritten empty.
