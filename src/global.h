@@ -13,6 +13,11 @@ class TimingWindow;
 extern QFont *DejaVuSans;
 extern QFont *DejaVuSansFett;
 
+// The shared font (Fett: the bold one). The main window creates both; code
+// that runs without it (tests, tools) gets them created here on first use.
+// GUI thread only.
+QFont &GemeinsameSchrift(bool Fett = false);
+
 // The one screen factory.
 extern QtMenue *MenuWorker;
 

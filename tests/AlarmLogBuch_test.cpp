@@ -3,6 +3,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Tools/NodeProcess.h"
 #include "support/HostRoot.h"
 
 #include <QDir>
@@ -17,9 +18,19 @@ const QString kAlog = QStringLiteral("/home/root/alog.dat");
 
 QDateTime festeZeit() { return QDateTime(QDate(2026, 3, 3), QTime(14, 5)); }
 
-// Stand-in companion bridge: the calls it received.
-std::vector<int> gesetzt() { return TEMP_NodeSetAlarmAufrufe(); }
-std::vector<int> rueckgesetzt() { return TEMP_NodeReSetAlarmAufrufe(); }
+// The alarm indexes queued for the companion since the fixture started,
+// raised (aktiv) or reset.
+NodeProcess node;
+std::vector<int> queued(bool aktiv)
+{
+    std::vector<int> r;
+    for (const auto &m : node.AusstehendeAlarmMeldungen())
+        if (m.aktiv == aktiv)
+            r.push_back(m.AlarmIndex);
+    return r;
+}
+std::vector<int> gesetzt() { return queued(true); }
+std::vector<int> rueckgesetzt() { return queued(false); }
 
 QString textVon(int id, int modus)
 {
@@ -68,7 +79,7 @@ protected:
         u16SonderBefehlWV[0] = 0;
         u16SonderBefehlWV[1] = 0;
         proc = &node;
-        TEMP_NodeAufrufeLoeschen();
+        node.AlarmMeldungenAbholen();
         InitAlLogFile();
         vKopiereLogEintraegeAusFlashInsRam();
     }
@@ -96,7 +107,6 @@ protected:
     }
 
     HostRoot root;
-    NodeProcess node;
 };
 
 TEST_F(AlarmLog, FreshFileHoldsSeventyTwoEmptyRecords)

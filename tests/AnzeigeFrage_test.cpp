@@ -1,6 +1,6 @@
 // The question box: texts, hidden keys, the answer, and its two sizes.
 #include "Application/Anzeigen/AnzeigeFrage.h"
-#include "Application/Anzeigen/FrageNachbarn.h"
+#include "Application/Tools/ButtonSimple.h"
 #include "Application/Regler/AlarmNachbarn.h"
 
 #include <QApplication>

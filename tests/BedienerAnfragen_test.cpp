@@ -1,7 +1,7 @@
 // Operator requests shown as message boxes, and the status message.
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Anzeigen/BedienerAnfragen.h"
-#include "Application/Anzeigen/FrageNachbarn.h"
+#include "Application/Tools/ButtonSimple.h"
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/AlarmNachbarn.h"

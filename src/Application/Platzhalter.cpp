@@ -19,8 +19,6 @@ void UserTexte::LadeUserTexte()
         BezeichnungTextListe << QString();
 }
 
-void InitAlLogFile() {}
-void SetzeAlarmLogbuchEintrag(eAlarmIndex, T_INTEGER16) {}
 
 cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
 cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;

@@ -39,11 +39,6 @@ public:
 };
 extern UserTexte *Bezeichnung;
 
-// Alarms.
-enum eAlarmIndex : int { AL_NO_ALARM = -1, AL_ZRP2_RESET = 75, AL_MAX = 85 };
-void InitAlLogFile();
-void SetzeAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_INTEGER16 i16Zusatz);
-
 // Trend rings: 600 samples each.
 class cIstwertEintrag {
 public:

@@ -1,10 +1,12 @@
 #include "Application/Anzeigen/AnzeigeFrage.h"
 
-#include "Application/Anzeigen/FrageNachbarn.h"
+#include "Application/Tools/ButtonSimple.h"
 #include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Tools/Log.h"
 
 #include <QApplication>
+#include "global.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QThread>
@@ -33,7 +35,7 @@ AnzeigeFrage::AnzeigeFrage(bool bGross, QWidget *parent) : QDialog(parent)
 
     LabelHauptText = new QLabel(this);
     LabelHauptText->setGeometry(20, 20, breite - 40, bGross ? 270 : 210);
-    QFont schrift(QStringLiteral("DejaVu Sans"));
+    QFont &schrift = GemeinsameSchrift();
     schrift.setPixelSize(18);
     LabelHauptText->setFont(schrift);
     LabelHauptText->setStyleSheet(QStringLiteral("color:white"));

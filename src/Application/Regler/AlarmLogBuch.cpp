@@ -138,8 +138,8 @@ void deaktiviere(const Eintrag &e, bool nebenwirkungen)
             return;
         v.AlarmGesetzt.store(0, rlx);
         v.i16TimeZaehler.store(0, rlx);
-        if (proc)
-            proc->ReSetAlarm(e.index);
+        if (NodeProcess *p = proc.load())
+            p->ReSetAlarm(e.index);
         if (nebenwirkungen && e.index == AL_STB) {
             bResetSTB.store(true, rlx);
             status_lock_stb.store(false, rlx);
@@ -183,8 +183,9 @@ void SetzeAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_INTEGER16 i16Zusatz)
     if (!zaehleAnstieg(AlVar[Eintrag], AlarmListe[Eintrag].AlarmDelay))
         return;
     neuerEintrag(Eintrag, i16Zusatz, 0);
-    if (Eintrag != AL_ZRP2_RESET && Eintrag != AL_NEUE_FIRMWARE && proc)
-        proc->SetAlarm(Eintrag);
+    NodeProcess *p = proc.load();
+    if (Eintrag != AL_ZRP2_RESET && Eintrag != AL_NEUE_FIRMWARE && p)
+        p->SetAlarm(Eintrag);
 }
 
 void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8 SelbsthaltungLoeschen)
@@ -193,8 +194,9 @@ void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8 Selbsthaltung
         return;
     std::lock_guard<std::recursive_mutex> lock(alarmMutex);
     const bool selbsthaltend = AlarmListe[Eintrag].Status & ALARM_SELBSTHALTUNG;
-    if (zaehleAbfall(AlVar[Eintrag], selbsthaltend, SelbsthaltungLoeschen) && proc)
-        proc->ReSetAlarm(Eintrag);
+    NodeProcess *p = proc.load();
+    if (zaehleAbfall(AlVar[Eintrag], selbsthaltend, SelbsthaltungLoeschen) && p)
+        p->ReSetAlarm(Eintrag);
 }
 
 void SetzeAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZone, T_INTEGER16 i16Zusatz)

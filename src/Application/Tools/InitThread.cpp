@@ -2,6 +2,8 @@
 
 #include "Application/PC/LogBuch.h"
 #include "Application/Platzhalter.h"
+#include "Application/PC/AlarmLogDatei.h"
+#include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Tools/Fertigungstest.h"

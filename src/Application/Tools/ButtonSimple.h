@@ -1,5 +1,5 @@
 #pragma once
-// The key widget the question box uses.
+// Painted key of the dialogs and message windows.
 
 #include "Application/Regler/Def.h"
 
