@@ -2,6 +2,7 @@
 
 #include "Application/Platzhalter.h"
 #include "Application/Tools/InitThread.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/Systemdienste.h"

@@ -1,7 +1,9 @@
 // The question box: texts, hidden keys, the answer, and its two sizes.
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Tools/ButtonSimple.h"
-#include "Application/Regler/AlarmNachbarn.h"
+#include "Application/Regler/Sprachen.h"
+#include "support/HostRoot.h"
+#include "support/SprachDatei.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,9 +15,6 @@
 #include <thread>
 
 namespace {
-
-// Gives text id ID the text TEXT in the text lookup.
-void setzeText(int id, const QString &text) { TEMP_SetzeText(id, text); }
 
 // What the box showed when it was answered.
 struct Gesehen {
@@ -52,12 +51,15 @@ class Frage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setzeText(T117_DIALOG_FRAGE_SPEICHERN, QStringLiteral("Wert # von # speichern?"));
-        setzeText(T118_DIALOG_ZU_GROSS, QStringLiteral("Wert zu gross"));
-        setzeText(T114_DIALOG_OK, QStringLiteral("OK"));
-        setzeText(T116_DIALOG_WEITER, QStringLiteral("Weiter\nzweite Zeile"));
-        setzeText(T115_DIALOG_ABBRUCH, QStringLiteral("Abbruch"));
+        ladeTestTexte({{T117_DIALOG_FRAGE_SPEICHERN, QStringLiteral("Wert # von # speichern?")},
+                       {T118_DIALOG_ZU_GROSS, QStringLiteral("Wert zu gross")},
+                       {T114_DIALOG_OK, QStringLiteral("OK")},
+                       {T116_DIALOG_WEITER, QStringLiteral("Weiter\nzweite Zeile")},
+                       {T115_DIALOG_ABBRUCH, QStringLiteral("Abbruch")}});
     }
+    void TearDown() override { vFkt_ResetSprachen(); }
+
+    HostRoot root;
 };
 
 TEST_F(Frage, ExtraTextReplacesEveryHashOrIsAppended)

@@ -1,24 +1,13 @@
 #include "Application/Platzhalter.h"
 
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Sprachen.h"
 #include "platform/Gpio.h"
 
 void InitEaromFile() {}
 void InitExtEaromFile() {}
 T_BOOL main_EAStack() { return FALSE; }
 void daten_kontrolle() {}
-
-void PC_InitDataFlash() {}
-std::atomic<int> ErrorDataFlash{0};
-
-UserTexte *Bezeichnung = nullptr;
-void UserTexte::LadeUserTexte()
-{
-    BezeichnungTextListe.clear();
-    for (int i = 0; i < 18; ++i)
-        BezeichnungTextListe << QString();
-}
-
 
 cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
 cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;
@@ -30,6 +19,7 @@ void AktuallisiereListe() {}
 void HardwareInit()
 {
     ReglerInitState = 2;
+    i32Fkt_SetupLanguageSystem();
     ReglerInitState = 1;
 }
 void MesswerteInit() { ReglerInitState = 0; }

@@ -25,20 +25,6 @@ void InitExtEaromFile();
 T_BOOL main_EAStack();
 void daten_kontrolle();
 
-// Language file: locating and testing it; its start-up result for the main
-// window's message box (0 fine, 1 too many texts, 2 file or base version,
-// 3 text version too old).
-void PC_InitDataFlash();
-extern std::atomic<int> ErrorDataFlash;
-
-// Circuit labels: 16 circuits and the two distributor boards.
-class UserTexte {
-public:
-    QStringList BezeichnungTextListe;
-    void LadeUserTexte();
-};
-extern UserTexte *Bezeichnung;
-
 // Trend rings: 600 samples each.
 class cIstwertEintrag {
 public:

@@ -66,3 +66,23 @@ QByteArray baueSprachDatei(const QVector<TestSprache> &sprachen, quint32 version
     korrigiereCrcs(datei);
     return datei;
 }
+
+#include "Application/PC/DataFlash.h"
+#include "platform/DevicePath.h"
+
+#include <QFile>
+
+void ladeTestTexte(const QMap<int, QString> &texte)
+{
+    TestSprache sprache{QStringLiteral("Test"), {}};
+    const int anzahl = texte.isEmpty() ? 1 : texte.lastKey() + 1;
+    for (int id = 0; id < anzahl; ++id)
+        sprache.texte << texte.value(id);
+    QFile f(platform::applicationDir() + QStringLiteral("/DataFlash.bin"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(baueSprachDatei({sprache}));
+    f.close();
+    vFkt_ResetSprachen();
+    PC_InitDataFlash();
+    i32Fkt_InitSprachen(0);
+}

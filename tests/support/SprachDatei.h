@@ -22,3 +22,9 @@ void setzeU32(QByteArray &datei, int offset, quint32 wert);
 int listenFeld(int sprache, int feld);
 // Recomputes the header CRC and the index CRC of every listed language.
 void korrigiereCrcs(QByteArray &datei);
+
+// Installs a one-language file with TEXTE (id -> text, every other id empty)
+// as DataFlash.bin in the application directory of the current host root
+// and loads it, so that the text lookup gives exactly these texts.
+#include <QMap>
+void ladeTestTexte(const QMap<int, QString> &texte);

@@ -13,7 +13,7 @@ bool gueltigeNr(int n) { return n >= 0 && n < ALARM_LOG_EINTRAEGE; }
 QString text(eDFTexte id, int modus)
 {
     T_UNSIGNED16 puffer[701];
-    vFkt_GetDfString16(puffer, id, modus);
+    vFkt_GetDfString16Lokal(puffer, id, modus);
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(puffer));
 }
 

@@ -1,5 +1,6 @@
 #include "Application/Tools/InitThread.h"
 
+#include "Application/PC/DataFlash.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Platzhalter.h"
 #include "Application/PC/AlarmLogDatei.h"
@@ -9,6 +10,7 @@
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
+#include "Application/Tools/UserTexte.h"
 #include "global.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #include "Application/Tools/UserTexte.h"
 
+#include "Application/Tools/Systemdienste.h"
+
 #include "Application/Regler/Sprachen.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
@@ -63,6 +65,6 @@ bool UserTexte::SaveBezeichnungToFlash()
     }
     f.close();
     // The labels are the operator's: flush them to the medium now.
-    platform::runCommand(QStringLiteral("sync"), {}, 100);
+    SyncFlash();
     return true;
 }
