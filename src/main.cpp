@@ -1,7 +1,25 @@
+#include "Application/Tools/Log.h"
+#include "mainwindow.h"
+#include "platform/Watchdog.h"
+
 #include <QApplication>
+#include <QDebug>
+#include <QThread>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return app.exec();
+    auto *a = new QApplication(argc, argv);
+    QThread::currentThread()->setPriority(QThread::LowPriority);
+    qDebug() << "MainThread Priority=" << QThread::currentThread()->priority();
+    qDebug() << "From main thread: " << QThread::currentThreadId();
+    LogS(QStringLiteral("ZID-Start"));
+
+    platform::prepareDeviceRoot();
+
+    auto *w = new MainWindow();
+    w->show();
+    const int ergebnis = a->exec();
+    delete w;
+    delete a;
+    return ergebnis;
 }

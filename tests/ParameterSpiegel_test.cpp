@@ -1,6 +1,5 @@
 // What the parameter layer hands to the CANopen object mirror and the
-// distributor board images. The neighbours are stand-ins that count calls
-// until their modules are merged.
+// distributor board images, as counted by the neighbours' stand-ins.
 
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -8,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-extern std::atomic<int> TEMP_canopenAufrufe;
-extern std::atomic<int> TEMP_wv1Aufrufe;
-extern std::atomic<int> TEMP_wv2Aufrufe;
-extern std::atomic<int> TEMP_wvLetzterIndex;
-extern std::atomic<int> TEMP_wvLetzteZone;
+extern std::atomic<int> i32CanopenAufrufe;
+extern std::atomic<int> i32WV1Aufrufe;
+extern std::atomic<int> i32WV2Aufrufe;
+extern std::atomic<int> i32WVLetzterIndex;
+extern std::atomic<int> i32WVLetzteZone;
 
 namespace {
 
@@ -21,9 +20,9 @@ protected:
     void SetUp() override
     {
         SetzeParameterZurueck();
-        TEMP_canopenAufrufe = 0;
-        TEMP_wv1Aufrufe = 0;
-        TEMP_wv2Aufrufe = 0;
+        i32CanopenAufrufe = 0;
+        i32WV1Aufrufe = 0;
+        i32WV2Aufrufe = 0;
     }
     static void distributoren(T_UNSIGNED32 bits)
     {
@@ -36,9 +35,9 @@ TEST_F(ParameterSpiegelTest, EveryRamWriteReachesTheObjectMirror)
     put_parameter(SOLLWERT1, 0, 50, NUR_RAM, FALSE);
     put_parameter(SOLLWERT1, 0, 50, SPEICHERN, FALSE);
     put_parameter(Y_AKT_X, 0, 10, NUR_RAM, TRUE);
-    EXPECT_EQ(TEMP_canopenAufrufe, 2 + ANZ_ZONEN);
+    EXPECT_EQ(i32CanopenAufrufe, 2 + ANZ_ZONEN);
     put_parameter(PARAMETER_MAX_2, 0, 1, NUR_RAM, FALSE);
-    EXPECT_EQ(TEMP_canopenAufrufe, 2 + ANZ_ZONEN);
+    EXPECT_EQ(i32CanopenAufrufe, 2 + ANZ_ZONEN);
 }
 
 TEST_F(ParameterSpiegelTest, StoredDistributorValuesReachTheBoardImages)
@@ -59,15 +58,15 @@ TEST_F(ParameterSpiegelTest, StoredDistributorValuesReachTheBoardImages)
         {KONF_VERTEILER_1, SOLLWERT1, 0, SPEICHERN, 0, 0},
     };
     for (const auto &f : faelle) {
-        TEMP_wv1Aufrufe = 0;
-        TEMP_wv2Aufrufe = 0;
+        i32WV1Aufrufe = 0;
+        i32WV2Aufrufe = 0;
         distributoren(f.konfig);
         put_parameter(f.index, f.zone, 5, f.modus, FALSE);
-        EXPECT_EQ(TEMP_wv1Aufrufe, f.wv1) << f.index;
-        EXPECT_EQ(TEMP_wv2Aufrufe, f.wv2) << f.index;
+        EXPECT_EQ(i32WV1Aufrufe, f.wv1) << f.index;
+        EXPECT_EQ(i32WV2Aufrufe, f.wv2) << f.index;
         if (f.wv1 || f.wv2) {
-            EXPECT_EQ(TEMP_wvLetzterIndex, f.index);
-            EXPECT_EQ(TEMP_wvLetzteZone, f.zone);
+            EXPECT_EQ(i32WVLetzterIndex, f.index);
+            EXPECT_EQ(i32WVLetzteZone, f.zone);
         }
     }
 }
@@ -76,11 +75,11 @@ TEST_F(ParameterSpiegelTest, MirrorRunsAlsoForAnUnchangedValue)
 {
     distributoren(KONF_VERTEILER_1);
     put_parameter(OFFSET_TEMP_IN_1, 0, 0, SPEICHERN, FALSE); // equals the stored value
-    EXPECT_EQ(TEMP_wv1Aufrufe, 1);
+    EXPECT_EQ(i32WV1Aufrufe, 1);
     // All zones: one mirror per zone.
     put_parameter(OFFSET_TEMP_X, 0, 4, SPEICHERN, TRUE);
-    EXPECT_EQ(TEMP_wv1Aufrufe, 1 + ANZ_ZONEN);
-    EXPECT_EQ(TEMP_wvLetzteZone, ANZ_ZONEN - 1);
+    EXPECT_EQ(i32WV1Aufrufe, 1 + ANZ_ZONEN);
+    EXPECT_EQ(i32WVLetzteZone, ANZ_ZONEN - 1);
 }
 
 } // namespace

@@ -14,3 +14,9 @@ std::atomic<T_UNSIGNED16> u16_OutWord_Diagnose{0};
 std::atomic<bool> bBlockEEPROMwrite{false};
 std::atomic<bool> bInitSerialPort{false};
 std::atomic<T_UNSIGNED8> u8FeldbusInitFlag{0};
+
+std::atomic<bool> ses_ein_flag{false};
+std::atomic<bool> bResetSTB{false};
+std::atomic<bool> status_lock_stb{false};
+std::atomic<T_UNSIGNED16> u16SonderBefehl[1];
+std::atomic<T_UNSIGNED16> u16SonderBefehlWV[2];

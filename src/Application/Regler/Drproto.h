@@ -28,3 +28,16 @@ extern std::atomic<T_UNSIGNED16> u16_OutWord_Diagnose;
 extern std::atomic<bool> bBlockEEPROMwrite;      // a bulk store owns the write-behind queue
 extern std::atomic<bool> bInitSerialPort;        // re-apply the machine-port settings
 extern std::atomic<T_UNSIGNED8> u8FeldbusInitFlag; // the remote interface is being stopped or started
+
+// The unit is on (follows CONTROL_ON within one sequence-control pass).
+extern std::atomic<bool> ses_ein_flag;
+
+// Safety temperature limiter: request of the unlocking pulse, and its lock.
+extern std::atomic<bool> bResetSTB;
+extern std::atomic<bool> status_lock_stb;
+
+// One-shot special commands of the IO bus (1 = reset the board's error
+// latch), sent once with the board's next request that carries them:
+// the base board, and distributor boards 1 and 2.
+extern std::atomic<T_UNSIGNED16> u16SonderBefehl[1];
+extern std::atomic<T_UNSIGNED16> u16SonderBefehlWV[2];

@@ -14,6 +14,8 @@
 
 #include <atomic>
 
+#include "Application/Regler/SioProtokolle.h" // sio_remote
+
 // Key-lock state for the navigation bar: 0 no lock, 1 configured and open,
 // 2 configured and closed.
 extern std::atomic<T_INTEGER16> SperrStatus;
@@ -38,14 +40,11 @@ void get_zone_max_display();
 
 // ---- Provided by neighbouring modules ----
 
-// Unit state flags of the sequence control.
-extern std::atomic<bool> ses_ein_flag;  // the unit is on
+// Unit state flags of the sequence control (ses_ein_flag: Drproto.h).
 extern std::atomic<bool> off_60_flag;   // cool-down before off running
 extern std::atomic<bool> change_aktiv;  // mould emptying running
 extern std::atomic<bool> ls_flag;       // emptying by suction
 extern std::atomic<bool> wasser_wechsel_systemverschluss_flag; // water change needs the closure valve
-// The remote interface has control.
-extern std::atomic<bool> sio_remote;
 // Range status of the sensor behind an actual-value parameter: bit 0 over
 // range, bit 1 under range.
 T_UNSIGNED16 u16GetSensorStatus(T_UNSIGNED16 u16Index);

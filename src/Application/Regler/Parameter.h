@@ -14,6 +14,9 @@
 
 #include "Application/Regler/Def.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/SioProtokolle.h"   // canopen_ram_store
+#include "Application/Regler/Sprachen.h"        // i16Fkt_GetAnzahlSprachen
+#include "Application/Regler/WasserVerteiler.h" // Schreibe_EEPROM_WV1, Schreibe_EEPROM_WV2
 
 #include <atomic>
 
@@ -97,15 +100,6 @@ extern const sAlarmGrenzen mb_alarm_grenzen[3];
 extern const T_INTEGER16 i16AdressOberGrenzen[14];
 
 // ---- Provided by neighbouring modules ----
-
-// CANopen object dictionary: takes every new RAM value of a parameter.
-void canopen_ram_store(T_INTEGER16 index, T_INTEGER16 wert);
-// Distributor board images: mirror one stored change of a distributor
-// parameter (fire and forget).
-void Schreibe_EEPROM_WV1(T_INTEGER16 ParaIndex, T_INTEGER16 Zone);
-void Schreibe_EEPROM_WV2(T_INTEGER16 ParaIndex, T_INTEGER16 Zone);
-// Language file: number of languages (1 without a usable file).
-T_INTEGER16 i16Fkt_GetAnzahlSprachen();
 
 // Card image of the IO-board bus, one record per card address 0 to 9.
 struct sIoDatenKarteIn {

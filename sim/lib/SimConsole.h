@@ -1,0 +1,73 @@
+#pragma once
+// Line commands for the simulator and its trace of outputs and temperatures.
+//
+// unit-sim reads one command per line from its control socket and answers
+// with the text execute() returns; tests call execute() directly. Every
+// answer ends with a line "ok" or "error: <reason>".
+//
+//   help                      list the commands
+//   status                    the status line
+//   set CH VALUE|auto         hold channel 0..15 at VALUE (degC, l/min, bar, %)
+//   wv CH VALUE|auto          the same for distributor channels 0..37
+//   fault NAME [ARG]          inject a fault (faults lists the names)
+//   clear NAME [ARG] | all    clear one fault or all
+//   faults                    list the fault names
+//   input CARD MASK VALUE     force digital inputs of card 0 or 4 (hex allowed)
+//   param KEY [VALUE]         read or set a plant or board parameter
+//   params                    list all parameters with their values
+//   temp WATER MOULD          set water and mould temperature, degC
+//   trace NAME                write the trace as CSV to the trace folder
+//
+// Trace files may only be plain names ([A-Za-z0-9._-], not starting with a
+// dot); they are written into the trace folder given at construction, so a
+// command can never write elsewhere.
+//
+// Thread: the owner's thread only.
+
+#include "Simulator.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace sim {
+
+class SimConsole {
+public:
+    SimConsole(Simulator &sim, std::string traceDir, size_t traceRows = 3600);
+
+    std::string execute(const std::string &line);
+
+    // Appends one trace row; the owner calls it once per simulated second.
+    void record();
+    size_t traceRows() const { return trace_.size(); }
+    bool writeTrace(const std::string &path, std::string *error) const;
+
+    // One line: time, water temperature, set point ("-": the bus does not
+    // carry it), heater and cooling duty, pump, flow, pressure, level, faults.
+    std::string statusLine() const;
+
+private:
+    struct Row {
+        double time;
+        double water;
+        double flowLine;
+        double ret;
+        double mould;
+        double flow;
+        double pressure;
+        double level;
+        double heater;
+        double cooling;
+        double pump;
+        uint16_t outWord;
+        uint8_t outWordErw;
+    };
+
+    Simulator &sim_;
+    std::string traceDir_;
+    size_t maxRows_;
+    std::deque<Row> trace_;
+};
+
+} // namespace sim

@@ -1,0 +1,239 @@
+#pragma once
+// The IO boards on the unit's private bus, in process.
+//
+// Boards and what they answer (port 0 is "ttymxc1", port 1 "ttymxc5"):
+//
+//   | Card | Board                        | Answers on          | Commands      |
+//   |------|------------------------------|---------------------|---------------|
+//   | 0    | base board: 10 channels,     | port 0              | 0x10..0x14,   |
+//   |      | digital inputs, status word  |                     | 0x20..0x24    |
+//   | 1, 5 | not fitted                   | never               | -             |
+//   | 4    | diagnosis board: 6 channels  | port 0              | 0x30..0x32,   |
+//   |      |                              |                     | 0x40..0x42    |
+//   | 8, 9 | distributor boards 1 and 2:  | its own port only   | 0x50..0x5B,   |
+//   |      | 8 circuits, 60-word EEPROM   | (wv1_port/wv2_port) | 0x00 idle     |
+//
+// Reply contents of the base and diagnosis boards (channel numbers are the
+// unit's 16 channels; the status byte is that of the "status" channel:
+// bit 0 over range / sensor break, bit 1 under range / short circuit):
+//
+//   | Cmd  | Value 1 | Value 2 | Status | Word                          |
+//   |------|---------|---------|--------|-------------------------------|
+//   | 0x10 | 0       | 2       | 0      | digital inputs                |
+//   | 0x20 | 0       | 2       | 2      | terminal block, 0.01 degC     |
+//   | 0x11 | 3       | 1       | 3      | -                             |
+//   | 0x21 | 3       | 1       | 1      | module id                     |
+//   | 0x12 | 5       | 6       | 5      | -                             |
+//   | 0x22 | 5       | 6       | 6      | software version x 100        |
+//   | 0x13 | 7       | 8       | 7      | status word                   |
+//   | 0x23 | 7       | 8       | 8      | relay counter, high half      |
+//   | 0x14 | 4       | 9       | 4      | -                             |
+//   | 0x24 | 4       | 9       | 9      | relay counter, low half       |
+//   | 0x30 | 10      | 11      | 10     | diagnosis inputs              |
+//   | 0x40 | 10      | 11      | 11     | -                             |
+//   | 0x31 | 12      | 15      | 12     | diagnosis status word         |
+//   | 0x41 | 12      | 15      | 15     | -                             |
+//   | 0x32 | 14      | 13      | 14     | -                             |
+//   | 0x42 | 14      | 13      | 13     | diagnosis software version    |
+//
+// Channels: 0 water (heater outlet), 1 flow line, 2 return, 3 film (mould),
+// 4 external (mould), 5 flow, 6 return on the flow sensor's 0.5..3.5 V
+// output (0..100 degC), 7 flow-line pressure, 8 vessel pressure, 9 external
+// set point, 10/11 cooling water in/out, 12 motor, 13 cooling-water
+// differential pressure (0..10 V = 0..10 bar), 14 filling-line pressure,
+// 15 reserve. Temperatures are Pt100 -30..400 degC.
+//
+// Values the boards take from the request's value field, by command: base
+// board 0x10 sensor configuration, 0x11 cooling analog, 0x12 pump analog,
+// 0x13 heating analog, 0x14 actual-value output, 0x20 valve analog, 0x23
+// cycle byte, 0x24 special command (1 = reset the error latch); diagnosis
+// board 0x30 sensor configuration; distributors 0x50+k valve of circuit k
+// (per mille; write byte: valve test bits), 0x58 sensor configuration, 0x59
+// special command, 0x5A EEPROM read (write byte = first word; reply: words
+// a..a+3 little-endian in bytes 3..10, word a+4 big-endian in bytes 12..13),
+// 0x5B EEPROM write (write byte = word index, value = word).
+//
+// Distributor replies: 0x50+k value 1 flow and value 2 temperature of the
+// board's circuit k, status bits 0..2 for value 1 and 4..6 for value 2, 0x57
+// word = board status (0x0002 error); 0x58 inlet pressure, inlet
+// temperature, word = software version; 0x59 return pressure, word = module
+// id. The board scales its raw values with its own EEPROM words (the same
+// scaling points the unit uses to read them), so a distributor reading in
+// the unit equals the plant's value.
+//
+// The boards drop their outputs when no valid request came for
+// output_watchdog_s of simulated time.
+//
+// Thread: not thread-safe; deterministic; no clock (step() is the clock).
+
+#include "BusFrame.h"
+#include "Plant.h"
+#include "SensorSignal.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Board settings, read from the same key = value file as the plant.
+struct BoardSettings {
+    double wv1Port = 0;          // port on which card 8 answers (0 ttymxc1, 1 ttymxc5)
+    double wv2Port = 1;          // port on which card 9 answers
+    double diagnosisBoard = 1;   // 1: card 4 fitted
+    double wv1Board = 1;         // 1: card 8 fitted
+    double wv2Board = 1;         // 1: card 9 fitted
+    double baseModuleId = 0;
+    double baseSwVersion = 123;  // x 100
+    double diagnosisSwVersion = 110;
+    double wvSwVersion = 105;
+    double wvModuleId = 10;
+    double current420 = 1;       // 1: current inputs carry 4-20 mA transmitters, 0: 0-20 mA
+    double extThermocouple = 1;  // thermocouple on channel 4: 1 J, 2 L, 3 K
+    double extRangeLowC = -30;   // channel 4 as 0-10 V / mA input: its range
+    double extRangeHighC = 400;
+    double flowRangeLpm = 100;   // channel 5 full scale
+    double pressureRangeBar = 10; // channels 7, 8 and 14 full scale
+    double outputWatchdogS = 0.5;
+};
+
+using BoardSettingInfo = ParameterInfo<BoardSettings>;
+const std::vector<BoardSettingInfo> &boardSettingTable();
+
+// Reads plant parameters and board settings from one "key = value" text.
+bool parseSimConfig(const std::string &text, PlantParameters &plant, BoardSettings &boards,
+    std::vector<std::string> *errors);
+bool setSimParameter(PlantParameters &plant, BoardSettings &boards, const std::string &key, double value,
+    std::string *error);
+
+enum class Fault {
+    SensorBreak,           // arg: channel 0..15 (status over range, raw 1.0)
+    SensorShort,           // arg: channel 0..15 (status under range, raw 0.0)
+    DistributorSensorBreak, // arg: distributor channel 0..37
+    DistributorSensorShort,
+    CardSilent,            // arg: card 0, 4, 8 or 9
+    LowLevel,              // float switches read dry
+    MotorProtection,       // pump motor protection (input 0x0020 open, pump stops)
+    MotorProtection2,      // input 0x0040 open
+    LimiterTripped,        // input 0x0010 set, heaters cut
+    PhaseMissing,          // status 0x0004
+    WrongRotation,         // status 0x0008
+    ValveStuckOpen,        // arg: Valve
+    ValveStuckClosed,      // arg: Valve
+    ErrorLatch,            // base status 0x0080, cannot be reset while active
+    BoardError,            // arg: card 0, 4, 8 or 9: its status bit 0x0002
+    HybridHot,             // base status 0x0010
+};
+
+// Names of the faults and valves as the console and the status line use
+// them ("break", "silent", "low-level", "stuck-open", ...; "cooling",
+// "cooling2", "filling", "emptying", "water-change", "closure").
+bool faultFromName(const std::string &name, Fault *fault, bool *hasArg);
+int valveFromName(const std::string &name);
+std::string faultText(Fault f, int arg);
+
+class Simulator {
+public:
+    // EEPROM_DIR: folder of the distributor EEPROM files "wv1.eeprom" and
+    // "wv2.eeprom" (60 little-endian 16-bit words each); empty keeps them in
+    // memory only.
+    explicit Simulator(const BoardSettings &settings = BoardSettings(),
+        const PlantParameters &plant = PlantParameters(), const std::string &eepromDir = std::string());
+
+    // One request as received on PORT (0 ttymxc1, 1 ttymxc5). Returns the
+    // 16-byte reply, or nothing when the frame is invalid (length, marker,
+    // CRC), not addressed to a fitted board on that port, or the card is
+    // silenced. Every valid request updates the outputs the plant sees.
+    std::vector<uint8_t> handleRequest(int port, const uint8_t *data, size_t n);
+
+    // Advances the plant by SECONDS of simulated time.
+    void step(double seconds);
+
+    Plant &plant() { return plant_; }
+    const Plant &plant() const { return plant_; }
+    BoardSettings &settings() { return settings_; }
+
+    // Faults: ACTIVE false clears the fault (with the same argument).
+    // Returns false for an argument out of range.
+    bool injectFault(Fault f, int arg = 0, bool active = true);
+    void clearFaults();
+    // Active faults as short texts ("break 0", "silent 8", "low-level").
+    std::vector<std::string> activeFaults() const;
+
+    // Holds channel CH (0..15) at the engineering value V (degC, l/min,
+    // bar, percent for channel 9) instead of the plant's value.
+    bool setChannel(int ch, double v);
+    bool releaseChannel(int ch);
+    // The same for the distributor channels 0..37 (unit numbering: 0..15
+    // circuit temperatures, 16..31 flows, 32/33 inlet and 34/35 return
+    // pressures, 36/37 inlet temperatures).
+    bool setDistributorChannel(int ch, double v);
+    bool releaseDistributorChannel(int ch);
+    // Forces the digital inputs of card 0 or 4: bits in MASK take VALUE.
+    bool forceInputs(int card, uint16_t mask, uint16_t value);
+
+    // Engineering value of channel CH as the boards report it now.
+    double channelValue(int ch) const;
+    double distributorChannelValue(int ch) const;
+    uint16_t baseInputs() const;
+    uint16_t diagnosisInputs() const;
+    uint16_t baseStatus() const;
+    uint16_t distributorStatus(int board) const;
+
+    // Distributor board EEPROM (board 0 or 1, word 0..59).
+    uint16_t eepromWord(int board, int index) const;
+    // Last problem with an EEPROM file (empty when none).
+    const std::string &eepromError() const { return eepromError_; }
+
+    // Counters for the status line and tests.
+    uint64_t requestsSeen() const { return requests_; }
+    uint64_t repliesSent() const { return replies_; }
+    uint64_t framesRefused() const { return refused_; }
+    // Last sensor-configuration word per card (0, 4, 8, 9) and input (high byte 0x10..0x15).
+    int sensorKind(int card, int input) const;
+
+private:
+    struct Distributor {
+        std::array<uint16_t, 60> eeprom{};
+        std::array<int, 5> kinds{}; // by input 0x10..0x14
+        uint8_t valveTest = 0;
+        bool present = true;
+    };
+
+    // Base board (card 0) and diagnosis board (card 4).
+    Reply boardReply(const Request &r);
+    Reply distributorReply(int board, const Request &r);
+    void takeValue(const Request &r);
+    void takeSensorConfig(int card, uint16_t value);
+    double rawChannel(int ch) const;
+    uint8_t channelStatus(int ch) const;
+    double rawDistributor(int board, int ch) const;
+    uint8_t distributorChannelStatus(int ch) const;
+    void loadEeprom(int board);
+    void saveEeprom(int board);
+    void defaultEeprom(int board);
+    TempSensor extSensor() const;
+
+    BoardSettings settings_;
+    Plant plant_;
+    PlantOutputs outputs_;
+    std::string eepromDir_;
+    std::string eepromError_;
+    std::array<Distributor, 2> wv_{};
+    std::map<int, std::map<int, int>> kinds_; // card -> input -> kind
+    std::map<int, double> channelOverride_;
+    std::map<int, double> wvOverride_;
+    std::set<std::pair<Fault, int>> faults_;
+    std::array<uint16_t, 2> forceMask_{};
+    std::array<uint16_t, 2> forceValue_{};
+    bool errorLatch_ = false;
+    double sinceRequest_ = 0.0;
+    uint64_t requests_ = 0;
+    uint64_t replies_ = 0;
+    uint64_t refused_ = 0;
+};
+
+} // namespace sim

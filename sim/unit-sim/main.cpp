@@ -1,0 +1,362 @@
+// unit-sim: the IO boards of the unit on two pseudo-terminals.
+//
+//   unit-sim --root DIR [--config FILE]
+//
+// Creates one pseudo-terminal per bus port and links DIR/dev/ttymxc1 and
+// DIR/dev/ttymxc5 to their slave sides, answers the unit's requests as the
+// boards do, runs the plant in real time, prints one status line a second
+// and takes line commands on the Unix socket DIR/run/unit-sim.sock (see
+// SimConsole.h; e.g. `socat - UNIX-CONNECT:DIR/run/unit-sim.sock`).
+// Distributor EEPROMs live in DIR/var/lib/unit-sim, traces are written to
+// DIR/var/log/unit-sim. SIGINT or SIGTERM end it; it removes its links and
+// its socket.
+//
+// Single thread: one poll() loop; only the signal flag is shared.
+
+#include "BusFrame.h"
+#include "SimConsole.h"
+#include "Simulator.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop.store(true, std::memory_order_relaxed); }
+
+struct Port {
+    const char *name; // "ttymxc1", "ttymxc5"
+    int master = -1;
+    int slave = -1;   // held open so that the master never reads EIO
+    std::string slavePath;
+    std::string link;
+    sim::RequestFramer framer;
+};
+
+struct Client {
+    int fd;
+    std::string buffer;
+};
+
+bool makeDirs(const std::string &path)
+{
+    std::string partial;
+    std::stringstream in(path);
+    std::string part;
+    if (!path.empty() && path[0] == '/')
+        partial = "/";
+    while (std::getline(in, part, '/')) {
+        if (part.empty())
+            continue;
+        partial += part + "/";
+        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+bool openPort(Port &p, const std::string &devDir)
+{
+    p.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (p.master < 0 || grantpt(p.master) != 0 || unlockpt(p.master) != 0)
+        return false;
+    const char *name = ptsname(p.master);
+    if (name == nullptr)
+        return false;
+    p.slavePath = name;
+    p.slave = open(name, O_RDWR | O_NOCTTY);
+    if (p.slave < 0)
+        return false;
+    // Raw 115200 8N1, so that no byte of a binary frame is interpreted.
+    termios t{};
+    if (tcgetattr(p.slave, &t) != 0)
+        return false;
+    cfmakeraw(&t);
+    cfsetispeed(&t, B115200);
+    cfsetospeed(&t, B115200);
+    t.c_cflag |= CLOCAL | CREAD;
+    if (tcsetattr(p.slave, TCSANOW, &t) != 0)
+        return false;
+    p.link = devDir + "/" + p.name;
+    struct stat st{};
+    if (lstat(p.link.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            std::fprintf(stderr, "unit-sim: %s exists and is not a link; not replaced\n", p.link.c_str());
+            return false;
+        }
+        unlink(p.link.c_str()); // stale link of an earlier run
+    }
+    if (symlink(p.slavePath.c_str(), p.link.c_str()) != 0) {
+        std::fprintf(stderr, "unit-sim: cannot link %s: %s\n", p.link.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void closePort(Port &p)
+{
+    if (!p.link.empty()) {
+        char target[256] = {};
+        const ssize_t n = readlink(p.link.c_str(), target, sizeof target - 1);
+        if (n > 0 && p.slavePath == std::string(target, static_cast<size_t>(n)))
+            unlink(p.link.c_str());
+    }
+    if (p.slave >= 0)
+        close(p.slave);
+    if (p.master >= 0)
+        close(p.master);
+}
+
+int openSocket(const std::string &path)
+{
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) {
+        std::fprintf(stderr, "unit-sim: socket path too long: %s\n", path.c_str());
+        return -1;
+    }
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            std::fprintf(stderr, "unit-sim: %s exists and is not a socket\n", path.c_str());
+            return -1;
+        }
+        unlink(path.c_str());
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    const mode_t old = umask(0077); // the socket is for this user only
+    const int rc = bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    umask(old);
+    if (rc != 0 || listen(fd, 4) != 0) {
+        std::fprintf(stderr, "unit-sim: cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void writeAll(int fd, const void *data, size_t n)
+{
+    const auto *p = static_cast<const uint8_t *>(data);
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0 && errno == EAGAIN) {
+            pollfd pfd{fd, POLLOUT, 0};
+            poll(&pfd, 1, 20);
+            continue;
+        }
+        if (w <= 0)
+            return;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string root;
+    std::string configPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--root" || a == "--config") && i + 1 < argc)
+            (a == "--root" ? root : configPath) = argv[++i];
+        else
+            return usage();
+    }
+    if (root.empty())
+        return usage();
+
+    sim::PlantParameters plant;
+    sim::BoardSettings boards;
+    if (!configPath.empty()) {
+        std::ifstream in(configPath);
+        if (!in) {
+            std::fprintf(stderr, "unit-sim: cannot read %s\n", configPath.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> errors;
+        if (!sim::parseSimConfig(text.str(), plant, boards, &errors)) {
+            for (const auto &e : errors)
+                std::fprintf(stderr, "unit-sim: %s: %s\n", configPath.c_str(), e.c_str());
+            return 2;
+        }
+    }
+
+    const std::string devDir = root + "/dev";
+    const std::string runDir = root + "/run";
+    const std::string eepromDir = root + "/var/lib/unit-sim";
+    const std::string traceDir = root + "/var/log/unit-sim";
+    for (const auto &d : {devDir, runDir, eepromDir, traceDir}) {
+        if (!makeDirs(d)) {
+            std::fprintf(stderr, "unit-sim: cannot create %s: %s\n", d.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+
+    sim::Simulator simulator(boards, plant, eepromDir);
+    if (!simulator.eepromError().empty())
+        std::fprintf(stderr, "unit-sim: %s\n", simulator.eepromError().c_str());
+    sim::SimConsole console(simulator, traceDir);
+
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    Port ports[2];
+    ports[0].name = "ttymxc1";
+    ports[1].name = "ttymxc5";
+    int rc = 0;
+    const std::string socketPath = runDir + "/unit-sim.sock";
+    int listenFd = -1;
+    for (auto &p : ports) {
+        if (!openPort(p, devDir)) {
+            std::fprintf(stderr, "unit-sim: cannot set up %s: %s\n", p.name, std::strerror(errno));
+            rc = 1;
+        }
+    }
+    if (rc == 0) {
+        listenFd = openSocket(socketPath);
+        if (listenFd < 0)
+            rc = 1;
+    }
+    if (rc == 0) {
+        std::printf("unit-sim: %s -> %s, %s -> %s, commands on %s\n", ports[0].link.c_str(),
+            ports[0].slavePath.c_str(), ports[1].link.c_str(), ports[1].slavePath.c_str(), socketPath.c_str());
+        std::fflush(stdout);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    double stepped = 0.0;
+    double nextSecond = 1.0;
+    std::vector<Client> clients;
+
+    while (rc == 0 && !g_stop.load(std::memory_order_relaxed)) {
+        std::vector<pollfd> fds;
+        fds.push_back({ports[0].master, POLLIN, 0});
+        fds.push_back({ports[1].master, POLLIN, 0});
+        fds.push_back({listenFd, POLLIN, 0});
+        for (const auto &c : clients)
+            fds.push_back({c.fd, POLLIN, 0});
+        const int n = poll(fds.data(), fds.size(), 5);
+        if (n < 0 && errno != EINTR) {
+            std::perror("unit-sim: poll");
+            rc = 1;
+            break;
+        }
+        const double now = seconds();
+        for (int i = 0; i < 2 && n > 0; ++i) {
+            if (!(fds[i].revents & POLLIN))
+                continue;
+            uint8_t buf[512];
+            const ssize_t got = read(ports[i].master, buf, sizeof buf);
+            if (got <= 0)
+                continue;
+            for (const auto &frame : ports[i].framer.feed(buf, static_cast<size_t>(got), now)) {
+                const auto reply = simulator.handleRequest(i, frame.data(), frame.size());
+                if (!reply.empty())
+                    writeAll(ports[i].master, reply.data(), reply.size());
+            }
+        }
+        if (n > 0 && (fds[2].revents & POLLIN)) {
+            const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd >= 0) {
+                if (clients.size() < 8)
+                    clients.push_back({fd, std::string()});
+                else
+                    close(fd);
+            }
+        }
+        for (size_t i = 0; n > 0 && i < clients.size(); ++i) {
+            Client &c = clients[i];
+            if (!(fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buf[512];
+            const ssize_t got = read(c.fd, buf, sizeof buf);
+            if (got <= 0) {
+                close(c.fd);
+                c.fd = -1;
+                continue;
+            }
+            c.buffer.append(buf, static_cast<size_t>(got));
+            size_t eol;
+            while (c.fd >= 0 && (eol = c.buffer.find('\n')) != std::string::npos) {
+                const std::string answer = console.execute(c.buffer.substr(0, eol));
+                c.buffer.erase(0, eol + 1);
+                writeAll(c.fd, answer.data(), answer.size());
+            }
+            if (c.buffer.size() > 1024) {
+                const std::string answer = "error: line too long\n";
+                writeAll(c.fd, answer.data(), answer.size());
+                close(c.fd);
+                c.fd = -1;
+            }
+        }
+        // Closed clients leave only after the loop over FDS, which indexes them.
+        for (size_t i = 0; i < clients.size();) {
+            if (clients[i].fd < 0)
+                clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+
+        // The plant runs in real time, in steps of at least 10 ms.
+        if (now - stepped >= 0.01) {
+            simulator.step(now - stepped);
+            stepped = now;
+        }
+        if (now >= nextSecond) {
+            nextSecond += 1.0;
+            console.record();
+            std::printf("%s\n", console.statusLine().c_str());
+            std::fflush(stdout);
+        }
+    }
+
+    for (auto &c : clients)
+        close(c.fd);
+    if (listenFd >= 0) {
+        close(listenFd);
+        unlink(socketPath.c_str());
+    }
+    for (auto &p : ports)
+        closePort(p);
+    return rc;
+}

@@ -1,0 +1,96 @@
+#include "Application/Anzeigen/AnzeigeFrage.h"
+
+#include "Application/Tools/ButtonSimple.h"
+#include "Application/Regler/AlarmNachbarn.h"
+#include "Application/Tools/Log.h"
+
+#include <QApplication>
+#include "global.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+QString text(eDFTexte id, int modus)
+{
+    T_UNSIGNED16 puffer[701];
+    vFkt_GetDfString16(puffer, id, modus);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(puffer));
+}
+
+} // namespace
+
+AnzeigeFrage::AnzeigeFrage(bool bGross, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AnzeigeFrage"));
+    setWindowTitle(QStringLiteral("Ask"));
+    setStyleSheet(QStringLiteral("background-color: rgb(1, 1, 1);"));
+    const int breite = bGross ? 660 : 480;
+    const int hoehe = bGross ? 360 : 300;
+    setGeometry(bGross ? 70 : 160, bGross ? 60 : 90, breite, hoehe);
+    setFixedSize(breite, hoehe);
+
+    LabelHauptText = new QLabel(this);
+    LabelHauptText->setGeometry(20, 20, breite - 40, bGross ? 270 : 210);
+    QFont &schrift = GemeinsameSchrift();
+    schrift.setPixelSize(18);
+    LabelHauptText->setFont(schrift);
+    LabelHauptText->setStyleSheet(QStringLiteral("color:white"));
+    LabelHauptText->setWordWrap(true);
+
+    // The buttons sit 80 px above the bottom edge, 20 px from the sides.
+    ButtonLeft = new ButtonSimple(20, hoehe - 80, 160, 60, this);
+    ButtonRight = new ButtonSimple(breite - 180, hoehe - 80, 160, 60, this);
+    for (ButtonSimple *b : {ButtonLeft, ButtonRight}) {
+        b->StatusEcke = 15;
+        b->ButtonFontSize = 24;
+    }
+    connect(ButtonLeft, &QPushButton::clicked, this, &AnzeigeFrage::OnButtonLeftClicked);
+    connect(ButtonRight, &QPushButton::clicked, this, &AnzeigeFrage::OnButtonRightClicked);
+}
+
+void AnzeigeFrage::OnButtonLeftClicked()
+{
+    iReturnValue = 0;
+    accept();
+}
+
+void AnzeigeFrage::OnButtonRightClicked()
+{
+    iReturnValue = 1;
+    accept();
+}
+
+int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
+                const QString &Zusatztext)
+{
+    if (!qApp || QThread::currentThread() != qApp->thread()) {
+        LogS(QStringLiteral("CreateFrage ausserhalb des GUI-Threads abgewiesen, Text %1").arg(int(MainText)));
+        return 0;
+    }
+    std::unique_ptr<AnzeigeFrage> frage(new AnzeigeFrage(GrossesFenster, nullptr));
+
+    QString haupt = MainText == T001_Leertext ? QString() : text(MainText, 0);
+    if (!Zusatztext.isEmpty()) {
+        if (haupt.contains(QLatin1Char('#')))
+            haupt.replace(QLatin1Char('#'), Zusatztext);
+        else
+            haupt += Zusatztext;
+    }
+    frage->LabelHauptText->setText(haupt);
+
+    const auto knopf = [](ButtonSimple *b, eDFTexte id) {
+        if (id == T001_Leertext)
+            b->hide();
+        else
+            b->setText(text(id, 1));
+    };
+    knopf(frage->ButtonLeft, LeftText);
+    knopf(frage->ButtonRight, RightText);
+
+    frage->exec();
+    return frage->iReturnValue == 1 ? 1 : 0;
+}

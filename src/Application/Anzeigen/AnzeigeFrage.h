@@ -1,0 +1,38 @@
+#pragma once
+// The one message and question box of the operator interface.
+//
+// Modal, GUI thread only: other threads reach the operator through request
+// flags (BedienerAnfragen.h). Small window 480x300 at (160,90), large
+// 660x360 at (70,60), both centred on the 800x480 screen.
+
+#include "Application/Regler/Sprachen.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class ButtonSimple;
+
+class AnzeigeFrage : public QDialog {
+    Q_OBJECT
+public:
+    explicit AnzeigeFrage(bool bGross, QWidget *parent = nullptr);
+
+    QLabel *LabelHauptText;
+    ButtonSimple *ButtonLeft;
+    ButtonSimple *ButtonRight;
+    int iReturnValue = 0; // 1 right-hand button, 0 otherwise
+
+public slots:
+    void OnButtonLeftClicked();
+    void OnButtonRightClicked();
+};
+
+// Shows MainText (whole, with its line breaks) with the buttons LeftText and
+// RightText (first lines) and waits for the operator. A button whose text is
+// T001_Leertext is hidden; MainText T001_Leertext shows an empty main text.
+// A non-empty Zusatztext replaces every "#" of the main text, or is appended
+// when it has none. Returns 1 when the right-hand button closed the box,
+// else 0. Called from any other thread it shows nothing, logs and returns 0.
+int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
+                const QString &Zusatztext);

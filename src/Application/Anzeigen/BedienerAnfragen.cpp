@@ -1,0 +1,138 @@
+#include "Application/Anzeigen/BedienerAnfragen.h"
+
+#include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/AlarmNachbarn.h"
+#include "Application/Regler/Drproto.h"
+
+#include <QApplication>
+#include <QThread>
+
+std::atomic<T_BOOL> emo_DisplayFlag{0};
+std::atomic<T_BOOL> remote_flag{0};
+std::atomic<T_BOOL> bExtKontFlag{0};
+std::atomic<T_BOOL> verriegelt_flag{0};
+std::atomic<T_BOOL> stb_flag{0};
+std::atomic<T_BOOL> opt_fertig_flag{0};
+
+namespace {
+
+constexpr T_UNSIGNED8 OPTIMIERUNGSFEHLER = 0x08;
+
+// GUI thread only.
+T_UNSIGNED8 EinmalFlag = 0;   // the next self-optimisation error may be shown
+T_INTEGER32 DelayError8 = 0;  // calls until a new store-error message may be shown
+T_INTEGER32 err0_Alt = 0;     // the IO-board error the operator acknowledged
+bool boxOffen = false;
+
+bool meldung(eDFTexte text) { return CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, QString()) == 1; }
+
+bool aktiv(eAlarmIndex a) { return AlVar[a].AlarmGesetzt.load(std::memory_order_relaxed) != 0; }
+
+} // namespace
+
+void vAnfragenAufStartZustand()
+{
+    EinmalFlag = 0;
+    DelayError8 = 0;
+    err0_Alt = 0;
+    boxOffen = false;
+}
+
+void CheckForDialogBox()
+{
+    if (!qApp || QThread::currentThread() != qApp->thread() || boxOffen)
+        return;
+    boxOffen = true;
+
+    std::atomic<T_UNSIGNED8> &statusErr = rz_status_err(0);
+    if (statusErr.load() & OPTIMIERUNGSFEHLER) {
+        SetzeAlarmLogbuchEintrag(AL_OPTIMIERUNG, 0);
+        if (EinmalFlag) {
+            EinmalFlag = 0;
+            if (meldung(T121_DIALOG_Optimierungsfehler)) {
+                statusErr.fetch_and(T_UNSIGNED8(~OPTIMIERUNGSFEHLER));
+                QuittiereAlarmLogbuchEintrag(AL_OPTIMIERUNG, 1);
+            }
+        }
+    } else {
+        EinmalFlag = 1;
+    }
+
+    if (emo_DisplayFlag.load()) {
+        meldung(T363_DIALOG_EMO_Ausgeloest);
+        emo_DisplayFlag = 0;
+    }
+    if (err8.load() != 0 && DelayError8 == 0 && meldung(T122_DIALOG_Err8Fehlermeldung)) {
+        DelayError8 = 20;
+        err8 = 0;
+        QuittiereAlarmLogbuchEintrag(AL_EAROM, 1);
+    }
+    if (err0.load() != 0 && err0_Alt == 0 && meldung(T123_DIALOG_err0Fehlermeldung))
+        err0_Alt = err0.load();
+    if (remote_flag.load() && meldung(T111_ParameterRemote))
+        remote_flag = 0;
+    if (bExtKontFlag.load() && meldung(T360_DIALOG_ExtKontaktLOC))
+        bExtKontFlag = 0;
+    if (verriegelt_flag.load()) {
+        verriegelt_flag = 0;
+        meldung(T1169_ParameterVerriegelt);
+    }
+    if (stb_flag.load() && meldung(T828_MELDUNG_STB_ausgeloest))
+        stb_flag = 0;
+    if (opt_fertig_flag.load()) {
+        opt_fertig_flag = 0;
+        meldung(T380_DIALOG_OptBeendet);
+    }
+
+    if (DelayError8 > 0)
+        --DelayError8;
+    boxOffen = false;
+}
+
+eDFTexte CheckForMeldung()
+{
+    if (aktiv(AL_IO_BOARD))
+        return T265_MeldungFehlerIOBoard;
+    if (aktiv(AL_DIAGNOSE_BOARD))
+        return T981_MeldungFehlerDiagnoseBoard;
+    if (aktiv(AL_HYBRID_HOT))
+        return T1087_MeldungHybridZuHeiss;
+
+    struct Regel {
+        eAlarmIndex a, b; // b == a when only one alarm leads to the message
+        eDFTexte text;
+    };
+    static const Regel nurWennEin[] = {
+        {AL_REGEL_SENSOR_DEFEKT_MIN, AL_REGEL_SENSOR_DEFEKT_MAX, T266_MeldungRegelfuehlerDefekt},
+        {AL_FILM_SENSOR_DEFEKT_MIN, AL_FILM_SENSOR_DEFEKT_MAX, T267_MeldungFilmFuehlerDefekt},
+        {AL_EXTERNER_SENSOR_DEFEKT_MIN, AL_EXTERNER_SENSOR_DEFEKT_MAX, T277_MeldungExternFuehlerDefekt},
+        {AL_RUECKLAUF_SENSOR_DEFEKT_MIN, AL_RUECKLAUF_SENSOR_DEFEKT_MAX, T268_MeldungRuecklaufFuehlerDefekt},
+        {AL_FUELLDAUER_UEBERSCHR, AL_FUELLDAUER_UEBERSCHR, T259_MeldungFuelldauerUeberschritten},
+        {AL_MOTORSCHUTZ, AL_MOTORSCHUTZ, T260_MeldungMotorschutz},
+        {AL_SCHWIMMERSCHALTER_DEFEKT, AL_SCHWIMMERSCHALTER_DEFEKT, T261_MeldungSchwimmerschalter},
+        {AL_NIVEAU_MIN, AL_NIVEAU_MIN, T256_MeldungTankLeer},
+        {AL_NIVEAU_MAX, AL_NIVEAU_MAX, T262_MeldungNiveauMax},
+        {AL_LIMIT_LOW, AL_LIMIT_HIGH, T269_MeldungAlarmLimit},
+        {AL_FILM, AL_FILM, T271_MeldungAlarmFilm},
+        {AL_RUECK, AL_RUECK, T270_MeldungAlarmRuecklauf},
+        {AL_EXT_SOLLWERT_ERR_MIN, AL_SOLLWERTBEGRENZUNG, T408_MeldungFehlerSollwert},
+        {AL_DELTAT, AL_DELTAT, T407_MeldungAlarmDeltaT},
+        {AL_DURCHFLUSS_MIN, AL_DURCHFLUSS_WARNUNG, T264_MeldungDurchflussZuKlein},
+        {AL_FLOW_STROEMUNGSWAECHTER, AL_FLOW_STROEMUNGSWAECHTER, T274_MeldungStroemungswaechter},
+        {AL_PHASE_FEHLT, AL_PHASE_FEHLT, T659_H0100_PhaseFehlt},
+        {AL_FALSCHE_DREHR, AL_FALSCHE_DREHR, T660_H0101_FehlerDrehfeld},
+        {AL_WARTUNGSINTERVALL, AL_WARTUNGSINTERVALL, T273_MeldungWartungsintervall},
+    };
+    if (ses_ein_flag.load()) {
+        for (const Regel &r : nurWennEin) {
+            if (aktiv(r.a) || aktiv(r.b))
+                return r.text;
+        }
+    }
+    if (aktiv(AL_LECKAGE))
+        return T263_MeldungLeckage;
+    if (aktiv(AL_EXT_GER_FREIGABE_FEHLT))
+        return T272_MeldungExtEingabeFehlt;
+    return T001_Leertext;
+}

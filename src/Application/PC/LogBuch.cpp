@@ -1,0 +1,6 @@
+// Stand in until the data-logging subsystem is built.
+#include "Application/PC/LogBuch.h"
+
+void LogParaFileInit() {}
+void InitLogBuch() {}
+void USB_PC_Start() {}

@@ -1,0 +1,41 @@
+// Stands in until the machine-interface subsystem is built.
+#include "Application/Regler/SioProtokolle.h"
+
+#include "Application/Regler/Drproto.h"
+
+sSioBuf SioStd{};
+T_INTEGER8 u8_ArburgCharTimeout = 0;
+std::atomic<T_UNSIGNED8> ucSioTaktFlag{0};
+std::atomic<bool> sio_remote{false};
+
+void SioGetChar_ArburgProtokoll(T_UNSIGNED8) {}
+void SioGetChar_StandardProtokoll(T_UNSIGNED8) {}
+void SioGetChar_SpiProtokoll(T_UNSIGNED8) {}
+void vFkt_MBIsrGetChar(T_UNSIGNED8) {}
+
+void ResetBuffer(sSioBuf *pBuf)
+{
+    if (pBuf && pBuf->u8HwKennung == 1) {
+        pBuf->u8Blockready = 0;
+        pBuf->recptr = 0;
+        pBuf->sndptr = 0;
+        pBuf->sndNumChars = 0;
+    }
+}
+
+void vFkt_ArburgReset() {}
+
+void vInitFeldbusse()
+{
+    u8FeldbusInitFlag = 1;
+    bInitSerialPort = true;
+    u8FeldbusInitFlag = 0;
+}
+
+void CreateFeldbusStatus() {}
+
+// Counts the calls, so that the parameter layer's tests can see them.
+std::atomic<int> i32CanopenAufrufe{0};
+void canopen_ram_store(T_INTEGER16, T_INTEGER32) { i32CanopenAufrufe.fetch_add(1, std::memory_order_relaxed); }
+
+bool IstWertErlaubt(T_INTEGER16, T_INTEGER16) { return true; }

@@ -1,0 +1,47 @@
+#pragma once
+// Serial protocols on the machine port and the life cycle of the remote
+// interface, as far as the start-up, the byte input and the send routine
+// use them. Stands in until the machine-interface subsystem is built.
+
+#include "Application/Regler/Def.h"
+
+#include <atomic>
+
+// The machine port's send and receive buffer (one instance, SioStd).
+struct sSioBuf {
+    T_UNSIGNED8 sio_sndbuf[261];
+    T_UNSIGNED8 sio_recbuf[261];
+    volatile T_UNSIGNED16 recptr;
+    volatile T_UNSIGNED16 sndptr;
+    volatile T_UNSIGNED16 sndNumChars;
+    T_UNSIGNED8 u8Blockready;
+    T_UNSIGNED8 u8HwKennung; // 1 = the machine port
+};
+extern sSioBuf SioStd;
+
+// Per-byte receivers, fed in arrival order by the start-up thread.
+void SioGetChar_ArburgProtokoll(T_UNSIGNED8 u8Char);
+void SioGetChar_StandardProtokoll(T_UNSIGNED8 u8Char);
+void SioGetChar_SpiProtokoll(T_UNSIGNED8 u8Char);
+void vFkt_MBIsrGetChar(T_UNSIGNED8 u8Char);
+
+// Receiver resets after a frame was sent (start-up thread).
+void ResetBuffer(sSioBuf *pBuf);
+void vFkt_ArburgReset();
+
+// Character time-out of the machine-maker protocol, 10 ms ticks.
+extern T_INTEGER8 u8_ArburgCharTimeout;
+// 1 after every frame sent on the machine port; read by the status.
+extern std::atomic<T_UNSIGNED8> ucSioTaktFlag;
+// A remote interface has control.
+extern std::atomic<bool> sio_remote;
+
+// Stops the running remote interface and starts the selected one.
+void vInitFeldbusse();
+// Recomputes the fieldbus status; caller holds ProfibusMutex.
+void CreateFeldbusStatus();
+
+// CANopen mirror of a parameter's new RAM value.
+void canopen_ram_store(T_INTEGER16 index, T_INTEGER32 value);
+// Whether VALUE of the enumerated parameter INDEX may be chosen.
+bool IstWertErlaubt(T_INTEGER16 index, T_INTEGER16 value);

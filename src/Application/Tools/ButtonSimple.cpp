@@ -1,0 +1,32 @@
+#include "Application/Tools/ButtonSimple.h"
+
+#include "global.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+ButtonSimple::ButtonSimple(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)
+{
+    setGeometry(x, y, width, height);
+    setStyleSheet(QStringLiteral("border: none;"));
+}
+
+void ButtonSimple::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor farbe = isDown() ? QColor(Qt::white) : ButtonFarbe;
+    p.setPen(farbe);
+    p.setBrush(farbe);
+    p.drawRoundedRect(rect(), 5, 5);
+    const int w = width(), h = height();
+    if (!(StatusEcke & 0x1)) p.drawRect(0, 0, 5, 5);
+    if (!(StatusEcke & 0x2)) p.drawRect(w - 5, 0, 5, 5);
+    if (!(StatusEcke & 0x4)) p.drawRect(0, h - 5, 5, 5);
+    if (!(StatusEcke & 0x8)) p.drawRect(w - 5, h - 5, 5, 5);
+    QFont &f = GemeinsameSchrift();
+    f.setPixelSize(ButtonFontSize ? ButtonFontSize : 30);
+    p.setFont(f);
+    p.setPen(isDown() ? Qt::black : Qt::white);
+    p.drawText(QRect(0, 5, w, h - 5), Qt::AlignCenter, text());
+}

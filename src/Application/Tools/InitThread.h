@@ -1,0 +1,44 @@
+#pragma once
+// The start-up thread. It runs the start-up sequence of the storage, the
+// texts and the controller while the GUI thread shows the logo, opens the
+// three serial ports, and then stays alive as the thread of the 10 ms
+// controller tick, of a 500 ms timer and of the byte input of all ports.
+// A one-shot timer completes the start 2 s later in the GUI thread
+// (InitAfterDelay).
+
+#include "Application/Regler/Def.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+class InitThread : public QThread {
+    Q_OBJECT
+public:
+    // GUI thread: creates the four trend rings.
+    explicit InitThread(QObject *parent = nullptr);
+
+public slots:
+    // GUI thread, about 2 s after the start-up thread entered its loop:
+    // measurement, first sequence pass, remote interface, controller
+    // released; network; restart entry in the alarm log.
+    void InitAfterDelay();
+
+protected:
+    void run() override;
+
+private:
+    QTimer *timer_ResetDelay = nullptr;
+};
+
+// 10 ms tick of the controller (start-up thread): timing under msMutex.
+void On_10ms_Timer();
+// 500 ms timer (start-up thread): starts the production test when
+// FERTIGUNGSTEST_START is not 0. Returns whether it started one.
+bool On_500ms_Timer();
+
+// A production test runs (its kind in fertigungstest_art: 1 first test,
+// 2 repair test).
+extern std::atomic<bool> fertigungstest_aktiv;
+extern std::atomic<T_UNSIGNED8> fertigungstest_art;

@@ -1,0 +1,46 @@
+#pragma once
+// The bridge to the companion process, as far as the main window starts and
+// stops it and the alarms notify it. The message exchange with the
+// companion program stands in until the companion subsystem is built: the
+// alarm notices are queued here and wait for it.
+
+#include <QMutex>
+#include <QObject>
+
+#include <atomic>
+#include <vector>
+
+class NodeProcess : public QObject {
+    Q_OBJECT
+public:
+    // One alarm notice: "alarm" (aktiv) or "disableAlarm" with the alarm index.
+    struct AlarmMeldung {
+        bool aktiv;
+        int AlarmIndex;
+        bool operator==(const AlarmMeldung &o) const { return aktiv == o.aktiv && AlarmIndex == o.AlarmIndex; }
+    };
+
+    // Queue an alarm notice for the companion (any thread; called inside
+    // the alarm lock).
+    void SetAlarm(int AlarmIndex);
+    void ReSetAlarm(int AlarmIndex);
+
+    // The notices queued so far, oldest first; Abholen also empties the
+    // queue (the companion thread sends them).
+    std::vector<AlarmMeldung> AusstehendeAlarmMeldungen() const;
+    std::vector<AlarmMeldung> AlarmMeldungenAbholen();
+
+public slots:
+    // Starts the companion program (its own thread, on the thread's start).
+    void process();
+    // Marks the bridge as stopped (the main window's destruction).
+    void Stop();
+
+private:
+    mutable QMutex mutexAlarme;
+    std::vector<AlarmMeldung> alarmWarteschlange;
+    std::atomic<bool> gestoppt{false};
+};
+
+// Null until the main window's load creates it.
+extern std::atomic<NodeProcess *> proc;

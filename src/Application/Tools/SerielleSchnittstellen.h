@@ -1,0 +1,62 @@
+#pragma once
+// The three serial ports and their byte input.
+//
+//   serialPort_uart2  "ttymxc1"  IO-board bus, 115200 8N1
+//   serialPort_uart6  "ttymxc5"  distributor side of the IO-board bus, 115200 8N1
+//   serialPort_uart5  "ttymxc4"  machine port, format and baud rate from
+//                                SIO_FORMAT / SIO_BAUDRATE
+//
+// The ports are created, read and written in the start-up thread only.
+// Any other thread that needs a port hands the work over with
+// ImPortThreadAusfuehren(): the work is queued to the start-up thread's
+// event loop and runs there in the order it was handed over; the caller
+// does not wait. The byte input runs in the same loop, so a receiver reset
+// after a send is ordered with the bytes that arrive.
+
+#include "Application/Regler/Def.h"
+
+#include <QByteArray>
+#include <QSerialPort>
+
+#include <functional>
+
+extern QSerialPort *serialPort_uart2;
+extern QSerialPort *serialPort_uart6;
+extern QSerialPort *serialPort_uart5;
+
+// Creates the hand-over target and opens the three ports (the calling
+// thread becomes their owner: the start-up thread). A port that does not
+// open produces no input and its writes fail; the start goes on.
+void OeffneSerielleSchnittstellen();
+// True once OeffneSerielleSchnittstellen() has finished (any thread).
+bool SerielleSchnittstellenBereit();
+
+// Runs WORK in the start-up thread, after everything handed over before.
+// Returns false (and drops WORK) before the ports exist.
+bool ImPortThreadAusfuehren(std::function<void()> work);
+// True when the caller is the start-up thread.
+bool IstPortThread();
+
+// readyRead handlers (start-up thread).
+void SerialReadUart2();
+void SerialReadUart6();
+void SerialReadUart5();
+
+// The byte input after the read: a batch of 80 bytes or more is dropped
+// whole with a debug line; a shorter one goes byte by byte to the IO-bus
+// receiver (uart2, uart6) or, by SIO_PROTOKOLL, to the machine port's
+// receiver (uart5).
+enum class eSerialPort { Uart2, Uart6, Uart5 };
+constexpr int SERIAL_MAX_BATCH = 80;
+void SerialEingang(eSerialPort port, const QByteArray &daten);
+
+// The machine port's per-byte receiver for PROTOKOLL; nullptr when that
+// protocol's bytes are discarded.
+using SioEmpfaenger = void (*)(T_UNSIGNED8);
+SioEmpfaenger Uart5Empfaenger(T_INTEGER32 protokoll);
+
+// An observer of every accepted batch, called in the start-up thread before
+// the bytes are handed on (a trace of the serial lines for service and
+// tests). Null: none.
+using SerialBeobachter = void (*)(eSerialPort port, const QByteArray &daten);
+void SetzeSerialBeobachter(SerialBeobachter beobachter);

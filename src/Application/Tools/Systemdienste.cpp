@@ -1,0 +1,33 @@
+#include "Application/Tools/Systemdienste.h"
+
+#include "Application/Regler/Drproto.h"
+#include "platform/CommandRunner.h"
+#include "platform/DevicePath.h"
+
+#include <QFile>
+
+bool CheckBSPVersion()
+{
+    QFile f(platform::devicePath(QStringLiteral("/home/root/bsp.txt")));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray release = f.read(8);
+    f.close();
+    const int nul = release.indexOf('\0');
+    if (nul >= 0)
+        release.truncate(nul);
+    return release == "K6240.03";
+}
+
+void SyncFlash()
+{
+    // "sync" is started directly rather than through a shell: there is
+    // nothing for a shell to do, and it is one process less.
+    platform::runCommand(QStringLiteral("sync"), {}, 100);
+}
+
+void SimuWerteLaden()
+{
+    const T_UNSIGNED16 alt = u16ExtKontakte.load(std::memory_order_relaxed);
+    u16ExtKontakte.store(static_cast<T_UNSIGNED16>((alt & 0x4000) + 0x1067), std::memory_order_relaxed);
+}

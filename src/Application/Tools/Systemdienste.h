@@ -1,0 +1,19 @@
+#pragma once
+// Board-support release, file-system flush and the preset of the input
+// word before the worker threads start.
+
+// True when the board-support release file "/home/root/bsp.txt" names the
+// release "K6240.03" in its first 8 bytes (case-sensitive, whole; a line
+// end after it does not matter). That release puts the Profibus controller
+// on SPI bus 0 with GPIO 137 as its interrupt line; anything else, or no
+// file, on bus 1 with GPIO 1. Reads the file on each call. Any thread.
+bool CheckBSPVersion();
+
+// Flushes the file systems after one of the unit's own files was rewritten;
+// blocks the caller for at most about 100 ms and does not report whether
+// the flush finished in that time. Any thread.
+void SyncFlash();
+
+// Presets the digital-input word u16ExtKontakte until the idle loop reads
+// the real inputs: bit 0x4000 kept, 0x1067 set, every other bit cleared.
+void SimuWerteLaden();

@@ -1,0 +1,154 @@
+#include "Application/Tools/WorkerThreads.h"
+
+#include "Application/Platzhalter.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/Profibus/Profibus.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/HW_USB.h"
+#include "Application/Tools/Log.h"
+#include "Application/Tools/Systemdienste.h"
+#include "Application/Tools/TimingWindow.h"
+#include "global.h"
+#include "platform/Gpio.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QThread>
+
+InterruptThread *Intproz = nullptr;
+
+namespace {
+// Only the storage thread touches it (tests drive it without threads).
+int Zaehler_1s = 0;
+
+void FeldbusStatus()
+{
+    QMutexLocker lock(&ProfibusMutex);
+    CreateFeldbusStatus();
+}
+} // namespace
+
+void SpeicherZyklusZuruecksetzen()
+{
+    Zaehler_1s = 0;
+}
+
+int SpeicherTakt()
+{
+    int arbeit = SPEICHER_NICHTS;
+    if (!bBlockEEPROMwrite) {
+        if (main_EAStack())
+            err8 |= 1;
+        arbeit |= SPEICHER_EA_STACK;
+    }
+    if (ReglerInitState != 0)
+        return arbeit;
+
+    if (--Zaehler_1s <= 0) {
+        Zaehler_1s = 20;
+        return arbeit | SPEICHER_ZYKLUS_NEU;
+    }
+    switch (Zaehler_1s) {
+    case 13:
+    case 3:
+        FeldbusStatus();
+        arbeit |= SPEICHER_FELDBUS_STATUS;
+        break;
+    case 10:
+        load_mb_konstanten(0);
+        calc_parameter(0);
+        BetriebsstdRelais_zaehler();
+        arbeit |= SPEICHER_KONFIGURATION;
+        break;
+    case 6:
+        daten_kontrolle();
+        arbeit |= SPEICHER_BEREICHSPRUEFUNG;
+        break;
+    case 5:
+        if (UsbKanal)
+            UsbKanal->usb_zyklisch();
+        USB_check_status();
+        arbeit |= SPEICHER_USB;
+        break;
+    case 2:
+        if (bInitSerialPort && TimeWindow) {
+            TimeWindow->InitSerialFeldbus();
+            arbeit |= SPEICHER_SIO_EINSTELLUNG;
+        }
+        break;
+    case 1:
+        AktuallisiereListe();
+        arbeit |= SPEICHER_TREND;
+        break;
+    default:
+        break;
+    }
+    return arbeit;
+}
+
+void eeprom_thread::process()
+{
+    TimerLowTask = new QTimer();
+    connect(TimerLowTask, &QTimer::timeout, this, &eeprom_thread::CheckStack);
+    TimerLowTask->start(50);
+}
+
+void eeprom_thread::CheckStack()
+{
+    SpeicherTakt();
+}
+
+void MainIdleThread::process()
+{
+    TimerMediumTask = new QTimer();
+    TimerMediumTask->setTimerType(Qt::PreciseTimer);
+    connect(TimerMediumTask, &QTimer::timeout, this, &MainIdleThread::RunIdle);
+    TimerMediumTask->start(10);
+}
+
+void MainIdleThread::RunIdle()
+{
+    main_idle(TimeWindow);
+}
+
+void InterruptThread::process()
+{
+    serial_init();
+    qDebug() << "InterruptThread Priority=" << QThread::currentThread()->priority();
+}
+
+ProfibusAnschluss ProfibusAnschlussWaehlen()
+{
+    return CheckBSPVersion() ? ProfibusAnschluss{0, 137} : ProfibusAnschluss{1, 1};
+}
+
+void InterruptThread::serial_init()
+{
+    const ProfibusAnschluss anschluss = ProfibusAnschlussWaehlen();
+    main_spi(anschluss.spiBus);
+    // The line's edge is configured by the hardware driver; a change of its
+    // level rewrites the value file, which wakes the watcher (inotify on the
+    // host, where a chip model writes the file).
+    watcher = new QFileSystemWatcher(this);
+    const QString wert = platform::gpioFilePath(anschluss.gpio, "value");
+    if (!watcher->addPath(wert))
+        LogS(QStringLiteral("Profibus interrupt line not watchable: ") + wert);
+    connect(watcher, &QFileSystemWatcher::fileChanged, this, &InterruptThread::switchChanged);
+    qDebug() << "Profibus Connect";
+}
+
+void InterruptThread::switchChanged()
+{
+    if (ProfibusInterrupt())
+        ++bedient;
+}
+
+bool ProfibusInterrupt()
+{
+    if (u8FeldbusInitFlag)
+        return false;
+    QMutexLocker lock(&ProfibusMutex);
+    vpc3_isr();
+    return true;
+}

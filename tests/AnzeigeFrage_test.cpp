@@ -1,0 +1,148 @@
+// The question box: texts, hidden keys, the answer, and its two sizes.
+#include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Tools/ButtonSimple.h"
+#include "Application/Regler/Sprachen.h"
+#include "support/HostRoot.h"
+#include "support/SprachDatei.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// What the box showed when it was answered.
+struct Gesehen {
+    QString haupt;
+    bool linksSichtbar = false;
+    bool rechtsSichtbar = false;
+    QString links, rechts;
+    QRect geometrie;
+};
+
+// Answers the next box with a click on the right (or left) key, after
+// OBSERVE has looked at it.
+void beantworte(bool rechts, Gesehen *gesehen, std::function<void(AnzeigeFrage *)> observe = {})
+{
+    QTimer::singleShot(0, [=] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        if (!frage) {
+            ADD_FAILURE() << "no question box open";
+            return;
+        }
+        gesehen->haupt = frage->LabelHauptText->text();
+        gesehen->linksSichtbar = frage->ButtonLeft->isVisible();
+        gesehen->rechtsSichtbar = frage->ButtonRight->isVisible();
+        gesehen->links = frage->ButtonLeft->text();
+        gesehen->rechts = frage->ButtonRight->text();
+        gesehen->geometrie = frage->geometry();
+        if (observe)
+            observe(frage);
+        QTest::mouseClick(rechts ? frage->ButtonRight : frage->ButtonLeft, Qt::LeftButton);
+    });
+}
+
+class Frage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ladeTestTexte({{T117_DIALOG_FRAGE_SPEICHERN, QStringLiteral("Wert # von # speichern?")},
+                       {T118_DIALOG_ZU_GROSS, QStringLiteral("Wert zu gross")},
+                       {T114_DIALOG_OK, QStringLiteral("OK")},
+                       {T116_DIALOG_WEITER, QStringLiteral("Weiter\nzweite Zeile")},
+                       {T115_DIALOG_ABBRUCH, QStringLiteral("Abbruch")}});
+    }
+    void TearDown() override { vFkt_ResetSprachen(); }
+
+    HostRoot root;
+};
+
+TEST_F(Frage, ExtraTextReplacesEveryHashOrIsAppended)
+{
+    struct Fall {
+        eDFTexte haupt;
+        QString zusatz, erwartet;
+    };
+    const Fall faelle[] = {
+        {T117_DIALOG_FRAGE_SPEICHERN, QStringLiteral("42"), QStringLiteral("Wert 42 von 42 speichern?")},
+        {T117_DIALOG_FRAGE_SPEICHERN, QString(), QStringLiteral("Wert # von # speichern?")},
+        {T118_DIALOG_ZU_GROSS, QStringLiteral(": 99"), QStringLiteral("Wert zu gross: 99")},
+        {T001_Leertext, QStringLiteral("Hilfe allein"), QStringLiteral("Hilfe allein")},
+        {T001_Leertext, QString(), QString()},
+    };
+    for (const Fall &f : faelle) {
+        Gesehen g;
+        beantworte(true, &g);
+        CreateFrage(f.haupt, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, f.zusatz);
+        EXPECT_EQ(g.haupt.toStdString(), f.erwartet.toStdString());
+    }
+}
+
+TEST_F(Frage, AnswerIsOneOnlyForTheRightKey)
+{
+    Gesehen g;
+    beantworte(true, &g);
+    EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 1);
+    EXPECT_TRUE(g.linksSichtbar);
+    EXPECT_EQ(g.links, QStringLiteral("Abbruch"));
+    EXPECT_EQ(g.rechts, QStringLiteral("Weiter")); // first line only
+    beantworte(false, &g);
+    EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
+    // Closed without a key (Escape): no.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
+}
+
+TEST_F(Frage, KeyWithEmptyTextIsHidden)
+{
+    Gesehen g;
+    beantworte(true, &g);
+    EXPECT_EQ(CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()), 1);
+    EXPECT_FALSE(g.linksSichtbar);
+    EXPECT_TRUE(g.rechtsSichtbar);
+}
+
+TEST_F(Frage, TwoSizesCentredOnTheScreen)
+{
+    const QString ordner = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(ordner);
+    struct Fall {
+        bool gross;
+        QRect geometrie;
+        const char *datei;
+    };
+    const Fall faelle[] = {{false, QRect(160, 90, 480, 300), "frage_klein.png"},
+                           {true, QRect(70, 60, 660, 360), "frage_gross.png"}};
+    for (const Fall &f : faelle) {
+        Gesehen g;
+        QRect knopfLinks, knopfRechts;
+        bool gespeichert = false;
+        beantworte(true, &g, [&](AnzeigeFrage *frage) {
+            knopfLinks = frage->ButtonLeft->geometry();
+            knopfRechts = frage->ButtonRight->geometry();
+            gespeichert = frage->grab().save(ordner + QLatin1Char('/') + QLatin1String(f.datei));
+        });
+        CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, f.gross, QStringLiteral("75.5 °C"));
+        EXPECT_EQ(g.geometrie, f.geometrie);
+        EXPECT_EQ(knopfLinks, QRect(20, f.geometrie.height() - 80, 160, 60));
+        EXPECT_EQ(knopfRechts, QRect(f.geometrie.width() - 180, f.geometrie.height() - 80, 160, 60));
+        EXPECT_TRUE(gespeichert) << f.datei;
+        EXPECT_EQ(g.haupt, QStringLiteral("Wert 75.5 °C von 75.5 °C speichern?"));
+    }
+}
+
+TEST_F(Frage, RefusedOutsideTheGuiThread)
+{
+    int antwort = -1;
+    std::thread t([&] { antwort = CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()); });
+    t.join();
+    EXPECT_EQ(antwort, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace

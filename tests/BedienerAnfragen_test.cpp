@@ -1,0 +1,210 @@
+// Operator requests shown as message boxes, and the status message.
+#include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Anzeigen/BedienerAnfragen.h"
+#include "Application/Tools/ButtonSimple.h"
+#include "Application/PC/AlarmLogDatei.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/AlarmNachbarn.h"
+#include "Application/Regler/Drproto.h"
+#include "support/HostRoot.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString textVon(int id)
+{
+    T_UNSIGNED16 puffer[701];
+    vFkt_GetDfString16(puffer, id, 0);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(puffer));
+}
+
+// Answers every box that opens: OK, or closes it without an answer; and
+// records the main texts it saw.
+class Bediener : public QObject {
+public:
+    explicit Bediener(bool quittieren) : quittieren_(quittieren)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+            if (!frage)
+                return;
+            gesehen.push_back(frage->LabelHauptText->text());
+            if (waehrendOffen)
+                waehrendOffen();
+            if (quittieren_)
+                QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
+            else
+                frage->reject();
+        });
+        timer_.start(1);
+    }
+    std::vector<QString> gesehen;
+    std::function<void()> waehrendOffen;
+
+private:
+    bool quittieren_;
+    QTimer timer_;
+};
+
+class Anfragen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vAlarmeAufStartZustand();
+        InitAlLogFile();
+        vKopiereLogEintraegeAusFlashInsRam();
+        vAnfragenAufStartZustand();
+        for (auto *f : {&emo_DisplayFlag, &remote_flag, &bExtKontFlag, &verriegelt_flag, &stb_flag, &opt_fertig_flag})
+            *f = 0;
+        err0 = 0;
+        err8 = 0;
+        rz_status_err(0) = 0;
+        ses_ein_flag = false;
+    }
+    void TearDown() override { vAlarmeAufStartZustand(); }
+    HostRoot root;
+};
+
+TEST_F(Anfragen, PendingRequestsShownInOrderAndClearedWhenAcknowledged)
+{
+    Bediener bediener(true);
+    emo_DisplayFlag = 1;
+    stb_flag = 1;
+    remote_flag = 1;
+    verriegelt_flag = 1;
+    opt_fertig_flag = 1;
+    bExtKontFlag = 1;
+    err0 = 1;
+    err8 = 1;
+    CheckForDialogBox();
+    const std::vector<QString> erwartet = {
+        textVon(T363_DIALOG_EMO_Ausgeloest), textVon(T122_DIALOG_Err8Fehlermeldung), textVon(T123_DIALOG_err0Fehlermeldung),
+        textVon(T111_ParameterRemote),       textVon(T360_DIALOG_ExtKontaktLOC),     textVon(T1169_ParameterVerriegelt),
+        textVon(T828_MELDUNG_STB_ausgeloest), textVon(T380_DIALOG_OptBeendet)};
+    EXPECT_EQ(bediener.gesehen, erwartet);
+    for (auto *f : {&emo_DisplayFlag, &remote_flag, &bExtKontFlag, &verriegelt_flag, &stb_flag, &opt_fertig_flag})
+        EXPECT_EQ(f->load(), 0);
+    EXPECT_EQ(err8, 0);
+    EXPECT_EQ(err0, 1); // stays; only not shown again
+    bediener.gesehen.clear();
+    CheckForDialogBox();
+    EXPECT_TRUE(bediener.gesehen.empty());
+}
+
+TEST_F(Anfragen, UnansweredRequestStaysAndShowOnlyFlagsAreCleared)
+{
+    Bediener bediener(false);
+    remote_flag = 1;
+    stb_flag = 1;
+    emo_DisplayFlag = 1;
+    verriegelt_flag = 1;
+    CheckForDialogBox();
+    EXPECT_EQ(bediener.gesehen.size(), 4u);
+    EXPECT_EQ(remote_flag, 1);
+    EXPECT_EQ(stb_flag, 1);
+    EXPECT_EQ(emo_DisplayFlag, 0);
+    EXPECT_EQ(verriegelt_flag, 0);
+    CheckForDialogBox();
+    EXPECT_EQ(bediener.gesehen.size(), 6u);
+}
+
+TEST_F(Anfragen, StoreErrorMessageWaitsTwentyCallsAfterAcknowledge)
+{
+    Bediener bediener(true);
+    SetzeAlarmLogbuchEintrag(AL_EAROM, 1353);
+    err8 = 1;
+    CheckForDialogBox();
+    ASSERT_EQ(bediener.gesehen.size(), 1u);
+    EXPECT_EQ(AlVar[AL_EAROM].AlarmGesetzt, 0);
+    err8 = 1;
+    for (int i = 0; i < 19; ++i)
+        CheckForDialogBox();
+    EXPECT_EQ(bediener.gesehen.size(), 1u);
+    CheckForDialogBox();
+    EXPECT_EQ(bediener.gesehen.size(), 2u);
+}
+
+TEST_F(Anfragen, IoBoardErrorIsShownOnlyOnce)
+{
+    Bediener bediener(true);
+    err0 = 1;
+    CheckForDialogBox();
+    err0 = 3;
+    CheckForDialogBox();
+    EXPECT_EQ(bediener.gesehen.size(), 1u);
+}
+
+TEST_F(Anfragen, OptimisationErrorRaisesAlarmAndIsShownOncePerOccurrence)
+{
+    {
+        Bediener bediener(false);
+        CheckForDialogBox(); // bit clear: the next occurrence may be shown
+        rz_status_err(0) = 0x08;
+        CheckForDialogBox();
+        CheckForDialogBox();
+        EXPECT_EQ(bediener.gesehen, std::vector<QString>{textVon(T121_DIALOG_Optimierungsfehler)});
+        EXPECT_EQ(AlVar[AL_OPTIMIERUNG].AlarmGesetzt, 1);
+        EXPECT_EQ(rz_status_err(0), 0x08);
+    }
+
+    Bediener quittierer(true);
+    rz_status_err(0) = 0;
+    CheckForDialogBox();
+    rz_status_err(0) = 0x08;
+    CheckForDialogBox();
+    EXPECT_EQ(rz_status_err(0), 0);
+    EXPECT_EQ(AlVar[AL_OPTIMIERUNG].AlarmGesetzt, 0);
+}
+
+TEST_F(Anfragen, SecondCallWhileABoxIsOpenShowsNothing)
+{
+    Bediener bediener(true);
+    int verschachtelt = 0;
+    bediener.waehrendOffen = [&] {
+        ++verschachtelt;
+        CheckForDialogBox(); // another screen's timer
+    };
+    stb_flag = 1;
+    CheckForDialogBox();
+    EXPECT_EQ(verschachtelt, 1);
+    EXPECT_EQ(bediener.gesehen.size(), 1u);
+    EXPECT_EQ(stb_flag, 0);
+}
+
+TEST_F(Anfragen, StatusMessageByFixedOrder)
+{
+    struct Fall {
+        const char *name;
+        std::vector<eAlarmIndex> alarme;
+        bool ein;
+        eDFTexte erwartet;
+    };
+    const Fall faelle[] = {
+        {"nothing", {}, true, T001_Leertext},
+        {"leak while off", {AL_LECKAGE}, false, T263_MeldungLeckage},
+        {"control sensor while off", {AL_REGEL_SENSOR_DEFEKT_MAX}, false, T001_Leertext},
+        {"control sensor while on", {AL_REGEL_SENSOR_DEFEKT_MAX, AL_LECKAGE}, true, T266_MeldungRegelfuehlerDefekt},
+        {"IO board before leak", {AL_LECKAGE, AL_IO_BOARD}, false, T265_MeldungFehlerIOBoard},
+        {"diagnosis board", {AL_DIAGNOSE_BOARD, AL_HYBRID_HOT}, true, T981_MeldungFehlerDiagnoseBoard},
+        {"hybrid", {AL_HYBRID_HOT}, false, T1087_MeldungHybridZuHeiss},
+        {"flow warning", {AL_DURCHFLUSS_WARNUNG, AL_WARTUNGSINTERVALL}, true, T264_MeldungDurchflussZuKlein},
+        {"limit before film", {AL_FILM, AL_LIMIT_HIGH}, true, T269_MeldungAlarmLimit},
+        {"maintenance", {AL_WARTUNGSINTERVALL}, true, T273_MeldungWartungsintervall},
+        {"release missing", {AL_EXT_GER_FREIGABE_FEHLT}, false, T272_MeldungExtEingabeFehlt},
+    };
+    for (const Fall &f : faelle) {
+        vAlarmeAufStartZustand();
+        for (eAlarmIndex a : f.alarme)
+            AlVar[a].AlarmGesetzt = 1;
+        ses_ein_flag = f.ein;
+        EXPECT_EQ(CheckForMeldung(), f.erwartet) << f.name;
+    }
+}
+
+} // namespace

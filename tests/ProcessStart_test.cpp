@@ -1,0 +1,70 @@
+// The unit as a user starts it: build/bin/ZRP2 headless on an empty host
+// root, without any serial port.
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
+{
+    const QString bauOrdner = qEnvironmentVariable("ZRP2_BUILD_DIR");
+    ASSERT_FALSE(bauOrdner.isEmpty());
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+
+    QProcess unit;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZRP2_ROOT", root.path());
+    unit.setProcessEnvironment(env);
+    unit.setProcessChannelMode(QProcess::SeparateChannels);
+    unit.start(bauOrdner + "/bin/ZRP2", {});
+    ASSERT_TRUE(unit.waitForStarted(10000));
+
+    // Follow the watchdog file: each kick appends one "1".
+    const QString watchdog = root.path() + "/dev/watchdog";
+    std::vector<qint64> kickZeiten;
+    QElapsedTimer t;
+    t.start();
+    qint64 groesse = 0;
+    while (t.elapsed() < 30000 && kickZeiten.size() < 3 && unit.state() == QProcess::Running) {
+        const qint64 neu = QFileInfo(watchdog).size();
+        for (; groesse < neu; ++groesse)
+            kickZeiten.push_back(t.elapsed());
+        unit.waitForFinished(20);
+    }
+    // Past the 5 s mark, when the navigation bar replaced the logo.
+    while (t.elapsed() < kickZeiten.front() + 5500 && unit.state() == QProcess::Running)
+        unit.waitForFinished(50);
+    const bool laeuft = unit.state() == QProcess::Running;
+    unit.kill();
+    unit.waitForFinished(5000);
+    const QString log = QString::fromLocal8Bit(unit.readAllStandardError());
+
+    EXPECT_TRUE(laeuft) << log.toStdString();
+    ASSERT_GE(kickZeiten.size(), 3u) << log.toStdString();
+    // Every 2 s (a loaded machine may fire late, never this early).
+    EXPECT_GE(kickZeiten[1] - kickZeiten[0], 1500);
+    EXPECT_GE(kickZeiten[2] - kickZeiten[1], 1500);
+
+    const auto logZeilen = log.split('\n');
+    QString ersteLogZeile;
+    for (const QString &z : logZeilen) {
+        if (z.startsWith("Log ")) {
+            ersteLogZeile = z;
+            break;
+        }
+    }
+    EXPECT_TRUE(QRegularExpression(R"(^Log "\d\d:\d\d:\d\d\.\d{3}" "ZID-Start"$)").match(ersteLogZeile).hasMatch())
+        << ersteLogZeile.toStdString();
+    EXPECT_TRUE(log.contains("InitStart"));
+    EXPECT_TRUE(log.contains("Port nicht geoeffnet"));
+    EXPECT_TRUE(log.contains("TimerUpdate")) << log.toStdString();
+    EXPECT_TRUE(QFileInfo(root.path() + "/home/root").isDir());
+}

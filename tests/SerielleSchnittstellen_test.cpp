@@ -1,0 +1,272 @@
+// The start-up thread's serial ports: byte input with the 80-byte rule and
+// the dispatch by protocol, the machine-port settings, and the hand-over of
+// sending and set-up from other threads, end to end on a pseudo-terminal.
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/InitThread.h"
+#include "Application/Tools/SerielleSchnittstellen.h"
+#include "Application/Tools/TimingWindow.h"
+#include "global.h"
+#include "support/HostRoot.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QMutex beobachtungMutex;
+QByteArray beobachtet;
+QThread *beobachtetIn = nullptr;
+int beobachteteBatches = 0;
+
+void Beobachter(eSerialPort port, const QByteArray &daten)
+{
+    if (port != eSerialPort::Uart5)
+        return;
+    QMutexLocker lock(&beobachtungMutex);
+    beobachtet += daten;
+    beobachtetIn = QThread::currentThread();
+    ++beobachteteBatches;
+}
+
+void BeobachtungLeeren()
+{
+    QMutexLocker lock(&beobachtungMutex);
+    beobachtet.clear();
+    beobachtetIn = nullptr;
+    beobachteteBatches = 0;
+}
+
+template <typename Pred>
+bool Warte(Pred pred, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(SerialEingang, BatchOf79IsHandedOnAndOf80Dropped)
+{
+    SetzeSerialBeobachter(Beobachter);
+    BeobachtungLeeren();
+    put_parameter(SIO_PROTOKOLL, 0, 6, 0, FALSE);
+    SerialEingang(eSerialPort::Uart5, QByteArray(79, 'a'));
+    SerialEingang(eSerialPort::Uart5, QByteArray(80, 'b'));
+    SerialEingang(eSerialPort::Uart5, QByteArray(200, 'c'));
+    SetzeSerialBeobachter(nullptr);
+    EXPECT_EQ(beobachtet, QByteArray(79, 'a'));
+    EXPECT_EQ(beobachteteBatches, 1);
+}
+
+TEST(SerialEingang, MachinePortReceiverFollowsProtocol)
+{
+    EXPECT_EQ(Uart5Empfaenger(0), nullptr);
+    for (int p : {1, 2, 3, 4, 5})
+        EXPECT_EQ(Uart5Empfaenger(p), &SioGetChar_ArburgProtokoll) << p;
+    EXPECT_EQ(Uart5Empfaenger(6), &SioGetChar_StandardProtokoll);
+    EXPECT_EQ(Uart5Empfaenger(9), &SioGetChar_SpiProtokoll);
+    EXPECT_EQ(Uart5Empfaenger(11), &vFkt_MBIsrGetChar);
+    for (int p : {7, 8, 10, 12, 13, 14, -1, 255})
+        EXPECT_EQ(Uart5Empfaenger(p), nullptr) << p;
+}
+
+TEST(SerialEingang, ArburgCharacterTimeoutFromBaudRate)
+{
+    put_parameter(SIO_PROTOKOLL, 0, 1, 0, FALSE);
+    const struct {
+        T_INTEGER16 baud;
+        int timeout;
+    } faelle[] = {{0, 20}, {3, 5}, {5, 3}, {-1, 20}, {-7, 20}};
+    for (const auto &f : faelle) {
+        put_parameter(SIO_BAUDRATE, 0, f.baud, 0, FALSE);
+        u8_ArburgCharTimeout = 0;
+        SerialEingang(eSerialPort::Uart5, QByteArray("x"));
+        EXPECT_EQ(u8_ArburgCharTimeout, f.timeout) << f.baud;
+    }
+    put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE);
+    put_parameter(SIO_BAUDRATE, 0, 0, 0, FALSE);
+}
+
+TEST(SioEinstellung, FormatAndBaudTables)
+{
+    const struct {
+        T_INTEGER16 format, baud;
+        QSerialPort::DataBits daten;
+        QSerialPort::Parity paritaet;
+        QSerialPort::StopBits stopp;
+        qint32 rate;
+    } faelle[] = {
+        {7, 3, QSerialPort::Data8, QSerialPort::NoParity, QSerialPort::OneStop, 9600},
+        {0, 0, QSerialPort::Data7, QSerialPort::EvenParity, QSerialPort::OneStop, 1200},
+        {3, 5, QSerialPort::Data7, QSerialPort::OddParity, QSerialPort::TwoStop, 38400},
+        {4, 4, QSerialPort::Data7, QSerialPort::NoParity, QSerialPort::TwoStop, 19200},
+        {6, 1, QSerialPort::Data8, QSerialPort::OddParity, QSerialPort::OneStop, 2400},
+        {8, 2, QSerialPort::Data8, QSerialPort::NoParity, QSerialPort::TwoStop, 4800},
+    };
+    for (const auto &f : faelle) {
+        QSerialPort port;
+        put_parameter(SIO_FORMAT, 0, f.format, 0, FALSE);
+        put_parameter(SIO_BAUDRATE, 0, f.baud, 0, FALSE);
+        SioEinstellungAnwenden(port);
+        EXPECT_EQ(port.dataBits(), f.daten) << f.format;
+        EXPECT_EQ(port.parity(), f.paritaet) << f.format;
+        EXPECT_EQ(port.stopBits(), f.stopp) << f.format;
+        EXPECT_EQ(port.baudRate(), f.rate) << f.baud;
+        EXPECT_EQ(port.flowControl(), QSerialPort::NoFlowControl);
+    }
+
+    // Outside the tables: the format stays, the baud rate still applies,
+    // and the other way round.
+    QSerialPort port;
+    put_parameter(SIO_FORMAT, 0, 5, 0, FALSE);
+    put_parameter(SIO_BAUDRATE, 0, 3, 0, FALSE);
+    SioEinstellungAnwenden(port);
+    put_parameter(SIO_FORMAT, 0, 9, 0, FALSE);
+    put_parameter(SIO_BAUDRATE, 0, 4, 0, FALSE);
+    SioEinstellungAnwenden(port);
+    EXPECT_EQ(port.dataBits(), QSerialPort::Data8);
+    EXPECT_EQ(port.parity(), QSerialPort::EvenParity);
+    EXPECT_EQ(port.stopBits(), QSerialPort::OneStop);
+    EXPECT_EQ(port.baudRate(), 19200);
+    put_parameter(SIO_FORMAT, 0, 7, 0, FALSE);
+    put_parameter(SIO_BAUDRATE, 0, 6, 0, FALSE);
+    SioEinstellungAnwenden(port);
+    EXPECT_EQ(port.parity(), QSerialPort::NoParity);
+    EXPECT_EQ(port.baudRate(), 19200);
+}
+
+// The real start-up thread on a host root whose "ttymxc4" is the slave side
+// of a pseudo-terminal; the test holds the master side, as the moulding
+// machine would.
+class StartThreadPty : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        root = new HostRoot();
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        termios t;
+        tcgetattr(master, &t);
+        cfmakeraw(&t);
+        tcsetattr(master, TCSANOW, &t);
+        QDir().mkpath(root->file("/dev"));
+        QFile::link(QString::fromLocal8Bit(ptsname(master)), root->file("/dev/ttymxc4"));
+
+        TimeWindow = new TimingWindow();
+        start = new InitThread();
+        start->start(QThread::HighestPriority);
+        ASSERT_TRUE(Warte([] { return SerielleSchnittstellenBereit(); }));
+    }
+    static void TearDownTestSuite()
+    {
+        start->quit();
+        start->wait();
+        ::close(master);
+        delete root;
+    }
+
+    // Reads from the master until N bytes came or the time ran out.
+    static QByteArray LiesMaster(int n)
+    {
+        QByteArray r;
+        QElapsedTimer t;
+        t.start();
+        while (r.size() < n && t.elapsed() < 10000) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0) {
+                char buf[256];
+                const ssize_t k = ::read(master, buf, sizeof buf);
+                if (k > 0)
+                    r.append(buf, static_cast<int>(k));
+            }
+        }
+        return r;
+    }
+
+    static HostRoot *root;
+    static int master;
+    static InitThread *start;
+};
+HostRoot *StartThreadPty::root = nullptr;
+int StartThreadPty::master = -1;
+InitThread *StartThreadPty::start = nullptr;
+
+TEST_F(StartThreadPty, MachinePortBytesReachTheInputHandlerInTheStartThread)
+{
+    ASSERT_TRUE(serialPort_uart5->isOpen());
+    put_parameter(SIO_PROTOKOLL, 0, 6, 0, FALSE);
+    SetzeSerialBeobachter(Beobachter);
+    BeobachtungLeeren();
+    ASSERT_EQ(::write(master, "\x02" "01RD\x03", 6), 6);
+    EXPECT_TRUE(Warte([] {
+        QMutexLocker lock(&beobachtungMutex);
+        return beobachtet.size() >= 6;
+    }));
+    SetzeSerialBeobachter(nullptr);
+    QMutexLocker lock(&beobachtungMutex);
+    EXPECT_EQ(beobachtet, QByteArray("\x02" "01RD\x03"));
+    EXPECT_EQ(beobachtetIn, start);
+}
+
+TEST_F(StartThreadPty, FrameFromAnotherThreadGoesOutThroughTheStartThread)
+{
+    put_parameter(SIO_PROTOKOLL, 0, 6, 0, FALSE);
+    ucSioTaktFlag = 0;
+    SioStd.u8HwKennung = 1;
+    SioStd.recptr = 17;
+    static sSioBuf antwort{};
+    std::memcpy(antwort.sio_sndbuf, "\x06" "ANTWORT", 8);
+    std::thread idle([] { TimeWindow->vFkt_UART5_SendString(8, &antwort); });
+    idle.join();
+    // Overwriting the buffer right after the call does not change the frame.
+    std::memcpy(antwort.sio_sndbuf, "XXXXXXXX", 8);
+    EXPECT_EQ(LiesMaster(8), QByteArray("\x06" "ANTWORT"));
+    EXPECT_TRUE(Warte([] { return ucSioTaktFlag == 1; }));
+    EXPECT_EQ(SioStd.recptr, 0); // receiver reset after the frame (protocol 6)
+}
+
+TEST_F(StartThreadPty, PortSetUpFromTheStorageThreadIsCarriedOutInTheStartThread)
+{
+    put_parameter(SIO_FORMAT, 0, 7, 0, FALSE);
+    put_parameter(SIO_BAUDRATE, 0, 3, 0, FALSE);
+    bInitSerialPort = true;
+    std::thread speicher([] { TimeWindow->InitSerialFeldbus(); });
+    speicher.join();
+    EXPECT_TRUE(Warte([] { return !bInitSerialPort; }));
+
+    std::atomic<int> rate{0}, daten{0}, paritaet{-1};
+    ASSERT_TRUE(ImPortThreadAusfuehren([&] {
+        daten = serialPort_uart5->dataBits();
+        paritaet = serialPort_uart5->parity();
+        rate = serialPort_uart5->baudRate();
+    }));
+    EXPECT_TRUE(Warte([&] { return rate != 0; }));
+    EXPECT_EQ(rate, 9600);
+    EXPECT_EQ(daten, QSerialPort::Data8);
+    EXPECT_EQ(paritaet, QSerialPort::NoParity);
+
+}

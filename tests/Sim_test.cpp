@@ -1,0 +1,557 @@
+// The IO-board simulator: frames, board answers, plant, faults, EEPROM,
+// console and the unit-sim command on pseudo-terminals.
+
+#include "BusFrame.h"
+#include "Plant.h"
+#include "SensorSignal.h"
+#include "SimConsole.h"
+#include "Simulator.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+
+using namespace sim;
+
+namespace {
+
+std::vector<uint8_t> request(uint8_t card, uint8_t command, uint16_t value = 0, uint8_t writeByte = 0,
+    uint16_t outWord = 0, uint8_t outErw = 0)
+{
+    Request r;
+    r.card = card;
+    r.command = command;
+    r.value = value;
+    r.writeByte = writeByte;
+    r.outWord = outWord;
+    r.outWordErw = outErw;
+    return encodeRequest(r);
+}
+
+Reply ask(Simulator &s, int port, uint8_t card, uint8_t command, uint16_t value = 0, uint8_t writeByte = 0,
+    uint16_t outWord = 0)
+{
+    const auto f = request(card, command, value, writeByte, outWord);
+    const auto bytes = s.handleRequest(port, f.data(), f.size());
+    Reply r;
+    EXPECT_TRUE(decodeReply(bytes.data(), bytes.size(), r)) << "card " << int(card) << " cmd " << int(command);
+    return r;
+}
+
+bool answers(Simulator &s, int port, const std::vector<uint8_t> &f)
+{
+    return !s.handleRequest(port, f.data(), f.size()).empty();
+}
+
+// Runs the bus as the unit does: one request every 10 ms carrying OUTWORD,
+// for SECONDS of simulated time.
+void run(Simulator &s, double seconds, uint16_t outWord)
+{
+    const int ticks = static_cast<int>(seconds * 100.0 + 0.5);
+    const auto f = request(1, 0x10, 0, 0, outWord);
+    for (int i = 0; i < ticks; ++i) {
+        s.handleRequest(0, f.data(), f.size());
+        s.step(0.01);
+    }
+}
+
+double waterReading(Simulator &s)
+{
+    return temperatureFromRaw(TempSensor::Pt100Wide, ask(s, 0, 0, 0x10).value1);
+}
+
+} // namespace
+
+TEST(SimFrame, Crc16ModbusOfCheckString)
+{
+    const char *text = "123456789";
+    EXPECT_EQ(0x4B37, crc16Modbus(reinterpret_cast<const uint8_t *>(text), 9));
+}
+
+TEST(SimFrame, ReplyLayoutIsLittleEndianFloatsAndBigEndianWord)
+{
+    Reply r;
+    r.card = 8;
+    r.command = 0x58;
+    r.value1 = 1.0f;
+    r.value2 = -2.0f;
+    r.status = 0x21;
+    r.word = 0x1234;
+    const auto f = encodeReply(r);
+    ASSERT_EQ(16u, f.size());
+    const std::vector<uint8_t> head = {8, 0x70, 0x58, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x21, 0x12, 0x34};
+    EXPECT_EQ(head, std::vector<uint8_t>(f.begin(), f.begin() + 14));
+    const uint16_t crc = crc16Modbus(f.data(), 14);
+    EXPECT_EQ(crc & 0xFF, f[14]);
+    EXPECT_EQ(crc >> 8, f[15]);
+}
+
+TEST(SimFrame, FramerFindsFramesAfterNoiseAndDropsStalePartials)
+{
+    RequestFramer framer(0.005);
+    const auto f = request(0, 0x10, 0x1001);
+    std::vector<uint8_t> noisy = {0x55, 0x00, 0x70};
+    noisy.insert(noisy.end(), f.begin(), f.end());
+    noisy.insert(noisy.end(), f.begin(), f.begin() + 5);
+    const auto frames = framer.feed(noisy.data(), noisy.size(), 0.0);
+    ASSERT_EQ(1u, frames.size());
+    EXPECT_EQ(f, frames[0]);
+    // The rest of the second frame arrives 30 ms later: the partial frame
+    // was stale and is dropped, the complete one after it is found.
+    std::vector<uint8_t> late(f.begin() + 5, f.end());
+    late.insert(late.end(), f.begin(), f.end());
+    EXPECT_EQ(1u, framer.feed(late.data(), late.size(), 0.030).size());
+    EXPECT_EQ(0u, framer.pending());
+}
+
+TEST(SimSensor, RawValuesGiveThePlantTemperatureBack)
+{
+    // The unit's own example: raw 0.5 on a Pt100 -30..400 channel is 61 degC.
+    EXPECT_NEAR(61.0, temperatureFromRaw(TempSensor::Pt100Wide, 0.5), 0.5);
+    struct Case {
+        TempSensor sensor;
+        double lo, hi;
+    } cases[] = {{TempSensor::Pt100Wide, -30, 400}, {TempSensor::Pt100Narrow, -30, 200},
+        {TempSensor::TcJ, -10, 400}, {TempSensor::TcL, -10, 400}, {TempSensor::TcK, -10, 400}};
+    for (const auto &c : cases) {
+        for (double t = c.lo; t <= c.hi; t += 7.3) {
+            const double raw = rawFromTemperature(c.sensor, t, 31.0);
+            EXPECT_NEAR(t, temperatureFromRaw(c.sensor, raw, 31.0), 0.01) << int(c.sensor) << " at " << t;
+        }
+    }
+    AnalogSignal current{0.0, 10.0, 4.0, 20.0, 20.0};
+    EXPECT_DOUBLE_EQ(0.2, current.raw(0.0));
+    EXPECT_DOUBLE_EQ(0.6, current.raw(5.0));
+}
+
+TEST(SimBus, AnswersOnlyValidRequestsToFittedBoardsOnTheirPort)
+{
+    Simulator s;
+    auto bad = request(0, 0x10);
+    bad[15] ^= 0xFF;
+    auto badMarker = request(0, 0x10);
+    badMarker[1] = 0x71;
+    const auto good = request(0, 0x10);
+    const std::vector<uint8_t> shortFrame(good.begin(), good.end() - 1);
+    struct Case {
+        const char *what;
+        int port;
+        std::vector<uint8_t> frame;
+        bool reply;
+    } cases[] = {
+        {"base board", 0, good, true},
+        {"base board on the distributor port", 1, good, false},
+        {"bad CRC", 0, bad, false},
+        {"bad marker", 0, badMarker, false},
+        {"short frame", 0, shortFrame, false},
+        {"card 1", 0, request(1, 0x10), false},
+        {"card 5", 0, request(5, 0x30), false},
+        {"diagnosis board", 0, request(4, 0x30), true},
+        {"card 8 on its port", 0, request(8, 0x50), true},
+        {"card 8 on the other port", 1, request(8, 0x50), false},
+        {"card 9 on its port", 1, request(9, 0x50), true},
+        {"card 9 on the other port", 0, request(9, 0x50), false},
+        {"idle distributor slot", 0, request(8, 0x00), true},
+    };
+    for (const auto &c : cases) {
+        const auto reply = s.handleRequest(c.port, c.frame.data(), c.frame.size());
+        EXPECT_EQ(c.reply, !reply.empty()) << c.what;
+        if (!reply.empty()) {
+            Reply r;
+            ASSERT_TRUE(decodeReply(reply.data(), reply.size(), r)) << c.what;
+            EXPECT_EQ(c.frame[10], r.card) << c.what;
+            EXPECT_EQ(c.frame[11], r.command) << c.what;
+        }
+    }
+
+    BoardSettings swapped;
+    swapped.wv1Port = 1;
+    swapped.wv2Port = 0;
+    swapped.diagnosisBoard = 0;
+    Simulator t(swapped);
+    EXPECT_TRUE(answers(t, 1, request(8, 0x50)));
+    EXPECT_FALSE(answers(t, 0, request(8, 0x50)));
+    EXPECT_TRUE(answers(t, 0, request(9, 0x50)));
+    EXPECT_FALSE(answers(t, 0, request(4, 0x30)));
+}
+
+TEST(SimBus, BaseBoardWordsFollowTheCommand)
+{
+    BoardSettings b;
+    b.baseModuleId = 5;
+    b.baseSwVersion = 231;
+    b.diagnosisSwVersion = 118;
+    Simulator s(b);
+    EXPECT_EQ(5, ask(s, 0, 0, 0x21).word);
+    EXPECT_EQ(231, ask(s, 0, 0, 0x22).word);
+    EXPECT_EQ(118, ask(s, 0, 4, 0x42).word);
+    EXPECT_EQ(0x0003, ask(s, 0, 4, 0x30).word & 0x0003);
+    EXPECT_NEAR(3000, ask(s, 0, 0, 0x20).word, 200); // terminal block about 30 degC
+    // Tank at 7 of 10 l: lower and middle float switches wet, upper dry;
+    // motor protection closed, limiter not tripped.
+    const uint16_t in = ask(s, 0, 0, 0x10).word;
+    EXPECT_EQ(0x4000 | 0x0002 | 0x0020 | 0x0040, in & (0x4000 | 0x0004 | 0x0002 | 0x0010 | 0x0020 | 0x0040));
+}
+
+TEST(SimPlant, HeatingRaisesAndCoolingLowersTheWaterTemperature)
+{
+    Plant p;
+    PlantOutputs heat;
+    heat.outWord = out::Pump | out::MainContactor | out::Heater1 | out::Heater2;
+    p.setOutputs(heat);
+    p.step(600.0);
+    // 9 kW into water and a 200 kg mould for 10 min: tens of kelvin, and the
+    // mould lags behind the water.
+    EXPECT_GT(p.waterTemp(), 50.0);
+    EXPECT_LT(p.waterTemp(), 110.0);
+    EXPECT_GT(p.mouldTemp(), 30.0);
+    EXPECT_LT(p.mouldTemp(), p.waterTemp());
+    EXPECT_NEAR(p.waterTemp(), p.reading(Quantity::WaterTemp), 1.0);
+    EXPECT_NEAR(60.0, p.flowLpm(), 1.0);
+
+    // Without the main contactor the stages give no heat.
+    Plant q;
+    PlantOutputs noContactor = heat;
+    noContactor.outWord &= ~out::MainContactor;
+    q.setOutputs(noContactor);
+    q.step(600.0);
+    EXPECT_LT(q.waterTemp(), 30.0);
+
+    const double hot = p.waterTemp();
+    PlantOutputs cool;
+    cool.outWord = out::Pump | out::Cooling1;
+    p.setOutputs(cool);
+    p.step(300.0);
+    EXPECT_LT(p.waterTemp(), hot - 20.0);
+    EXPECT_GT(p.waterTemp(), p.parameters().coolingWaterC);
+    EXPECT_GT(p.reading(Quantity::CoolingOutTemp), p.parameters().coolingWaterC + 1.0);
+}
+
+TEST(SimPlant, TankFollowsFillingDrainingAndStuckValves)
+{
+    Plant p;
+    PlantOutputs fill;
+    fill.outWord = out::Filling;
+    p.setOutputs(fill);
+    EXPECT_FALSE(p.floatHigh());
+    p.step(20.0); // 6 l/min: 2 l
+    EXPECT_NEAR(9.0, p.tankLitres(), 0.01);
+    EXPECT_TRUE(p.floatHigh());
+
+    p.faults().valves[static_cast<size_t>(Valve::Filling)] = Stuck::Closed;
+    p.step(20.0);
+    EXPECT_NEAR(9.0, p.tankLitres(), 0.01);
+
+    PlantOutputs drain;
+    drain.outWord = out::Emptying;
+    p.setOutputs(drain);
+    p.step(120.0); // 4 l/min: 8 l
+    EXPECT_NEAR(1.0, p.tankLitres(), 0.01);
+    EXPECT_FALSE(p.floatLow());
+}
+
+TEST(SimPlant, ConfigTakesGoodLinesAndNamesBadOnes)
+{
+    PlantParameters p;
+    BoardSettings b;
+    std::vector<std::string> errors;
+    const std::string text = "# 12 kW unit\n"
+                             "heater1_kw = 8   # stage 1\n"
+                             "wv1_port=1\n"
+                             "heater2_kw = lots\n"
+                             "no_such_key = 1\n"
+                             "pump_max_bar = 99\n"
+                             "just words\n";
+    EXPECT_FALSE(parseSimConfig(text, p, b, &errors));
+    EXPECT_EQ(8.0, p.heater1Kw);
+    EXPECT_EQ(1.0, b.wv1Port);
+    EXPECT_EQ(3.0, p.heater2Kw);
+    EXPECT_EQ(5.0, p.pumpMaxBar);
+    ASSERT_EQ(4u, errors.size());
+    EXPECT_EQ(0u, errors[0].rfind("line 4:", 0)) << errors[0];
+    EXPECT_EQ(0u, errors[1].rfind("line 5:", 0)) << errors[1];
+    EXPECT_EQ(0u, errors[2].rfind("line 6:", 0)) << errors[2];
+    EXPECT_EQ(0u, errors[3].rfind("line 7:", 0)) << errors[3];
+}
+
+TEST(SimBoards, RequestsDriveThePlantInSteppedTime)
+{
+    Simulator s;
+    const double before = waterReading(s);
+    run(s, 120.0, out::Pump | out::MainContactor | out::Heater1 | out::Heater2);
+    const double heated = waterReading(s);
+    EXPECT_GT(heated, before + 10.0);
+    run(s, 120.0, out::Pump | out::Cooling1);
+    EXPECT_LT(waterReading(s), heated - 5.0);
+
+    // No request for longer than the boards' watchdog: outputs drop.
+    run(s, 1.0, out::Pump);
+    EXPECT_EQ(1.0, s.plant().pumpSpeed());
+    s.step(1.0);
+    EXPECT_EQ(0.0, s.plant().pumpSpeed());
+}
+
+TEST(SimBoards, SensorFaultsSetStatusBitsAndSilentCardsStopAnswering)
+{
+    Simulator s;
+    ASSERT_TRUE(s.injectFault(Fault::SensorBreak, 0));
+    Reply r = ask(s, 0, 0, 0x10);
+    EXPECT_EQ(0x01, r.status);
+    EXPECT_FLOAT_EQ(1.0f, r.value1);
+    ASSERT_TRUE(s.injectFault(Fault::SensorShort, 9));
+    EXPECT_EQ(0x02, ask(s, 0, 0, 0x24).status);
+    EXPECT_EQ(0x00, ask(s, 0, 0, 0x14).status);
+    ASSERT_TRUE(s.injectFault(Fault::DistributorSensorBreak, 11));
+    ASSERT_TRUE(s.injectFault(Fault::DistributorSensorShort, 27));
+    EXPECT_EQ(0x12, ask(s, 1, 9, 0x53).status);
+
+    EXPECT_FALSE(s.injectFault(Fault::SensorBreak, 16));
+    EXPECT_FALSE(s.injectFault(Fault::CardSilent, 1));
+    ASSERT_TRUE(s.injectFault(Fault::CardSilent, 8));
+    EXPECT_FALSE(answers(s, 0, request(8, 0x50)));
+    EXPECT_TRUE(answers(s, 1, request(9, 0x50)));
+    s.injectFault(Fault::CardSilent, 8, false);
+    EXPECT_TRUE(answers(s, 0, request(8, 0x50)));
+    EXPECT_EQ(4u, s.activeFaults().size());
+    s.clearFaults();
+    EXPECT_TRUE(s.activeFaults().empty());
+    EXPECT_EQ(0x00, ask(s, 0, 0, 0x10).status);
+}
+
+TEST(SimBoards, PlantFaultsShowInInputsAndStatus)
+{
+    Simulator s;
+    struct Case {
+        Fault fault;
+        bool inputs; // else the status word
+        uint16_t bit;
+        bool setWhenActive;
+    } cases[] = {
+        {Fault::MotorProtection, true, 0x0020, false},
+        {Fault::MotorProtection2, true, 0x0040, false},
+        {Fault::LimiterTripped, true, 0x0010, true},
+        {Fault::LowLevel, true, 0x0002, false},
+        {Fault::PhaseMissing, false, 0x0004, true},
+        {Fault::WrongRotation, false, 0x0008, true},
+        {Fault::HybridHot, false, 0x0010, true},
+    };
+    for (const auto &c : cases) {
+        auto word = [&] { return c.inputs ? ask(s, 0, 0, 0x10).word : ask(s, 0, 0, 0x13).word; };
+        EXPECT_NE(c.setWhenActive, (word() & c.bit) != 0) << faultText(c.fault, 0);
+        s.injectFault(c.fault);
+        EXPECT_EQ(c.setWhenActive, (word() & c.bit) != 0) << faultText(c.fault, 0);
+        s.injectFault(c.fault, 0, false);
+    }
+    // Motor protection stops the pump as well.
+    s.injectFault(Fault::MotorProtection);
+    run(s, 1.0, out::Pump);
+    EXPECT_EQ(0.0, s.plant().pumpSpeed());
+}
+
+TEST(SimBoards, ErrorLatchResetsOnlyOnceTheCauseIsGone)
+{
+    Simulator s;
+    s.injectFault(Fault::ErrorLatch);
+    EXPECT_EQ(0x0080, ask(s, 0, 0, 0x13).word & 0x0080);
+    ask(s, 0, 0, 0x24, 1);
+    EXPECT_EQ(0x0080, ask(s, 0, 0, 0x13).word & 0x0080);
+    s.injectFault(Fault::ErrorLatch, 0, false);
+    EXPECT_EQ(0x0080, ask(s, 0, 0, 0x13).word & 0x0080);
+    ask(s, 0, 0, 0x24, 1);
+    EXPECT_EQ(0x0000, ask(s, 0, 0, 0x13).word & 0x0080);
+}
+
+TEST(SimBoards, DistributorReadingsUseTheBoardScaling)
+{
+    Simulator s;
+    ASSERT_TRUE(s.setDistributorChannel(16, 20.0)); // circuit 1 flow, l/min
+    ASSERT_TRUE(s.setDistributorChannel(0, 61.0));  // circuit 1 temperature
+    ASSERT_TRUE(s.setDistributorChannel(32, 5.0));  // inlet pressure, bar
+    ask(s, 0, 8, 0x58, 0x1101); // flow inputs are current inputs
+    Reply r = ask(s, 0, 8, 0x50, 500);
+    // Factory scaling: 4..20 mA = 0..40.0 l/min: 20 l/min is 12 mA of 20.
+    EXPECT_NEAR(0.6, r.value1, 1e-6);
+    EXPECT_NEAR(61.0, temperatureFromRaw(TempSensor::Pt100Narrow, r.value2), 0.01);
+    r = ask(s, 0, 8, 0x58);
+    EXPECT_NEAR(0.2 + 0.8 * 0.5, r.value1, 1e-6); // 4-20 mA over 0..10.0 bar
+    EXPECT_EQ(105, r.word);
+    EXPECT_EQ(10, ask(s, 0, 8, 0x59).word);
+    EXPECT_EQ(500, s.plant().outputs().circuitValve[0]);
+}
+
+TEST(SimBoards, DistributorEepromWriteReadsBackAndPersists)
+{
+    QTemporaryDir dir;
+    const std::string eepromDir = dir.path().toStdString() + "/eeprom";
+    {
+        Simulator s(BoardSettings(), PlantParameters(), eepromDir);
+        ask(s, 0, 8, 0x5B, 0x1234, 5);
+        ask(s, 0, 8, 0x5B, 0xBEEF, 9);
+        ask(s, 1, 9, 0x5B, 0x4007, 1);
+        ask(s, 0, 8, 0x5B, 0x7777, 60); // beyond the EEPROM: ignored
+        const Reply r = ask(s, 0, 8, 0x5A, 0, 5);
+        const auto bytes = encodeReply(r);
+        EXPECT_EQ(0x34, bytes[3]);
+        EXPECT_EQ(0x12, bytes[4]);
+        EXPECT_EQ(0xBEEF, r.word); // word 9 = a + 4
+        EXPECT_EQ(0u, ask(s, 0, 8, 0x5A, 0, 58).word); // words past 59 read 0
+    }
+    EXPECT_EQ(120, QFileInfo(QString::fromStdString(eepromDir + "/wv1.eeprom")).size());
+    Simulator again(BoardSettings(), PlantParameters(), eepromDir);
+    EXPECT_EQ(0x1234, again.eepromWord(0, 5));
+    EXPECT_EQ(0xBEEF, again.eepromWord(0, 9));
+    EXPECT_EQ(0x4007, again.eepromWord(1, 1));
+    EXPECT_EQ(8, again.eepromWord(0, 36));
+    EXPECT_TRUE(again.eepromError().empty());
+
+    // A damaged file is reported and the board starts from factory contents.
+    std::ofstream(eepromDir + "/wv2.eeprom", std::ios::trunc) << "short";
+    Simulator damaged(BoardSettings(), PlantParameters(), eepromDir);
+    EXPECT_FALSE(damaged.eepromError().empty());
+    EXPECT_EQ(0, damaged.eepromWord(1, 1));
+}
+
+TEST(SimConsoleCommands, ExecutesCommandsAndRefusesBadOnes)
+{
+    QTemporaryDir dir;
+    Simulator s;
+    SimConsole c(s, dir.path().toStdString());
+    struct Case {
+        const char *line;
+        bool ok;
+    } cases[] = {
+        {"help", true}, {"set 0 80", true}, {"set 16 80", false}, {"set 0 hot", false}, {"wv 37 55.5", true},
+        {"fault break 3", true}, {"fault break", false}, {"fault silent 2", false}, {"fault stuck-open cooling", true},
+        {"fault stuck-open tap", false}, {"fault low-level", true}, {"fault low-level 1", false},
+        {"clear break 3", true}, {"input 0 0x0400 0x0400", true}, {"input 8 1 1", false},
+        {"param heater1_kw 7.5", true}, {"param heater1_kw -1", false}, {"param wv1_port 1", true},
+        {"param nothing", false}, {"temp 70 60", true}, {"trace ../escape.csv", false}, {"trace /tmp/x", false},
+        {"trace run.csv", true}, {"", false}, {"reboot", false},
+    };
+    for (const auto &k : cases) {
+        const std::string answer = c.execute(k.line);
+        const bool ok = answer.size() >= 3 && answer.compare(answer.size() - 3, 3, "ok\n") == 0;
+        EXPECT_EQ(k.ok, ok) << k.line << " -> " << answer;
+    }
+    EXPECT_DOUBLE_EQ(80.0, s.channelValue(0));
+    EXPECT_DOUBLE_EQ(55.5, s.distributorChannelValue(37));
+    EXPECT_EQ(7.5, s.plant().parameters().heater1Kw);
+    EXPECT_EQ(1.0, s.settings().wv1Port);
+    EXPECT_EQ(0x0400, s.baseInputs() & 0x0400);
+    EXPECT_EQ(70.0, s.plant().waterTemp());
+    EXPECT_FALSE(QFile::exists(dir.path() + "/../escape.csv"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/run.csv"));
+    EXPECT_NE(std::string::npos, c.statusLine().find("low-level"));
+    EXPECT_NE(std::string::npos, c.statusLine().find("stuck-open cooling"));
+}
+
+TEST(SimConsoleCommands, TraceHoldsOutputsAndTemperatures)
+{
+    QTemporaryDir dir;
+    Simulator s;
+    SimConsole c(s, dir.path().toStdString(), 3);
+    for (int i = 0; i < 5; ++i) {
+        run(s, 1.0, out::Pump | out::MainContactor | out::Heater1);
+        c.record();
+    }
+    EXPECT_EQ(3u, c.traceRows());
+    ASSERT_EQ("ok\n", c.execute("trace t.csv").substr(c.execute("trace t.csv").size() - 3));
+    QFile f(dir.path() + "/t.csv");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("time_s,water_c"));
+    EXPECT_TRUE(lines[1].startsWith("3.0,"));
+    EXPECT_TRUE(lines[3].contains("0x0092"));
+}
+
+// unit-sim as a user runs it: pseudo-terminals under a host root and the
+// command socket.
+TEST(SimCommand, ServesRequestsOnThePseudoTerminalAndCommandsOnTheSocket)
+{
+    const QString build = qEnvironmentVariable("ZRP2_BUILD_DIR");
+    ASSERT_FALSE(build.isEmpty());
+    QTemporaryDir root;
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.start(build + "/bin/unit-sim", {"--root", root.path()});
+    ASSERT_TRUE(proc.waitForStarted(5000));
+    const QString tty = root.path() + "/dev/ttymxc1";
+    const QString sock = root.path() + "/run/unit-sim.sock";
+    QElapsedTimer t;
+    t.start();
+    while (!(QFileInfo::exists(sock) && QFileInfo(tty).isSymLink()) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(sock));
+
+    const int fd = ::open(tty.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    const auto f = request(0, 0x22);
+    ASSERT_EQ(17, ::write(fd, f.data(), f.size()));
+    std::vector<uint8_t> got;
+    while (got.size() < kReplyLength && t.elapsed() < 15000) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            uint8_t buf[64];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0)
+                got.insert(got.end(), buf, buf + n);
+        }
+    }
+    ::close(fd);
+    Reply r;
+    ASSERT_TRUE(decodeReply(got.data(), got.size(), r));
+    EXPECT_EQ(0x22, r.command);
+    EXPECT_EQ(123, r.word);
+
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = sock.toLocal8Bit();
+    ASSERT_LT(static_cast<size_t>(path.size()), sizeof addr.sun_path);
+    memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    ASSERT_EQ(0, ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr));
+    const char command[] = "fault silent 4\nstatus\n";
+    ASSERT_EQ(static_cast<ssize_t>(sizeof command - 1), ::write(s, command, sizeof command - 1));
+    QByteArray answer;
+    while (answer.count("ok\n") < 2 && t.elapsed() < 20000) {
+        pollfd p{s, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            char buf[512];
+            const ssize_t n = ::read(s, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            answer.append(buf, static_cast<int>(n));
+        }
+    }
+    ::close(s);
+    EXPECT_TRUE(answer.contains("silent 4")) << answer.constData();
+
+    proc.terminate();
+    ASSERT_TRUE(proc.waitForFinished(10000));
+    EXPECT_EQ(QProcess::NormalExit, proc.exitStatus());
+    EXPECT_EQ(0, proc.exitCode());
+    EXPECT_FALSE(QFileInfo(tty).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(sock));
+}

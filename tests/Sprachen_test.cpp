@@ -1,0 +1,334 @@
+// The text store: the language file's checks, text and name lookup, the
+// built-in texts, the language change and the CRC.
+#include "Application/PC/DataFlash.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Sprachen.h"
+#include "support/HostRoot.h"
+#include "support/SprachDatei.h"
+
+#include <QFile>
+#include <QMap>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Tabelle {
+    QMap<int, QString> de, en;
+};
+
+QString unescape(QString s)
+{
+    return s.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+}
+
+// The texts the build encoded, straight from the text table.
+const Tabelle &texttabelle()
+{
+    static const Tabelle t = [] {
+        Tabelle r;
+        QFile f(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/data/texte.tsv"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "ZRP2_SOURCE_DIR not set or table missing";
+        while (!f.atEnd()) {
+            QByteArray zeile = f.readLine();
+            zeile.chop(zeile.endsWith('\n') ? 1 : 0);
+            if (zeile.isEmpty() || zeile.startsWith('#'))
+                continue;
+            const QStringList c = QString::fromUtf8(zeile).split(QLatin1Char('\t'));
+            const int id = c.value(0).toInt();
+            if (id < 2000) {
+                r.de[id] = unescape(c.value(2));
+                r.en[id] = unescape(c.value(3));
+            }
+        }
+        return r;
+    }();
+    return t;
+}
+
+QByteArray gebauteDatei()
+{
+    QFile f(qEnvironmentVariable("ZRP2_BUILD_DIR") + QStringLiteral("/data/DataFlash.bin"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "build/data/DataFlash.bin missing";
+    return f.readAll();
+}
+
+class SprachenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vFkt_ResetSprachen();
+        put_parameter(SPRACHE_WAHL, 0, 0, 0, FALSE);
+    }
+    void TearDown() override { vFkt_ResetSprachen(); }
+
+    void lege(const QByteArray &datei) { root.write(QStringLiteral("/home/root/DataFlash.bin"), datei); }
+    T_INTEGER32 starte(const QByteArray &datei)
+    {
+        lege(datei);
+        PC_InitDataFlash();
+        return i32Fkt_SetupLanguageSystem();
+    }
+    static QString text(int id, int modus = DF_GANZ)
+    {
+        vFkt_GetDfString16(gw_AusgabeString, id, modus);
+        return QString::fromUtf16(gw_AusgabeString);
+    }
+
+    HostRoot root;
+};
+
+TEST(Crc16, AddCrcGivesArcAndModbusCheckValues)
+{
+    const QByteArray probe("123456789");
+    EXPECT_EQ(u16Fkt_Crc16Arc(probe.constData(), 9), 0xBB3D);
+    T_UNSIGNED16 crc = 0xFFFF; // the same tables started at 0xFFFF: CRC-16/MODBUS
+    for (char c : probe)
+        AddCRC(crc, T_UNSIGNED8(c));
+    EXPECT_EQ(crc, 0x4B37);
+    EXPECT_EQ(u16Fkt_Crc16Arc(probe.constData(), 0), 0);
+}
+
+TEST_F(SprachenTest, BuiltFilePassesTheStartUpChecks)
+{
+    EXPECT_EQ(starte(gebauteDatei()), 0);
+    EXPECT_EQ(ErrorDataFlash.load(), 0);
+    EXPECT_FALSE(g_b_Err9.load());
+    EXPECT_EQ(u32Fkt_GetSpInfVersionQzm(), 100u);
+    EXPECT_GE(u32Fkt_GetSpInfVersionKunde(), 104u);
+    EXPECT_EQ(i16Fkt_GetAnzahlSprachen(), 2);
+    EXPECT_EQ(sFkt_DfSprachText(0), QStringLiteral("Deutsch"));
+    EXPECT_EQ(sFkt_DfSprachText(1), QStringLiteral("English"));
+    for (int ungueltig : {-1, 2, 15})
+        EXPECT_EQ(sFkt_DfSprachText(ungueltig), QStringLiteral("?")) << ungueltig;
+    EXPECT_EQ(text(1485), QStringLiteral("IdxErr"));
+}
+
+TEST_F(SprachenTest, SwitchingTheLanguageSwitchesEveryText)
+{
+    ASSERT_EQ(starte(gebauteDatei()), 0);
+    const Tabelle &t = texttabelle();
+    ASSERT_GT(t.de.size(), 1000);
+    auto pruefe = [&](const QMap<int, QString> &sprache, const char *name) {
+        int falsch = 0;
+        for (auto it = sprache.cbegin(); it != sprache.cend(); ++it) {
+            if (text(it.key()) != it.value() && ++falsch <= 5)
+                ADD_FAILURE() << name << " id " << it.key() << ": " << text(it.key()).toStdString();
+        }
+        EXPECT_EQ(falsch, 0) << name;
+    };
+    pruefe(t.de, "Deutsch");
+    EXPECT_EQ(i32Fkt_SpracheWechseln(1, 0), 1);
+    pruefe(t.en, "English");
+    EXPECT_EQ(i32Fkt_SpracheWechseln(0, 1), 0);
+    pruefe(t.de, "Deutsch again");
+}
+
+struct Verfaelschung {
+    const char *name;
+    std::function<void(QByteArray &)> aendere;
+    T_INTEGER32 setup;        // result of the start-up
+    int errorDataFlash;
+    int probeId;
+    const char *erwartet;     // nullptr: the German text of the table
+};
+
+const int SPAETE_ID = 1484;
+const int PROBE_ID = 17;
+
+int indexEintrag(const QByteArray &d, int sprache, int id)
+{
+    return int(leseU32(d, listenFeld(sprache, 12))) + 8 * id;
+}
+
+const Verfaelschung verfaelschungen[] = {
+    {"flipped header byte", [](QByteArray &d) { d[10] = char(d[10] ^ 0x01); }, 1, 2, PROBE_ID, "DfErr"},
+    {"flipped CRC high half", [](QByteArray &d) { d[2] = 1; }, 1, 2, PROBE_ID, "DfErr"},
+    {"text version 103",
+     [](QByteArray &d) { setzeU32(d, 8, 103); korrigiereCrcs(d); }, 1, 3, PROBE_ID, nullptr},
+    {"base version 99",
+     [](QByteArray &d) { setzeU32(d, 4, 99); korrigiereCrcs(d); }, 1, 2, PROBE_ID, "DfErr"},
+    {"1501 texts", [](QByteArray &d) { setzeU32(d, 28, 1501); korrigiereCrcs(d); }, 1, 1, PROBE_ID, ""},
+    {"huge text count", [](QByteArray &d) { setzeU32(d, 28, 0xFFFFFFFF); korrigiereCrcs(d); }, 1, 1, 1499, ""},
+    {"text of 1401 bytes",
+     [](QByteArray &d) { setzeU32(d, indexEintrag(d, 0, PROBE_ID), 1401); korrigiereCrcs(d); }, 0, 0, PROBE_ID,
+     "LenErr"},
+    {"flipped index byte",
+     [](QByteArray &d) { const int i = indexEintrag(d, 0, 3); d[i] = char(d[i] ^ 0x40); }, 1, 2, PROBE_ID, "DfErr"},
+    {"text placed beyond the file end",
+     [](QByteArray &d) { setzeU32(d, indexEintrag(d, 0, PROBE_ID) + 4, quint32(d.size())); korrigiereCrcs(d); }, 0,
+     0, PROBE_ID, "DfErr"},
+    {"text placed at the top of the offset range",
+     [](QByteArray &d) { setzeU32(d, indexEintrag(d, 0, PROBE_ID) + 4, 0xFFFFFFF0); korrigiereCrcs(d); }, 0, 0,
+     PROBE_ID, "DfErr"},
+    {"file cut in half", [](QByteArray &d) { d.truncate(d.size() / 2); }, 0, 0, SPAETE_ID, "DfErr"},
+    {"index beyond the file",
+     [](QByteArray &d) { setzeU32(d, listenFeld(0, 12), 0xFFFFFFF0); korrigiereCrcs(d); }, 1, 2, PROBE_ID, "DfErr"},
+    {"no languages", [](QByteArray &d) { setzeU32(d, 32, 0); korrigiereCrcs(d); }, 1, 2, PROBE_ID, "DfErr"},
+    {"header only", [](QByteArray &d) { d.truncate(40); }, 1, 2, PROBE_ID, "DfErr"},
+    {"empty file", [](QByteArray &d) { d.clear(); }, 1, 2, PROBE_ID, "DfErr"},
+};
+
+TEST_F(SprachenTest, CorruptFilesGiveTheirErrorResult)
+{
+    const QByteArray gut = gebauteDatei();
+    ASSERT_GT(gut.size(), 1000);
+    for (const Verfaelschung &v : verfaelschungen) {
+        SCOPED_TRACE(v.name);
+        vFkt_ResetSprachen();
+        QByteArray d = gut;
+        v.aendere(d);
+        EXPECT_EQ(starte(d), v.setup);
+        EXPECT_EQ(ErrorDataFlash.load(), v.errorDataFlash);
+        const QString erwartet = v.erwartet ? QString::fromUtf8(v.erwartet) : texttabelle().de.value(v.probeId);
+        EXPECT_EQ(text(v.probeId), erwartet);
+        // Nothing else the screens ask may fail either.
+        for (int id : {0, PROBE_ID, SPAETE_ID, 1499, 1500, 2000})
+            text(id);
+        sFkt_DfSprachText(0);
+        sFkt_DfSprachText(1);
+    }
+}
+
+TEST_F(SprachenTest, MissingFileMakesEveryFileTextAnError)
+{
+    PC_InitDataFlash();
+    EXPECT_EQ(i32Fkt_SetupLanguageSystem(), 1);
+    EXPECT_EQ(ErrorDataFlash.load(), 2);
+    EXPECT_EQ(text(PROBE_ID), QStringLiteral("DfErr"));
+    EXPECT_EQ(text(2000), QStringLiteral("-"));
+    EXPECT_EQ(sFkt_DfSprachText(0), QStringLiteral("?"));
+}
+
+TEST_F(SprachenTest, LookupByIdAndMode)
+{
+    const QString lang700(700, QLatin1Char('a'));
+    QByteArray d = baueSprachDatei({{QStringLiteral("Eins"), {QStringLiteral("A\nB\nC"), lang700, QStringLiteral("xyz")}}});
+    setzeU32(d, indexEintrag(d, 0, 2), 5); // odd length: the last byte is dropped
+    korrigiereCrcs(d);
+    ASSERT_EQ(starte(d), 0);
+
+    struct Fall {
+        int id;
+        int modus;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {0, DF_GANZ, QStringLiteral("A\nB\nC")},
+        {0, DF_ERSTE_ZEILE, QStringLiteral("A")},
+        {0, DF_ZEILEN_BLANK, QStringLiteral("A B C")},
+        {1, DF_GANZ, lang700},
+        {2, DF_GANZ, QStringLiteral("xy")},
+        {3, DF_GANZ, QStringLiteral("IdxErr")},
+        {-1, DF_GANZ, QStringLiteral("IdxNeg")},
+        {2000, DF_GANZ, QStringLiteral("-")},
+        {2007, DF_ERSTE_ZEILE, QStringLiteral("Info")},
+        {2007, DF_ZEILEN_BLANK, QStringLiteral("Info IO-Karten")},
+        {2014, DF_GANZ, QStringLiteral("Prüfe IO-Board")},
+        {2043, DF_GANZ, QStringLiteral("Lösche Alarmlog...")},
+        {2049, DF_GANZ, QStringLiteral("Kein ext. EEPROM vorhanden!\n Trotzdem weiter testen?")},
+        {2058, DF_GANZ, QStringLiteral("SD-Card OK")},
+        {2059, DF_GANZ, QStringLiteral("IdxErr")},
+    };
+    for (const Fall &f : faelle) {
+        EXPECT_EQ(text(f.id, f.modus), f.erwartet) << f.id << " mode " << f.modus;
+        EXPECT_EQ(sFkt_DfText(f.id, f.modus), f.erwartet) << f.id << " mode " << f.modus;
+    }
+    // Other threads' fetches leave the GUI thread's buffer alone.
+    text(0);
+    sFkt_DfText(2058);
+    EXPECT_EQ(QString::fromUtf16(gw_AusgabeString), QStringLiteral("A\nB\nC"));
+}
+
+TEST_F(SprachenTest, SixteenLanguagesLoadFifteenAndReportOne)
+{
+    QVector<TestSprache> sprachen;
+    for (int l = 0; l < 16; ++l)
+        sprachen.append({QStringLiteral("L%1").arg(l), {QStringLiteral("Text %1").arg(l)}});
+    ASSERT_EQ(starte(baueSprachDatei(sprachen)), 0);
+    EXPECT_EQ(i16Fkt_GetAnzahlSprachen(), 1);
+    EXPECT_EQ(i32Fkt_InitSprachen(14), 14);
+    EXPECT_EQ(text(0), QStringLiteral("Text 14"));
+    EXPECT_EQ(i32Fkt_InitSprachen(15), 0); // the 16th is not read
+    EXPECT_EQ(text(0), QStringLiteral("Text 0"));
+}
+
+TEST_F(SprachenTest, InvalidSelectionLoadsLanguageZeroInRam)
+{
+    put_parameter(SPRACHE_WAHL, 0, 5, 0, FALSE);
+    EXPECT_EQ(starte(gebauteDatei()), 0);
+    EXPECT_EQ(get_parameter(SPRACHE_WAHL, 0, 0), 0);
+    EXPECT_EQ(text(PROBE_ID), texttabelle().de.value(PROBE_ID));
+}
+
+TEST_F(SprachenTest, FailedChangeKeepsTheLanguageInUse)
+{
+    put_parameter(SPRACHE_WAHL, 0, 1, 0, FALSE);
+    QByteArray d = gebauteDatei();
+    ASSERT_EQ(starte(d), 0);
+    ASSERT_EQ(text(PROBE_ID), texttabelle().en.value(PROBE_ID));
+    // German's index goes bad on disk; English stays intact.
+    const int i = indexEintrag(d, 0, 5);
+    d[i] = char(d[i] ^ 0x10);
+    lege(d);
+    EXPECT_EQ(i32Fkt_InitSprachen(0), -1);
+    EXPECT_EQ(i32Fkt_SpracheWechseln(0, 1), 1);
+    EXPECT_EQ(text(PROBE_ID), texttabelle().en.value(PROBE_ID));
+    EXPECT_FALSE(g_b_Err9.load());
+    // Too many texts on a change: also refused, English kept.
+    setzeU32(d, 28, 1600);
+    korrigiereCrcs(d);
+    lege(d);
+    EXPECT_EQ(i32Fkt_InitSprachen(0), -2);
+    EXPECT_EQ(text(PROBE_ID), texttabelle().en.value(PROBE_ID));
+}
+
+TEST_F(SprachenTest, LanguageNameIsCopiedOnlyAsFarAsRead)
+{
+    QByteArray d = baueSprachDatei({{QStringLiteral("Deutsch"), {QString(400, QLatin1Char('z'))}},
+                                   {QStringLiteral("English"), {QStringLiteral("x")}}});
+    setzeU32(d, listenFeld(0, 4), 100000); // name length far beyond any buffer
+    setzeU32(d, listenFeld(1, 4), 60);
+    setzeU32(d, listenFeld(1, 8), quint32(d.size() - 20)); // only 20 bytes left
+    korrigiereCrcs(d);
+    ASSERT_EQ(starte(d), 0);
+    T_UNSIGNED16 name[DF_PUFFER_ZEICHEN];
+    std::fill(std::begin(name), std::end(name), T_UNSIGNED16(0xFFFF));
+    vFkt_GetDfSprachString16(name, 0, DF_GANZ);
+    const int gelesen = DF_MAX_NAMENLAENGE / 2;
+    EXPECT_EQ(QString::fromUtf16(name, 7), QStringLiteral("Deutsch"));
+    EXPECT_EQ(name[gelesen], 0);
+    EXPECT_EQ(name[gelesen + 1], 0xFFFF);
+    EXPECT_EQ(sFkt_DfSprachText(1), QStringLiteral("?"));
+}
+
+TEST_F(SprachenTest, FetchesDuringLanguageChangesSeeOneLanguageWhole)
+{
+    QVector<TestSprache> sprachen = {{QStringLiteral("A"), {}}, {QStringLiteral("B"), {}}};
+    for (int id = 0; id < 50; ++id) {
+        sprachen[0].texte.append(QStringLiteral("de-%1").arg(id));
+        sprachen[1].texte.append(QStringLiteral("english-%1").arg(id));
+    }
+    ASSERT_EQ(starte(baueSprachDatei(sprachen)), 0);
+    std::atomic<bool> fertig{false};
+    std::atomic<int> falsch{0};
+    std::thread leser([&] {
+        while (!fertig.load()) {
+            for (int id = 0; id < 50; ++id) {
+                const QString t = sFkt_DfText(id);
+                if (t != QStringLiteral("de-%1").arg(id) && t != QStringLiteral("english-%1").arg(id))
+                    falsch.fetch_add(1);
+            }
+        }
+    });
+    for (int k = 0; k < 200; ++k)
+        i32Fkt_InitSprachen(k % 2);
+    fertig.store(true);
+    leser.join();
+    EXPECT_EQ(falsch.load(), 0);
+}
+
+} // namespace

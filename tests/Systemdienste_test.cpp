@@ -1,0 +1,131 @@
+// Board-support release, Profibus link selection, file-system flush, the
+// input-word preset and the log line format.
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Profibus/Profibus.h"
+#include "Application/Tools/Log.h"
+#include "Application/Tools/Systemdienste.h"
+#include "Application/Tools/WorkerThreads.h"
+#include "platform/Spi.h"
+#include "support/HostRoot.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+TEST(Systemdienste, BoardSupportReleaseSelectsProfibusBusAndLine)
+{
+    struct Fall {
+        const char *name;
+        std::optional<QByteArray> inhalt; // nullopt: no file
+        bool k6240;
+    };
+    const Fall faelle[] = {
+        {"exact", QByteArray("K6240.03"), true},
+        {"trailing newline", QByteArray("K6240.03\n"), true},
+        {"more after 8 bytes", QByteArray("K6240.031 build 7\n"), true},
+        {"first seven chars", QByteArray("K6240.0"), false},
+        {"lower case", QByteArray("k6240.03"), false},
+        {"empty file", QByteArray(), false},
+        {"other release", QByteArray("K6240.02"), false},
+        {"NUL inside", QByteArray("K6240\0" "03", 8), false},
+        {"no file", std::nullopt, false},
+    };
+    for (const Fall &f : faelle) {
+        HostRoot root;
+        if (f.inhalt)
+            root.write("/home/root/bsp.txt", *f.inhalt);
+        EXPECT_EQ(CheckBSPVersion(), f.k6240) << f.name;
+        const ProfibusAnschluss a = ProfibusAnschlussWaehlen();
+        EXPECT_EQ(a.spiBus, f.k6240 ? 0 : 1) << f.name;
+        EXPECT_EQ(a.gpio, f.k6240 ? 137 : 1) << f.name;
+    }
+}
+
+namespace {
+struct ModellLink : platform::SpiLink {
+    explicit ModellLink(const platform::SpiSettings &s) : s_(s) {}
+    bool transfer(const uint8_t *, uint8_t *, size_t) override { return true; }
+    platform::SpiSettings settings() const override { return s_; }
+    platform::SpiSettings s_;
+};
+} // namespace
+
+TEST(Systemdienste, ProfibusSpiOpensTheChosenBusWithMode3At5MHz)
+{
+    HostRoot root;
+    QStringList geoeffnet;
+    for (const char *dev : {"/dev/spidev0.0", "/dev/spidev1.0"}) {
+        const QString d = QString::fromLatin1(dev);
+        platform::setSpiBackend(d, [&geoeffnet, d](const platform::SpiSettings &s) {
+            geoeffnet << d;
+            return std::make_unique<ModellLink>(s);
+        });
+    }
+    main_spi(0);
+    main_spi(7); // any value but 0 means bus 1
+    EXPECT_EQ(geoeffnet, (QStringList{"/dev/spidev0.0", "/dev/spidev1.0"}));
+    ASSERT_NE(pSpiProfibus, nullptr);
+    EXPECT_EQ(pSpiProfibus->settings().mode, 3);
+    EXPECT_EQ(pSpiProfibus->settings().bitsPerWord, 8);
+    EXPECT_EQ(pSpiProfibus->settings().maxSpeedHz, 5000000u);
+
+    // Without a chip model the host runs on, without the link.
+    platform::setSpiBackend("/dev/spidev0.0", {});
+    platform::setSpiBackend("/dev/spidev1.0", {});
+    delete pSpiProfibus;
+    pSpiProfibus = nullptr;
+    main_spi(1);
+    EXPECT_EQ(pSpiProfibus, nullptr);
+}
+
+TEST(Systemdienste, SyncFlashRunsSyncWithATimeLimit)
+{
+    HostRoot root;
+    SyncFlash();
+    const QString log = QString::fromUtf8(root.read("/var/log/commands.log"));
+    EXPECT_TRUE(log.contains(QRegularExpression(" sync    # run\\n"))) << log.toStdString();
+}
+
+TEST(Systemdienste, SimuWerteLadenKeepsOnlyBit4000)
+{
+    const struct {
+        T_UNSIGNED16 vorher, nachher;
+    } faelle[] = {{0x0000, 0x1067}, {0xFFFF, 0x5067}, {0x4000, 0x5067}, {0xBFFF, 0x1067}};
+    for (const auto &f : faelle) {
+        u16ExtKontakte = f.vorher;
+        SimuWerteLaden();
+        EXPECT_EQ(u16ExtKontakte.load(), f.nachher) << std::hex << f.vorher;
+    }
+}
+
+namespace {
+QStringList *mitschnitt = nullptr;
+void Mitschreiben(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    if (mitschnitt)
+        *mitschnitt << msg;
+}
+} // namespace
+
+TEST(Log, LineHasWordTimeAndTextQuotedOnlyByLogS)
+{
+    QStringList zeilen;
+    mitschnitt = &zeilen;
+    const QtMessageHandler alt = qInstallMessageHandler(Mitschreiben);
+    LogS("ZID-Start");
+    Log("Init DataFlash OK!");
+    Log(nullptr);
+    LogS("say \"hi\"");
+    qInstallMessageHandler(alt);
+    mitschnitt = nullptr;
+
+    ASSERT_EQ(zeilen.size(), 4);
+    const QString zeit = "\"\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\"";
+    EXPECT_TRUE(QRegularExpression("^Log " + zeit + " \"ZID-Start\"$").match(zeilen[0]).hasMatch()) << zeilen[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^Log " + zeit + " Init DataFlash OK!$").match(zeilen[1]).hasMatch()) << zeilen[1].toStdString();
+    EXPECT_TRUE(QRegularExpression("^Log " + zeit + " ?$").match(zeilen[2]).hasMatch()) << zeilen[2].toStdString();
+    EXPECT_TRUE(zeilen[3].endsWith(" \"say \\\"hi\\\"\"")) << zeilen[3].toStdString();
+}
