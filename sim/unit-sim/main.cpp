@@ -156,14 +156,20 @@ int openSocket(const std::string &path)
     return fd;
 }
 
+// Writes N bytes; a peer that does not read (a full pseudo-terminal with
+// no unit behind it) costs at most about 100 ms, then the rest is dropped,
+// so that the loop keeps serving the socket and the signals.
 void writeAll(int fd, const void *data, size_t n)
 {
     const auto *p = static_cast<const uint8_t *>(data);
+    int waits = 0;
     while (n > 0) {
         const ssize_t w = write(fd, p, n);
         if (w < 0 && errno == EINTR)
             continue;
         if (w < 0 && errno == EAGAIN) {
+            if (++waits > 5)
+                return;
             pollfd pfd{fd, POLLOUT, 0};
             poll(&pfd, 1, 20);
             continue;
