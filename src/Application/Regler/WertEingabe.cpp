@@ -73,7 +73,7 @@ int iErstelleWertAusAnzeige(const QString &StrValue, int iExp)
         f = 0.0f;
 
     // 32-bit float arithmetic on purpose: it decides the rounding of texts
-    // such as "12.345" exactly as before.
+    // such as "12.345" the way the unit always rounded them.
     const float r = f > 0.0f ? 5.0f : -5.0f;
     switch (iExp) {
     case 1:

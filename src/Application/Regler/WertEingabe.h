@@ -23,7 +23,7 @@
 // Decimal text with "." as decimal point to an integer with iExp decimals:
 // iExp 1 to 3 round half away from zero ("12.345" with 2 gives 1235), any
 // other iExp truncates toward zero ("12.7" with 0 gives 12). The text is read
-// as a 32-bit float, as the keypad's values always were.
+// and scaled as a 32-bit float, whose rounding the stored values follow.
 int iErstelleWertAusAnzeige(const QString &StrValue, int iExp);
 
 // "h:mm" to minutes: hours x 60 plus the first two characters after the

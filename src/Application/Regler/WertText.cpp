@@ -11,13 +11,13 @@
 namespace {
 
 // Values of the unit parameters that change the unit text.
-enum : T_INTEGER32 { EINHEIT_FAHRENHEIT = 1 };                  // GRAD_C_F
-enum : T_INTEGER32 { EINHEIT_PSI = 2 };                         // DRUCK_EINHEITEN
-enum : T_INTEGER32 { EINHEIT_M3H = 2, EINHEIT_GALLONEN = 3 };   // DURCHFLUSS_EINHEITEN
+enum : T_INTEGER32 { EINHEIT_FAHRENHEIT = 1 };                // GRAD_C_F
+enum : T_INTEGER32 { EINHEIT_PSI = 2 };                       // DRUCK_EINHEITEN
+enum : T_INTEGER32 { EINHEIT_M3H = 2, EINHEIT_GALLONEN = 3 }; // DURCHFLUSS_EINHEITEN
 
 T_INTEGER32 ram0(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }
 
-// A board version v (x 100) as "v/100/v mod 100", e.g. 312 as "3/12".
+// A board version v (major x 100 + minor) as "major/minor", e.g. 312 as "3/12".
 QString versionText(T_INTEGER32 v) { return QString::asprintf("%d/%d", v / 100, v % 100); }
 
 // The version of the first board; the second follows after " - " when it
