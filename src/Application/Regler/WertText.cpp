@@ -1,0 +1,137 @@
+#include "Application/Regler/WertText.h"
+
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
+
+#include <QChar>
+
+#include <cstdint>
+
+namespace {
+
+// Values of the unit parameters that change the unit text.
+enum : T_INTEGER32 { EINHEIT_FAHRENHEIT = 1 };                // GRAD_C_F
+enum : T_INTEGER32 { EINHEIT_PSI = 2 };                       // DRUCK_EINHEITEN
+enum : T_INTEGER32 { EINHEIT_M3H = 2, EINHEIT_GALLONEN = 3 }; // DURCHFLUSS_EINHEITEN
+
+T_INTEGER32 ram0(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }
+
+// A board version v (major x 100 + minor) as "major/minor", e.g. 312 as "3/12".
+QString versionText(T_INTEGER32 v) { return QString::asprintf("%d/%d", v / 100, v % 100); }
+
+// The version of the first board; the second follows after " - " when it
+// reported one.
+QString zweiVersionen(T_INTEGER16 erste, T_INTEGER16 zweite)
+{
+    QString text = versionText(ram0(erste));
+    const T_INTEGER32 v2 = ram0(zweite);
+    if (v2 != 0)
+        text += QStringLiteral(" - ") + versionText(v2);
+    return text;
+}
+
+// iValue / 10^iExp with exactly iExp decimals; exact, so 5 with 2 decimals
+// is "0.05" and -5 is "-0.05".
+QString dezimalText(T_INTEGER32 iValue, int iExp)
+{
+    if (iExp < 1 || iExp > 3)
+        return QString::number(iValue);
+    static const int64_t teiler[] = {1, 10, 100, 1000};
+    const int64_t betrag = iValue < 0 ? -int64_t(iValue) : int64_t(iValue);
+    return QString::asprintf("%s%lld.%0*lld", iValue < 0 ? "-" : "", static_cast<long long>(betrag / teiler[iExp]),
+                             iExp, static_cast<long long>(betrag % teiler[iExp]));
+}
+
+// The value without unit by the first matching display kind. Divisions
+// truncate toward zero.
+QString wertNachArt(T_INTEGER32 iValue, int iExp, T_UNSIGNED16 art)
+{
+    if (art & ANZEIGE_STUNDEN_MINUTEN)
+        return QString::asprintf("%d:%02d", iValue / 60, iValue % 60);
+    if (art & ANZEIGE_DATUM) {
+        const T_INTEGER32 imJahr = iValue % 372;
+        return QString::asprintf("%02d.%02d.20%02d", imJahr % 31 + 1, imJahr / 31 + 1, iValue / 372 + 18);
+    }
+    if (art & ANZEIGE_GANZE_STUNDEN)
+        return QString::number(iValue / 60);
+    if (art & ANZEIGE_IP_ADRESSE) {
+        const T_UNSIGNED32 a = T_UNSIGNED32(iValue);
+        return QString::asprintf("%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFFu, (a >> 8) & 0xFFu, a & 0xFFu);
+    }
+    return dezimalText(iValue, iExp);
+}
+
+// Text of the unit in force for a row whose unit text is ZEILENEINHEIT.
+QString einheitText(T_UNSIGNED16 zeilenEinheit)
+{
+    T_INTEGER32 id = zeilenEinheit;
+    T_INTEGER32 modus = DF_ERSTE_ZEILE;
+    if (zeilenEinheit == T1110_GRAD_CELSIUS && ram0(GRAD_C_F) == EINHEIT_FAHRENHEIT) {
+        id = T1111_GRAD_FAHRENHEIT;
+    } else if (zeilenEinheit == T1105_LiterProMinute) {
+        const T_INTEGER32 fluss = ram0(DURCHFLUSS_EINHEITEN);
+        if (fluss == EINHEIT_M3H) {
+            id = T1106_KubikmeterProStunde;
+        } else if (fluss == EINHEIT_GALLONEN) {
+            id = T1107_GalonenProMinute;
+            modus = DF_ZEILEN_BLANK;
+        }
+    } else if (zeilenEinheit == T1103_bar && ram0(DRUCK_EINHEITEN) == EINHEIT_PSI) {
+        id = T1104_psi;
+    }
+    return sFkt_DfText(id, modus);
+}
+
+} // namespace
+
+void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int ParameterIndex, bool MitLeerZeichen,
+                        T_BOOL MitEinheit)
+{
+    switch (ParameterIndex) {
+    case SW_VERSION:
+        tmpString = QString::asprintf("25/24 (%3u)", static_cast<unsigned>(u32Fkt_GetSpInfVersionKunde()));
+        return;
+    case SENSOR_CONDITION:
+        tmpString = QString::asprintf("%03X", static_cast<unsigned>(iValue));
+        return;
+    case SW_VERSION_IO_BOARD:
+        tmpString = zweiVersionen(SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD);
+        return;
+    case SW_VERSION_WV_1:
+        tmpString = zweiVersionen(SW_VERSION_WV_1, SW_VERSION_WV_2);
+        return;
+    default:
+        break;
+    }
+
+    if (ParameterIndex < 0 || ParameterIndex >= ANZ_PARAMETER_ZEILEN) {
+        tmpString = dezimalText(iValue, iExp);
+        return;
+    }
+    const auto index = static_cast<T_INTEGER16>(ParameterIndex);
+    const parameter_satz &zeile = dr_parameter[index];
+
+    if ((zeile.StatusAnzeige & ANZEIGE_AUS_AM_MINIMUM) && iValue == get_scan_grenze(index, 0, false)) {
+        tmpString = sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE);
+        return;
+    }
+    tmpString = wertNachArt(iValue, iExp, zeile.StatusAnzeige);
+    if (!MitEinheit || zeile.u16_TextIndexEinheit == T001_Leertext)
+        return;
+    const QString einheit = einheitText(zeile.u16_TextIndexEinheit);
+    if (einheit.isEmpty())
+        return; // no unit, and no separator left dangling
+    if (MitLeerZeichen)
+        tmpString += QChar(0x202F);
+    tmpString += einheit;
+}
+
+T_UNSIGNED32 u32Fkt_GetParameterPaar(T_INTEGER16 i16LoIndex, T_INTEGER16 zone)
+{
+    if (i16LoIndex < 0 || i16LoIndex + 1 >= PARAMETER_MAX_2)
+        return 0;
+    const auto lo = T_UNSIGNED16(get_parameter(i16LoIndex, zone, LESE_RAM));
+    const auto hi = T_UNSIGNED16(get_parameter(static_cast<T_INTEGER16>(i16LoIndex + 1), zone, LESE_RAM));
+    return (T_UNSIGNED32(hi) << 16) | lo;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Value text: the one conversion of a parameter value into the text that
+// screens, logs and exports show, by the parameter's display kind in the
+// parameter table, optionally followed by the text of the unit in force.
+//
+//   kind (StatusAnzeige)        value                 text
+//   0x0002 at the lower limit   any                   the OFF text, never a unit
+//   0x0004                      minutes               "10:05"
+//   0x0100                      day code              "29.02.2024"
+//   0x0020                      minutes               whole hours "10"
+//   0x0400                      32-bit address        "192.168.1.10"
+//   otherwise                   iExp 1..3 decimals    "-0.05" (always ".")
+//
+// A few status parameters have texts of their own (software versions, the
+// sensor condition word in hex).
+//
+// Threads: the GUI thread and the start-up thread; the texts are fetched
+// into buffers of the call's own, not into gw_AusgabeString.
+
+#include "Application/Regler/Def.h"
+
+#include <QString>
+
+// Replaces tmpString with the text of iValue as parameter ParameterIndex with
+// iExp decimals (0 to 3; other counts show the plain integer). With
+// MitEinheit the unit text follows (temperature, pressure and flow units as
+// GRAD_C_F, DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN select them), with
+// MitLeerZeichen after a narrow no-break space (U+202F). A parameter index
+// outside the table shows the plain number without unit.
+void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int ParameterIndex, bool MitLeerZeichen,
+                        T_BOOL MitEinheit);
+
+// The 32-bit value of a pair of parameters in ZONE: i16LoIndex holds the low
+// half, the next parameter the high half (IPv4 addresses, the device
+// number). The low half is taken unsigned, so a subnet mask stored as
+// -256 / -1 reads 0xFFFFFF00. An index without a following parameter gives 0.
+T_UNSIGNED32 u32Fkt_GetParameterPaar(T_INTEGER16 i16LoIndex, T_INTEGER16 zone);
