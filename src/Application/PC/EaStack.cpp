@@ -99,6 +99,8 @@ void CheckStackCountDelay()
         if (main_EAStack())
             err8 |= 1;
     }
+    // A step the storage thread had already begun ends before we return.
+    { QMutexLocker warte(&schreiberSperre); }
     bBlockEEPROMwrite = false;
 }
 
