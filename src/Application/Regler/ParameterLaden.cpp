@@ -79,7 +79,6 @@ T_UNSIGNED32 ladePaar(T_INTEGER16 low, T_INTEGER16 high)
 void migriere(T_INTEGER16 v)
 {
     qDebug() << "AlteFirmware" << v;
-    SetzeAlarmLogbuchEintrag(AL_NEUE_FIRMWARE, v);
     // Stored as yymm read as a number: swap the digit pairs to compare.
     const int jahrMonat = (v % 100) * 100 + v / 100;
     qDebug() << "iFormatJahrMonat" << jahrMonat;
@@ -89,6 +88,8 @@ void migriere(T_INTEGER16 v)
         sofort(CAL_FLOW, static_cast<T_INTEGER16>((T_INTEGER32(gespeichert(CAL_FLOW)) + 3) * 1000 / 6396));
     if (jahrMonat <= 2122)
         LoescheAlarmLogBuch();
+    // After the clear, so that the log keeps the notice of the change.
+    SetzeAlarmLogbuchEintrag(AL_NEUE_FIRMWARE, v);
     sofort(SW_VERSION, SOFTWARE_VERSION);
     qDebug() << "SOFTWARE_VERSION" << SOFTWARE_VERSION;
     IgnoriereFehler = true;
