@@ -52,17 +52,7 @@ std::pair<int, int> tripelOrt(int i, int z)
 T_INTEGER16 letzterAlarmZusatz() { return sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz; }
 T_INTEGER16 letzterAlarm() { return sLogBuch[i16Fkt_AlarmLogSlot(0)].Al_Index; }
 
-// A unit started on the host root: files opened, alarm log and parameters
-// loaded as the start-up does it.
-void starte()
-{
-    vAlarmeAufStartZustand();
-    InitEaromFile();
-    InitExtEaromFile();
-    InitAlLogFile();
-    err8 = 0;
-    ParameterStartLaden();
-}
+void starte() { StarteParameterSpeicher(); }
 
 class EaromGeraet : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,7 @@ protected:
     }
     void TearDown() override { vAlarmeAufStartZustand(); }
 
-    // One start of the unit on this host root.
-    void starte()
-    {
-        vAlarmeAufStartZustand();
-        InitEaromFile();
-        InitExtEaromFile();
-        InitAlLogFile();
-        err8 = 0;
-        ParameterStartLaden();
-    }
+    static void starte() { StarteParameterSpeicher(); }
     static T_INTEGER16 ram(T_INTEGER16 i, T_INTEGER16 z = 0) { return rz[z].anz_parameter[i]; }
     static T_INTEGER16 gespeichert(T_INTEGER16 i, T_INTEGER16 z = 0)
     {

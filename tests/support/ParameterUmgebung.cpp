@@ -1,6 +1,9 @@
 #include "support/ParameterUmgebung.h"
 
+#include "Application/PC/AlarmLogDatei.h"
 #include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
@@ -53,4 +56,14 @@ void SetzeParameterZurueck()
     load_mb_konstanten(0);
     load_mb_konstanten(0);
     err8 = 0;
+}
+
+void StarteParameterSpeicher()
+{
+    vAlarmeAufStartZustand();
+    InitEaromFile();
+    InitExtEaromFile();
+    InitAlLogFile();
+    err8 = 0;
+    ParameterStartLaden();
 }

@@ -8,3 +8,8 @@
 // folder of their own, opened on the first call.
 
 void SetzeParameterZurueck();
+
+// One start of the unit's parameter store on the host root in force: alarm
+// states back to process start, both EEPROM files and the alarm-log file
+// opened (created when missing), err8 cleared, then the start-up load.
+void StarteParameterSpeicher();

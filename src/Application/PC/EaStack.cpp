@@ -28,6 +28,17 @@ QMutex schreiberSperre;
 
 int naechster(int slot) { return slot >= EA_STACK_SLOTS - 1 ? 0 : slot + 1; }
 
+// Takes the oldest entry; mutexPusPopStack held.
+bool nehmen(StEAStore &eintrag)
+{
+    if (iEaStackCount <= 0)
+        return false;
+    pSt_RdEA = naechster(pSt_RdEA);
+    --iEaStackCount;
+    eintrag = EAStack[pSt_RdEA];
+    return true;
+}
+
 } // namespace
 
 QMutex &EaSchreiberSperre() { return schreiberSperre; }
@@ -54,12 +65,7 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
 bool pop_EAStack(StEAStore &eintrag)
 {
     QMutexLocker lock(&mutexPusPopStack);
-    if (iEaStackCount <= 0)
-        return false;
-    pSt_RdEA = naechster(pSt_RdEA);
-    --iEaStackCount;
-    eintrag = EAStack[pSt_RdEA];
-    return true;
+    return nehmen(eintrag);
 }
 
 T_BOOL main_EAStack()
@@ -72,11 +78,8 @@ T_BOOL main_EAStack()
         QMutexLocker schreiber(&schreiberSperre);
         {
             QMutexLocker lock(&mutexPusPopStack);
-            if (iEaStackCount <= 0)
+            if (!nehmen(e))
                 return FALSE;
-            pSt_RdEA = naechster(pSt_RdEA);
-            --iEaStackCount;
-            e = EAStack[pSt_RdEA];
             stInArbeit = e;
             bInArbeit = true;
         }
