@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "Application/PC/EaStack.h"
 #include "Application/Platzhalter.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Regler/Sprachen.h"
@@ -93,6 +94,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    // A planned end of the process: what the write-behind queue still holds
+    // goes to the EEPROMs now, not lost with the process.
+    CheckStackCountDelay();
     delete ui;
 }
 

@@ -4,6 +4,7 @@
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/PC/Earom.h"
 #include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Regler/Drproto.h"
 #include "support/HostRoot.h"
@@ -57,6 +58,9 @@ protected:
     void SetUp() override
     {
         vAlarmeAufStartZustand();
+        // Raises store the log index: the EEPROM files must be there.
+        InitEaromFile();
+        InitExtEaromFile();
         InitAlLogFile();
         vKopiereLogEintraegeAusFlashInsRam();
         vAnfragenAufStartZustand();

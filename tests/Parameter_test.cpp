@@ -216,6 +216,9 @@ TEST_F(ParameterTest, ModeOneStoresOnlyAChangedValue)
 
     put_parameter(SOLLWERT1, 0, 50, SPEICHERN, FALSE);
     EXPECT_EQ(rz[0].speicher_status[SOLLWERT1], 0);
+    EXPECT_EQ(earom_read(30), 0) << "queued";
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1);
+    CheckStackCountDelay();
     EXPECT_EQ(earom_read(30), 50);
     EXPECT_EQ(earom_read(31), 50);
     EXPECT_EQ(earom_read(32), ~50);
@@ -223,10 +226,13 @@ TEST_F(ParameterTest, ModeOneStoresOnlyAChangedValue)
     // The same value again: nothing is written (a planted copy word stays).
     earom_write(31, 7);
     put_parameter(SOLLWERT1, 0, 50, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
     EXPECT_EQ(earom_read(31), 7);
     EXPECT_EQ(rz[0].speicher_status[SOLLWERT1], 0);
-    // Modes 2 and 4 store even an equal value.
+    // Modes 2 and 4 store even an equal value, 4 without the queue.
     put_parameter(SOLLWERT1, 0, 50, SPEICHERN_IMMER, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1);
+    CheckStackCountDelay();
     EXPECT_EQ(earom_read(31), 50);
     earom_write(31, 7);
     put_parameter(SOLLWERT1, 0, 50, SPEICHERN_SOFORT, FALSE);
@@ -249,6 +255,7 @@ TEST_F(ParameterTest, PerZoneValueIsStoredInItsZoneBlock)
 {
     // ALARM_FLOW_CIR_MIN_X: per zone, address 1005 -> external 1200 + 375z + 15.
     put_parameter(ALARM_FLOW_CIR_MIN_X, 3, 77, SPEICHERN, FALSE);
+    CheckStackCountDelay();
     EXPECT_EQ(ext_earom_read(1200 + 375 * 3 + 15), 77);
     EXPECT_EQ(ext_earom_read(1200 + 375 * 3 + 17), ~77);
     EXPECT_EQ(get_parameter(ALARM_FLOW_CIR_MIN_X, 3, LESE_EAROM_WERT), 77);
@@ -257,6 +264,7 @@ TEST_F(ParameterTest, PerZoneValueIsStoredInItsZoneBlock)
 
     // All zones: every zone's RAM and block.
     put_parameter(ALARM_FLOW_CIR_MIN_X, 0, 33, SPEICHERN, TRUE);
+    CheckStackCountDelay();
     for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
         EXPECT_EQ(get_parameter(ALARM_FLOW_CIR_MIN_X, z, LESE_RAM), 33) << z;
         EXPECT_EQ(get_parameter(ALARM_FLOW_CIR_MIN_X, z, LESE_EAROM_WERT), 33) << z;
@@ -267,6 +275,7 @@ TEST_F(ParameterTest, PerZoneValueIsStoredInItsZoneBlock)
 TEST_F(ParameterTest, GeneralParameterWrittenForAllZonesIsStoredOnce)
 {
     put_parameter(SP_MAX, 0, 80, SPEICHERN, TRUE);
+    CheckStackCountDelay();
     for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
         EXPECT_EQ(get_parameter(SP_MAX, z, LESE_RAM), 80);
     EXPECT_EQ(earom_read(3 * 29), 80);
@@ -403,6 +412,7 @@ TEST_F(ParameterTest, ClampingAndChecks)
 
     put_parameterChecked(SOLLWERT1, 0, 70000, SPEICHERN, FALSE);
     EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_RAM), 95);
+    CheckStackCountDelay();
     EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), 95);
 }
 
@@ -417,6 +427,7 @@ TEST_F(ParameterTest, RecipeNumberIsDroppedByAChangedRecipeValue)
     EXPECT_EQ(get_parameter(WERKZEUG_NR_AKTIV, 0, LESE_RAM), 4);
     CheckWerkzeug(ALARM_FLOW_CIR_MIN_X, 31, 5);
     EXPECT_EQ(get_parameter(WERKZEUG_NR_AKTIV, 0, LESE_RAM), -1);
+    CheckStackCountDelay();
     EXPECT_EQ(get_parameter(WERKZEUG_NR_AKTIV, 0, LESE_EAROM_WERT), -1);
 }
 

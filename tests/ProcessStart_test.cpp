@@ -27,7 +27,9 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     unit.start(bauOrdner + "/bin/ZRP2", {});
     ASSERT_TRUE(unit.waitForStarted(10000));
 
-    // Follow the watchdog file: each kick appends one "1".
+    // Follow the watchdog file: each kick appends one "1". The start-up
+    // thread also kicks inside the long parameter-load loops: a burst of
+    // kicks within one second counts as one.
     const QString watchdog = root.path() + "/dev/watchdog";
     std::vector<qint64> kickZeiten;
     QElapsedTimer t;
@@ -35,8 +37,9 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     qint64 groesse = 0;
     while (t.elapsed() < 30000 && kickZeiten.size() < 3 && unit.state() == QProcess::Running) {
         const qint64 neu = QFileInfo(watchdog).size();
-        for (; groesse < neu; ++groesse)
+        if (neu > groesse && (kickZeiten.empty() || t.elapsed() - kickZeiten.back() >= 1000))
             kickZeiten.push_back(t.elapsed());
+        groesse = neu;
         unit.waitForFinished(20);
     }
     // Past the 5 s mark, when the navigation bar replaced the logo.

@@ -1,6 +1,7 @@
 // Engineering units: conversion of stored values when a unit changes, and
 // the point conversions.
 
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
@@ -30,6 +31,7 @@ protected:
         load_mb_konstanten(0);
         setze(GRAD_C_F, neu);
         berechne_einheiten(alt, neu, SPEICHERN);
+        CheckStackCountDelay(); // what the conversion queued reaches the EEPROM
     }
 };
 

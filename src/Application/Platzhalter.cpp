@@ -1,13 +1,10 @@
 #include "Application/Platzhalter.h"
 
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/Sprachen.h"
 #include "platform/Gpio.h"
-
-void InitEaromFile() {}
-void InitExtEaromFile() {}
-T_BOOL main_EAStack() { return FALSE; }
-void daten_kontrolle() {}
 
 cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
 cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;
@@ -19,7 +16,9 @@ void AktuallisiereListe() {}
 void HardwareInit()
 {
     ReglerInitState = 2;
+    init_EAStack();
     i32Fkt_SetupLanguageSystem();
+    ParameterStartLaden();
     ReglerInitState = 1;
 }
 void MesswerteInit() { ReglerInitState = 0; }

@@ -1,8 +1,7 @@
 #pragma once
 // Provisional definitions of the services the start-up and the threads
-// call in modules that are being built at the same time: the EEPROM
-// storage, the language file, the circuit labels, the alarms, the trend
-// rings, the controller, the hardware driver, the network settings and the
+// call in modules that are being built at the same time: the language
+// file, the circuit labels, the alarms, the trend rings, the controller, the hardware driver, the network settings and the
 // screen framework. Each does the least that keeps the process running.
 // This pair goes when those modules are merged; the names and argument
 // lists are theirs.
@@ -17,13 +16,6 @@
 #include <atomic>
 
 class TimingWindow;
-
-// EEPROM storage: opening both EEPROM files, one step of the write-behind
-// queue (true when the store failed), one step of the cyclic range check.
-void InitEaromFile();
-void InitExtEaromFile();
-T_BOOL main_EAStack();
-void daten_kontrolle();
 
 // Trend rings: 600 samples each.
 class cIstwertEintrag {

@@ -1,12 +1,40 @@
 #include "support/ParameterUmgebung.h"
 
+#include "Application/PC/AlarmLogDatei.h"
 #include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
+#include "platform/DevicePath.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The process's EEPROM files, opened once (creating them fills them with
+// the initial values) and again when a test opened files of its own.
+void oeffneSpeicher()
+{
+    static QTemporaryDir ordner;
+    if (!EaromDateiName().isEmpty() && EaromDateiName().startsWith(ordner.path()))
+        return;
+    const QString wurzel = platform::deviceRoot();
+    platform::setDeviceRoot(ordner.path());
+    InitEaromFile();
+    InitExtEaromFile();
+    platform::setDeviceRoot(wurzel);
+}
+
+} // namespace
 
 void SetzeParameterZurueck()
 {
+    oeffneSpeicher();
+    init_EAStack();
+    bBlockEEPROMwrite = false;
+    IgnoriereFehler = false;
     for (auto &z : rz) {
         z.status_betriebsart = 0;
         z.status_regler = 0;
@@ -28,4 +56,14 @@ void SetzeParameterZurueck()
     load_mb_konstanten(0);
     load_mb_konstanten(0);
     err8 = 0;
+}
+
+void StarteParameterSpeicher()
+{
+    vAlarmeAufStartZustand();
+    InitEaromFile();
+    InitExtEaromFile();
+    InitAlLogFile();
+    err8 = 0;
+    ParameterStartLaden();
 }

@@ -3,6 +3,13 @@
 // initial value, nothing unsaved, the stored words of every stored parameter
 // holding its initial value, the controller fields cleared, the
 // configuration word derived from the initial values (a unit without
-// distributors, degC, pressure off, l/min), err8 cleared.
+// distributors, degC, pressure off, l/min), err8 cleared, the
+// write-behind queue empty. The EEPROM files of the test process lie in a
+// folder of their own, opened on the first call.
 
 void SetzeParameterZurueck();
+
+// One start of the unit's parameter store on the host root in force: alarm
+// states back to process start, both EEPROM files and the alarm-log file
+// opened (created when missing), err8 cleared, then the start-up load.
+void StarteParameterSpeicher();

@@ -1,77 +1,353 @@
-// Parameter store: RAM mirrors of the two EEPROMs (see Earom.h).
+// Parameter store in the two EEPROMs (see Earom.h).
 
 #include "Application/PC/Earom.h"
 
-#include "Application/Regler/Drpara.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
-#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterSatz2.h"
+#include "Application/Tools/Log.h"
+#include "platform/DevicePath.h"
 
-#include <atomic>
+#include <QByteArray>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+QMutex MutexEEPROM;
+QMutex MutexExtEEPROM;
+std::atomic<bool> ExtEEPROM_NichtVorhanden{false};
+std::atomic<bool> IgnoriereFehler{false};
 
 namespace {
 
+constexpr auto rlx = std::memory_order_relaxed;
+
+constexpr char PFAD_EAROM[] = "/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom";
+constexpr char PFAD_EXT_EAROM[] = "/sys/class/i2c-dev/i2c-0/device/0-0050/eeprom";
+constexpr int EAROM_BYTES = 2 * EAROM_WORTE;
+constexpr int EXT_EAROM_BYTES = 2 * EXT_EAROM_WORTE;
+constexpr T_INTEGER16 LETZTER_HAUPT_PARAMETER = 376; // 377..470 live in the external EEPROM
+
 std::atomic<T_INTEGER16> earom_word[EAROM_WORTE];
-std::atomic<T_INTEGER16> earom_word_ext[EXT_EAROM_WORTE];
+std::atomic<T_INTEGER16> earom_word_ext[EXT_EAROM_SPIEGEL];
+
+// One device: its file (the file object of the start-up, never freed), its
+// lock and its mirror. The name is set once per start-up load and read
+// under the lock.
+struct Geraet {
+    QMutex &mutex;
+    std::atomic<T_INTEGER16> *spiegel;
+    int worte;
+    int bytes;
+    QString datei;
+};
+
+Geraet EEPROM_Phytec{MutexEEPROM, earom_word, EAROM_WORTE, EAROM_BYTES, {}};
+Geraet EEPROM_Ext{MutexExtEEPROM, earom_word_ext, EXT_EAROM_WORTE, EXT_EAROM_BYTES, {}};
 
 bool imGeraet(int adresse, int worte) { return adresse >= 0 && adresse < worte; }
 
+T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
+{
+    if (!imGeraet(adresse, g.worte))
+        return TRUE;
+    bool ok = false;
+    {
+        QMutexLocker lock(&g.mutex);
+        if (!g.datei.isEmpty()) {
+            const int fd = ::open(QFile::encodeName(g.datei).constData(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0) {
+                const auto u = static_cast<T_UNSIGNED16>(wert);
+                const char bytes[2] = {char(u & 0xFF), char(u >> 8)};
+                ok = ::lseek(fd, off_t(2) * adresse, SEEK_SET) == off_t(2) * adresse
+                     && ::write(fd, bytes, 2) == 2;
+                ok = ::close(fd) == 0 && ok;
+            }
+        }
+    }
+    // Later reads and triple checks see the new word even when the device
+    // refused it; the next start reads the device again.
+    g.spiegel[adresse].store(wert, rlx);
+    return ok ? FALSE : TRUE;
+}
+
+void leseGeraet(Geraet &g)
+{
+    QByteArray daten;
+    {
+        QMutexLocker lock(&g.mutex);
+        if (g.datei.isEmpty())
+            return;
+        const int fd = ::open(QFile::encodeName(g.datei).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        daten.resize(g.bytes);
+        int gelesen = 0;
+        while (gelesen < g.bytes) {
+            const ssize_t n = ::read(fd, daten.data() + gelesen, size_t(g.bytes - gelesen));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            gelesen += int(n);
+        }
+        ::close(fd);
+        daten.truncate(gelesen);
+    }
+    for (int w = 0; 2 * w + 1 < daten.size(); ++w) {
+        const auto lo = static_cast<T_UNSIGNED8>(daten[2 * w]);
+        const auto hi = static_cast<T_UNSIGNED8>(daten[2 * w + 1]);
+        g.spiegel[w].store(static_cast<T_INTEGER16>(lo | (hi << 8)), rlx);
+    }
+}
+
+// Creates the missing device file at its full size, erased. False when it
+// could not be created.
+bool legeGeraetAn(Geraet &g, const QString &pfad)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QMutexLocker lock(&g.mutex);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const QByteArray geloescht(g.bytes, char(0xFF));
+    const bool ok = ::write(fd, geloescht.constData(), size_t(g.bytes)) == g.bytes;
+    return ::close(fd) == 0 && ok;
+}
+
+// Initial values of parameters VON..BIS stored at once, per-zone rows in
+// every zone (the new device must load without a single repair).
+void speichereInitialwerte(T_INTEGER16 von, T_INTEGER16 bis)
+{
+    for (T_INTEGER16 i = von; i <= bis; ++i) {
+        if (i % 64 == 0)
+            vFkt_WatchdogNachtriggern();
+        const parameter_satz &zeile = dr_parameter[i];
+        if (zeile.earom_adr < 0)
+            continue;
+        const T_INTEGER16 zonen = istParameterAllg(i) ? 1 : ANZ_ZONEN;
+        for (T_INTEGER16 z = 0; z < zonen; ++z)
+            put_parameter(i, z, zeile.initial_wert, SPEICHERN_SOFORT, FALSE);
+    }
+}
+
+void speichereSatz2Initialwerte(bool verteiler)
+{
+    if (!verteiler) {
+        for (const ParameterSatz2 &e : ZweiterParametesatz) {
+            if (e.earom_adr >= 0)
+                earom_store(static_cast<T_INTEGER16>(3 * e.earom_adr), dr_parameter[e.IndexParameter].initial_wert);
+        }
+        return;
+    }
+    for (const ParameterSatz2 &e : WV_WerkzeugParameterTabelle) {
+        const T_INTEGER16 zonen = istParameterAllg(e.IndexParameter) ? 1 : ANZ_ZONEN;
+        for (T_INTEGER16 z = 0; z < zonen; ++z)
+            earom_store(i16Fkt_Satz2WortIndex(e, z), dr_parameter[e.IndexParameter].initial_wert);
+    }
+}
+
+void oeffneGeraet(Geraet &g, const char *devicePfad, bool extern_)
+{
+    const QString pfad = platform::devicePath(QString::fromLatin1(devicePfad));
+    if (extern_)
+        ExtEEPROM_NichtVorhanden = false;
+    const bool vorhanden = QFileInfo::exists(pfad);
+    if (!vorhanden && !legeGeraetAn(g, pfad)) {
+        if (extern_) {
+            ExtEEPROM_NichtVorhanden = true;
+            Log("Externes EEPROM nicht vorhanden");
+            return;
+        }
+        // Without even a created file every store fails (err8, one log
+        // line each) and the unit runs on the values in the mirror.
+        Log("EEPROM-Datei nicht anlegbar");
+    }
+    {
+        QMutexLocker lock(&g.mutex);
+        g.datei = pfad;
+    }
+    if (!vorhanden) {
+        qDebug() << "EEPROM-Datei neu angelegt" << pfad;
+        if (extern_) {
+            speichereInitialwerte(LETZTER_HAUPT_PARAMETER + 1, PARAMETER_MAX_2 - 1);
+            speichereSatz2Initialwerte(true);
+        } else {
+            speichereInitialwerte(0, LETZTER_HAUPT_PARAMETER);
+            speichereSatz2Initialwerte(false);
+        }
+    }
+    leseGeraet(g);
+}
+
+QString dateiName(Geraet &g)
+{
+    QMutexLocker lock(&g.mutex);
+    return g.datei;
+}
+
+T_INTEGER16 einsMehr(T_INTEGER16 w, int n) { return static_cast<T_INTEGER16>(w + n); }
+
+void meldeReparatur(T_INTEGER16 zusatz)
+{
+    if (IgnoriereFehler)
+        return;
+    err8 = 1;
+    SetzeAlarmLogbuchEintrag(AL_EAROM, zusatz);
+    const auto zaehler = static_cast<T_INTEGER16>(get_parameter(EA_ERR, 0, LESE_EAROM_WERT) + 1);
+    put_parameter(EA_ERR, 0, zaehler, SPEICHERN_SOFORT, FALSE);
+}
+
+bool istVerteilerZeile(T_INTEGER16 index)
+{
+    return dr_parameter[index].status_betriebsart & (KONF_VERTEILER_1 | KONF_VERTEILER_2);
+}
+
+std::atomic<T_INTEGER16> kontrollPosition{0}; // storage thread only
+
 } // namespace
+
+void InitEaromFile() { oeffneGeraet(EEPROM_Phytec, PFAD_EAROM, false); }
+void InitExtEaromFile() { oeffneGeraet(EEPROM_Ext, PFAD_EXT_EAROM, true); }
+
+QString EaromDateiName() { return dateiName(EEPROM_Phytec); }
+QString ExtEaromDateiName() { return dateiName(EEPROM_Ext); }
+
+bool IstExtEEPROM_Vorhanden() { return !ExtEEPROM_NichtVorhanden; }
+
+void LeseEaromToRAM() { leseGeraet(EEPROM_Phytec); }
+void LeseExtEaromToRAM() { leseGeraet(EEPROM_Ext); }
 
 T_INTEGER16 earom_read(T_INTEGER16 Adresse)
 {
-    return imGeraet(Adresse, EAROM_WORTE) ? earom_word[Adresse].load(std::memory_order_relaxed) : 0;
+    return imGeraet(Adresse, EAROM_WORTE) ? earom_word[Adresse].load(rlx) : 0;
 }
 
 T_INTEGER16 ext_earom_read(T_INTEGER16 Adresse)
 {
-    return imGeraet(Adresse, EXT_EAROM_WORTE) ? earom_word_ext[Adresse].load(std::memory_order_relaxed) : 0;
+    return imGeraet(Adresse, EXT_EAROM_WORTE) ? earom_word_ext[Adresse].load(rlx) : 0;
 }
 
-T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert)
-{
-    if (!imGeraet(adresse, EAROM_WORTE))
-        return TRUE;
-    earom_word[adresse].store(wert, std::memory_order_relaxed);
-    return FALSE;
-}
+T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return schreibeWort(EEPROM_Phytec, adresse, wert); }
+T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return schreibeWort(EEPROM_Ext, adresse, wert); }
 
-T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert)
+T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert)
 {
-    if (!imGeraet(adresse, EXT_EAROM_WORTE))
-        return TRUE;
-    earom_word_ext[adresse].store(wert, std::memory_order_relaxed);
-    return FALSE;
-}
+    const bool extern_ = index > EXT_EAROM_INDEX;
+    if (extern_ && ExtEEPROM_NichtVorhanden) // fails only when a distributor needs it
+        return (rz[0].status_betriebsart.load(rlx) & KONF_VERTEILER_1) ? TRUE : FALSE;
 
-T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
-{
-    const T_INTEGER16 komplement = static_cast<T_INTEGER16>(~wert);
-    T_BOOL fehler = FALSE;
-    if (index <= EXT_EAROM_INDEX) {
-        fehler |= earom_write(index, wert);
-        fehler |= earom_write(static_cast<T_INTEGER16>(index + 1), wert);
-        fehler |= earom_write(static_cast<T_INTEGER16>(index + 2), komplement);
-    } else {
-        const T_INTEGER16 w = static_cast<T_INTEGER16>(index - EXT_EAROM_INDEX);
-        fehler |= ext_earom_write(w, wert);
-        fehler |= ext_earom_write(static_cast<T_INTEGER16>(w + 1), wert);
-        fehler |= ext_earom_write(static_cast<T_INTEGER16>(w + 2), komplement);
+    auto schreibe = extern_ ? ext_earom_write : earom_write;
+    auto lies = extern_ ? ext_earom_read : earom_read;
+    const T_INTEGER16 w = extern_ ? static_cast<T_INTEGER16>(index - EXT_EAROM_INDEX) : index;
+    // Value, complement, copy: see the decision table in Earom.h.
+    T_BOOL fehler = schreibe(w, wert);
+    fehler |= schreibe(einsMehr(w, 2), static_cast<T_INTEGER16>(~wert));
+    fehler |= schreibe(einsMehr(w, 1), wert);
+    if (fehler) {
+        const QByteArray zeile = QString::asprintf(extern_ ? "earom_store Ext. EAIndex:%3d Wert=%d  Werte= %d | %d | %d\n"
+                                                           : "earom_store EAIndex:%3d Wert=%d  Werte= %d | %d | %d\n",
+                                                   w, wert, lies(w), lies(einsMehr(w, 1)), lies(einsMehr(w, 2)))
+                                     .toUtf8();
+        Log(zeile.constData());
     }
     return fehler;
 }
 
-T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
+T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
-    // No queue in this build: the store reaches the mirror at once.
-    return earom_store(iIndex, iWert);
+    QMutexLocker schreiber(&EaSchreiberSperre());
+    const T_BOOL fehler = earom_store_tripel(index, wert);
+    vFkt_EAStackWartendeAngleichen(index, wert);
+    return fehler;
 }
 
-void CheckStackCountDelay() {}
-
-T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
+sTripelEntscheid stFkt_EntscheideTripel(T_INTEGER16 v, T_INTEGER16 c, T_INTEGER16 k, T_INTEGER16 ersatz)
 {
-    return index <= EXT_EAROM_INDEX ? earom_read(index)
-                                    : ext_earom_read(static_cast<T_INTEGER16>(index - EXT_EAROM_INDEX));
+    const auto nk = static_cast<T_INTEGER16>(~k);
+    if (v == c) {
+        if (v == nk)
+            return {TRIPEL_GESUND, v};
+        if (v == k)
+            return {TRIPEL_ERSATZ, ersatz};
+        return {TRIPEL_WERT, v};
+    }
+    if (v == nk)
+        return {TRIPEL_WERT, v};
+    if (c == nk)
+        return {TRIPEL_KOPIE, c};
+    return {TRIPEL_ERSATZ, ersatz};
+}
+
+void e2_dat_kontrolle(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    if (index < 0 || index >= PARAMETER_MAX_2 || !get_rzp(zone) || dr_parameter[index].earom_adr < 0)
+        return;
+    const auto wort = [&](T_UNSIGNED8 modus) { return static_cast<T_INTEGER16>(get_parameter(index, zone, modus)); };
+    const sTripelEntscheid e = stFkt_EntscheideTripel(wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE),
+                                                      wort(LESE_EAROM_KOMPL), i16Fkt_GetKorrekturWert(index));
+    if (e.befund == TRIPEL_GESUND)
+        return;
+    CheckWerkzeug(index, e.wert, zone);
+    put_parameter(index, zone, e.wert, SPEICHERN_SOFORT, FALSE);
+    meldeReparatur(static_cast<T_INTEGER16>(index + 1000));
+}
+
+void e2_dat_kontrolle_Parametersatz2(T_INTEGER16 index, T_INTEGER16 earom_adresse, bool WV_Parameter,
+                                     T_INTEGER16 AktZone)
+{
+    if (index < 0 || index >= PARAMETER_MAX_2 || dr_parameter[index].earom_adr < 0)
+        return;
+    const ParameterSatz2 eintrag{static_cast<eParameterTabelle>(index), earom_adresse};
+    const T_INTEGER16 wi = WV_Parameter ? i16Fkt_Satz2WortIndex(eintrag, AktZone)
+                                        : static_cast<T_INTEGER16>(3 * earom_adresse);
+    const auto wort = [&](int modus) {
+        return static_cast<T_INTEGER16>(WV_Parameter ? GetParameterSatz2WV(wi, modus) : GetParameterSatz2(wi, modus));
+    };
+    const sTripelEntscheid e = stFkt_EntscheideTripel(wort(1), wort(2), wort(3), i16Fkt_GetKorrekturWert(index));
+    if (e.befund == TRIPEL_GESUND)
+        return;
+    PutParameterSatz2(index, wi, e.wert);
+    meldeReparatur(static_cast<T_INTEGER16>(index + 2000));
+}
+
+T_INTEGER16 daten_kontrolle()
+{
+    T_INTEGER16 p = static_cast<T_INTEGER16>(kontrollPosition.load(rlx) + 1);
+    if (p >= PARAMETER_MAX_2)
+        p = 0;
+    kontrollPosition.store(p, rlx);
+
+    switch (p) {
+    case SYSTEM_DATE:
+    case DEVICE_NR_LO:
+    case SOLLWERT_EXT:
+    case SOLLWERT_AKT:
+    case SOLLWERT_DYNAMISCH:
+    case SOLLWERT_SIO:
+    case ISTWERT_OPC_UA:
+        return -1;
+    default:
+        break;
+    }
+    // A row without address holds a live value: "reloading" it would put
+    // its initial value over what the controller has just written.
+    if (dr_parameter[p].earom_adr < 0)
+        return -1;
+    if (istVerteilerZeile(p) && !(rz[0].status_betriebsart.load(rlx) & KONF_VERTEILER_1))
+        return -1;
+    if (check_scan_grenzen(p, 0, get_parameter(p, 0, LESE_RAM)) != 0) {
+        earom_to_ram(p, 0);
+        SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(p + 3000));
+    }
+    return p;
 }
 
 T_BOOL earom_to_ram(T_INTEGER16 index, T_INTEGER16 zone)
@@ -80,8 +356,23 @@ T_BOOL earom_to_ram(T_INTEGER16 index, T_INTEGER16 zone)
         return FALSE;
     const parameter_satz &zeile = dr_parameter[index];
     const T_INTEGER16 wert = zeile.earom_adr < 0 ? zeile.initial_wert
-                                                 : static_cast<T_INTEGER16>(get_parameter(index, zone, 1));
+                                                 : static_cast<T_INTEGER16>(get_parameter(index, zone, LESE_EAROM_WERT));
     ram_store(index, zone, wert);
-    rz[zone].speicher_status[index].store(0, std::memory_order_relaxed);
+    rz[zone].speicher_status[index].store(0, rlx);
     return FALSE;
+}
+
+void ram_to_earom()
+{
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        const parameter_satz &zeile = dr_parameter[i];
+        if (zeile.earom_adr < 0 || (zeile.status_parameter & SPEICHER_SOFORT))
+            continue;
+        const T_INTEGER16 zonen = istParameterAllg(i) ? 1 : ANZ_ZONEN;
+        for (T_INTEGER16 z = 0; z < zonen; ++z) {
+            if (rz[z].speicher_status[i].load(rlx))
+                put_parameter(i, z, rz[z].anz_parameter[i].load(rlx), SPEICHERN, FALSE);
+        }
+    }
+    vFkt_EinheitenMerken();
 }

@@ -1,57 +1,172 @@
 #pragma once
-// Parameter store in the two EEPROMs: the RAM mirror of each device, the
-// store of one value as three words, and the write-behind queue in front of
-// it. The parameter layer reaches the devices only through these functions.
+// Parameter store in the two EEPROMs: the device files, the RAM mirror of
+// each device, the store of one value as three words, the check and repair
+// of such a triple, and the cyclic range check. The write-behind queue in
+// front of it is in EaStack.h; the start-up load in Regler/ParameterLaden.h.
+//
+// Devices (sysfs files, resolved under the host root by platform::devicePath):
+//
+//   device     file                                           bytes   words
+//   main       /sys/class/i2c-dev/i2c-0/device/0-0052/eeprom   4096    2048
+//   external   /sys/class/i2c-dev/i2c-0/device/0-0050/eeprom  14400    7200
+//
+// Word n is bytes 2n (low byte) and 2n+1 (high byte) of the file; a word is
+// a signed 16-bit value.
 //
 // Word index W (16-bit signed) names the first of the three words of a
 // stored value on either device:
-//   W <= 3000   main EEPROM word W       (4096-byte device, 2048 words)
-//   W >  3000   external EEPROM word W-3000 (14400 bytes used, 7200 words)
-// The three words of a value: W value, W+1 copy, W+2 bitwise complement.
+//   W <= 3000   main EEPROM word W
+//   W >  3000   external EEPROM word W-3000
 // A general parameter with address A lies at W = 3A; a per-zone parameter
 // (A above 1000) of zone z at W = 3000 + 1200 + 375z + 3(A-1000).
 //
-// This build keeps the RAM mirrors only: a word write changes the mirror,
-// a queued store is written into the mirror at once. The device files, the
-// triple check and the queue with its storage-thread writer sit behind the
-// same functions.
+// The three words of a value:
+//   W    value v
+//   W+1  copy c
+//   W+2  bitwise complement k of the value
+// They are written in the order value, complement, copy: whichever word
+// write a crash cuts off, the triple still decides (table below) to the old
+// or to the new value, also when the new value is the complement of the
+// old one.
 //
-// Threads: any. Mirror words are read without a lock (each one aligned
-// 16-bit value).
+// Decision over the words found:
+//   v = c and v = ~k          sound, nothing to do
+//   v = c = k                 fallback value
+//   v = c, k fits neither     v
+//   v != c, v = ~k            v
+//   v != c, c = ~k            c
+//   v != c, neither fits      fallback value
+//
+// AL_EAROM extra numbers: parameter + 1000 stored triple repaired, + 2000
+// backup-set triple repaired, + 3000 RAM value out of its limits reloaded;
+// word index + 10000 queued store failed; 5 x slot + 20000 alarm-log file.
+//
+// Threads: any. Every file access (open, seek, transfer, close) runs under
+// the device's mutex. Mirror words are read without a lock (each one an
+// aligned atomic 16-bit value).
 
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/Def.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
 
 constexpr int EAROM_WORTE = 2048;     // main EEPROM, words
 constexpr int EXT_EAROM_WORTE = 7200; // external EEPROM, words in use
+constexpr int EXT_EAROM_SPIEGEL = 32768; // external mirror, words
 constexpr T_INTEGER16 EXT_EAROM_INDEX = 3000; // word indexes above this are external
 
-// One mirror word (ADRESSE in words). Outside the device: 0.
+// Distributor marker in external word 0: the distributor parameters have
+// been given their initial values.
+constexpr T_INTEGER16 VERTEILER_MARKE = 23125; // 0x5A55
+
+extern QMutex MutexEEPROM;    // main EEPROM file
+extern QMutex MutexExtEEPROM; // external EEPROM file
+
+// Set at start-up when the external EEPROM file neither exists nor can be
+// created; its stores are then skipped.
+extern std::atomic<bool> ExtEEPROM_NichtVorhanden;
+
+// While set (after a software change, up to the end of the start-up load),
+// triple repairs are made silently: no err8, no alarm, no repair count.
+extern std::atomic<bool> IgnoriereFehler;
+
+// ---- device files ----
+
+// Open the two EEPROM files and read their mirrors (start-up thread, before
+// the alarm-log file). A missing file is created with its exact size, erased
+// (every byte 0xFF), and every parameter of the device gets its initial
+// value stored at once (main: 0 to 376 and the backup set; external: 377 to
+// 470 in every zone and the distributor backup entries); then the mirror is
+// read. An external file that cannot be created marks the device absent.
+void InitEaromFile();
+void InitExtEaromFile();
+
+// Host path of each file; empty before its Init function ran.
+QString EaromDateiName();
+QString ExtEaromDateiName();
+
+bool IstExtEEPROM_Vorhanden();
+
+// Read the device file into its mirror (4096 or 14400 bytes from offset 0).
+// A short or failed read leaves the rest of the mirror as it was.
+void LeseEaromToRAM();
+void LeseExtEaromToRAM();
+
+// ---- words ----
+
+// One mirror word (ADRESSE in words). Outside the device: 0. No file access.
 T_INTEGER16 earom_read(T_INTEGER16 Adresse);
 T_INTEGER16 ext_earom_read(T_INTEGER16 Adresse);
 
-// Writes one word. Returns true when it failed (outside the device).
+// Writes one word to the device file and to the mirror (the mirror takes
+// the value also when the file write failed). True when the open, the seek
+// or the write of both bytes failed, or the word lies outside the device.
 T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert);
 T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert);
 
-// Stores WERT as three words at word index INDEX at once. True = failed.
+// Stores WERT as three words at word index INDEX at once. True = failed
+// (one log line then shows the words now in the mirror). Without the
+// external EEPROM an external store writes nothing and fails only when
+// distributor 1 is configured. Queued stores of the same word that are
+// still waiting take this value too, so that the queue cannot later put
+// back an older one.
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 
-// Queues the store of WERT at word index IINDEX for the storage thread.
-// True when refused (queue full). Entries are written first in, first out.
-T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert);
+// The three word writes of earom_store alone, for the queue writer, which
+// holds the writer lock itself and must not touch the waiting entries.
+T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert);
 
-// Writes everything queued at once in the calling thread.
-void CheckStackCountDelay();
+// ---- the triple ----
 
-// The value word at word index INDEX as it will stand once every queued
-// store has been written: the newest queued value for INDEX, otherwise the
-// mirror word. The parameter layer decides whether a store is needed by
-// comparing against this, so that a value changed and changed back before
-// its queued store ran is queued again and the device ends with the last
-// value written.
-T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index);
+enum eTripelBefund : T_UNSIGNED8 {
+    TRIPEL_GESUND = 0, // value, copy and complement agree
+    TRIPEL_WERT,       // the value word was kept
+    TRIPEL_KOPIE,      // the copy word was taken
+    TRIPEL_ERSATZ,     // nothing could be trusted: the fallback value
+};
+
+struct sTripelEntscheid {
+    eTripelBefund befund;
+    T_INTEGER16 wert; // the value the triple stands for
+};
+
+// The decision over value word V, copy C and complement word K, with
+// fallback value ERSATZ.
+sTripelEntscheid stFkt_EntscheideTripel(T_INTEGER16 v, T_INTEGER16 c, T_INTEGER16 k, T_INTEGER16 ersatz);
+
+// Triple check and repair of parameter INDEX in ZONE. A repaired value runs
+// the recipe check, goes to RAM and is stored at once; unless
+// IgnoriereFehler is set, err8 := 1, AL_EAROM with INDEX + 1000 and EA_ERR
+// counted up (stored at once). Rows without address are skipped.
+void e2_dat_kontrolle(T_INTEGER16 index, T_INTEGER16 zone);
+
+// The same for the backup-set entry of parameter INDEX at backup address
+// EAROM_ADRESSE: main word 3A (not WV_PARAMETER), external word 3(A-1000)
+// (distributor, general) or 1200 + 375 x AKTZONE + 3(A-1000) (distributor,
+// per zone). A repaired value is queued; the report carries INDEX + 2000.
+void e2_dat_kontrolle_Parametersatz2(T_INTEGER16 index, T_INTEGER16 earom_adresse, bool WV_Parameter,
+                                     T_INTEGER16 AktZone);
+
+// One step of the cyclic range check (storage thread, once a second): the
+// next parameter (1, 2, ... 470, 0, 1, ...) is tested in zone 0 and, when
+// its RAM value lies outside its limits, reloaded from its stored value
+// word with AL_EAROM and index + 3000 (err8 stays). Skipped: rows that are
+// not stored, distributor rows without distributor 1, and the live values
+// SYSTEM_DATE, DEVICE_NR_LO, SOLLWERT_EXT, SOLLWERT_AKT, SOLLWERT_DYNAMISCH,
+// SOLLWERT_SIO, ISTWERT_OPC_UA. Returns the parameter tested, -1 when the
+// position was skipped.
+T_INTEGER16 daten_kontrolle();
 
 // RAM value of parameter INDEX in ZONE := its stored value word (its
 // initial value when it is not stored); its unsaved flag is cleared. The
 // triple is not tested. Always returns false.
 T_BOOL earom_to_ram(T_INTEGER16 index, T_INTEGER16 zone);
+
+// Stores every RAM value marked unsaved (storage mode 1: queued when it
+// differs), then remembers the unit settings GRAD_C_F, DRUCK_EINHEITEN and
+// DURCHFLUSS_EINHEITEN as those in force. After a parameter set, a service
+// set or a recipe was loaded into RAM.
+void ram_to_earom();

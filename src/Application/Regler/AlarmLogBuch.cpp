@@ -2,6 +2,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 
 #include "Application/PC/AlarmLogDatei.h"
+#include "Application/PC/Earom.h"
 #include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Tools/Log.h"

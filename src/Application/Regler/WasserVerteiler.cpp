@@ -20,3 +20,5 @@ void merke(std::atomic<int> &zaehler, T_INTEGER16 index, T_INTEGER16 zone)
 
 void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(i32WV1Aufrufe, ParameterIndex, iZone); }
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(i32WV2Aufrufe, ParameterIndex, iZone); }
+
+void LadeWv1Wv2Array() {}

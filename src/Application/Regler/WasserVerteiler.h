@@ -8,3 +8,7 @@
 // and queue it for writing to the board.
 void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
+
+// Fill the images of both boards from the unit's parameters (the start-up
+// load, with distributor 1 configured).
+void LadeWv1Wv2Array();

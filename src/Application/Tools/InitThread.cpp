@@ -1,6 +1,7 @@
 #include "Application/Tools/InitThread.h"
 
 #include "Application/PC/DataFlash.h"
+#include "Application/PC/Earom.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Platzhalter.h"
 #include "Application/PC/AlarmLogDatei.h"

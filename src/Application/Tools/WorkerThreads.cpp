@@ -1,5 +1,6 @@
 #include "Application/Tools/WorkerThreads.h"
 
+#include "Application/PC/Earom.h"
 #include "Application/Platzhalter.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Konfiguration.h"

@@ -1,0 +1,66 @@
+#pragma once
+// Write-behind queue in front of the parameter store: an ordinary store only
+// queues the value, and the storage thread writes one queued value (three
+// word writes) every 50 ms, so that no screen, protocol or controller thread
+// waits for the EEPROM. A bulk operation drains the whole queue at once in
+// its own thread while the periodic writer is held off.
+//
+// Ring of 400 slots (EAStack has 401 entries, slot 400 is never used), first
+// in, first out; entries are never merged. Both positions are advanced
+// before use, so after init_EAStack the first entry goes into slot 1.
+//
+// Locks: mutexPusPopStack guards positions, count and the entry being
+// written; it is never held during a file write. One writer lock is held
+// from the take of an entry to the end of its store, and by every direct
+// store, so that two stores of one word never overtake each other.
+//
+// A planned restart (software update, main window destroyed) calls
+// CheckStackCountDelay first, so that no queued change is lost.
+
+#include "Application/Regler/Def.h"
+
+#include <QMutex>
+
+struct StEAStore {
+    T_INTEGER16 iIndex; // word index (<= 3000 main, > 3000 external EEPROM)
+    T_INTEGER16 iWert;
+};
+
+constexpr int EA_STACK_SLOTS = 400;
+
+extern QMutex mutexPusPopStack;
+
+// Both positions to slot 0, count 0. Controller initialisation, before
+// anything is queued.
+void init_EAStack();
+
+// Queues one store. True when refused because 400 entries are waiting (the
+// value is then lost for the EEPROM), false when queued. Any thread.
+T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert);
+
+// Takes the oldest entry into EINTRAG; false when the queue is empty.
+bool pop_EAStack(StEAStore &eintrag);
+
+// One write step: takes the oldest entry and stores it. True when the store
+// failed (log line "iIndex:%3d  FalscherWert=%6d", AL_EAROM with word index
+// + 10000; the entry is dropped); false when it succeeded or nothing waited.
+T_BOOL main_EAStack();
+
+// Writes everything queued at once in the calling thread, with the
+// periodic writer held off (bBlockEEPROMwrite); failures are ORed into err8.
+void CheckStackCountDelay();
+
+// Entries waiting (0 to 400).
+int i16Fkt_EAStackAnzahl();
+
+// The value word at word index INDEX as it will stand once every queued
+// store has been written: the newest waiting value for INDEX, else the one
+// being written, else the mirror word. The parameter layer compares against
+// this, so that a value changed and changed back before its queued store
+// ran is queued again and the device ends with the last value written.
+T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index);
+
+// For the direct store: the writer lock, and the update of waiting entries
+// of word index INDEX to WERT (called with the writer lock held).
+QMutex &EaSchreiberSperre();
+void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert);

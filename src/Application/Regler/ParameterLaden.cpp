@@ -1,0 +1,268 @@
+// Start-up load of the parameters and the factory resets (see
+// ParameterLaden.h).
+
+#include "Application/Regler/ParameterLaden.h"
+
+#include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Tools/TimingWindow.h"
+#include "global.h"
+#include "platform/DevicePath.h"
+
+#include <QDebug>
+#include <QFile>
+
+std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
+std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusKuehlen{0};
+std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusFuellen{0};
+std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusDavozer{0};
+
+std::atomic<T_INTEGER16> anz_para_grad_c_f_alt{0};
+std::atomic<T_INTEGER16> anz_para_bar_psi_alt{0};
+std::atomic<T_INTEGER16> anz_para_lmin_m3h_galmin_alt{0};
+
+namespace {
+
+constexpr auto rlx = std::memory_order_relaxed;
+constexpr T_INTEGER16 LETZTER_HAUPT_PARAMETER = 376;
+// In the reset's sense the bit marks counters and the unit configuration,
+// which level 1 keeps (they are also the rows stored at once).
+constexpr T_UNSIGNED16 BEHALTEN_BEI_STUFE_1 = SPEICHER_SOFORT;
+
+T_INTEGER16 ram0(T_INTEGER16 index) { return rz[0].anz_parameter[index].load(rlx); }
+
+T_INTEGER16 gespeichert(T_INTEGER16 index)
+{
+    return static_cast<T_INTEGER16>(get_parameter(index, 0, LESE_EAROM_WERT));
+}
+
+void sofort(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
+{
+    put_parameter(index, zone, wert, SPEICHERN_SOFORT, FALSE);
+}
+
+bool verteiler1() { return rz[0].status_betriebsart.load(rlx) & KONF_VERTEILER_1; }
+
+// Distributor rows are left alone while distributor 1 is not configured.
+bool uebergehen(T_INTEGER16 index)
+{
+    return (dr_parameter[index].status_betriebsart & (KONF_VERTEILER_1 | KONF_VERTEILER_2)) && !verteiler1();
+}
+
+T_INTEGER16 zonenVon(T_INTEGER16 index) { return istParameterAllg(index) ? 1 : ANZ_ZONEN; }
+
+void pruefeUndLade(T_INTEGER16 index, T_INTEGER16 zone = 0)
+{
+    e2_dat_kontrolle(index, zone);
+    earom_to_ram(index, zone);
+}
+
+T_UNSIGNED32 paar(T_INTEGER16 low, T_INTEGER16 high)
+{
+    return (T_UNSIGNED32(T_UNSIGNED16(ram0(high))) << 16) | T_UNSIGNED16(ram0(low));
+}
+
+T_UNSIGNED32 ladePaar(T_INTEGER16 low, T_INTEGER16 high)
+{
+    pruefeUndLade(low);
+    pruefeUndLade(high);
+    return paar(low, high);
+}
+
+// A parameter set written by an older release: V is its stored version.
+void migriere(T_INTEGER16 v)
+{
+    qDebug() << "AlteFirmware" << v;
+    // Stored as yymm read as a number: swap the digit pairs to compare.
+    const int jahrMonat = (v % 100) * 100 + v / 100;
+    qDebug() << "iFormatJahrMonat" << jahrMonat;
+    if (jahrMonat <= 1945 && gespeichert(EN_INTERFACE_CAN) == 1)
+        sofort(EN_INTERFACE_OPC_UA, 1);
+    if (jahrMonat <= 2030 && gespeichert(FLOW) == 2)
+        sofort(CAL_FLOW, static_cast<T_INTEGER16>((T_INTEGER32(gespeichert(CAL_FLOW)) + 3) * 1000 / 6396));
+    if (jahrMonat <= 2122)
+        LoescheAlarmLogBuch();
+    // After the clear, so that the log keeps the notice of the change.
+    SetzeAlarmLogbuchEintrag(AL_NEUE_FIRMWARE, v);
+    sofort(SW_VERSION, SOFTWARE_VERSION);
+    qDebug() << "SOFTWARE_VERSION" << SOFTWARE_VERSION;
+    IgnoriereFehler = true;
+}
+
+bool ohneBereichspruefung(T_INTEGER16 index)
+{
+    return index == SYSTEM_DATE || index == DEVICE_NR_LO || index == IP_ADR_LO || index == SUBNET_MASK_LO
+           || index == STANDARD_GATEWAY_LO;
+}
+
+// Initial values of VON..BIS, stored at once; ALLE_ZONEN also in zones 1 to
+// 15 for per-zone rows.
+void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool alleZonen)
+{
+    for (T_INTEGER16 i = von; i <= bis; ++i) {
+        const parameter_satz &zeile = dr_parameter[i];
+        if (nurStufe1 && (zeile.status_parameter & BEHALTEN_BEI_STUFE_1))
+            continue;
+        sofort(i, zeile.initial_wert);
+        if (alleZonen && !istParameterAllg(i)) {
+            vFkt_WatchdogNachtriggern();
+            for (T_INTEGER16 z = 1; z < ANZ_ZONEN; ++z)
+                sofort(i, zeile.initial_wert, z);
+        }
+    }
+}
+
+} // namespace
+
+void vFkt_WatchdogNachtriggern()
+{
+    if (TimeWindow)
+        TimeWindow->ReTriggerWatchDog();
+}
+
+void vFkt_EinheitenMerken()
+{
+    anz_para_grad_c_f_alt = ram0(GRAD_C_F);
+    anz_para_bar_psi_alt = ram0(DRUCK_EINHEITEN);
+    anz_para_lmin_m3h_galmin_alt = ram0(DURCHFLUSS_EINHEITEN);
+}
+
+T_BOOL IstVerteilerInitialisiert() { return ext_earom_read(0) == VERTEILER_MARKE ? TRUE : FALSE; }
+
+void ParameterStartLaden()
+{
+    init_EAStack();
+    IgnoriereFehler = false;
+    InitBetriebsStunden();
+    GetCurrentDate();
+    InitZaehlerstaende();
+    init_ram();
+    vKopiereLogEintraegeAusFlashInsRam();
+    init_ParameterSatz2();
+    IgnoriereFehler = false;
+}
+
+void InitBetriebsStunden() { u32_anz_betriebsstd = ladePaar(TIMER_LOW, TIMER_HIGH); }
+
+void InitZaehlerstaende()
+{
+    pruefeUndLade(NEXT_SERVICE_SAFETYVALVE);
+    pruefeUndLade(DAYS_SAFTYVALVE);
+    GetDateSiVentOver();
+    u32_anz_ZaehlerZyklusKuehlen = ladePaar(COUNTER_VALVECOOLING_LOW, COUNTER_VALVECOOLING_HIGH);
+    u32_anz_ZaehlerZyklusFuellen = ladePaar(COUNTER_VALVEFILLING_LOW, COUNTER_VALVEFILLING_HIGH);
+    u32_anz_ZaehlerZyklusDavozer = ladePaar(COUNTER_VALVEDAVOZER_LOW, COUNTER_VALVEDAVOZER_HIGH);
+}
+
+void init_ram()
+{
+    QFile::remove(platform::applicationDir() + QStringLiteral("/AktValues.dat"));
+
+    const T_INTEGER16 version = gespeichert(SW_VERSION);
+    if (check_scan_grenzen(SW_VERSION, 0, version) != 0)
+        migriere(version);
+
+    // The parameters other limits depend on, then the configuration word.
+    for (T_INTEGER16 i : {GRAD_C_F, CONF, XP_H, XP_K, GER_KONF_QVM_WQX})
+        pruefeUndLade(i);
+    load_mb_konstanten(0);
+    for (T_INTEGER16 i : {SP_MIN, SP_MAX, ALARM_LIMIT_KONF})
+        pruefeUndLade(i);
+    load_mb_konstanten(0);
+
+    vFkt_WatchdogNachtriggern();
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        if (i % 64 == 0)
+            vFkt_WatchdogNachtriggern();
+        if (uebergehen(i))
+            continue;
+        for (T_INTEGER16 z = 0; z < zonenVon(i); ++z)
+            pruefeUndLade(i, z);
+    }
+    load_mb_konstanten(0);
+    if (verteiler1())
+        LadeWv1Wv2Array();
+
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        if (uebergehen(i) || ohneBereichspruefung(i))
+            continue;
+        for (T_INTEGER16 z = 0; z < zonenVon(i); ++z) {
+            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), get_parameter(i, z, LESE_RAM)) != 0)
+                sofort(i, i16Fkt_GetKorrekturWert(i), z);
+        }
+    }
+    load_mb_konstanten(0);
+    vFkt_EinheitenMerken();
+    load_mb_konstanten(0);
+    rz[0].optphase = 0;
+}
+
+void init_ParameterSatz2()
+{
+    for (const ParameterSatz2 &e : ZweiterParametesatz) {
+        if (e.earom_adr < 0)
+            break;
+        e2_dat_kontrolle_Parametersatz2(e.IndexParameter, e.earom_adr, false, 0);
+    }
+    if (!verteiler1())
+        return;
+    for (const ParameterSatz2 &e : WV_WerkzeugParameterTabelle) {
+        for (T_INTEGER16 z = 0; z < zonenVon(e.IndexParameter); ++z)
+            e2_dat_kontrolle_Parametersatz2(e.IndexParameter, e.earom_adr, true, z);
+    }
+}
+
+void init_earom(T_INTEGER16 init_wert)
+{
+    if (init_wert != 1 && init_wert != 10 && init_wert != 12)
+        return;
+    // Old store errors are cleared; a store of this reset that fails stays
+    // visible.
+    err8 = 0;
+    LeseEaromToRAM();
+    vFkt_WatchdogNachtriggern();
+    setzeInitialwerte(0, LETZTER_HAUPT_PARAMETER, init_wert == 1, false);
+    load_mb_konstanten(0);
+    if (init_wert != 1) {
+        InitBetriebsStunden();
+        InitZaehlerstaende();
+        WartungIntervallZaehlerZuruecksetzen();
+        WartungZaehlerSicherheitsventilZuruecksetzen();
+    }
+    InitZweitenParameterSatz();
+    if (init_wert == 12) {
+        sofort(EN_INTERFACE_PB, 1);
+        sofort(EN_INTERFACE_RS232, 1);
+        sofort(EN_INTERFACE_RS485, 1);
+        sofort(EN_INTERFACE_TTY, 1);
+        sofort(SIO_ADRESSE, 2);
+        sofort(SIO_PROTOKOLL, 7);
+    }
+    load_mb_konstanten(0);
+    LoescheAlarmLogBuch(); // also rewrites the file with empty entries
+    vInitFeldbusse();
+}
+
+T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert)
+{
+    if (!IstExtEEPROM_Vorhanden())
+        return FALSE;
+    if (init_wert != 1 && init_wert != 10)
+        return TRUE;
+    err8 = 0;
+    LeseExtEaromToRAM();
+    vFkt_WatchdogNachtriggern();
+    setzeInitialwerte(LETZTER_HAUPT_PARAMETER + 1, PARAMETER_MAX_2 - 1, init_wert == 1, true);
+    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+        load_mb_konstanten(z);
+    InitZweitenParameterSatzWV();
+    if (ext_earom_write(0, VERTEILER_MARKE))
+        err8 |= 1;
+    return TRUE;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Loading the parameter image (anz_parameter of every zone record) from the
+// two EEPROMs at start-up and after a reset, an import or a recipe load:
+// every stored triple is checked and repaired, values outside their limits
+// fall back, a parameter set of an older software release is migrated.
+// Also the factory resets of the main and the distributor parameters and the
+// counters kept outside the parameter image.
+//
+// Start-up order (ParameterStartLaden, called by the controller
+// initialisation in the start-up thread, after InitEaromFile and
+// InitExtEaromFile): empty the write-behind queue; clear IgnoriereFehler;
+// InitBetriebsStunden; today's date; InitZaehlerstaende; init_ram; the
+// alarm log; init_ParameterSatz2; clear IgnoriereFehler. Repairs are
+// reported, except after a software change, when they stay silent up to the
+// end of the backup-set check.
+//
+// Threads: the start-up thread before the worker threads start; later loads
+// and resets in the thread of the parameter writer that asked for them.
+
+#include "Application/Regler/Def.h"
+
+#include <atomic>
+
+// The software version SW_VERSION must hold.
+constexpr T_INTEGER16 SOFTWARE_VERSION = 2524;
+
+// Counters composed from their parameter pairs (high x 65536 + low):
+// operating minutes (TIMER_HIGH/TIMER_LOW) and the valve switching counts.
+extern std::atomic<T_UNSIGNED32> u32_anz_betriebsstd;
+extern std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusKuehlen;
+extern std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusFuellen;
+extern std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusDavozer;
+
+// The units in force as last remembered (GRAD_C_F, DRUCK_EINHEITEN,
+// DURCHFLUSS_EINHEITEN); a unit change compares against them.
+extern std::atomic<T_INTEGER16> anz_para_grad_c_f_alt;
+extern std::atomic<T_INTEGER16> anz_para_bar_psi_alt;
+extern std::atomic<T_INTEGER16> anz_para_lmin_m3h_galmin_alt;
+
+// The whole start-up load in its order (see above).
+void ParameterStartLaden();
+
+// True when external word 0 holds the distributor marker 23125.
+T_BOOL IstVerteilerInitialisiert();
+
+// Check and load TIMER_LOW/TIMER_HIGH and compose u32_anz_betriebsstd.
+void InitBetriebsStunden();
+// Check and load the safety-valve date and interval (and recompute its due
+// date) and the three valve counter pairs; compose the counters.
+void InitZaehlerstaende();
+
+// The full load: software-change migration, the parameters the limits
+// depend on, every parameter in every zone it has, the configuration word,
+// a range pass that replaces values outside their limits by their fallback
+// values (stored at once, not reported), the units remembered.
+void init_ram();
+
+// Triple check of the backup set (and with distributor 1 of the
+// distributor entries, per-zone ones in every zone).
+void init_ParameterSatz2();
+
+// Factory reset of the main parameters 0 to 376 at level 1 (not the
+// counters and unit configuration, status_parameter bit 0x4), 10 (all, with
+// counters and maintenance dates) or 12 (as 10 plus the Profibus interface
+// preset); any other level does nothing. Ends with the alarm log cleared,
+// the remote interface restarted and err8 cleared.
+void init_earom(T_INTEGER16 init_wert);
+
+// Factory reset of the distributor parameters 377 to 470 in every zone at
+// level 1 or 10, the distributor backup entries and the marker. False
+// without the external EEPROM; true otherwise (levels other than 1 and 10
+// do nothing).
+T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert);
+
+// Remembers the units in force (anz_para_..._alt := RAM values).
+void vFkt_EinheitenMerken();
+
+// One watchdog kick from a long loop, when the timing window exists.
+void vFkt_WatchdogNachtriggern();

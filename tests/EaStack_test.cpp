@@ -1,0 +1,129 @@
+// The write-behind queue: capacity, order, the 50 ms writer stepped, the
+// bulk drain, and the target value the parameter layer compares against.
+
+#include "Application/PC/Earom.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Tools/WorkerThreads.h"
+#include "support/ParameterUmgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class EaStack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        ReglerInitState = 3; // only the queue runs in the storage tick
+    }
+};
+
+constexpr T_INTEGER16 W = 30; // SOLLWERT1's value word
+
+} // namespace
+
+TEST_F(EaStack, FourHundredWaitAndTheNextIsRefusedWithErr8)
+{
+    for (int i = 0; i < EA_STACK_SLOTS; ++i)
+        ASSERT_FALSE(push_EAStack(T_INTEGER16(3 * i % 2000), T_INTEGER16(i)));
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 400);
+    EXPECT_TRUE(push_EAStack(W, 999));
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 400);
+
+    put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE);
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 12) << "RAM keeps the new value";
+
+    // The oldest comes out first, and the refused value never does.
+    StEAStore e{};
+    ASSERT_TRUE(pop_EAStack(e));
+    EXPECT_EQ(e.iIndex, 0);
+    EXPECT_EQ(e.iWert, 0);
+    CheckStackCountDelay();
+    EXPECT_NE(earom_read(W), 999);
+    EXPECT_FALSE(pop_EAStack(e)) << "empty";
+}
+
+TEST_F(EaStack, BurstDrainsOneValuePerFiftyMillisecondTickInOrder)
+{
+    put_parameter(SOLLWERT1, 0, 10, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT1, 0, 11, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 4) << "never merged";
+
+    const T_INTEGER16 erwartet[] = {10, 11, 12, 12};
+    for (int tick = 0; tick < 4; ++tick) {
+        EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
+        EXPECT_EQ(earom_read(W), erwartet[tick]) << tick;
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 3 - tick);
+    }
+    EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT), 7);
+    // An empty queue: the tick writes nothing and reports nothing.
+    EXPECT_FALSE(main_EAStack());
+    SpeicherTakt();
+    EXPECT_EQ(err8, 0);
+}
+
+TEST_F(EaStack, BlockedWriterWaitsAndTheDrainEmptiesTheQueue)
+{
+    put_parameter(SOLLWERT1, 0, 21, SPEICHERN, FALSE);
+    bBlockEEPROMwrite = true;
+    SpeicherTakt();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1);
+    bBlockEEPROMwrite = false;
+    CheckStackCountDelay();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    EXPECT_FALSE(bBlockEEPROMwrite);
+    EXPECT_EQ(earom_read(W), 21);
+}
+
+TEST_F(EaStack, TargetValueFollowsTheNewestWaitingStore)
+{
+    // Stored 40; changed to 41 and back to 40 before the queue ran: the
+    // second change is queued too, and the device ends with 40.
+    put_parameter(SOLLWERT1, 0, 40, SPEICHERN_SOFORT, FALSE);
+    put_parameter(SOLLWERT1, 0, 41, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 41);
+    EXPECT_EQ(earom_read(W), 40);
+    put_parameter(SOLLWERT1, 0, 40, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2);
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 40);
+    CheckStackCountDelay();
+    EXPECT_EQ(earom_read(W), 40);
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 40);
+}
+
+TEST_F(EaStack, DirectStoreIsNotUndoneByAnOlderQueuedOne)
+{
+    put_parameter(SOLLWERT1, 0, 11, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT1, 0, 12, SPEICHERN_SOFORT, FALSE);
+    EXPECT_EQ(earom_read(W), 12);
+    CheckStackCountDelay();
+    EXPECT_EQ(earom_read(W), 12);
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_KOMPL), ~12);
+}
+
+// A bulk drain in one thread while the storage thread steps in another:
+// the stores of one word must reach the device in the order queued.
+TEST_F(EaStack, DrainAndPeriodicWriterKeepTheOrderOfOneWord)
+{
+    std::atomic<bool> ende{false};
+    std::thread speicher([&] {
+        while (!ende)
+            main_EAStack();
+    });
+    for (int runde = 0; runde < 20; ++runde) {
+        for (T_INTEGER16 v = 1; v <= 30; ++v)
+            push_EAStack(W, T_INTEGER16(100 * runde + v));
+        CheckStackCountDelay();
+        ASSERT_EQ(earom_read(W), 100 * runde + 30) << runde;
+    }
+    ende = true;
+    speicher.join();
+}

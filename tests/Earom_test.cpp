@@ -1,0 +1,353 @@
+// The parameter store in the EEPROM files: creating the files on an empty
+// device, the triple decision and repair with its reports, failed writes,
+// the absent external EEPROM, the cyclic range check, and crash safety of
+// the three word writes.
+
+#include "Application/PC/AlarmLogDatei.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterSatz2.h"
+#include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString HAUPT = QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom");
+const QString EXTERN = QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0050/eeprom");
+
+T_INTEGER16 wortAus(const QByteArray &b, int w)
+{
+    return static_cast<T_INTEGER16>(T_UNSIGNED8(b[2 * w]) | (T_UNSIGNED8(b[2 * w + 1]) << 8));
+}
+
+void setzeWort(QByteArray &b, int w, T_INTEGER16 wert)
+{
+    b[2 * w] = char(wert & 0xFF);
+    b[2 * w + 1] = char((T_UNSIGNED16(wert) >> 8) & 0xFF);
+}
+
+// Device (0 main, 1 external) and first word of the triple of row I in zone Z.
+std::pair<int, int> tripelOrt(int i, int z)
+{
+    const int a = dr_parameter[i].earom_adr;
+    if (dr_parameter[i].StatusAnzeige & ANZEIGE_ALLGEMEIN)
+        return a <= 1000 ? std::make_pair(0, 3 * a) : std::make_pair(1, 3 * (a - 1000));
+    return {1, 1200 + 375 * z + 3 * (a - 1000)};
+}
+
+T_INTEGER16 letzterAlarmZusatz() { return sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz; }
+T_INTEGER16 letzterAlarm() { return sLogBuch[i16Fkt_AlarmLogSlot(0)].Al_Index; }
+
+void starte() { StarteParameterSpeicher(); }
+
+class EaromGeraet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (auto &z : rz)
+            z.status_betriebsart = 0;
+        err8 = 0;
+    }
+    void TearDown() override
+    {
+        vAlarmeAufStartZustand();
+        IgnoriereFehler = false;
+    }
+    HostRoot root;
+};
+
+} // namespace
+
+TEST(Tripel, DecisionOverValueCopyAndComplement)
+{
+    constexpr T_INTEGER16 F = 77; // fallback
+    const struct {
+        T_INTEGER16 v, c, k;
+        eTripelBefund befund;
+        T_INTEGER16 wert;
+    } faelle[] = {
+        {5, 5, -6, TRIPEL_GESUND, 5},
+        {5, 5, 7, TRIPEL_WERT, 5},
+        {5, 9, ~9, TRIPEL_KOPIE, 9},
+        {5, 9, ~5, TRIPEL_WERT, 5},
+        {5, 9, 0, TRIPEL_ERSATZ, F},
+        {5, 5, 5, TRIPEL_ERSATZ, F},
+        {-1, -1, -1, TRIPEL_ERSATZ, F}, // erased device
+        {0, 0, 0, TRIPEL_ERSATZ, F},
+        {0, 0, -1, TRIPEL_GESUND, 0},
+        {-32768, -32768, 32767, TRIPEL_GESUND, -32768},
+    };
+    for (const auto &f : faelle) {
+        const sTripelEntscheid e = stFkt_EntscheideTripel(f.v, f.c, f.k, F);
+        EXPECT_EQ(e.befund, f.befund) << f.v << " " << f.c << " " << f.k;
+        EXPECT_EQ(e.wert, f.wert) << f.v << " " << f.c << " " << f.k;
+    }
+}
+
+TEST_F(EaromGeraet, EmptyRootGetsBothFilesAtFullSizeWithEveryInitialValue)
+{
+    starte();
+    const QByteArray haupt = root.read(HAUPT);
+    const QByteArray ext = root.read(EXTERN);
+    ASSERT_EQ(haupt.size(), 4096);
+    ASSERT_EQ(ext.size(), 14400);
+    for (int i = 0; i < PARAMETER_MAX_2; ++i) {
+        if (dr_parameter[i].earom_adr < 0)
+            continue;
+        const int zonen = istParameterAllg(T_INTEGER16(i)) ? 1 : ANZ_ZONEN;
+        for (int z = 0; z < zonen; ++z) {
+            const auto [geraet, w] = tripelOrt(i, z);
+            const QByteArray &b = geraet == 0 ? haupt : ext;
+            // The version and the unit's own values may have been re-derived
+            // by the load; the file must hold what RAM holds, as a sound triple.
+            const T_INTEGER16 wert = rz[z].anz_parameter[i];
+            SCOPED_TRACE(testing::Message() << "parameter " << i << " zone " << z);
+            EXPECT_EQ(wortAus(b, w), wert);
+            EXPECT_EQ(wortAus(b, w + 1), wert);
+            EXPECT_EQ(wortAus(b, w + 2), T_INTEGER16(~wert));
+            if (i != EA_ERR) {
+                EXPECT_EQ(wert, dr_parameter[i].initial_wert);
+            }
+        }
+    }
+    // The backup set holds the initial values too, so nothing was repaired.
+    for (const ParameterSatz2 &e : ZweiterParametesatz) {
+        if (e.earom_adr < 0)
+            break;
+        EXPECT_EQ(wortAus(haupt, 3 * e.earom_adr), dr_parameter[e.IndexParameter].initial_wert) << e.IndexParameter;
+    }
+    EXPECT_EQ(err8, 0);
+    EXPECT_EQ(rz[0].anz_parameter[EA_ERR], 0);
+    EXPECT_EQ(letzterAlarm(), AL_NO_ALARM);
+    EXPECT_NE(ext_earom_read(0), VERTEILER_MARKE) << "the distributor reset sets the marker, not the creation";
+    EXPECT_TRUE(IstExtEEPROM_Vorhanden());
+}
+
+TEST_F(EaromGeraet, DamagedTripleIsRepairedOnReloadAndReported)
+{
+    // SOLLWERT1: address 10, main words 30..32, initial 0, fallback -30.
+    // Word of the triple 40, 40, ~40 that is damaged: the copy or the
+    // complement (the value is kept), or the value (the copy fits the
+    // complement). Each loads as 40 again.
+    starte();
+    for (int wort : {1, 2, 0}) {
+        SCOPED_TRACE(wort);
+        QByteArray haupt = root.read(HAUPT);
+        setzeWort(haupt, 30, 40);
+        setzeWort(haupt, 31, 40);
+        setzeWort(haupt, 32, ~40);
+        setzeWort(haupt, 30 + wort, 7);
+        root.write(HAUPT, haupt);
+        const T_INTEGER16 zaehler = rz[0].anz_parameter[EA_ERR];
+
+        starte();
+        const T_INTEGER16 erwartet = 40;
+        EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], erwartet);
+        const QByteArray nachher = root.read(HAUPT);
+        EXPECT_EQ(wortAus(nachher, 30), erwartet);
+        EXPECT_EQ(wortAus(nachher, 31), erwartet);
+        EXPECT_EQ(wortAus(nachher, 32), T_INTEGER16(~erwartet));
+        EXPECT_EQ(err8, 1);
+        EXPECT_EQ(letzterAlarm(), AL_EAROM);
+        EXPECT_EQ(letzterAlarmZusatz(), SOLLWERT1 + 1000);
+        EXPECT_EQ(rz[0].anz_parameter[EA_ERR], zaehler + 1);
+        EXPECT_EQ(get_parameter(EA_ERR, 0, LESE_EAROM_WERT), zaehler + 1) << "the count is stored at once";
+    }
+
+    // Nothing fits: the fallback value.
+    QByteArray haupt = root.read(HAUPT);
+    setzeWort(haupt, 30, 5);
+    setzeWort(haupt, 31, 9);
+    setzeWort(haupt, 32, 0);
+    root.write(HAUPT, haupt);
+    starte();
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], -30);
+    EXPECT_EQ(wortAus(root.read(HAUPT), 30), -30);
+}
+
+TEST_F(EaromGeraet, DamagedBackupEntryIsQueuedBackAndReportedAsBackup)
+{
+    starte();
+    // Backup entry 1 (TV_H) at address 301, main words 903..905.
+    QByteArray haupt = root.read(HAUPT);
+    setzeWort(haupt, 904, 1234);
+    root.write(HAUPT, haupt);
+    starte();
+    EXPECT_EQ(letzterAlarmZusatz(), TV_H + 2000);
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1) << "the repair is queued";
+    CheckStackCountDelay();
+    EXPECT_EQ(wortAus(root.read(HAUPT), 904), wortAus(root.read(HAUPT), 903));
+}
+
+TEST_F(EaromGeraet, RepairAfterSoftwareChangeIsSilent)
+{
+    starte();
+    QByteArray haupt = root.read(HAUPT);
+    const int v = tripelOrt(SW_VERSION, 0).second;
+    setzeWort(haupt, v, 2423);
+    setzeWort(haupt, v + 1, 2423);
+    setzeWort(haupt, v + 2, ~2423);
+    setzeWort(haupt, 31, 7); // SOLLWERT1's copy
+    root.write(HAUPT, haupt);
+    starte();
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 0);
+    EXPECT_EQ(wortAus(root.read(HAUPT), 31), 0) << "repaired all the same";
+    EXPECT_EQ(err8, 0);
+    EXPECT_EQ(rz[0].anz_parameter[EA_ERR], 0);
+    EXPECT_EQ(letzterAlarm(), AL_NEUE_FIRMWARE);
+    EXPECT_FALSE(IgnoriereFehler) << "only up to the end of the load";
+}
+
+TEST_F(EaromGeraet, FailedWritesAreReportedNotHidden)
+{
+    starte();
+    ASSERT_TRUE(QFile::remove(root.file(HAUPT)));
+    // A direct store: true, one log line, err8 through the parameter layer.
+    EXPECT_TRUE(earom_store(30, 12));
+    EXPECT_EQ(earom_read(30), 12) << "the mirror takes it regardless";
+    put_parameter(SOLLWERT2, 0, 44, SPEICHERN_SOFORT, FALSE);
+    EXPECT_EQ(err8, 1);
+
+    // A queued store: the writer reports it with the word index + 10000.
+    err8 = 0;
+    vAlarmeAufStartZustand();
+    put_parameter(SOLLWERT1, 0, 45, SPEICHERN, FALSE);
+    EXPECT_EQ(err8, 0) << "queued, nothing failed yet";
+    EXPECT_TRUE(main_EAStack());
+    EXPECT_EQ(letzterAlarmZusatz(), 30 + 10000);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0) << "dropped, no retry";
+}
+
+TEST_F(EaromGeraet, AbsentExternalEepromSkipsItsStores)
+{
+    // A plain file where the device's folder should be: nothing can be created.
+    root.write(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0050"), "x");
+    InitEaromFile();
+    InitExtEaromFile();
+    EXPECT_FALSE(IstExtEEPROM_Vorhanden());
+    const QByteArray haupt = root.read(HAUPT);
+
+    // ALARM_FLOW_CIR_MIN_X, zone 2: external word 1200 + 750 + 15.
+    const T_INTEGER16 w = 3000 + 1200 + 375 * 2 + 15;
+    const T_INTEGER16 vorher = ext_earom_read(1200 + 750 + 15);
+    EXPECT_FALSE(earom_store(w, T_INTEGER16(vorher + 1))) << "no distributor needs it";
+    rz[0].status_betriebsart = KONF_VERTEILER_1;
+    EXPECT_TRUE(earom_store(w, T_INTEGER16(vorher + 1)));
+    EXPECT_EQ(ext_earom_read(1200 + 750 + 15), vorher) << "nothing written";
+    EXPECT_EQ(root.read(HAUPT), haupt) << "the main EEPROM is not touched";
+}
+
+TEST_F(EaromGeraet, PerZoneValueOfZone15LiesInItsBlock)
+{
+    starte();
+    // VALVE_DT_X: per zone, address 1008.
+    put_parameter(VALVE_DT_X, 15, 321, SPEICHERN_SOFORT, FALSE);
+    const int w = 1200 + 375 * 15 + 3 * 8;
+    const QByteArray ext = root.read(EXTERN);
+    EXPECT_EQ(wortAus(ext, w), 321);
+    EXPECT_EQ(wortAus(ext, w + 1), 321);
+    EXPECT_EQ(wortAus(ext, w + 2), ~321);
+}
+
+TEST_F(EaromGeraet, CyclicCheckReloadsOutOfRangeValuesAndSkipsLiveOnes)
+{
+    starte();
+    std::set<int> geprueft;
+    for (int n = 0; n < PARAMETER_MAX_2; ++n) {
+        const T_INTEGER16 p = daten_kontrolle();
+        if (p >= 0)
+            geprueft.insert(p);
+    }
+    for (int i = 0; i < PARAMETER_MAX_2; ++i) {
+        const bool verteiler = dr_parameter[i].status_betriebsart & (KONF_VERTEILER_1 | KONF_VERTEILER_2);
+        const bool live = i == SYSTEM_DATE || i == DEVICE_NR_LO || i == SOLLWERT_EXT || i == SOLLWERT_AKT
+                          || i == SOLLWERT_DYNAMISCH || i == SOLLWERT_SIO || i == ISTWERT_OPC_UA;
+        const bool erwartet = dr_parameter[i].earom_adr >= 0 && !verteiler && !live;
+        EXPECT_EQ(geprueft.count(i) == 1, erwartet) << i;
+    }
+
+    // A live value without address keeps what the controller wrote.
+    put_parameter(SOLLWERT_AKT, 0, 30000, NUR_RAM, FALSE);
+    put_parameter(SOLLWERT1, 0, 500, NUR_RAM, FALSE); // above SP_MAX
+    err8 = 0;
+    vAlarmeAufStartZustand();
+    for (int n = 0; n < PARAMETER_MAX_2 && daten_kontrolle() != SOLLWERT1; ++n) {
+    }
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT_AKT], 30000);
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 0) << "reloaded from its stored word";
+    EXPECT_EQ(letzterAlarm(), AL_EAROM);
+    EXPECT_EQ(letzterAlarmZusatz(), SOLLWERT1 + 3000);
+    EXPECT_EQ(err8, 0);
+}
+
+// Writes are cut off by killing the writing process at random moments;
+// after each kill every triple must load as a value that was really
+// written, and at most one triple (the one being written) may be unsound.
+TEST_F(EaromGeraet, KilledWriterNeverLeavesATripleThatLoadsAsAThirdValue)
+{
+    starte();
+    CheckStackCountDelay();
+    const std::vector<T_INTEGER16> woerter = {30, 33, 36, 39, 42, 3000 + 3, 3000 + 6};
+    // Each change of a word writes the complement of its value or a new
+    // one: the hard cases for a three-word record.
+    auto wertVon = [](size_t w, int runde) {
+        const auto basis = static_cast<T_INTEGER16>(100 * (w + 1) + runde / 2);
+        return runde % 2 ? static_cast<T_INTEGER16>(~basis) : basis;
+    };
+    std::map<T_INTEGER16, std::set<T_INTEGER16>> geschrieben;
+    for (size_t w = 0; w < woerter.size(); ++w) {
+        earom_store(woerter[w], wertVon(w, 0));
+        for (int r = 0; r < 4000; ++r)
+            geschrieben[woerter[w]].insert(wertVon(w, r));
+    }
+    std::mt19937 zufall(20240611);
+    int abgebrochen = 0;
+    for (int lauf = 0; lauf < 80; ++lauf) {
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            for (int r = 1; r < 4000; ++r) {
+                for (size_t w = 0; w < woerter.size(); ++w)
+                    earom_store_tripel(woerter[w], wertVon(w, r));
+            }
+            _exit(0);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(500, 8000)(zufall));
+        kill(kind, SIGKILL);
+        int status = 0;
+        waitpid(kind, &status, 0);
+        abgebrochen += WIFSIGNALED(status) ? 1 : 0;
+
+        LeseEaromToRAM();
+        LeseExtEaromToRAM();
+        int ungesund = 0;
+        for (T_INTEGER16 w : woerter) {
+            auto lies = w > 3000 ? ext_earom_read : earom_read;
+            const T_INTEGER16 a = w > 3000 ? T_INTEGER16(w - 3000) : w;
+            const sTripelEntscheid e = stFkt_EntscheideTripel(lies(a), lies(T_INTEGER16(a + 1)),
+                                                              lies(T_INTEGER16(a + 2)), -9999);
+            ungesund += e.befund != TRIPEL_GESUND;
+            EXPECT_TRUE(geschrieben[w].count(e.wert)) << "run " << lauf << " word " << w << " -> " << e.wert;
+            // As the restart's load does: the decided value rewritten whole.
+            if (e.befund != TRIPEL_GESUND)
+                earom_store(w, e.wert);
+        }
+        EXPECT_LE(ungesund, 1) << "run " << lauf;
+    }
+    EXPECT_GT(abgebrochen, 0) << "no writer was cut off";
+}

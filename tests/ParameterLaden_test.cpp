@@ -1,0 +1,164 @@
+// The start-up load: software-change migration, the range pass, counters,
+// and the factory resets of the main and the distributor parameters.
+
+#include "Application/PC/AlarmLogDatei.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ParameterLaden : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (auto &z : rz)
+            z.status_betriebsart = 0;
+        starte();
+    }
+    void TearDown() override { vAlarmeAufStartZustand(); }
+
+    static void starte() { StarteParameterSpeicher(); }
+    static T_INTEGER16 ram(T_INTEGER16 i, T_INTEGER16 z = 0) { return rz[z].anz_parameter[i]; }
+    static T_INTEGER16 gespeichert(T_INTEGER16 i, T_INTEGER16 z = 0)
+    {
+        return static_cast<T_INTEGER16>(get_parameter(i, z, LESE_EAROM_WERT));
+    }
+    static void speichere(T_INTEGER16 i, T_INTEGER16 wert, T_INTEGER16 z = 0)
+    {
+        put_parameter(i, z, wert, SPEICHERN_SOFORT, FALSE);
+    }
+    static int alarmLogEintraege()
+    {
+        int n = 0;
+        for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e)
+            n += GetAlarmIndex(e) != AL_NO_ALARM;
+        return n;
+    }
+
+    HostRoot root;
+};
+
+} // namespace
+
+TEST_F(ParameterLaden, OlderSoftwareVersionIsMigratedOnce)
+{
+    const struct {
+        T_INTEGER16 version;
+        bool opcUa, calFlow, logGeleert;
+    } faelle[] = {
+        {2524, false, false, false}, // the current release: nothing
+        {2423, false, false, false}, // 2324: only the version and the notice
+        {2020, false, true, true},   // 2020
+        {1519, true, true, true},    // 1915
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.version);
+        speichere(EN_INTERFACE_CAN, 1);
+        speichere(EN_INTERFACE_OPC_UA, 0);
+        speichere(FLOW, 2);
+        speichere(CAL_FLOW, 3000);
+        speichere(SW_VERSION, f.version);
+        for (int i = 0; i <= AlarmListe[AL_USB].AlarmDelay; ++i) // something in the log
+            SetzeAlarmLogbuchEintrag(AL_USB, 0);
+        ASSERT_GT(alarmLogEintraege(), 0);
+
+        starte();
+        EXPECT_EQ(gespeichert(SW_VERSION), SOFTWARE_VERSION);
+        EXPECT_EQ(gespeichert(EN_INTERFACE_OPC_UA), f.opcUa ? 1 : 0);
+        EXPECT_EQ(gespeichert(CAL_FLOW), f.calFlow ? 469 : 3000);
+        const bool neueFirmware = GetAlarmIndex(0) == AL_NEUE_FIRMWARE;
+        EXPECT_EQ(neueFirmware, f.version != SOFTWARE_VERSION);
+        if (neueFirmware) {
+            EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz, f.version);
+        }
+        // A cleared log holds only what was raised during this start.
+        EXPECT_EQ(alarmLogEintraege() == 1 && neueFirmware, f.logGeleert);
+        EXPECT_FALSE(IgnoriereFehler);
+    }
+}
+
+TEST_F(ParameterLaden, ValuesOutsideTheirLimitsFallBackSilently)
+{
+    speichere(SP_MAX, 500); // limits -30..100 in degC: fallback 100
+    speichere(HYST_HI, 0);  // 5..100: fallback 5
+    put_parameter(RELAIS_NR, 0, 5, NUR_RAM, FALSE); // not stored
+    starte();
+    EXPECT_EQ(ram(SP_MAX), 100);
+    EXPECT_EQ(gespeichert(SP_MAX), 100);
+    EXPECT_EQ(ram(HYST_HI), 5);
+    EXPECT_EQ(ram(RELAIS_NR), dr_parameter[RELAIS_NR].initial_wert);
+    EXPECT_EQ(err8, 0);
+    EXPECT_NE(GetAlarmIndex(0), AL_EAROM);
+}
+
+TEST_F(ParameterLaden, CountersAreComposedFromTheirHalves)
+{
+    speichere(TIMER_LOW, -1);
+    speichere(TIMER_HIGH, 2);
+    speichere(COUNTER_VALVECOOLING_LOW, 5);
+    speichere(COUNTER_VALVECOOLING_HIGH, 1);
+    speichere(COUNTER_VALVEDAVOZER_HIGH, -1);
+    speichere(COUNTER_VALVEDAVOZER_LOW, 0);
+    starte();
+    EXPECT_EQ(u32_anz_betriebsstd, 2u * 65536 + 65535);
+    EXPECT_EQ(u32_anz_ZaehlerZyklusKuehlen, 65536u + 5);
+    EXPECT_EQ(u32_anz_ZaehlerZyklusDavozer, 0xFFFF0000u);
+}
+
+TEST_F(ParameterLaden, FactoryResetLevels)
+{
+    const struct {
+        T_INTEGER16 stufe;
+        bool zuruecksetzen, zaehler, profibus;
+    } faelle[] = {
+        {5, false, false, false},
+        {1, true, false, false},
+        {10, true, true, false},
+        {12, true, true, true},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.stufe);
+        speichere(SOLLWERT1, 55);
+        speichere(TIMER_LOW, 99);
+        speichere(SIO_PROTOKOLL, 3);
+        speichere(ALARM_TEMP_MIN_1, 11);
+        err8 = 1;
+        init_earom(f.stufe);
+        CheckStackCountDelay();
+        EXPECT_EQ(gespeichert(SOLLWERT1), f.zuruecksetzen ? 0 : 55);
+        EXPECT_EQ(ram(SOLLWERT1), f.zuruecksetzen ? 0 : 55);
+        EXPECT_EQ(gespeichert(TIMER_LOW), f.zaehler ? 0 : 99);
+        EXPECT_EQ(gespeichert(SIO_PROTOKOLL), f.profibus ? 7 : f.zuruecksetzen ? 0 : 3);
+        EXPECT_EQ(gespeichert(ALARM_TEMP_MIN_1), 11) << "distributor parameters are left alone";
+        EXPECT_EQ(err8, f.zuruecksetzen ? 0 : 1);
+        if (f.zuruecksetzen) {
+            EXPECT_EQ(alarmLogEintraege(), 0);
+            // The backup set holds the initial values.
+            EXPECT_EQ(earom_read(3 * 341), dr_parameter[SOLLWERT1].initial_wert);
+        }
+    }
+}
+
+TEST_F(ParameterLaden, DistributorResetSetsTheMarkerAndEveryZone)
+{
+    EXPECT_FALSE(IstVerteilerInitialisiert());
+    speichere(VALVE_DT_X, 77, 9);
+    EXPECT_FALSE(init_earom_wasserverteiler(12) == FALSE) << "other levels do nothing but answer true";
+    EXPECT_EQ(gespeichert(VALVE_DT_X, 9), 77);
+    EXPECT_TRUE(init_earom_wasserverteiler(1));
+    EXPECT_TRUE(IstVerteilerInitialisiert());
+    EXPECT_EQ(ext_earom_read(0), 23125);
+    for (T_INTEGER16 z = 0; z < 16; ++z)
+        EXPECT_EQ(gespeichert(VALVE_DT_X, z), dr_parameter[VALVE_DT_X].initial_wert) << z;
+
+    ExtEEPROM_NichtVorhanden = true;
+    EXPECT_FALSE(init_earom_wasserverteiler(1));
+    ExtEEPROM_NichtVorhanden = false;
+}
