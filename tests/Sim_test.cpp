@@ -533,7 +533,7 @@ TEST(SimCommand, ServesRequestsOnThePseudoTerminalAndCommandsOnTheSocket)
     memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
     ASSERT_EQ(0, ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr));
     const char command[] = "fault silent 4\nstatus\n";
-    ASSERT_EQ(static_cast<ssize_t>(sizeof command - 1), ::write(s, command, sizeof command - 1));
+    ASSERT_EQ(static_cast<ssize_t>(sizeof command - 1), ::send(s, command, sizeof command - 1, MSG_NOSIGNAL));
     QByteArray answer;
     while (answer.count("ok\n") < 2 && t.elapsed() < 20000) {
         pollfd p{s, POLLIN, 0};

@@ -310,12 +310,17 @@ int main(int argc, char **argv)
                     close(fd);
             }
         }
-        for (size_t i = 0; n > 0 && i < clients.size(); ++i) {
+        // Only the clients that were polled: one accepted just now has no
+        // entry in FDS yet and is served on the next pass.
+        const size_t polled = fds.size() - 3;
+        for (size_t i = 0; n > 0 && i < polled && i < clients.size(); ++i) {
             Client &c = clients[i];
             if (!(fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             char buf[512];
             const ssize_t got = read(c.fd, buf, sizeof buf);
+            if (got < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
             if (got <= 0) {
                 close(c.fd);
                 c.fd = -1;
