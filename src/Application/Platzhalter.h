@@ -48,22 +48,6 @@ struct s_mb_io_SioBuf {
 };
 extern s_mb_io_SioBuf SioMBIO;
 
-// The hardware driver: GPIO lines, DHCP vendor class, machine-port
-// transceiver routing.
-class Treiber_HW : public QObject {
-    Q_OBJECT
-public:
-    void gpio_init();
-    void setVendorClass();
-    void uart5_tty_switch_gpio1_8();
-};
-extern Treiber_HW *HW_Device;
-
-// Network settings of eth0.
-void InitIPAddress();
-void InitGateway();
-void InitNetMask();
-
 // Screen framework: the screen factory and the navigation bar.
 class QtMenue : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/NetzwerkUebernahme.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/HW_USB.h"

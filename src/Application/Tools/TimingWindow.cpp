@@ -4,6 +4,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
+#include "Application/Tools/Treiber_HW.h"
 #include "platform/DevicePath.h"
 #include "platform/Watchdog.h"
 
