@@ -1,0 +1,147 @@
+// The network take-over at start: under DHCP the interface's settings come
+// into the address pairs in RAM; otherwise the stored settings are applied.
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/NetzwerkUebernahme.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/WertText.h"
+#include "Application/Tools/Treiber_HW.h"
+#include "platform/CommandRunner.h"
+#include "support/HostRoot.h"
+#include "support/NetzwerkWerkzeuge.h"
+#include "support/ParameterUmgebung.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NetzwerkUebernahme : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        HW_Device = &hw;
+    }
+    void TearDown() override
+    {
+        HW_Device = nullptr;
+        SetzeParameterZurueck();
+    }
+
+    static QString text(T_INTEGER16 lo)
+    {
+        QString t;
+        CreateZahlenString(static_cast<T_INTEGER32>(u32Fkt_GetParameterPaar(lo, 0)), 0, t, lo, false, FALSE);
+        return t;
+    }
+    static void setze(T_INTEGER16 lo, T_UNSIGNED32 wert)
+    {
+        put_parameter(lo, 0, static_cast<T_INTEGER16>(wert & 0xFFFF), NUR_RAM, FALSE);
+        put_parameter(static_cast<T_INTEGER16>(lo + 1), 0, static_cast<T_INTEGER16>(wert >> 16), NUR_RAM, FALSE);
+    }
+    static void uebernehmeAlles()
+    {
+        InitIPAddress();
+        InitGateway();
+        InitNetMask();
+    }
+    // The calls recorded in the command log, each "program arg ...",
+    // without time stamp and note.
+    static QStringList protokoll()
+    {
+        QFile f(platform::commandLogPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList zeilen;
+        const QRegularExpression zeile(QStringLiteral("^\\S+ \\S+ (.*?)    # .*$"));
+        for (const QByteArray &z : f.readAll().split('\n')) {
+            const auto m = zeile.match(QString::fromUtf8(z));
+            if (m.hasMatch())
+                zeilen << m.captured(1);
+        }
+        return zeilen;
+    }
+
+    static constexpr T_INTEGER16 PAARE[] = {IP_ADR_LO, STANDARD_GATEWAY_LO, SUBNET_MASK_LO};
+
+    HostRoot root;
+    Treiber_HW hw;
+};
+
+} // namespace
+
+TEST_F(NetzwerkUebernahme, DhcpTakesTheInterfaceSettingsIntoRamOnly)
+{
+    ASSERT_EQ(get_parameter(DHCP_STATUS, 0, LESE_RAM), 1);
+    EXPECT_EQ(text(SUBNET_MASK_LO), "255.255.255.0");
+    T_INTEGER32 gespeichert[PARAMETER_MAX_2] = {};
+    for (T_INTEGER16 i = IP_ADR_LO; i <= STANDARD_GATEWAY_HIGH; ++i)
+        gespeichert[i] = get_parameter(i, 0, LESE_EAROM_WERT);
+
+    NetzwerkWerkzeuge netz;
+    netz.ipAddr = IpAddrListe({"    inet 172.20.18.7/20 brd 172.20.31.255 scope global dynamic eth0"});
+    netz.ipRoute = "default via 172.20.16.1 dev eth0 proto dhcp src 172.20.18.7 metric 1024\n"
+                   "172.20.16.0/20 dev eth0 proto kernel scope link src 172.20.18.7\n";
+    uebernehmeAlles();
+
+    EXPECT_EQ(text(IP_ADR_LO), "172.20.18.7");
+    EXPECT_EQ(text(STANDARD_GATEWAY_LO), "172.20.16.1");
+    EXPECT_EQ(text(SUBNET_MASK_LO), "255.255.240.0");
+    EXPECT_EQ(u32Fkt_GetParameterPaar(IP_ADR_LO, 0), 0xAC141207u);
+    for (T_INTEGER16 i = IP_ADR_LO; i <= STANDARD_GATEWAY_HIGH; ++i)
+        EXPECT_EQ(get_parameter(i, 0, LESE_EAROM_WERT), gespeichert[i]) << "stored word of " << i;
+    // Nothing was applied to the interface.
+    EXPECT_EQ(netz.aufrufe, (QStringList{"ip addr", "ip route", "ip addr"}));
+
+    // Before a lease the interface has nothing: that is what the menus show.
+    netz.ipAddr = IpAddrListe({});
+    netz.ipRoute.clear();
+    uebernehmeAlles();
+    for (T_INTEGER16 lo : PAARE)
+        EXPECT_EQ(text(lo), "0.0.0.0") << lo;
+}
+
+TEST_F(NetzwerkUebernahme, WithoutDhcpTheStoredSettingsAreApplied)
+{
+    struct Fall {
+        const char *maske;
+        T_UNSIGNED32 maskenWert;
+        bool maskeAngewendet;
+    };
+    const Fall faelle[] = {
+        {"255.255.252.0", 0xFFFFFC00u, true},
+        {"0.0.0.0", 0u, true},
+        {"255.0.255.0", 0xFF00FF00u, false},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.maske);
+        QFile::remove(platform::commandLogPath());
+        put_parameter(DHCP_STATUS, 0, 0, NUR_RAM, FALSE);
+        setze(IP_ADR_LO, 0xC0A80514u);           // 192.168.5.20
+        setze(STANDARD_GATEWAY_LO, 0xC0A80401u); // 192.168.4.1
+        setze(SUBNET_MASK_LO, f.maskenWert);
+        uebernehmeAlles();
+
+        QStringList erwartet{"ifconfig eth0 192.168.5.20", "ifconfig eth0 192.168.5.20",
+                             "route add default gw 192.168.4.1"};
+        if (f.maskeAngewendet)
+            erwartet << QStringLiteral("ifconfig eth0 192.168.5.20 netmask %1").arg(f.maske);
+        EXPECT_EQ(protokoll(), erwartet);
+        // Applying changes no parameter.
+        EXPECT_EQ(u32Fkt_GetParameterPaar(SUBNET_MASK_LO, 0), f.maskenWert);
+        EXPECT_EQ(u32Fkt_GetParameterPaar(IP_ADR_LO, 0), 0xC0A80514u);
+    }
+}
+
+TEST_F(NetzwerkUebernahme, NothingHappensBeforeTheDriverExists)
+{
+    HW_Device = nullptr;
+    for (const T_INTEGER16 dhcp : {0, 1}) {
+        put_parameter(DHCP_STATUS, 0, dhcp, NUR_RAM, FALSE);
+        uebernehmeAlles();
+    }
+    EXPECT_EQ(protokoll(), QStringList());
+    EXPECT_EQ(text(IP_ADR_LO), "192.168.0.0");
+    EXPECT_EQ(text(SUBNET_MASK_LO), "255.255.255.0");
+}
