@@ -27,27 +27,23 @@ void uebernehme(T_INTEGER16 loIndex, const QString &text)
     put_parameter(static_cast<T_INTEGER16>(loIndex + 1), 0, static_cast<T_INTEGER16>(wert >> 16), NUR_RAM, FALSE);
 }
 
+// Address or gateway: under DHCP the interface's value into the pair
+// LO_INDEX in RAM, otherwise the stored value applied.
+void gleicheAb(T_INTEGER16 loIndex, QString (Treiber_HW::*zeige)(), void (Treiber_HW::*setze)(const QString &))
+{
+    if (!HW_Device)
+        return;
+    if (dhcpAktiv())
+        uebernehme(loIndex, (HW_Device->*zeige)());
+    else
+        (HW_Device->*setze)(adressText(loIndex));
+}
+
 } // namespace
 
-void InitIPAddress()
-{
-    if (!HW_Device)
-        return;
-    if (dhcpAktiv())
-        uebernehme(IP_ADR_LO, HW_Device->show_ip_adress());
-    else
-        HW_Device->set_ip_address(adressText(IP_ADR_LO));
-}
+void InitIPAddress() { gleicheAb(IP_ADR_LO, &Treiber_HW::show_ip_adress, &Treiber_HW::set_ip_address); }
 
-void InitGateway()
-{
-    if (!HW_Device)
-        return;
-    if (dhcpAktiv())
-        uebernehme(STANDARD_GATEWAY_LO, HW_Device->show_gateway());
-    else
-        HW_Device->set_gateway(adressText(STANDARD_GATEWAY_LO));
-}
+void InitGateway() { gleicheAb(STANDARD_GATEWAY_LO, &Treiber_HW::show_gateway, &Treiber_HW::set_gateway); }
 
 void InitNetMask()
 {
