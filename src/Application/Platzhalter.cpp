@@ -16,22 +16,6 @@ cIstwertEintrag *IstWertEintrag5h = nullptr;
 cIstwertEintrag *IstWertEintrag24h = nullptr;
 void AktuallisiereListe() {}
 
-void HardwareInit()
-{
-    ReglerInitState = 2;
-    i32Fkt_SetupLanguageSystem();
-    ReglerInitState = 1;
-}
-void MesswerteInit() { ReglerInitState = 0; }
-void main_idle(TimingWindow *) {}
-void timing(TimingWindow *) {}
-void vFkt_MBIOIsrGetChar(T_UNSIGNED8) {}
-QMutex msMutex;
-void calc_parameter(T_INTEGER16) {}
-void BetriebsstdRelais_zaehler() {}
-
-s_mb_io_SioBuf SioMBIO{};
-
 Treiber_HW *HW_Device = nullptr;
 void Treiber_HW::gpio_init()
 {

@@ -2,7 +2,7 @@
 // Provisional definitions of the services the start-up and the threads
 // call in modules that are being built at the same time: the EEPROM
 // storage, the language file, the circuit labels, the alarms, the trend
-// rings, the controller, the hardware driver, the network settings and the
+// rings, the hardware driver, the network settings and the
 // screen framework. Each does the least that keeps the process running.
 // This pair goes when those modules are merged; the names and argument
 // lists are theirs.
@@ -37,24 +37,6 @@ extern cIstwertEintrag *IstWertEintrag1h;
 extern cIstwertEintrag *IstWertEintrag5h;
 extern cIstwertEintrag *IstWertEintrag24h;
 void AktuallisiereListe();
-
-// The controller.
-void HardwareInit();
-void MesswerteInit();
-void main_idle(TimingWindow *AktWindow);
-void timing(TimingWindow *AktWindow);
-void vFkt_MBIOIsrGetChar(T_UNSIGNED8 u8_SsChar);
-extern QMutex msMutex;
-void calc_parameter(T_INTEGER16 zone);
-void BetriebsstdRelais_zaehler();
-
-// The IO-board bus buffer; the sender writes the request into sio_sndbuf.
-struct s_mb_io_SioBuf {
-    T_UNSIGNED8 sio_sndbuf[20];
-    T_UNSIGNED8 sio_recbuf[20];
-    volatile T_UNSIGNED8 recptr;
-};
-extern s_mb_io_SioBuf SioMBIO;
 
 // The hardware driver: GPIO lines, DHCP vendor class, machine-port
 // transceiver routing.
