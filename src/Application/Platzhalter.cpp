@@ -1,5 +1,7 @@
 #include "Application/Platzhalter.h"
 
+#include "Application/Regler/Parameter.h"
+
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/ParameterLaden.h"
@@ -12,22 +14,11 @@ cIstwertEintrag *IstWertEintrag5h = nullptr;
 cIstwertEintrag *IstWertEintrag24h = nullptr;
 void AktuallisiereListe() {}
 
-void HardwareInit()
-{
-    ReglerInitState = 2;
-    init_EAStack();
-    i32Fkt_SetupLanguageSystem();
-    ParameterStartLaden();
-    ReglerInitState = 1;
-}
-void MesswerteInit() { ReglerInitState = 0; }
-void main_idle(TimingWindow *) {}
-void timing(TimingWindow *) {}
-void vFkt_MBIOIsrGetChar(T_UNSIGNED8) {}
-QMutex msMutex;
-void calc_parameter(T_INTEGER16) {}
-void BetriebsstdRelais_zaehler() {}
-
-s_mb_io_SioBuf SioMBIO{};
 
 AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent) {}
+
+bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom, bool, bool)
+{
+    put_parameter(index, istParameterAllg(index) ? 0 : zone, T_INTEGER16(wert), ram_earom, FALSE);
+    return true;
+}

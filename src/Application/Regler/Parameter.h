@@ -110,3 +110,9 @@ struct sIoDatenKarteIn {
     std::atomic<T_UNSIGNED16> u16Watchdog;    // requests since the last valid reply
 };
 extern sIoDatenKarteIn stIoDatenKarteIn[10];
+
+// Requested write of a parameter with its live values and side effects:
+// general parameters go to zone 0. Until the write dispatcher is built this
+// is put_parameter alone; true when the value was taken.
+bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
+                       bool CheckWerkzeug, bool bViaSchnittstelle);

@@ -162,6 +162,10 @@ void InitZaehlerstaende()
 
 void init_ram()
 {
+    // The distributor boards' images exist from here on.
+    if (!WV_ParameterSatz)
+        WV_ParameterSatz = new WV1_WV2_EEPROM();
+
     QFile::remove(platform::applicationDir() + QStringLiteral("/AktValues.dat"));
 
     const T_INTEGER16 version = gespeichert(SW_VERSION);

@@ -39,3 +39,21 @@ std::atomic<int> i32CanopenAufrufe{0};
 void canopen_ram_store(T_INTEGER16, T_INTEGER32) { i32CanopenAufrufe.fetch_add(1, std::memory_order_relaxed); }
 
 bool IstWertErlaubt(T_INTEGER16, T_INTEGER16) { return true; }
+
+T_INTEGER8 rx_timeout = 0;
+void vFkt_ArburgMSInterrupt() {}
+void SPI_Timing() {}
+void SPI_Timing2() {}
+void vFkt_MB_SioMsInterrupt() {}
+
+// Counts the calls of the idle work, so that the idle loop's tests can see
+// its cadence.
+std::atomic<int> i32SioFeldbus1Aufrufe{0};
+std::atomic<int> i32SioIdle9Aufrufe{0};
+void sio_feldbus1(TimingWindow *) { i32SioFeldbus1Aufrufe.fetch_add(1, std::memory_order_relaxed); }
+void sio_idle_9(TimingWindow *) { i32SioIdle9Aufrufe.fetch_add(1, std::memory_order_relaxed); }
+void MB_SioIdle() {}
+void dp_user_main() {}
+
+T_INTEGER16 i16Fkt_GetIstwertVonDP() { return 5000; }
+T_INTEGER16 i16Fkt_GetIstwertVonPN() { return 5000; }

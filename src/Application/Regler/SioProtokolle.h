@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+class TimingWindow;
+
 // The machine port's send and receive buffer (one instance, SioStd).
 struct sSioBuf {
     T_UNSIGNED8 sio_sndbuf[261];
@@ -45,3 +47,27 @@ void CreateFeldbusStatus();
 void canopen_ram_store(T_INTEGER16 index, T_INTEGER32 value);
 // Whether VALUE of the enumerated parameter INDEX may be chosen.
 bool IstWertErlaubt(T_INTEGER16 index, T_INTEGER16 value);
+
+// 10 ms time-outs of the machine protocols, run by the tick in the start-up
+// thread: the machine-maker family, the SPI protocol (two steps) and
+// Modbus RTU. rx_timeout is the ASCII-hex protocol's receive time-out in
+// ticks (0 idle), counted down by the tick itself.
+void vFkt_ArburgMSInterrupt();
+extern T_INTEGER8 rx_timeout;
+void SPI_Timing();
+void SPI_Timing2();
+void vFkt_MB_SioMsInterrupt();
+
+// Idle work of the remote interface (controller idle thread): evaluate a
+// received serial block and reply, the CANopen idle work, the Modbus idle
+// work on the status slots, and the Profibus user layer (caller holds
+// ProfibusMutex).
+void sio_feldbus1(TimingWindow *AktWindow);
+void sio_idle_9(TimingWindow *AktWindow);
+void MB_SioIdle();
+void dp_user_main();
+
+// Actual value delivered by the Profibus or PROFINET master, display units;
+// 5000 when there is none.
+T_INTEGER16 i16Fkt_GetIstwertVonDP();
+T_INTEGER16 i16Fkt_GetIstwertVonPN();

@@ -2,6 +2,8 @@
 // calls of the parameter layer, so that its tests can see them.
 #include "Application/Regler/WasserVerteiler.h"
 
+#include "Application/Regler/Istwerte.h"
+
 #include <atomic>
 
 std::atomic<int> i32WV1Aufrufe{0};
@@ -22,3 +24,42 @@ void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(i32WV2Aufrufe, ParameterIndex, iZone); }
 
 void LadeWv1Wv2Array() {}
+
+WV1_WV2_EEPROM *WV_ParameterSatz = nullptr;
+
+std::atomic<T_INTEGER16> WV1_EEPROM_Stack[WV_EEPROM_STACK_PLAETZE];
+std::atomic<T_INTEGER16> WV2_EEPROM_Stack[WV_EEPROM_STACK_PLAETZE];
+std::atomic<T_INTEGER16> i16SchreibAdresseWV1{0};
+std::atomic<T_INTEGER16> i16SchreibAdresseWV2{0};
+
+std::mutex &WV_EEPROM_StackLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::atomic<bool> bLeseStatusWV1{false};
+std::atomic<bool> bLeseStatusWV2{false};
+std::atomic<T_UNSIGNED8> u8LeseAdresseWV1{0};
+std::atomic<T_UNSIGNED8> u8LeseAdresseWV2{0};
+std::atomic<T_INTEGER16> rec_buffer_wv1[WV_EEPROM_WORTE];
+std::atomic<T_INTEGER16> rec_buffer_wv2[WV_EEPROM_WORTE];
+
+void Lese_EEPROM_WV1()
+{
+    u8LeseAdresseWV1 = 0;
+    bLeseStatusWV1 = true;
+}
+
+void Lese_EEPROM_WV2()
+{
+    u8LeseAdresseWV2 = 0;
+    bLeseStatusWV2 = true;
+}
+
+sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
+
+void get_istwert_verteiler(T_INTEGER16) {}
+void MittleIstwertAV_TEMP_IN() {}
+void MittleIstwertAV_TEMP_OUT() {}
+void WV_Regelung() {}

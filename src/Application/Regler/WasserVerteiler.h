@@ -1,8 +1,16 @@
 #pragma once
-// Distributor boards' EEPROM images, as far as the parameter layer mirrors
-// changes into them. Stands in until the distributor subsystem is built.
+// Distributor boards: the unit's images of their EEPROMs with the write
+// stacks, the read buffers the IO bus fills, the distributor measuring
+// channels, and the measurement and valve control the idle loop calls.
+// Stands in until the distributor subsystem is built; it holds only what
+// the parameter layer, the IO bus and the idle loop need.
 
 #include "Application/Regler/Def.h"
+
+#include <atomic>
+#include <mutex>
+
+struct sIoDatenZoneIn;
 
 // Mirror one changed distributor parameter into the image of board 1 or 2
 // and queue it for writing to the board.
@@ -12,3 +20,53 @@ void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 // Fill the images of both boards from the unit's parameters (the start-up
 // load, with distributor 1 configured).
 void LadeWv1Wv2Array();
+
+// Words of a board's EEPROM image and read buffer.
+constexpr int WV_EEPROM_WORTE = 60;
+// Write stacks: entries live at positions 1 to the fill level (position 0
+// is never sent), so a full stack of 60 pending writes needs 61 places.
+constexpr int WV_EEPROM_STACK_PLAETZE = WV_EEPROM_WORTE + 1;
+
+// The unit's images of the two boards' EEPROMs.
+class WV1_WV2_EEPROM {
+public:
+    std::atomic<T_INTEGER16> InternWV1EEPROMcopy[WV_EEPROM_WORTE]{};
+    std::atomic<T_INTEGER16> InternWV2EEPROMcopy[WV_EEPROM_WORTE]{};
+};
+// Created by the start-up load before the parameters are loaded; null
+// before that (the IO bus then writes 0).
+extern WV1_WV2_EEPROM *WV_ParameterSatz;
+
+// Write stacks of board-EEPROM indexes with their fill levels (0 empty).
+// The IO bus takes one entry from the top per write slot; pushing and
+// taking are done under WV_EEPROM_StackLock.
+extern std::atomic<T_INTEGER16> WV1_EEPROM_Stack[WV_EEPROM_STACK_PLAETZE];
+extern std::atomic<T_INTEGER16> WV2_EEPROM_Stack[WV_EEPROM_STACK_PLAETZE];
+extern std::atomic<T_INTEGER16> i16SchreibAdresseWV1;
+extern std::atomic<T_INTEGER16> i16SchreibAdresseWV2;
+std::mutex &WV_EEPROM_StackLock();
+
+// EEPROM read of a board: while the flag is set the IO bus sends the read
+// address in the board's read slot and stores five words per reply.
+extern std::atomic<bool> bLeseStatusWV1;
+extern std::atomic<bool> bLeseStatusWV2;
+extern std::atomic<T_UNSIGNED8> u8LeseAdresseWV1;
+extern std::atomic<T_UNSIGNED8> u8LeseAdresseWV2;
+extern std::atomic<T_INTEGER16> rec_buffer_wv1[WV_EEPROM_WORTE];
+extern std::atomic<T_INTEGER16> rec_buffer_wv2[WV_EEPROM_WORTE];
+
+// Start reading a board's EEPROM from word 0.
+void Lese_EEPROM_WV1();
+void Lese_EEPROM_WV2();
+
+// The distributors' 38 measuring channels: 0..15 circuit temperatures,
+// 16..31 circuit flows, 32/33 inlet pressures, 34/35 return pressures,
+// 36/37 inlet temperatures.
+constexpr int WV_KANAELE = 38;
+extern sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
+
+// Distributor measurement and control, called by the idle loop.
+void get_istwert_verteiler(T_INTEGER16 kanal);
+void MittleIstwertAV_TEMP_IN();
+void MittleIstwertAV_TEMP_OUT();
+void WV_Regelung();

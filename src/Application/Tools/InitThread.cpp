@@ -8,6 +8,8 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/NetzwerkUebernahme.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/Timing.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/HW_USB.h"

@@ -32,3 +32,8 @@ std::vector<NodeProcess::AlarmMeldung> NodeProcess::AlarmMeldungenAbholen()
 
 void NodeProcess::process() {}
 void NodeProcess::Stop() { gestoppt = true; }
+
+int16_t NodeProcess::i16Fkt_GetIstwertVonOPCUA()
+{
+    return 5000;
+}

@@ -8,11 +8,15 @@
 #include <QObject>
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 class NodeProcess : public QObject {
     Q_OBJECT
 public:
+    // Actual value set over OPC UA, display units; 5000 when there is none.
+    static int16_t i16Fkt_GetIstwertVonOPCUA();
+
     // One alarm notice: "alarm" (aktiv) or "disableAlarm" with the alarm index.
     struct AlarmMeldung {
         bool aktiv;

@@ -2,6 +2,7 @@
 
 #include "Application/Platzhalter.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "platform/DevicePath.h"
 
@@ -112,7 +113,9 @@ void SerialEingang(eSerialPort port, const QByteArray &daten)
     if (SerialBeobachter b = beobachter)
         b(port, daten);
 
-    SioEmpfaenger empfaenger = vFkt_MBIOIsrGetChar;
+    // Each IO-bus port has its own receiver, so that bytes of two replies
+    // arriving at once on both ports never mix in one frame.
+    SioEmpfaenger empfaenger = port == eSerialPort::Uart6 ? vFkt_MBIOIsrGetCharWV : vFkt_MBIOIsrGetChar;
     if (port == eSerialPort::Uart5) {
         const T_INTEGER32 protokoll = get_parameter(SIO_PROTOKOLL, 0, 0);
         empfaenger = Uart5Empfaenger(protokoll);

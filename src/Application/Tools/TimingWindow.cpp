@@ -2,6 +2,7 @@
 
 #include "Application/Platzhalter.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/Treiber_HW.h"

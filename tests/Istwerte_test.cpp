@@ -1,0 +1,239 @@
+// Actual-value acquisition: scaling, linearisation, range status, filter,
+// return sensor on the flow sensor's voltage, pressures, board watchdogs and
+// the error latch, and a stepped run against the simulator's plant.
+
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/IoBus.h"
+#include "Application/Regler/Istwerte.h"
+#include "Application/Regler/MainIdle.h"
+#include "support/HostRoot.h"
+#include "support/UnitHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+bool aktiv(eAlarmIndex al)
+{
+    return AlVar[al].AlarmGesetzt != 0;
+}
+
+class IstwerteTest : public ::testing::Test {
+protected:
+    HostRoot root;
+    UnitHarness h;
+
+    void SetUp() override
+    {
+        ReglerInitState = 0;
+        reset_verz = 0;
+    }
+
+    void roh(int kanal, float wert, T_UNSIGNED16 status = 0)
+    {
+        stIoDatenZoneIn[kanal].f32IstwertVonIo = wert;
+        stIoDatenZoneIn[kanal].u16StatusVonIo = status;
+    }
+};
+
+TEST_F(IstwerteTest, Pt100HalfScaleGives61DegreesAnd608Tenths)
+{
+    put_parameter(OFFSET_1_REGEL, 0, 0, NUR_RAM, FALSE);
+    roh(0, 0.5f);
+    get_istwert(0);
+    get_istwert(0);
+    EXPECT_NEAR(stIoDatenZoneIn[0].f32IstwertMBohneOffset, 0.21112f, 1e-4);
+    EXPECT_EQ(stIoDatenZoneIn[0].i16AnzeigeWert, 61);
+    EXPECT_EQ(stIoDatenZoneIn[0].i16AnzeigeWert_10tel, 608);
+    EXPECT_EQ(get_parameter(ISTWERT_INTERN, 0, LESE_RAM), 61);
+    EXPECT_EQ(get_parameter(ISTWERT, 0, LESE_RAM), 61);
+    EXPECT_EQ(rz[0].x, T_INTEGER16(0.21112f * 4095));
+}
+
+TEST_F(IstwerteTest, RangeFaultsSetStatusLimitAndAlarm)
+{
+    struct Fall {
+        T_UNSIGNED16 statusVonIo;
+        float roh;
+        float mb;
+        T_UNSIGNED16 statusMB;
+        eAlarmIndex alarm;
+    };
+    const Fall faelle[] = {
+        {0x08, 0.5f, 1.01f, 0x01, AL_REGEL_SENSOR_DEFEKT_MAX}, // missing data counts as a break
+        {0x01, 0.5f, 1.01f, 0x01, AL_REGEL_SENSOR_DEFEKT_MAX},
+        {0x02, 0.5f, -0.05f, 0x02, AL_REGEL_SENSOR_DEFEKT_MIN},
+        {0x00, 2.0f, 1.01f, 0x01, AL_REGEL_SENSOR_DEFEKT_MAX}, // beyond the range
+    };
+    for (const Fall &f : faelle) {
+        vAlarmeAufStartZustand();
+        SensorStatusSH = 0;
+        roh(0, f.roh, f.statusVonIo);
+        for (int i = 0; i < 12; ++i) // past the alarm delay
+            get_istwert(0);
+        EXPECT_FLOAT_EQ(stIoDatenZoneIn[0].f32IstwertMB, f.mb) << f.statusVonIo;
+        EXPECT_EQ(stIoDatenZoneIn[0].u16StatusMB & 0x03, f.statusMB) << f.statusVonIo;
+        EXPECT_EQ(SensorStatusSH & 0x03u, f.statusMB) << f.statusVonIo;
+        EXPECT_TRUE(aktiv(f.alarm)) << f.statusVonIo;
+        EXPECT_EQ(u16GetSensorStatus(ISTWERT_INTERN) & 0x03, f.statusMB);
+    }
+    // Back in range (both samples of the average): status and condition go.
+    roh(0, 0.5f);
+    get_istwert(0);
+    get_istwert(0);
+    EXPECT_EQ(stIoDatenZoneIn[0].u16StatusMB, 0);
+    EXPECT_EQ(SensorStatusSH & 0x03u, 0u);
+}
+
+TEST_F(IstwerteTest, HotTerminalBlockDrivesAThermocoupleOverRange)
+{
+    rz[0].status_betriebsart.fetch_or(KONF_EXT_FUEHLER);
+    put_parameter(TYPE_EXT_SENSOR, 0, 1, NUR_RAM, FALSE); // type J
+    stIoDatenKarteIn[0].i16Klemme = 8000;
+    roh(4, 0.3f);
+    get_istwert(4);
+    EXPECT_FLOAT_EQ(stIoDatenZoneIn[4].f32IstwertMBohneOffset, 1.02f);
+    EXPECT_EQ(stIoDatenZoneIn[4].u16StatusMB & 0x01, 0x01);
+
+    stIoDatenKarteIn[0].i16Klemme = 2000; // 20 degC
+    get_istwert(4);
+    EXPECT_EQ(stIoDatenZoneIn[4].u16StatusMB & 0x03, 0);
+}
+
+TEST_F(IstwerteTest, ReturnTemperatureFromTheFlowSensorsVoltage)
+{
+    put_parameter(EN_SENSOR_RL, 0, 0, NUR_RAM, FALSE);
+    put_parameter(EN_SENSOR_T_FLOW, 0, 1, NUR_RAM, FALSE);
+    put_parameter(KONF_TEMP_0_10V_LOW, 0, 50, NUR_RAM, FALSE);
+    put_parameter(KONF_TEMP_0_10V_HIGH, 0, 350, NUR_RAM, FALSE);
+    put_parameter(OFFSET_RL, 0, 0, NUR_RAM, FALSE);
+    roh(6, 0.2f); // 2.0 V, both samples of the average
+    get_istwert(6);
+    get_istwert(6);
+    EXPECT_EQ(RuecklaufBitWert, 762);
+    EXPECT_EQ(stIoDatenZoneIn[2].i16AnzeigeWert_10tel, 500);
+    EXPECT_EQ(get_parameter(ISTWERT_RUECKLAUF, 0, LESE_RAM), 50);
+}
+
+TEST_F(IstwerteTest, BrokenPressureTransmitterRaisesItsAlarmWhateverTheBoardSays)
+{
+    rz[0].status_betriebsart.fetch_or(KONF_DRUCK_ANZEIGE);
+    put_parameter(EN_PRESSURE_VL, 0, 1, NUR_RAM, FALSE);
+    put_parameter(IN_PRESS, 0, 1, NUR_RAM, FALSE);
+    put_parameter(CAL_PRESS_VL, 0, 100, NUR_RAM, FALSE);
+    roh(7, 0.1f);
+    for (int i = 0; i < 8; ++i)
+        get_istwert(7);
+    EXPECT_TRUE(aktiv(AL_DRUCK_VL_UNTER_4MA));
+    EXPECT_TRUE(SensorStatusSH & (1u << 13));
+
+    roh(7, 0.6f); // 12 mA: half scale of the 4-20 mA range
+    get_istwert(7);
+    get_istwert(7);
+    EXPECT_FALSE(aktiv(AL_DRUCK_VL_UNTER_4MA));
+    EXPECT_FALSE(SensorStatusSH & (1u << 13));
+    EXPECT_EQ(Istwert_Druck_Vl_C, 500);
+    EXPECT_EQ(get_parameter(ISTWERT_DRUCK_VL, 0, LESE_RAM), 50);
+}
+
+TEST_F(IstwerteTest, FilterRestartsWhenItsTimeChanges)
+{
+    struct Fall {
+        T_INTEGER16 zeit;
+        float erwartet; // second output after a step from 0 to 1
+    };
+    // T = 30 (3 s): weight 0.1; T below 3 passes through.
+    const Fall faelle[] = {{30, 0.1f + 0.9f * 0.0f}, {0, 1.0f}, {2, 1.0f}};
+    for (const Fall &f : faelle) {
+        stIoDatenZoneIn[0].i16FilterZeitAlt = -1;
+        EXPECT_FLOAT_EQ(x_filter(0.0f, f.zeit, 0, FALSE), 0.0f) << "a new filter time passes the value";
+        EXPECT_NEAR(x_filter(1.0f, f.zeit, 0, FALSE), f.erwartet, 2e-4) << f.zeit;
+    }
+    // Changing the time gives the unfiltered value once.
+    EXPECT_FLOAT_EQ(x_filter(0.7f, 60, 0, FALSE), 0.7f);
+    // During the restart delay the filter passes values through.
+    EXPECT_FLOAT_EQ(x_filter(0.2f, 60, 0, TRUE), 0.2f);
+}
+
+TEST_F(IstwerteTest, SilentBaseBoardRaisesItsAlarmAndClearsWhenRepliesResume)
+{
+    h.start();
+    h.run(1.0);
+    EXPECT_FALSE(aktiv(AL_IO_BOARD));
+    EXPECT_EQ(err0 & 0x02, 0);
+
+    h.sim().injectFault(sim::Fault::CardSilent, 0);
+    h.run(1.5);
+    EXPECT_FALSE(aktiv(AL_IO_BOARD)) << "25 requests are within the limit of 30";
+    h.run(1.0);
+    EXPECT_TRUE(aktiv(AL_IO_BOARD));
+    EXPECT_EQ(err0 & 0x02, 0x02);
+    EXPECT_LE(stIoDatenKarteIn[0].u16Watchdog, 31);
+
+    h.sim().injectFault(sim::Fault::CardSilent, 0, false);
+    h.run(0.5);
+    EXPECT_FALSE(aktiv(AL_IO_BOARD));
+    EXPECT_EQ(err0 & 0x02, 0);
+}
+
+TEST_F(IstwerteTest, ErrorLatchGetsFifteenResetRequestsBeforeTheAlarm)
+{
+    ReglerInitState = 0;
+    u16ExtStatus = 0x0080;
+    int anfragen = 0;
+    for (int i = 0; i < 15; ++i) {
+        vCheckWatchdog(0);
+        anfragen += u16SonderBefehl[0].exchange(0);
+    }
+    EXPECT_EQ(anfragen, 15);
+    EXPECT_FALSE(aktiv(AL_IO_ERR_CONNECTION));
+    for (int i = 0; i < 20 && !aktiv(AL_IO_ERR_CONNECTION); ++i)
+        vCheckWatchdog(0);
+    EXPECT_TRUE(aktiv(AL_IO_ERR_CONNECTION));
+    vCheckWatchdog(0);
+    EXPECT_EQ(u16SonderBefehl[0].exchange(0), 1) << "the budget is refilled once the alarm is active";
+    u16ExtStatus = 0;
+    vCheckWatchdog(0);
+    EXPECT_FALSE(aktiv(AL_IO_ERR_CONNECTION));
+}
+
+TEST_F(IstwerteTest, SilentDistributorBoardMarksItsChannelsMissing)
+{
+    rz[0].status_betriebsart.fetch_or(KONF_VERTEILER_2);
+    stIoDatenKarteIn[9].u16Watchdog = 51;
+    stIoDatenKarteIn[9].i16SwVersion = 105;
+    for (int i = 0; i < 5; ++i)
+        vCheckWatchdogWasserVerteiler_2();
+    EXPECT_EQ(stIoDatenKarteIn[9].u16Watchdog, 50);
+    EXPECT_EQ(stIoDatenKarteIn[9].i16SwVersion, 0);
+    for (int k : {8, 15, 24, 31, 33, 35, 37}) {
+        EXPECT_EQ(stIoDatenWVZoneIn[k].u16StatusVonIo & 0x09, 0x09) << k;
+        EXPECT_EQ(stIoDatenWVZoneIn[k].u16StatusMB & 0x08, 0x08) << k;
+    }
+    for (int k : {0, 7, 16, 32, 34, 36})
+        EXPECT_EQ(stIoDatenWVZoneIn[k].u16StatusVonIo, 0) << k;
+}
+
+TEST_F(IstwerteTest, ActualValueFollowsThePlantInASteppedRun)
+{
+    UnitHarness &lauf = h;
+    lauf.sim().plant().parameters().noiseC = 0.0;
+    lauf.start();
+    struct Punkt {
+        double wasser;
+    };
+    for (const Punkt p : {Punkt{40.0}, Punkt{85.0}, Punkt{140.0}, Punkt{25.0}}) {
+        lauf.sim().plant().setTemperatures(p.wasser, p.wasser);
+        lauf.run(30.0); // sensor lag and the filter settle
+        const double gelesen = lauf.sim().plant().reading(sim::Quantity::WaterTemp);
+        EXPECT_NEAR(get_parameter(ISTWERT_INTERN, 0, LESE_RAM), gelesen, 1.0) << p.wasser;
+        EXPECT_NEAR(get_parameter(ISTWERT, 0, LESE_RAM), gelesen, 1.0) << p.wasser;
+    }
+    EXPECT_EQ(stIoDatenZoneIn[0].u16StatusMB & 0x0B, 0);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The controller's life cycle and idle loop: start states, the mailbox
+// hand-over and the cadences the IO-bus schedule gives.
+
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/IoBus.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/Timing.h"
+#include "support/HostRoot.h"
+#include "support/UnitHarness.h"
+
+#include <gtest/gtest.h>
+
+extern std::atomic<int> i32SioIdle9Aufrufe;
+
+namespace {
+
+struct Aufrufe {
+    int zone, pumpe, steuerung;
+};
+
+Aufrufe jetzt()
+{
+    return {stReglerAufrufe.zone_run, stReglerAufrufe.frequenzumrichter, stReglerAufrufe.steuerung};
+}
+
+class MainIdleTest : public ::testing::Test {
+protected:
+    HostRoot root;
+    UnitHarness h;
+};
+
+TEST_F(MainIdleTest, StartStatesMoveDownAndTheBusStartsAtOne)
+{
+    EXPECT_EQ(ReglerInitState, 3);
+    h.step(3);
+    EXPECT_TRUE(h.frames().empty());
+    h.start(false);
+    EXPECT_EQ(ReglerInitState, 1);
+    EXPECT_EQ(reset_verz, 5);
+    const Aufrufe vorher = jetzt();
+    h.step(60);
+    h.tick(); // publishes slot 0: actual values of group 0
+    h.idle();
+    EXPECT_FALSE(h.frames().empty()) << "the tick polls before the release";
+    const Aufrufe danach = jetzt();
+    EXPECT_EQ(danach.zone, vorher.zone) << "the idle loop waits";
+    EXPECT_EQ(u8AktionsFlags, IO_AKTION_ISTWERTE) << "and does not clear the mailbox";
+    MesswerteInit();
+    EXPECT_EQ(ReglerInitState, 0);
+    EXPECT_TRUE(sio_Resbit);
+}
+
+TEST_F(MainIdleTest, OnePassRunsEachTaskAtItsCadence)
+{
+    h.start();
+    h.step(60);
+    const Aufrufe a = jetzt();
+    h.step(600); // ten passes of 600 ms
+    const Aufrufe b = jetzt();
+    EXPECT_EQ(b.zone - a.zone, 20);
+    EXPECT_EQ(b.pumpe - a.pumpe, 20);
+    EXPECT_EQ(b.steuerung - a.steuerung, 120);
+    EXPECT_TRUE(bDpUpdateFlag);
+}
+
+TEST_F(MainIdleTest, ActionNotTakenBeforeTheNextTickIsLost)
+{
+    h.start();
+    h.step(60);
+    const Aufrufe a = jetzt();
+    for (int i = 0; i < 600; ++i) {
+        h.tick();
+        if (i % 2 == 0)
+            h.idle();
+    }
+    const Aufrufe b = jetzt();
+    // Half the ticks are not followed by an idle pass: their actions are
+    // overwritten, none runs twice.
+    EXPECT_LT(b.steuerung - a.steuerung, 120);
+    EXPECT_LE(b.zone - a.zone, 20);
+}
+
+TEST_F(MainIdleTest, DiagnosisSkipsThePumpOutputButNotTheStatusWords)
+{
+    h.start();
+    h.step(60);
+    diagnose_aktiv = true;
+    stIoDatenKarteIn[0].i16ExtKontakte = 0x0025;
+    const Aufrufe a = jetzt();
+    u16ExtKontakte = 0;
+    h.step(60);
+    const Aufrufe b = jetzt();
+    EXPECT_EQ(b.pumpe, a.pumpe);
+    EXPECT_EQ(b.zone - a.zone, 2);
+    EXPECT_EQ(u16ExtKontakte, 0x0025) << "digital inputs still taken";
+}
+
+TEST_F(MainIdleTest, CanopenIdleWorkRunsOncePer100ms)
+{
+    h.start(); // loads every parameter from the EEPROMs
+    put_parameter(SIO_PROTOKOLL, 0, 10, NUR_RAM, FALSE);
+    const int vorher = i32SioIdle9Aufrufe;
+    for (int i = 0; i < 10; ++i)
+        h.idle();
+    EXPECT_EQ(i32SioIdle9Aufrufe - vorher, 0) << "the first call comes on the 11th pass";
+    h.idle();
+    EXPECT_EQ(i32SioIdle9Aufrufe - vorher, 1);
+    for (int i = 0; i < 100; ++i)
+        h.idle();
+    EXPECT_EQ(i32SioIdle9Aufrufe - vorher, 11);
+}
+
+TEST_F(MainIdleTest, FirstPassChecksTheBoardsAndTheHeatingCycle)
+{
+    struct Fall {
+        T_INTEGER16 cykH;
+        bool geschrieben;
+    };
+    const T_INTEGER32 minimum = get_scan_grenze(CYK_H, 0, false);
+    for (const Fall &f : {Fall{T_INTEGER16(minimum - 1), true}, Fall{T_INTEGER16(minimum + 5), false}}) {
+        vMainIdleZuruecksetzen();
+        h.start(); // loads every parameter from the EEPROMs
+        put_parameter(CYK_H, 0, f.cykH, NUR_RAM, FALSE);
+        h.step(1);
+        EXPECT_EQ(get_parameter(CYK_H, 0, LESE_RAM), f.geschrieben ? minimum : f.cykH);
+    }
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "support/UnitHarness.h"
+
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/IoBus.h"
+#include "Application/Regler/Istwerte.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/Timing.h"
+#include "Application/Regler/WasserVerteiler.h"
+#include "support/ParameterUmgebung.h"
+
+#include <QMutexLocker>
+
+namespace {
+UnitHarness *aktiv = nullptr;
+} // namespace
+
+UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParameters &plant)
+    : sim_(std::make_unique<sim::Simulator>(boards, plant))
+{
+    aktiv = this;
+    SetzeParameterZurueck();
+    vAlarmeAufStartZustand();
+    vFkt_MBIO_Zuruecksetzen();
+    vTimingZuruecksetzen();
+    vIstwerteZuruecksetzen();
+    vMainIdleZuruecksetzen();
+    u16_OutWord = 0;
+    u16_OutWord_Erw = 0;
+    u16_OutWord_Diagnose = 0;
+    u16ExtStatus = 0;
+    u16ExtKontakte = 0;
+    u16ExtKonDia = 0;
+    u16SonderBefehl[0] = 0;
+    u16SonderBefehlWV[0] = 0;
+    u16SonderBefehlWV[1] = 0;
+    err0 = 0;
+    ses_ein_flag = false;
+    diagnose_aktiv = false;
+    bDiagnose_AK_Abkuehlen = false;
+    HeizenGesperrt = false;
+    vorschuetz_flag = false;
+    direct_status = 0;
+    AktuellerIstwert = 0;
+    i16SchreibAdresseWV1 = 0;
+    i16SchreibAdresseWV2 = 0;
+    bLeseStatusWV1 = false;
+    bLeseStatusWV2 = false;
+    vFkt_MBIO_SetzeSender(&UnitHarness::send);
+}
+
+UnitHarness::~UnitHarness()
+{
+    vFkt_MBIO_SetzeSender(nullptr);
+    aktiv = nullptr;
+}
+
+void UnitHarness::send(TimingWindow *, const uint8_t *data, uint32_t n, bool uart6)
+{
+    UnitHarness *h = aktiv;
+    if (!h)
+        return;
+    const int port = uart6 ? 1 : 0;
+    h->frames_.push_back({port, std::vector<uint8_t>(data, data + n), h->ticks_});
+    std::vector<uint8_t> reply = h->responder_ ? h->responder_(port, data, n) : h->sim_->handleRequest(port, data, n);
+    if (!reply.empty())
+        h->pendingReplies_.emplace_back(port, std::move(reply));
+}
+
+void UnitHarness::start(bool release)
+{
+    HardwareInit();
+    if (release)
+        MesswerteInit();
+}
+
+void UnitHarness::tick()
+{
+    {
+        QMutexLocker lock(&msMutex);
+        timing(nullptr);
+    }
+    // The replies arrive between the ticks, on their own port.
+    auto replies = std::move(pendingReplies_);
+    pendingReplies_.clear();
+    for (const auto &r : replies)
+        for (uint8_t b : r.second)
+            (r.first == 0 ? vFkt_MBIOIsrGetChar : vFkt_MBIOIsrGetCharWV)(b);
+    sim_->step(0.01);
+    ++ticks_;
+}
+
+void UnitHarness::idle()
+{
+    main_idle(nullptr);
+}
+
+void UnitHarness::step(long n)
+{
+    for (long i = 0; i < n; ++i) {
+        tick();
+        idle();
+    }
+}
+
+void UnitHarness::run(double seconds)
+{
+    step(static_cast<long>(seconds * 100.0 + 0.5));
+}
