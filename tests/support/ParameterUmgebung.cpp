@@ -1,6 +1,7 @@
 #include "support/ParameterUmgebung.h"
 
 #include "Application/PC/AlarmLogDatei.h"
+#include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/ParameterLaden.h"
@@ -65,5 +66,6 @@ void StarteParameterSpeicher()
     InitExtEaromFile();
     InitAlLogFile();
     err8 = 0;
+    init_EAStack();
     ParameterStartLaden();
 }

@@ -148,14 +148,7 @@ void HardwareInit()
     NeustartVerz = 5;
     get_zone_max_display();
     i32Fkt_SetupLanguageSystem();
-    IgnoriereFehler = false;
-    InitBetriebsStunden();
-    GetCurrentDate();
-    InitZaehlerstaende();
-    init_ram();
-    vKopiereLogEintraegeAusFlashInsRam();
-    init_ParameterSatz2();
-    IgnoriereFehler = false;
+    ParameterStartLaden();
     load_mb_konstanten(0);
     calc_parameter(0);
     rz[0].hk_flag = 0;

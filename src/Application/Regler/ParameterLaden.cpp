@@ -137,7 +137,6 @@ T_BOOL IstVerteilerInitialisiert() { return ext_earom_read(0) == VERTEILER_MARKE
 
 void ParameterStartLaden()
 {
-    init_EAStack();
     IgnoriereFehler = false;
     InitBetriebsStunden();
     GetCurrentDate();

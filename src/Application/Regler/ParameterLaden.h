@@ -7,8 +7,9 @@
 // counters kept outside the parameter image.
 //
 // Start-up order (ParameterStartLaden, called by the controller
-// initialisation in the start-up thread, after InitEaromFile and
-// InitExtEaromFile): empty the write-behind queue; clear IgnoriereFehler;
+// initialisation in the start-up thread after InitEaromFile,
+// InitExtEaromFile, the write-behind queue reset, the IO bus and the
+// language): clear IgnoriereFehler;
 // InitBetriebsStunden; today's date; InitZaehlerstaende; init_ram; the
 // alarm log; init_ParameterSatz2; clear IgnoriereFehler. Repairs are
 // reported, except after a software change, when they stay silent up to the
