@@ -9,14 +9,16 @@
 
 class TimingWindow;
 
-// The machine port's send and receive buffer (one instance, SioStd).
+// The machine port's send and receive buffer (one instance, SioStd). The
+// positions and the block-ready flag are shared by the start-up thread (byte
+// input, send, tick) and the idle thread (block evaluation) without a lock.
 struct sSioBuf {
     T_UNSIGNED8 sio_sndbuf[261];
     T_UNSIGNED8 sio_recbuf[261];
-    volatile T_UNSIGNED16 recptr;
-    volatile T_UNSIGNED16 sndptr;
-    volatile T_UNSIGNED16 sndNumChars;
-    T_UNSIGNED8 u8Blockready;
+    std::atomic<T_UNSIGNED16> recptr;
+    std::atomic<T_UNSIGNED16> sndptr;
+    std::atomic<T_UNSIGNED16> sndNumChars;
+    std::atomic<T_UNSIGNED8> u8Blockready;
     T_UNSIGNED8 u8HwKennung; // 1 = the machine port
 };
 extern sSioBuf SioStd;
