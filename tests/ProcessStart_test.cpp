@@ -51,10 +51,9 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     const QString log = QString::fromLocal8Bit(unit.readAllStandardError());
 
     EXPECT_TRUE(laeuft) << log.toStdString();
+    // The watchdog keeps being kicked while the unit runs (the 2 s period
+    // itself is checked in-process, without wall-clock timing).
     ASSERT_GE(kickZeiten.size(), 3u) << log.toStdString();
-    // Every 2 s (a loaded machine may fire late, never this early).
-    EXPECT_GE(kickZeiten[1] - kickZeiten[0], 1500);
-    EXPECT_GE(kickZeiten[2] - kickZeiten[1], 1500);
 
     const auto logZeilen = log.split('\n');
     QString ersteLogZeile;

@@ -45,12 +45,14 @@ public:
     // the idle thread); carried out in the start-up thread.
     void vFkt_UART5_SendString(T_UNSIGNED32 u32NumChars, const sSioBuf *pBuf);
 
+    // The 2000 ms periodic watchdog timer (GUI thread).
+    QTimer *TimerWatchDog = nullptr;
+
 public slots:
     // Slot of TimerWatchDog: one watchdog kick.
     void watchdog();
 
 private:
-    QTimer *TimerWatchDog = nullptr;
     QFile watchdog_dev;
 };
 
