@@ -1,8 +1,9 @@
 // Alarm states, the alarm log ring and its file alog.dat.
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"
-#include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Tools/NodeProcess.h"
 #include "support/HostRoot.h"
 

@@ -5,8 +5,10 @@
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/PC/Earom.h"
-#include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/NodeProcess.h"
 #include "support/HostRoot.h"
 
 #include <QApplication>
@@ -68,7 +70,7 @@ protected:
             *f = 0;
         err0 = 0;
         err8 = 0;
-        rz_status_err(0) = 0;
+        rz[0].status_err = 0;
         ses_ein_flag = false;
     }
     void TearDown() override { vAlarmeAufStartZustand(); }
@@ -149,20 +151,20 @@ TEST_F(Anfragen, OptimisationErrorRaisesAlarmAndIsShownOncePerOccurrence)
     {
         Bediener bediener(false);
         CheckForDialogBox(); // bit clear: the next occurrence may be shown
-        rz_status_err(0) = 0x08;
+        rz[0].status_err = 0x08;
         CheckForDialogBox();
         CheckForDialogBox();
         EXPECT_EQ(bediener.gesehen, std::vector<QString>{textVon(T121_DIALOG_Optimierungsfehler)});
         EXPECT_EQ(AlVar[AL_OPTIMIERUNG].AlarmGesetzt, 1);
-        EXPECT_EQ(rz_status_err(0), 0x08);
+        EXPECT_EQ(rz[0].status_err, 0x08);
     }
 
     Bediener quittierer(true);
-    rz_status_err(0) = 0;
+    rz[0].status_err = 0;
     CheckForDialogBox();
-    rz_status_err(0) = 0x08;
+    rz[0].status_err = 0x08;
     CheckForDialogBox();
-    EXPECT_EQ(rz_status_err(0), 0);
+    EXPECT_EQ(rz[0].status_err, 0);
     EXPECT_EQ(AlVar[AL_OPTIMIERUNG].AlarmGesetzt, 0);
 }
 

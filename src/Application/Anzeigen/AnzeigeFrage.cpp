@@ -1,7 +1,10 @@
 #include "Application/Anzeigen/AnzeigeFrage.h"
 
 #include "Application/Tools/ButtonSimple.h"
-#include "Application/Regler/AlarmNachbarn.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/Log.h"
 
 #include <QApplication>

@@ -2,8 +2,10 @@
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Regler/AlarmLogBuch.h"
-#include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/NodeProcess.h"
 
 #include <QApplication>
 #include <QThread>
@@ -45,7 +47,7 @@ void CheckForDialogBox()
         return;
     boxOffen = true;
 
-    std::atomic<T_UNSIGNED8> &statusErr = rz_status_err(0);
+    std::atomic<T_UNSIGNED8> &statusErr = rz[0].status_err;
     if (statusErr.load() & OPTIMIERUNGSFEHLER) {
         SetzeAlarmLogbuchEintrag(AL_OPTIMIERUNG, 0);
         if (EinmalFlag) {

@@ -1,6 +1,9 @@
 // Alarm-log entries as the alarm-log screen and the export show them.
 #include "Application/Regler/AlarmLogBuch.h"
-#include "Application/Regler/AlarmNachbarn.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/NodeProcess.h"
 
 namespace {
 

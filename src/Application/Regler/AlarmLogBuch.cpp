@@ -3,8 +3,10 @@
 
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/PC/Earom.h"
-#include "Application/Regler/AlarmNachbarn.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/Log.h"
 
 #include <vector>

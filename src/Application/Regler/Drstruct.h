@@ -111,5 +111,3 @@ extern regel_zone rz[ANZ_ZONEN];
 // The record of ZONE (0 to 15); nullptr for any other zone.
 regel_zone *get_rzp(int zone);
 
-// status_err of ZONE's record (zone 0 for a zone outside 0..15).
-std::atomic<T_UNSIGNED8> &rz_status_err(int zone);
