@@ -190,7 +190,7 @@ void init_ram()
     }
     load_mb_konstanten(0);
     if (verteiler1())
-        LadeWv1Wv2Array();
+        WV_ParameterSatz->LadeWv1Wv2Array();
 
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         if (uebergehen(i) || ohneBereichspruefung(i))

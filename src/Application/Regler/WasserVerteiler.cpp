@@ -23,7 +23,7 @@ void merke(std::atomic<int> &zaehler, T_INTEGER16 index, T_INTEGER16 zone)
 void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(i32WV1Aufrufe, ParameterIndex, iZone); }
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(i32WV2Aufrufe, ParameterIndex, iZone); }
 
-void LadeWv1Wv2Array() {}
+void WV1_WV2_EEPROM::LadeWv1Wv2Array() {} // stands in until the distributors are built
 
 WV1_WV2_EEPROM *WV_ParameterSatz = nullptr;
 

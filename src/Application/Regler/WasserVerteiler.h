@@ -17,10 +17,6 @@ struct sIoDatenZoneIn;
 void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 
-// Fill the images of both boards from the unit's parameters (the start-up
-// load, with distributor 1 configured).
-void LadeWv1Wv2Array();
-
 // Words of a board's EEPROM image and read buffer.
 constexpr int WV_EEPROM_WORTE = 60;
 // Write stacks: entries live at positions 1 to the fill level (position 0
@@ -30,6 +26,10 @@ constexpr int WV_EEPROM_STACK_PLAETZE = WV_EEPROM_WORTE + 1;
 // The unit's images of the two boards' EEPROMs.
 class WV1_WV2_EEPROM {
 public:
+    // Reads the image file into both images (the start-up load, with
+    // distributor 1 configured, after every distributor parameter is loaded).
+    void LadeWv1Wv2Array();
+
     std::atomic<T_INTEGER16> InternWV1EEPROMcopy[WV_EEPROM_WORTE]{};
     std::atomic<T_INTEGER16> InternWV2EEPROMcopy[WV_EEPROM_WORTE]{};
 };
