@@ -108,6 +108,9 @@ struct regel_zone {
 
 extern regel_zone rz[ANZ_ZONEN];
 
+// True when the configuration word of zone 0 has one of the bits of MASKE.
+inline bool konf(T_UNSIGNED32 maske) { return (rz[0].status_betriebsart.load(std::memory_order_relaxed) & maske) != 0; }
+
 // The record of ZONE (0 to 15); nullptr for any other zone.
 regel_zone *get_rzp(int zone);
 

@@ -2,6 +2,7 @@
 
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
@@ -63,11 +64,6 @@ tMBIO_Sender aktSender = nullptr;
 // The reply (card << 8 | command) stored since the last request, -1 none:
 // the same reply again within one request is a doubled one.
 T_INTEGER32 i32LetzteAntwort = -1;
-
-T_INTEGER32 para(T_INTEGER16 index)
-{
-    return get_parameter(index, 0, LESE_RAM);
-}
 
 bool nullOderEins(T_INTEGER16 index)
 {

@@ -3,6 +3,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
@@ -97,16 +98,6 @@ enum : int {
 
 // Below 3.5 mA of 20 mA a 4-20 mA transmitter is broken or missing.
 constexpr T_FLOAT32 GRENZE_4MA = 0.175f;
-
-T_INTEGER32 para(T_INTEGER16 index)
-{
-    return get_parameter(index, 0, LESE_RAM);
-}
-
-bool konf(T_UNSIGNED32 bit)
-{
-    return (rz[0].status_betriebsart.load() & bit) != 0;
-}
 
 void SetzeSH(int paar, bool ueber, bool unter)
 {

@@ -35,16 +35,6 @@ T_UNSIGNED8 IOKanal = 0;
 T_UNSIGNED8 count = 0; // cadence of the CANopen idle work
 bool EinMalFlag = true;
 
-T_INTEGER32 para(T_INTEGER16 index)
-{
-    return get_parameter(index, 0, LESE_RAM);
-}
-
-bool konf(T_UNSIGNED32 bit)
-{
-    return (rz[0].status_betriebsart.load() & bit) != 0;
-}
-
 void Schnittstelle(TimingWindow *AktWindow)
 {
     if (u8FeldbusInitFlag)

@@ -47,7 +47,7 @@ void sofort(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
     put_parameter(index, zone, wert, SPEICHERN_SOFORT, FALSE);
 }
 
-bool verteiler1() { return rz[0].status_betriebsart.load(rlx) & KONF_VERTEILER_1; }
+bool verteiler1() { return konf(KONF_VERTEILER_1); }
 
 // Distributor rows are left alone while distributor 1 is not configured.
 bool uebergehen(T_INTEGER16 index)

@@ -11,7 +11,6 @@ namespace {
 T_INTEGER16 p0(T_INTEGER16 index) { return rz[0].anz_parameter[index].load(std::memory_order_relaxed); }
 bool an(T_INTEGER16 index) { return p0(index) != 0; }
 T_UNSIGNED32 konfig() { return rz[0].status_betriebsart.load(std::memory_order_relaxed); }
-bool konfigBit(T_UNSIGNED32 bit) { return (konfig() & bit) != 0; }
 
 bool zwischen(T_INTEGER16 v, T_INTEGER16 von, T_INTEGER16 bis) { return v >= von && v <= bis; }
 
@@ -19,7 +18,7 @@ bool zwischen(T_INTEGER16 v, T_INTEGER16 von, T_INTEGER16 bis) { return v >= von
 // sensor in use: a temperature difference to the circuits can be formed.
 bool vorlaufTemperaturDa()
 {
-    return an(EN_TEMP_IN) || (konfigBit(KONF_TEMPERIERGERAET) && an(EN_SENSOR_VL));
+    return an(EN_TEMP_IN) || (konf(KONF_TEMPERIERGERAET) && an(EN_SENSOR_VL));
 }
 
 bool gemeinsameDtAus() { return p0(VALVE_DT_COM) == get_scan_grenze(VALVE_DT_COM, 0, false); }
@@ -55,7 +54,7 @@ bool einheitParameterVorhanden(T_INTEGER16 index)
 {
     switch (index) {
     case TANK_TEMP_CTR:
-        return !an(EN_CW_OUTLET) && konfigBit(KONF_DIAGNOSE_KARTE);
+        return !an(EN_CW_OUTLET) && konf(KONF_DIAGNOSE_KARTE);
     case TANK_SET:
     case TANK_HYS:
         return p0(TANK_TEMP_CTR) == 1;
@@ -149,7 +148,7 @@ bool einheitParameterVorhanden(T_INTEGER16 index)
             && p0(OBERE_GRENZE_SOLLWERT) > rz[0].mb_100.load(std::memory_order_relaxed);
     case KONF_IST_OUT_GRENZE_LOW:
     case KONF_IST_OUT_GRENZE_HIGH:
-        return an(EN_SENSOR_EXT) || konfigBit(KONF_MODUL_5_7);
+        return an(EN_SENSOR_EXT) || konf(KONF_MODUL_5_7);
     case PUMPE_STELLWERT:
         return p0(MODUS_PUMPE) == 0;
     case PUMPE_DURCHFLUSS_WERT:
@@ -162,11 +161,11 @@ bool einheitParameterVorhanden(T_INTEGER16 index)
     case TV_DF:
     case TN_DF: {
         const T_INTEGER16 modus = p0(MODUS_PUMPE);
-        return (modus == 1 && konfigBit(KONF_DURCHFLUSS_ANZEIGE))
+        return (modus == 1 && konf(KONF_DURCHFLUSS_ANZEIGE))
             || (modus == 3 && an(EN_PRESSURE_VL) && an(DRUCK_EINHEITEN)) || modus == 4;
     }
     case EN_PUMP_VALVE:
-        return konfigBit(KONF_PUMPE_DREHZAHL);
+        return konf(KONF_PUMPE_DREHZAHL);
     case PUMP_VALVE_MODE:
     case KONF_OUT_VALVE2_LIVE_ZERO:
         return an(EN_PUMP_VALVE);
@@ -205,7 +204,7 @@ bool einheitParameterVorhanden(T_INTEGER16 index)
     case OFFSET_TEMP_IN_2:
     case ALARM_TEMP_MIN_2:
     case ALARM_TEMP_MAX_2:
-        return an(EN_TEMP_IN) && konfigBit(KONF_VERTEILER_2);
+        return an(EN_TEMP_IN) && konf(KONF_VERTEILER_2);
     case OFFSET_PRESS_IN_1:
     case ALARM_PRESS_MIN_1:
     case ALARM_PRESS_MAX_1:
@@ -215,11 +214,11 @@ bool einheitParameterVorhanden(T_INTEGER16 index)
     case OFFSET_PRESS_IN_2:
     case ALARM_PRESS_MIN_2:
     case ALARM_PRESS_MAX_2:
-        return an(EN_PRESS_IN) && konfigBit(KONF_VERTEILER_2);
+        return an(EN_PRESS_IN) && konf(KONF_VERTEILER_2);
     case OFFSET_PRESS_OUT_2:
-        return an(EN_PRESS_OUT) && konfigBit(KONF_VERTEILER_2);
+        return an(EN_PRESS_OUT) && konf(KONF_VERTEILER_2);
     case QUANT_CIRCUITS_2:
-        return konfigBit(KONF_VERTEILER_2);
+        return konf(KONF_VERTEILER_2);
     case TEMP_MIN:
     case TEMP_MAX:
     case TEMP_CIR:
@@ -254,9 +253,9 @@ bool ist_zone_vorhanden(T_INTEGER16 zone)
     if (zwischen(zone, 2, 7))
         return zone < p0(QUANT_CIRCUITS_1);
     if (zone == 8 || zone == 9)
-        return konfigBit(KONF_VERTEILER_2);
+        return konf(KONF_VERTEILER_2);
     if (zwischen(zone, 10, 15))
-        return konfigBit(KONF_VERTEILER_2) && p0(QUANT_CIRCUITS_2) >= zone - 7;
+        return konf(KONF_VERTEILER_2) && p0(QUANT_CIRCUITS_2) >= zone - 7;
     return false;
 }
 
@@ -283,7 +282,7 @@ bool ist_LED_vorhanden(T_INTEGER16 zeilenArt, T_UNSIGNED16 bit)
     if (hat(zeilenArt, 0x50))
         return bit == 12 && an(EN_VOLT_MONITOR);
     if (hat(zeilenArt, 0x110)) {
-        if (!konfigBit(KONF_DIAGNOSE_KARTE))
+        if (!konf(KONF_DIAGNOSE_KARTE))
             return false;
         if (bit == 1)
             return an(EN_MONITOR_LEAK);
@@ -304,7 +303,7 @@ bool ist_LED_vorhanden(T_INTEGER16 zeilenArt, T_UNSIGNED16 bit)
         case 0x200: case 0x800:
             return kaelte;
         case 0x1000:
-            return p0(KONF_EA26) == 2 || (p0(KONF_EA26) == 1 && konfigBit(KONF_DAVOZER));
+            return p0(KONF_EA26) == 2 || (p0(KONF_EA26) == 1 && konf(KONF_DAVOZER));
         case 0x4000:
             return p0(FLOATSW_QUANT) == 3;
         default:
@@ -316,9 +315,9 @@ bool ist_LED_vorhanden(T_INTEGER16 zeilenArt, T_UNSIGNED16 bit)
         case 0x1: case 0x20:
             return kaelte;
         case 0x2:
-            return konfigBit(KONF_MODUL_5_7);
+            return konf(KONF_MODUL_5_7);
         case 0x4:
-            return konfigBit(KONF_DAVOZER) && p0(KONF_EA26) == 1;
+            return konf(KONF_DAVOZER) && p0(KONF_EA26) == 1;
         case 0x10:
             return true;
         default:

@@ -2,6 +2,7 @@
 
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
@@ -42,11 +43,6 @@ T_INTEGER32 Impuls_CV = 0;
 constexpr T_UNSIGNED16 ZYKLUS_GRENZE = 24001;
 // After-run of the continuous cooling valve, ticks (90 s).
 constexpr T_INTEGER32 KUEHL_NACHLAUF = 9000;
-
-T_INTEGER32 para(T_INTEGER16 index)
-{
-    return get_parameter(index, 0, LESE_RAM);
-}
 
 // One time-proportioning step: on for the first on-time ticks of every
 // cycle of cycle-length ticks.
