@@ -22,6 +22,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -442,6 +443,21 @@ TEST_F(MitNode, KilledItStartsAgainAtOnceAndAfterStopNothingStarts)
     QTest::qWait(1500);
     EXPECT_EQ(laeufe.size(), 2u);
     EXPECT_EQ(b.Kindprozess()->state(), QProcess::NotRunning);
+}
+
+TEST_F(MitNode, AFailedStartIsTriedAgain)
+{
+    // Without a search path "nice" cannot be started at all.
+    const QByteArray pfad = qgetenv("PATH");
+    QTemporaryDir leer;
+    qputenv("PATH", leer.path().toLocal8Bit());
+    NodeProcess b;
+    b.process();
+    QTest::qWait(1500);
+    qputenv("PATH", pfad);
+    ASSERT_NE(b.Kindprozess(), nullptr);
+    EXPECT_TRUE(laeufe.empty());
+    EXPECT_TRUE(warteAufLauf(1));
 }
 
 TEST_F(MitNode, ACompanionFailingAtOnceIsRestartedWithGrowingDelays)
