@@ -324,8 +324,12 @@ function exportProcessData(payload) {
 
 let opcuaTimer = null;
 let opcuaValue = null;
+let opcuaTaken = true;
 function feedOpcua() {
-  request('opc', ['set_param', 'ISTWERT_OPC_UA', String(opcuaValue), '1'], () => {});
+  request('opc', ['set_param', 'ISTWERT_OPC_UA', String(opcuaValue), '1'], (reply) => {
+    if ((reply === '0') !== opcuaTaken) log(`the unit ${reply === '0' ? 'takes' : 'refuses'} the OPC UA value`);
+    opcuaTaken = reply === '0';
+  });
 }
 
 // --- console

@@ -115,22 +115,23 @@ int16_t NodeProcess::i16Fkt_GetIstwertVonOPCUA()
 
 // --- any thread ---
 
-void NodeProcess::SetAlarm(int AlarmIndex)
+void NodeProcess::ReiheEin(QMutex &mutex, int *liste, int &anzahl, int AlarmIndex)
 {
     if (!gueltigerAlarm(AlarmIndex))
         return;
-    QMutexLocker lock(&AlarmLogMutex);
-    if (ALarmListenIindex < ALARM_PLAETZE)
-        ListeAlarmeNode[ALarmListenIindex++] = AlarmIndex;
+    QMutexLocker lock(&mutex);
+    if (anzahl < ALARM_PLAETZE)
+        liste[anzahl++] = AlarmIndex;
+}
+
+void NodeProcess::SetAlarm(int AlarmIndex)
+{
+    ReiheEin(AlarmLogMutex, ListeAlarmeNode, ALarmListenIindex, AlarmIndex);
 }
 
 void NodeProcess::ReSetAlarm(int AlarmIndex)
 {
-    if (!gueltigerAlarm(AlarmIndex))
-        return;
-    QMutexLocker lock(&AlarmReSetLogMutex);
-    if (ALarmListenResetIndex < ALARM_PLAETZE)
-        ListeAlarmeResetNode[ALarmListenResetIndex++] = AlarmIndex;
+    ReiheEin(AlarmReSetLogMutex, ListeAlarmeResetNode, ALarmListenResetIndex, AlarmIndex);
 }
 
 void NodeProcess::StartExportProcessData()
@@ -326,11 +327,11 @@ void NodeProcess::SendAlarm(int AlarmIndex)
     std::copy_n(text.utf16(), laenge, alarmTranslationString);
     alarmTranslationString[laenge] = 0;
 
+    const QString alarmText = QString::fromUtf16(reinterpret_cast<const char16_t *>(alarmTranslationString), laenge);
     const QByteArray nutzlast = QByteArray::number(zeile.CodeNummer) + ';' + QByteArray::number(zeile.Prioritaet)
                                 + ';' + QByteArray::number(int(zeile.DataFlash_ParaTextIndex)) + ';'
                                 + QByteArray::number(int(zeile.DataFlash_HilfeTextIndex))
-                                + QByteArrayLiteral(":ALARM_SEPARATOR:")
-                                + QString::fromUtf16(reinterpret_cast<const char16_t *>(alarmTranslationString), laenge).toUtf8();
+                                + QByteArrayLiteral(":ALARM_SEPARATOR:") + alarmText.toUtf8();
     Sende(nachricht(QByteArrayLiteral("alarm"), nutzlast));
 }
 

@@ -127,8 +127,6 @@ public:
 
     // The running child, null before the first start (for inspection).
     const QProcess *Kindprozess() const { return nodeProcess; }
-    // What the companion last wrote to its standard error; never interpreted.
-    QByteArray FehlerAusgabe() const { return errorOutput; }
 
 public slots:
     // Thread start: the gateway query every 3000 ms and the companion's
@@ -163,9 +161,11 @@ private:
     // reply payload; no value: no reply.
     std::optional<QByteArray> BearbeiteAnfrage(const QList<QByteArray> &felder);
     void PlaneNeustart(qint64 LaufzeitMs);
-    void SendeWarteschlange(QMutex &mutex, int *liste, int &anzahl, bool gesetzt);
+    // Appends to a queue under its mutex; a full queue drops the index.
+    void ReiheEin(QMutex &mutex, int *liste, int &anzahl, int AlarmIndex);
 
     QProcess *nodeProcess = nullptr;
+    // What the companion last wrote to its standard error; never interpreted.
     QByteArray errorOutput;
     // Read from the companion's standard output and not yet handled: the
     // unterminated remainder.
