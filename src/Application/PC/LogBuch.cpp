@@ -3,4 +3,3 @@
 
 void LogParaFileInit() {}
 void InitLogBuch() {}
-void USB_PC_Start() {}
