@@ -14,6 +14,7 @@
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/HW_USB.h"
+#include "Application/Tools/LogParaWrite.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/UserTexte.h"
 #include "global.h"
