@@ -55,15 +55,6 @@ void ziehe(const HostRoot &root, const QString &geraet)
     QFile::remove(root.file("/dev/" + geraet));
 }
 
-int zaehle(const HostRoot &root, const QString &befehl)
-{
-    const QStringList zeilen = QString::fromUtf8(root.read("/var/log/commands.log")).split('\n');
-    int n = 0;
-    for (const QString &z : zeilen)
-        n += z.contains(" " + befehl + " ") ? 1 : 0;
-    return n;
-}
-
 // A device probe whose partition shows up just after the first probe failed.
 class SpaetePartition : public QFile {
 public:
@@ -131,7 +122,7 @@ TEST(UsbErkennung, FirstOpenProbeInOrderIsTheStick)
         // Present: the following steps only look at the open probes.
         kanal.usb_zyklisch();
         EXPECT_EQ(kanal.getUsbDevice(), f.geraet);
-        EXPECT_EQ(zaehle(root, "mkdir"), 1);
+        EXPECT_EQ(root.commandCount("mkdir"), 1);
         EXPECT_TRUE(QString::fromUtf8(root.read("/var/log/commands.log")).contains("mkdir /media/usb-drive"));
         EXPECT_TRUE(QFileInfo(root.file("/media/usb-drive")).isDir());
     }
@@ -227,8 +218,8 @@ TEST_F(UsbTest, MountSucceedsOnlyWhenTheStickReallyIsMounted)
     const QString log = QString::fromUtf8(root.read("/var/log/commands.log"));
     EXPECT_TRUE(log.contains("mount -o nosuid,nodev,noexec /dev/sdb1 /media/usb-drive")) << log.toStdString();
     EXPECT_TRUE(log.contains("umount /dev/sdb1 /media/usb-drive"));
-    EXPECT_EQ(zaehle(root, "mount"), 1);
-    EXPECT_EQ(zaehle(root, "umount"), 1);
+    EXPECT_EQ(root.commandCount("mount"), 1);
+    EXPECT_EQ(root.commandCount("umount"), 1);
 
     // A file system that does not mount, and a mount that reports success
     // but mounted nothing: both are no mounted stick.
@@ -246,8 +237,8 @@ TEST_F(UsbTest, MountSucceedsOnlyWhenTheStickReallyIsMounted)
     });
     EXPECT_FALSE(kanal.MountStick());
     kanal.UnMountStick();
-    EXPECT_EQ(zaehle(root, "mount"), 3);
-    EXPECT_EQ(zaehle(root, "umount"), 3);
+    EXPECT_EQ(root.commandCount("mount"), 3);
+    EXPECT_EQ(root.commandCount("umount"), 3);
 }
 
 TEST_F(UsbTest, NothingIsMountedWithoutAStickOrForAStrangeDeviceName)
@@ -300,7 +291,7 @@ TEST(SdKarte, StatusOneOnlyForAMountedCardThatReadsBack)
         const QFileInfo test(root.file("/media/sdcard/test.txt"));
         EXPECT_FALSE(test.exists() || test.isSymLink()) << f.name;
         EXPECT_EQ(root.read("/home/root/wichtig.dat"), QByteArray("bleibt")) << f.name;
-        EXPECT_EQ(zaehle(root, "mount"), f.geraet ? 1 : 0) << f.name;
+        EXPECT_EQ(root.commandCount("mount"), f.geraet ? 1 : 0) << f.name;
     }
 }
 

@@ -44,14 +44,6 @@ protected:
         UsbCloseFile();
         return inhalt;
     }
-    int zaehle(const QString &befehl)
-    {
-        const QStringList zeilen = QString::fromUtf8(root.read("/var/log/commands.log")).split('\n');
-        int n = 0;
-        for (const QString &z : zeilen)
-            n += z.contains(" " + befehl + " ") ? 1 : 0;
-        return n;
-    }
     HostRoot root;
     HW_USB kanal;
 };
@@ -75,8 +67,8 @@ TEST_F(UsbDateiTest, WritesReplacesAndReadsBackWithTheStickMountedOnlyMeanwhile)
     EXPECT_EQ(lies("LogPara.txt"), QByteArray("neu"));
     EXPECT_EQ(lies("fehlt.txt"), QByteArray("<nicht offen>"));
 
-    EXPECT_EQ(zaehle("mount"), 4);
-    EXPECT_EQ(zaehle("umount"), 4);
+    EXPECT_EQ(root.commandCount("mount"), 4);
+    EXPECT_EQ(root.commandCount("umount"), 4);
     EXPECT_TRUE(QDir(root.file("/media/usb-drive")).isEmpty());
 }
 
@@ -87,8 +79,8 @@ TEST_F(UsbDateiTest, FailedMountOpensNothingAndCreatesNothingOnTheFlash)
     UsbWriteBytes("verloren");
     UsbCloseFile();
     EXPECT_TRUE(QDir(root.file("/media/usb-drive")).isEmpty());
-    EXPECT_EQ(zaehle("mount"), 1);
-    EXPECT_EQ(zaehle("umount"), 1);
+    EXPECT_EQ(root.commandCount("mount"), 1);
+    EXPECT_EQ(root.commandCount("umount"), 1);
 
     // Without a stick nothing is mounted at all.
     kanal.SetUsbStatus(0);
@@ -97,7 +89,7 @@ TEST_F(UsbDateiTest, FailedMountOpensNothingAndCreatesNothingOnTheFlash)
     kanal.usb_zyklisch();
     EXPECT_FALSE(UsbOpenFile("Export.txt", QIODevice::WriteOnly));
     UsbCloseFile();
-    EXPECT_EQ(zaehle("mount"), 1);
+    EXPECT_EQ(root.commandCount("mount"), 1);
 }
 
 TEST_F(UsbDateiTest, NamesAreSinglePathComponents)
@@ -108,7 +100,7 @@ TEST_F(UsbDateiTest, NamesAreSinglePathComponents)
         EXPECT_FALSE(UsbOpenFile(name, QIODevice::WriteOnly)) << name.toStdString();
         UsbCloseFile();
     }
-    EXPECT_EQ(zaehle("mount"), 0);
+    EXPECT_EQ(root.commandCount("mount"), 0);
     EXPECT_EQ(root.read("/media/geheim.txt"), QByteArray("bleibt"));
 }
 
