@@ -71,9 +71,7 @@ T_BOOL UsbOpenFile(const QString &Datei, QIODevice::OpenMode LeseSchreibe)
     }
     if (!UsbKanal || !UsbKanal->MountStick())
         return false;
-    if (!bFkt_OeffneOhneVerweis(*LogFile, platform::devicePath(name), LeseSchreibe))
-        return false;
-    return true;
+    return bFkt_OeffneOhneVerweis(*LogFile, platform::devicePath(name), LeseSchreibe);
 }
 
 void UsbWriteBytes(const QString &pQuelle)
