@@ -5,6 +5,7 @@
 // stand-in beside the simulated unit.
 
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Tools/HW_USB.h"
 #include "Application/Tools/NodeProcess.h"
 #include "support/HostRoot.h"
 #include "support/SprachDatei.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -518,11 +520,24 @@ TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)
     EXPECT_EQ(zidBefehl(root.path(), "gateway on"), "ok\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return b.LinkdockAvailable == 3; }, 8000));
 
-    QDir().mkpath(root.path() + "/media/usb-drive");
-    b.NodeSchreibtNoch = true;
-    b.StartExportProcessData();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.NodeSchreibtNoch; }, 15000));
-    QFile csv(root.path() + "/media/usb-drive/process.csv");
+    // The export as the unit asks for it: a stick plugged in and mounted
+    // around the companion's write.
+    root.write("/dev/sdb1", QByteArray());
+    QDir().mkpath(root.file("/sticks/sdb1"));
+    QDir().mkpath(root.file("/media"));
+    HW_USB stick;
+    stick.init();
+    stick.usb_zyklisch();
+    ASSERT_TRUE(stick.StickErkannt());
+    {
+        QMutexLocker lock(&mutexUSB);
+        ASSERT_TRUE(stick.MountStick());
+        b.NodeSchreibtNoch = true;
+        b.StartExportProcessData();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.NodeSchreibtNoch; }, 15000));
+        stick.UnMountStick();
+    }
+    QFile csv(root.file("/sticks/sdb1/process.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().startsWith("TIME"));
     b.Stop();
