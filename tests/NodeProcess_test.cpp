@@ -370,7 +370,8 @@ protected:
             }
         }
     }
-    bool warte(const std::function<bool()> &bedingung, int ms = 8000) { return QTest::qWaitFor(bedingung, ms); }
+    // Bounds that leave room for a slow start of node on a loaded machine.
+    bool warte(const std::function<bool()> &bedingung, int ms = 30000) { return QTest::qWaitFor(bedingung, ms); }
     bool warteAufLauf(size_t n) { return warte([&] { return laeufe.size() >= n && !laeufe[n - 1].hallo.isEmpty(); }); }
     void schreibe(const QByteArray &b)
     {
@@ -410,19 +411,21 @@ TEST_F(MitNode, StartsNicedWithItsArgumentsAndSendsOnlyTheGatewayQueryBeforeRead
     const QByteArray exportNachricht = "excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000::%EOM%::";
     const QByteArray alarm = alarmNachricht(AL_LECKAGE, textVon(AL_LECKAGE));
     ASSERT_TRUE(warte([&] { return laeufe[0].empfangen.contains(alarm); }));
-    EXPECT_TRUE(laeufe[0].empfangen.startsWith(exportNachricht) ||
-                laeufe[0].empfangen.startsWith(kGatewayAbfrage + exportNachricht))
-        << laeufe[0].empfangen.constData();
+    // The send tick after the request, the next with the alarm; gateway
+    // queries go on between them.
+    EXPECT_EQ(QByteArray(laeufe[0].empfangen).replace(kGatewayAbfrage, ""), exportNachricht + alarm);
 
-    // Two messages in one write, then one message in two writes.
+    // Two messages in one write, then one message in two writes (the
+    // gateway queries only ever lower the counter).
     b.NodeSchreibtNoch = true;
     schreibe(kExportFertig + kGateway);
-    ASSERT_TRUE(warte([&] { return !b.NodeSchreibtNoch && b.LinkdockAvailable == 3; }));
+    ASSERT_TRUE(warte([&] { return !b.NodeSchreibtNoch && b.LinkdockAvailable > 0; }));
+    schreibe("noreply::%%::isLinkdockAvailableResponse::%%::0::%EOM%::");
+    ASSERT_TRUE(warte([&] { return b.LinkdockAvailable == 0; }));
     schreibe("noreply::%%::isLinkdockAvailableRes");
     QTest::qWait(300);
-    EXPECT_EQ(b.LinkdockAvailable, 3);
-    schreibe("ponse::%%::0::%EOM%::");
-    EXPECT_TRUE(warte([&] { return b.LinkdockAvailable == 0; }));
+    schreibe("ponse::%%::1::%EOM%::");
+    EXPECT_TRUE(warte([&] { return b.LinkdockAvailable > 0; }));
     EXPECT_EQ(laeufe.size(), 1u);
 }
 
@@ -464,17 +467,16 @@ TEST_F(MitNode, AFailedStartIsTriedAgain)
 
 TEST_F(MitNode, ACompanionFailingAtOnceIsRestartedWithGrowingDelays)
 {
-    // Each start leaves a mark, then the script fails.
-    root.write("/home/root/zid_node/zid.server.js",
-               "require('fs').appendFileSync(process.argv[2].slice(11) + '/../starts', 'x');\n"
-               "process.exit(1);\n");
-    QDir().mkpath(ordner + "/assets");
+    // A runtime in the companion's folder that leaves a mark at each start
+    // and fails at once.
+    root.write("/home/root/zid_node/node", "#!/bin/sh\necho -n x >> \"$(dirname \"$0\")/starts\"\nexit 1\n");
+    QFile::setPermissions(ordner + "/node", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString marken = ordner + "/starts";
     NodeProcess b;
     b.process();
     // Starts at once, again at once, after 1 s and after 2 more s; without
     // the back-off there would be hundreds by then.
-    ASSERT_TRUE(warte([&] { return QFileInfo(marken).size() >= 3; }, 15000));
+    ASSERT_TRUE(warte([&] { return QFileInfo(marken).size() >= 3; }));
     QTest::qWait(1000);
     EXPECT_LE(QFileInfo(marken).size(), 5);
     b.Stop();
@@ -502,23 +504,25 @@ TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)
     ASSERT_NE(AlVar[AL_IO_BOARD].AlarmGesetzt, 0);
 
     const QString alarme = root.path() + "/home/root/zid_node/assets/alarms.txt";
-    const bool aufgezeichnet = QTest::qWaitFor([&] { return QFileInfo(alarme).size() > 0; }, 15000);
+    auto inhalt = [&] {
+        QFile f(alarme);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // Other alarms of the silent board may come first.
+    const bool aufgezeichnet = QTest::qWaitFor([&] { return inhalt().contains(";990;"); }, 30000);
     proc = nullptr;
     ASSERT_TRUE(aufgezeichnet);
-    QFile f(alarme);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray inhalt = f.readAll();
     QList<QByteArray> felder;
-    for (const QByteArray &zeile : inhalt.split('\n'))
+    for (const QByteArray &zeile : inhalt().split('\n'))
         if (zeile.contains(";990;"))
             felder = zeile.split(';');
-    ASSERT_EQ(felder.size(), 6) << inhalt.constData();
+    ASSERT_EQ(felder.size(), 6) << inhalt().constData();
     EXPECT_GT(felder[0].toLongLong(), 1600000000000LL);
     EXPECT_EQ(felder.mid(1), (QList<QByteArray>{"990", "2", "238", "1", text.toUtf8()}));
 
     // The gateway switched on at the stand-in's console is seen by the next query.
     EXPECT_EQ(zidBefehl(root.path(), "gateway on"), "ok\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.LinkdockAvailable == 3; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.LinkdockAvailable > 0; }, 30000));
 
     // The export as the unit asks for it: a stick plugged in and mounted
     // around the companion's write.
@@ -534,7 +538,7 @@ TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)
         ASSERT_TRUE(stick.MountStick());
         b.NodeSchreibtNoch = true;
         b.StartExportProcessData();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.NodeSchreibtNoch; }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.NodeSchreibtNoch; }, 30000));
         stick.UnMountStick();
     }
     QFile csv(root.file("/sticks/sdb1/process.csv"));

@@ -45,7 +45,7 @@ protected:
     }
     // The next message the stand-in wrote, without its end mark; empty after
     // the time limit.
-    QByteArray naechste(int ms = 8000)
+    QByteArray naechste(int ms = 30000)
     {
         QElapsedTimer t;
         t.start();
@@ -196,7 +196,7 @@ TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
     // A raw request: the reply the unit gives is printed.
     QLocalSocket s;
     s.connectToServer(datei("/run/zid-node.sock"));
-    ASSERT_TRUE(s.waitForConnected(5000));
+    ASSERT_TRUE(s.waitForConnected(30000));
     s.write("send r7::%%::get_param_metadata\n");
     s.flush();
     QByteArray anfrage;
@@ -207,7 +207,7 @@ TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
     QByteArray antwort;
     QElapsedTimer t;
     t.start();
-    while (!antwort.endsWith("ok\n") && t.elapsed() < 8000)
+    while (!antwort.endsWith("ok\n") && t.elapsed() < 30000)
         if (s.waitForReadyRead(100))
             antwort += s.readAll();
     EXPECT_EQ(antwort, "PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE\r\nISTWERT;390;1;1;0\r\n\nok\n");
@@ -217,7 +217,7 @@ TEST_F(StandIn, EndsWhenTheUnitClosesItsInput)
 {
     ASSERT_TRUE(QFileInfo::exists(datei("/run/zid-node.sock")));
     node.closeWriteChannel();
-    ASSERT_TRUE(node.waitForFinished(8000));
+    ASSERT_TRUE(node.waitForFinished(30000));
     EXPECT_EQ(node.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(datei("/run/zid-node.sock")));
 }

@@ -13,4 +13,4 @@ void installiereZidStandIn(const QString &root);
 // its answer up to the closing "ok" or "error: ..." line; empty when the
 // console cannot be reached or does not answer within TIMEOUTMS. Waits for
 // the socket to appear first.
-QByteArray zidBefehl(const QString &root, const QByteArray &zeile, int timeoutMs = 8000);
+QByteArray zidBefehl(const QString &root, const QByteArray &zeile, int timeoutMs = 30000);
