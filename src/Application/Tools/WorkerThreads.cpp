@@ -7,6 +7,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/Zonenregelung.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/Log.h"
