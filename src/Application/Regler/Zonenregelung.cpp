@@ -30,6 +30,8 @@ constexpr T_UNSIGNED16 SR_ABKUEHLEN = 0x200;  // the cooling-rate limit is movin
 constexpr T_INTEGER32 NEUSTART_SCHWELLE = 38;
 // The cooling-rate limit acts only above about 150 degC.
 constexpr T_INTEGER16 ABKUEHL_SCHWELLE = 1713;
+// Longest time-proportioning cycle, seconds (the limit of CYK_H, CYK_K).
+constexpr T_INTEGER32 ZYKLUS_MAX_S = 240;
 // Zone steps held after switching on (about 10 s).
 constexpr T_INTEGER16 START_VERZOEGERUNG = 33;
 
@@ -89,7 +91,7 @@ T_UNSIGNED16 HeizZyklus()
     if (rz[0].optphase != 0)
         return 100;
     if (para(XP_H) != 0 && !konf(KONF_ZWEIPUNKT))
-        return T_UNSIGNED16(std::max<T_INTEGER32>(para(CYK_H), 1) * 100);
+        return T_UNSIGNED16(std::clamp<T_INTEGER32>(para(CYK_H), 1, ZYKLUS_MAX_S) * 100);
     return 100;
 }
 
@@ -98,7 +100,7 @@ T_UNSIGNED16 KuehlZyklus()
     if (rz[0].optphase != 0)
         return 100;
     if (para(XP_K) != 0 && !konf(KONF_ZWEIPUNKT))
-        return T_UNSIGNED16(std::max<T_INTEGER32>(para(CYK_K), 1) * 100);
+        return T_UNSIGNED16(std::clamp<T_INTEGER32>(para(CYK_K), 1, ZYKLUS_MAX_S) * 100);
     return 100;
 }
 
