@@ -66,6 +66,16 @@ T_INTEGER32 RampenSchritt(T_INTEGER32 r, const regel_zone &z0)
 
 T_INTEGER32 Position(T_INTEGER16 wert) { return T_INTEGER32(wert) * 65536; }
 
+// True when the target W has moved more than the restart threshold from
+// the remembered ALT, which then takes W.
+bool ZielSprung(std::atomic<T_INTEGER16> &alt, T_INTEGER16 w)
+{
+    if (std::abs(T_INTEGER32(w) - alt) <= NEUSTART_SCHWELLE)
+        return false;
+    alt = w;
+    return true;
+}
+
 // Shared four-step refresh of a remembered target.
 void Auffrischen(T_INTEGER8 &zaehler, std::atomic<T_INTEGER16> &alt, T_INTEGER16 w)
 {
@@ -174,9 +184,7 @@ void rampe(T_INTEGER16 zone)
         SetzeStatus(z, SR_RAMPE, false);
         unterwegs = 0;
         pos = ziel;
-    } else if (std::abs(T_INTEGER32(w) - z.w_end_alt) > NEUSTART_SCHWELLE || !unterwegs) {
-        if (std::abs(T_INTEGER32(w) - z.w_end_alt) > NEUSTART_SCHWELLE)
-            z.w_end_alt = w;
+    } else if (ZielSprung(z.w_end_alt, w) || !unterwegs) {
         unterwegs = 1;
         const bool vonIstwert = (x < w && steigend != 0) || (x > w && fallend != 0);
         pos = vonIstwert ? Position(x) : ziel;
@@ -219,9 +227,7 @@ void rampeAK_AbkuehlbegrenzungKuehlen(T_INTEGER16 zone)
         SetzeStatus(z, SR_ABKUEHLEN, false);
         unterwegs = 0;
         pos = ziel;
-    } else if (std::abs(T_INTEGER32(w) - z.w_AK_end_alt) > NEUSTART_SCHWELLE || !unterwegs) {
-        if (std::abs(T_INTEGER32(w) - z.w_AK_end_alt) > NEUSTART_SCHWELLE)
-            z.w_AK_end_alt = w;
+    } else if (ZielSprung(z.w_AK_end_alt, w) || !unterwegs) {
         pos = x > w ? Position(x) : ziel;
         unterwegs = 1;
     } else if (ziel < pos) {
