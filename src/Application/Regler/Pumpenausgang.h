@@ -7,9 +7,9 @@
 //   | 0    | fixed: PUMPE_STELLWERT percent                                |
 //   | 1    | flow PID on PUMPE_DURCHFLUSS_WERT (or the distributor's       |
 //   |      | differential pressure in its automatic mode)                  |
-//   | 2    | automatic: every 30 s down by 10 per mille while flow line    |
-//   |      | and return differ little and the zone is settled, else up by  |
-//   |      | 20; between 500 and 1000                                      |
+//   | 2    | automatic: every 30 s down by 10 per mille while internal     |
+//   |      | and return temperature differ little and the zone is settled, |
+//   |      | else up by 20; between 500 and 1000                           |
 //   | 3, 4 | pressure PID on PUMPE_DRUCK_WERT (or the distributor's        |
 //   |      | differential pressure)                                        |
 //
