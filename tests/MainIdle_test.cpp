@@ -1,6 +1,7 @@
 // The controller's life cycle and idle loop: start states, the mailbox
 // hand-over and the cadences the IO-bus schedule gives.
 
+#include "Application/Regler/AlarmRelais.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/IoBus.h"
@@ -18,9 +19,17 @@ extern std::atomic<int> i32SioIdle9Aufrufe;
 namespace {
 
 // What ran is seen by its effects: with the unit on, a rising ramp moves
-// zone 0's ramp position by a fixed increment per zone step, and the flow
-// PID of the pump output adds a fixed amount to its integral per step.
+// zone 0's ramp position by a fixed increment per zone step, the flow PID
+// of the pump output adds a fixed amount to its integral per step, and
+// every sequence-control pass reads the time switch's clock once.
 constexpr T_INTEGER32 RAMPEN_SCHRITT = 31294; // rate 10.0 K/min on -30..400 degC, 2^-16 units
+
+int uhrLesungen = 0;
+QDateTime ZaehlendeUhr()
+{
+    ++uhrLesungen;
+    return QDateTime(QDate(2026, 3, 2), QTime(6, 0));
+}
 
 struct Aufrufe {
     double zone, pumpe;
@@ -36,9 +45,10 @@ protected:
     // mode with an integral step of 0.1 per run while no water flows.
     void Beobachten()
     {
-        ses_ein_flag = true;
-        out_pumpe_flag = true;
-        put_parameter(SOLLWERT_AKT, 0, 300, NUR_RAM, FALSE);
+        put_parameter(CONTROL_ON, 0, 1, NUR_RAM, FALSE);
+        put_parameter(SCHALTUHR_EIN, 0, 1, NUR_RAM, FALSE);
+        vSetzeSchaltuhrZeitquelle(&ZaehlendeUhr);
+        put_parameter(SOLLWERT1, 0, 300, NUR_RAM, FALSE);
         put_parameter(RAMPE_STEIGEND, 0, 100, NUR_RAM, FALSE);
         put_parameter(PUMPE_STEUERUNG_AKTIV, 0, 1, NUR_RAM, FALSE);
         put_parameter(MODUS_PUMPE, 0, 1, NUR_RAM, FALSE);
@@ -51,7 +61,7 @@ protected:
     Aufrufe jetzt()
     {
         EXPECT_EQ(get_parameter(ISTWERT_DURCHFLUSS, 0, LESE_RAM), 0) << "no flow: a constant integral step";
-        return {double(rz[0].w_rampe) / RAMPEN_SCHRITT, double(rz[0].yi_pumpe) / 0.1, stReglerAufrufe.steuerung};
+        return {double(rz[0].w_rampe) / RAMPEN_SCHRITT, double(rz[0].yi_pumpe) / 0.1, uhrLesungen};
     }
 };
 
@@ -63,12 +73,14 @@ TEST_F(MainIdleTest, StartStatesMoveDownAndTheBusStartsAtOne)
     h.start(false);
     EXPECT_EQ(ReglerInitState, 1);
     EXPECT_EQ(reset_verz, 5);
-    const int vorher = stReglerAufrufe.steuerung;
+    put_parameter(SCHALTUHR_EIN, 0, 1, NUR_RAM, FALSE);
+    vSetzeSchaltuhrZeitquelle(&ZaehlendeUhr);
+    const int vorher = uhrLesungen;
     h.step(60);
     h.tick(); // publishes slot 0: actual values of group 0
     h.idle();
     EXPECT_FALSE(h.frames().empty()) << "the tick polls before the release";
-    EXPECT_EQ(stReglerAufrufe.steuerung, vorher) << "the idle loop waits";
+    EXPECT_EQ(uhrLesungen, vorher) << "the idle loop waits";
     EXPECT_EQ(reset_verz, 5) << "no zone step ran";
     EXPECT_EQ(u8AktionsFlags, IO_AKTION_ISTWERTE) << "and does not clear the mailbox";
     MesswerteInit();
@@ -114,13 +126,13 @@ TEST_F(MainIdleTest, DiagnosisSkipsThePumpOutputButNotTheStatusWords)
     Beobachten();
     h.step(1200);
     diagnose_aktiv = true;
-    stIoDatenKarteIn[0].i16ExtKontakte = 0x0025;
+    // The external on contact (0x1) stays closed, so the unit stays on.
+    h.sim().forceInputs(0, 0xFFFF, 0x0025);
     const Aufrufe a = jetzt();
-    u16ExtKontakte = 0;
-    h.step(60);
+    h.step(120);
     const Aufrufe b = jetzt();
     EXPECT_EQ(b.pumpe, a.pumpe);
-    EXPECT_NEAR(b.zone - a.zone, 2, 1e-9);
+    EXPECT_EQ(b.steuerung - a.steuerung, 24) << "the sequence control runs";
     EXPECT_EQ(u16ExtKontakte, 0x0025) << "digital inputs still taken";
 }
 

@@ -6,6 +6,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"

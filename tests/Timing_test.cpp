@@ -5,6 +5,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Timing.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"

@@ -1,17 +1,12 @@
 #include "support/Regelkreis.h"
 
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
-#include "Application/Regler/Timing.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-constexpr T_UNSIGNED16 AUSGANG_PUMPE = 0x0010;
-}
 
 Regelkreis::Regelkreis(UnitHarness &h, double startC) : h_(h)
 {
@@ -21,18 +16,13 @@ Regelkreis::Regelkreis(UnitHarness &h, double startC) : h_(h)
 
 void Regelkreis::Sollwert(double sollwertC)
 {
-    put_parameter(SOLLWERT_AKT, 0, T_INTEGER16(std::lround(sollwertC)), NUR_RAM, FALSE);
+    put_parameter(SOLLWERT1, 0, T_INTEGER16(std::lround(sollwertC)), NUR_RAM, FALSE);
 }
 
 void Regelkreis::Einschalten(double sollwertC)
 {
     Sollwert(sollwertC);
-    ses_ein_flag = true;
-    out01_flag = true;
-    out02_flag = true;
-    out_pumpe_flag = true;
-    vorschuetz_flag = true;
-    vSetzeAusgang(u16_OutWord, AUSGANG_PUMPE, true);
+    InternSwitchON(QUELLE_TASTE);
 }
 
 double Regelkreis::Istwert() const

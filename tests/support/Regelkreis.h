@@ -1,10 +1,10 @@
 #pragma once
 // The unit's zone control closed over the simulator's plant, in stepped
-// time. The test plays the part of the sequence control: the unit on,
-// heating and cooling released, pump and main contactor on, and the set
-// point written into SOLLWERT_AKT (the set-point selection turns it into
-// the controller's target every 50 ms). Used by the tests and by the
-// control benchmark.
+// time, with the unit's own sequence control: the test switches the unit
+// on as the on key does and writes set point 1 as the operator does; the
+// sequence control starts the pump, releases heating, cooling and the main
+// contactor and turns the set point into the controller's target every
+// 50 ms. Used by the tests and by the control benchmark.
 
 #include "support/UnitHarness.h"
 
@@ -16,8 +16,8 @@ public:
     // plant's water and mould at START_C.
     Regelkreis(UnitHarness &h, double startC);
 
-    // Switches the unit on (as the sequence control would) with the set
-    // point SOLLWERT_C in degC.
+    // Switches the unit on (as the on key does) with set point 1 at
+    // SOLLWERT_C in degC.
     void Einschalten(double sollwertC);
     void Sollwert(double sollwertC);
 

@@ -8,7 +8,14 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/PidRegler.h"
 #include "Application/Regler/Pumpenausgang.h"
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/AlarmRelais.h"
+#include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/SollwertAuswahl.h"
+#include "Application/Tools/NodeProcess.h"
+#include "Application/Tools/Systemdienste.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/Waermeleistung.h"
 #include "Application/Regler/WasserVerteiler.h"
@@ -45,17 +52,28 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     u16SonderBefehlWV[0] = 0;
     u16SonderBefehlWV[1] = 0;
     err0 = 0;
+    err8 = 0;
     ses_ein_flag = false;
-    diagnose_aktiv = false;
-    bDiagnose_AK_Abkuehlen = false;
-    HeizenGesperrt = false;
-    vorschuetz_flag = false;
-    direct_status = 0;
-    AktuellerIstwert = 0;
-    for (auto *f : {&fo_60_flag, &out01_flag, &out02_flag, &pid_stop_flag, &status_lock_heat,
-                    &status_lock_cool_kaskade, &out_pumpe_flag, &m_OutHeatDavozer, &off_60_flag, &change_flag})
+    status_lock_stb = false;
+    vAblaufsteuerungZuruecksetzen();
+    vNiveauPumpeZuruecksetzen();
+    vSollwertAuswahlZuruecksetzen();
+    vAlarmRelaisZuruecksetzen();
+    vSetzeSchaltuhrZeitquelle(nullptr);
+    for (auto *f : {&diagnose_aktiv, &bDiagnose_AK_Abkuehlen, &vorschuetz_flag, &status_lock_cool_kaskade,
+                    &status_lock_heat_kaskade, &m_OutHeatDavozer, &EntleerenGestartet, &closed_flag})
         *f = false;
-    err1_2_ext_sen_flag = 0;
+    direct_status = 0;
+    steuer_flag = 0;
+    m_DavOzerAktiv = 0;
+    sio_remote = false;
+    i16ErrHiLoSollwertSchnittstelle = 0;
+    for (auto *b : {&arburg_change_start, &arburg_change_stop, &arburg_off_60_start, &arburg_st_allgemein,
+                    &arburg_st_al2, &SPI_Status.u8_Machine2})
+        *b = 0;
+    for (auto &b : arburg_st_al1)
+        b = 0;
+    WatchdogCounterIstwertOpcUa = 0;
     i16SchreibAdresseWV1 = 0;
     i16SchreibAdresseWV2 = 0;
     bLeseStatusWV1 = false;
@@ -84,8 +102,16 @@ void UnitHarness::send(TimingWindow *, const uint8_t *data, uint32_t n, bool uar
 void UnitHarness::start(bool release)
 {
     HardwareInit();
-    if (release)
-        MesswerteInit();
+    // What the main window presets 150 ms after the start, until the idle
+    // loop reads the inputs.
+    SimuWerteLaden();
+    if (!release)
+        return;
+    // About 2 s of polling before the start completes, as in the unit: the
+    // card images hold the boards' readings when the idle loop starts.
+    for (int i = 0; i < 200; ++i)
+        tick();
+    MesswerteInit();
 }
 
 void UnitHarness::tick()

@@ -44,7 +44,8 @@ public:
     void setResponder(Responder r) { responder_ = std::move(r); }
 
     // The controller initialisation (ReglerInitState 1) and, with RELEASE,
-    // the completion of the start (ReglerInitState 0).
+    // 2 s of ticks (the boards are polled, the idle loop waits) and the
+    // completion of the start (ReglerInitState 0).
     void start(bool release = true);
 
     // One 10 ms tick, one idle pass, or N of both in turn.

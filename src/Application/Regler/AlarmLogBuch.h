@@ -261,6 +261,9 @@ void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8 Selbsthaltung
 void SetzeAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZone, T_INTEGER16 i16Zusatz);
 void QuittiereAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZone, T_UNSIGNED8 SelbsthaltungLoeschen);
 
+// True while unit alarm A is active. Any thread.
+inline bool bFkt_AlarmAktiv(eAlarmIndex a) { return AlVar[a].AlarmGesetzt.load(std::memory_order_relaxed) != 0; }
+
 // Bitwise OR of the priorities of all active unit alarms (bit 0 a warning,
 // bit 1 an alarm is active); the distributor variant over columns 1..16.
 T_INTEGER16 CheckAlarme();

@@ -4,7 +4,6 @@
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Pumpenausgang.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/TimingWindow.h"

@@ -2,6 +2,7 @@
 
 #include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -15,6 +16,7 @@
 #include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/Waermeleistung.h"
@@ -194,7 +196,7 @@ void main_idle(TimingWindow *AktWindow)
     if (aktion & IO_AKTION_REGELUNG)
         RegelungUndStatus(IOKanal);
     if (aktion & IO_AKTION_STEUERUNG) {
-        steuerungTQB(uiKey);
+        steuerungTQB(T_UNSIGNED16(uiKey.load()));
         WV_Regelung();
     }
     if (EinMalFlag) {

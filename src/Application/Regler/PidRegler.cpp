@@ -4,6 +4,7 @@
 #include "Application/Regler/Festkomma.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Zonenregelung.h"
 
 #include <cmath>

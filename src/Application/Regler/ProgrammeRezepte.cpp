@@ -6,6 +6,8 @@ WerkzeugRezepte *Werkzeuge = nullptr;
 
 ProgrammRegler::ProgrammRegler() = default;
 void ProgrammRegler::LadeProgramme() {}
+void ProgrammRegler::ProgrammReglerIdle() {}
+void ProgrammRegler::StoppeProgramm() { Running = false; }
 
 WerkzeugRezepte::WerkzeugRezepte() = default;
 void WerkzeugRezepte::LadeRezepte() {}

@@ -9,6 +9,11 @@ public:
     ProgrammRegler();
     // Loads (or reloads) the programs from the folder "programm".
     void LadeProgramme();
+    // Advances the running program by one second (sequence control, once
+    // a second while Running).
+    void ProgrammReglerIdle();
+    // Stops the running set-point program.
+    void StoppeProgramm();
     std::atomic<bool> Running{false};
     std::atomic<int> Sollwert{0};
 };

@@ -1,9 +1,11 @@
 #include "Application/Regler/Pumpenausgang.h"
 
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/PidRegler.h"
 #include "Application/Regler/ReglerPlatzhalter.h"

@@ -1,58 +1,86 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 
-#include "Application/Regler/Drstruct.h"
-#include "Application/Regler/Festkomma.h"
-#include "Application/Regler/Konfiguration.h"
-#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/AlarmRelais.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/NiveauPumpe.h"
 
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
 std::atomic<bool> bDiagnose_AK_Abkuehlen{false}; // stands in until the guided diagnosis is built
-std::atomic<bool> HeizenGesperrt{false};         // stands in until the heating release is built
-std::atomic<bool> vorschuetz_flag{false};        // stands in until the process alarms are built
-std::atomic<T_UNSIGNED8> direct_status{0};       // stands in until the cooling sequence is built
-std::atomic<bool> Kuehlen_1_AktivChiller{false}, Kuehlen_2_AktivChiller{false}; // stand in until the chiller is built
-std::atomic<T_INTEGER16> AktuellerIstwert{0};    // stands in until the sensor selection is built
-std::atomic<T_INTEGER16> uiKey{0};               // stands in until the sequence control is built
 
-std::atomic<bool> fo_60_flag{false};             // stands in until the mould emptying is built
-std::atomic<bool> out01_flag{false};             // stands in until the heating release is built
-std::atomic<bool> out02_flag{false};             // stands in until the cooling release is built
-std::atomic<bool> pid_stop_flag{false};          // stands in until the heating release is built
-std::atomic<bool> status_lock_heat{false};       // stands in until the alarm scheduler is built
-std::atomic<bool> status_lock_cool_kaskade{false}; // stands in until the process alarms are built
-std::atomic<T_UNSIGNED8> err1_2_ext_sen_flag{0}; // stands in until the sensor selection is built
-std::atomic<bool> out_pumpe_flag{false};         // stands in until the pump control is built
-std::atomic<bool> m_OutHeatDavozer{false};       // stands in until DavOzer is built
+// Stand in until the mould emptying, cool-down, system closure and
+// pressure functions are built: no emptying, no cool-down of their own, the
+// system as it is.
+std::atomic<T_UNSIGNED8> steuer_flag{0};
+std::atomic<bool> EntleerenGestartet{false};
+std::atomic<bool> closed_flag{false};
+std::atomic<bool> status_abpumpen_KuehlungDirektInDirekt{false};
+std::atomic<T_INTEGER16> pr_soll{-100};
+std::atomic<T_UNSIGNED8> direct_status{0};
+std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};
+void arburg_formentleerung() {}
+void SteuerungFormentleerung() {}
+void off_60() {}
+void system_verschluss() {}
+void DruckKontrolle() {}
+T_INTEGER16 PrSollBerechnen() { return pr_soll; }
+void UmschaltungDirektAufIndirekteKuehlung() {}
 
-sReglerAufrufe stReglerAufrufe;
+// Stand in until DavOzer, water change, venting aid and chiller are built:
+// none of them acts.
+std::atomic<T_UNSIGNED8> m_DavOzerAktiv{0};
+std::atomic<bool> m_DAVOZER_Absenkung{false};
+std::atomic<bool> m_OutHeatDavozer{false};
+std::atomic<bool> wasser_entlueften_kuehlen_flag{false};
+std::atomic<bool> bStatus_hys_pump_on{false};
+std::atomic<bool> bPumpeAusFromChiller{false};
+std::atomic<bool> Kuehlen_1_AktivChiller{false}, Kuehlen_2_AktivChiller{false};
+void SteuerungDavozer() {}
+void WasserWechselFunktion() {}
+void WasserEntlueftenFunktion() {}
+void KaelteTanktemperaturV4b() {}
+void ChillerSteuerung() {}
 
-// Stands in until the sequence control is built: counts its calls and
-// runs the set-point selection it calls every 50 ms.
-void steuerungTQB(T_INTEGER16)
+// Stand in until the process alarms are built: no process alarm is raised.
+std::atomic<bool> vorschuetz_flag{false};
+std::atomic<bool> asammel_flag{false};
+std::atomic<bool> status_lock_heat_kaskade{false};
+std::atomic<bool> status_lock_cool_kaskade{false};
+std::atomic<bool> film_temp_err_flag{false};
+std::atomic<T_INTEGER16> anz_w_akt{0};
+std::atomic<T_INTEGER16> anz_x_akt{0};
+void film_alarm() {}
+void ruecklauf_alarm() {}
+void kaskaden_alarm() {}
+void Alarm_STB_SicherheitsTemperaturBegrenzer() {}
+
+// Stands in until the collective alarm is built: the main contactor is
+// released while the unit runs with its pump, past the restart delay, and
+// neither the heating lock nor the limiter nor the minimum-flow alarm
+// holds it; the collective condition itself is not evaluated.
+void sammel_alarm()
 {
-    stReglerAufrufe.steuerung.fetch_add(1);
-    sollwert_auswahl(false);
+    vorschuetz_flag = ses_ein_flag && !(StatusPumpeLR & 0x01) && reset_verz == 0 && !status_lock_heat
+                      && !status_lock_stb && !AlVar[AL_DURCHFLUSS_MIN].AlarmGesetzt;
 }
 
-// Stands in until the set-point selection is built: only its last step,
-// the controller's target from SOLLWERT_AKT (0 display units while a
-// cool-down runs). Nothing chooses SOLLWERT_AKT yet.
-void sollwert_auswahl(bool)
-{
-    const T_INTEGER16 a = rz[0].mb_anfang, e = rz[0].mb_ende;
-    const T_INTEGER16 sollwert = (off_60_flag || fo_60_flag) ? T_INTEGER16(0) : T_INTEGER16(para(SOLLWERT_AKT));
-    rz[0].w = anz_to_bit(sollwert, a, e);
-}
+// Stands in until the phase supervision is built: the mains count as good.
+void PhaseDrehrichtungCheck() { status_power_good = true; }
 
-// Stands in until the actual-value analog output is built.
-void istwert_out() {}
+void VorlaufAlarm() {}
+void stroemungswaechter() {}
+void durchfluss_alarm() {}
+void durchfluss_alarm2() {}
+void Durchfluss_alarmToArburg() {}
+void druck_alarm() {}
+void MotorschutzSchalter2() {}
+void DiagnoseAlarme() {}
+void limit_deltat_alarm() {}
+void DruckUeberwachung() {}
+void OPCUA_MinMaxToleranzAlarm() {}
+void AlarmAbweichungVL_Film() {}
+
 // Stands in until the hour counters are built.
 void BetriebsstdRelais_zaehler() {}
-
-std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
-
-// Unit state flags of the sequence control.
-std::atomic<bool> off_60_flag{false};
-std::atomic<bool> change_aktiv{false};
-std::atomic<bool> ls_flag{false};
-std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};

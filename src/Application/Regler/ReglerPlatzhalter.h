@@ -1,49 +1,75 @@
 #pragma once
-// The sequence control, the set-point and sensor selection and the unit
-// state flags as far as the tick, the actual-value acquisition, the idle
-// loop and the zone control use them. Each definition in
-// ReglerPlatzhalter.cpp stands in until the sequence control is built; the
-// names and argument lists are theirs.
+// The process functions of the sequence control (mould emptying, cool-down,
+// system closure and pressure; DavOzer, water change, venting and chiller;
+// the process alarms), the guided diagnosis's flags and the hour counters,
+// as far as the tick, the zone control and the sequence control use them.
+// Each definition in ReglerPlatzhalter.cpp stands in until its part is
+// built and does the least; the names and argument lists are theirs.
 
 #include "Application/Regler/Def.h"
 
 #include <atomic>
 
-// Unit state read by the tick.
-extern std::atomic<bool> diagnose_aktiv;         // guided diagnosis drives the outputs
+// Guided diagnosis.
+extern std::atomic<bool> diagnose_aktiv;         // the diagnosis drives the outputs
 extern std::atomic<bool> bDiagnose_AK_Abkuehlen; // its cool-down step
-extern std::atomic<bool> HeizenGesperrt;         // heating locked
-extern std::atomic<bool> vorschuetz_flag;        // main contactor enabled
-extern std::atomic<T_UNSIGNED8> direct_status;   // direct cooling active
+
+// Mould emptying, cool-down, system closure and pressure.
+extern std::atomic<T_UNSIGNED8> steuer_flag;     // emptying state: 0 idle, 1..7 running, 50 abort
+extern std::atomic<bool> EntleerenGestartet;     // one-shot: emptying started or its valve phase ended
+extern std::atomic<bool> closed_flag;            // the system is closed by its temperature
+extern std::atomic<bool> status_abpumpen_KuehlungDirektInDirekt; // tank pumped down after direct cooling
+extern std::atomic<T_INTEGER16> pr_soll;         // pressure set point, 0.01 bar (-100: no sensor)
+extern std::atomic<T_UNSIGNED8> direct_status;   // direct cooling in force
+extern std::atomic<bool> wasser_wechsel_systemverschluss_flag; // water change needs the closure valve
+void arburg_formentleerung();
+void SteuerungFormentleerung();
+void off_60();
+void system_verschluss();
+void DruckKontrolle();
+T_INTEGER16 PrSollBerechnen();
+void UmschaltungDirektAufIndirekteKuehlung();
+
+// DavOzer, water change, venting and chiller.
+extern std::atomic<T_UNSIGNED8> m_DavOzerAktiv;  // 0 inactive, 1 heating pulse, 2 between pulses
+extern std::atomic<bool> m_DAVOZER_Absenkung;    // standby: set point lowered
+extern std::atomic<bool> m_OutHeatDavozer;       // DavOzer heating phase
+extern std::atomic<bool> wasser_entlueften_kuehlen_flag; // venting aid running
+extern std::atomic<bool> bStatus_hys_pump_on;    // the chiller tank reached its temperature
+extern std::atomic<bool> bPumpeAusFromChiller;   // the chiller's pump run-on has ended
 extern std::atomic<bool> Kuehlen_1_AktivChiller, Kuehlen_2_AktivChiller; // chiller forms of the cooling stages
+void SteuerungDavozer();
+void WasserWechselFunktion();
+void WasserEntlueftenFunktion();
+void KaelteTanktemperaturV4b();
+void ChillerSteuerung();
 
-// Selected control sensor: 2 Profibus, 3 external, 4 return, 5 flow line,
-// 6 OPC UA, 7 PROFINET, other internal.
-extern std::atomic<T_INTEGER16> AktuellerIstwert;
-// Key code pending for the sequence control.
-extern std::atomic<T_INTEGER16> uiKey;
-
-// Unit state read by the zone control and the pump output.
-extern std::atomic<bool> fo_60_flag;      // cool-down of the mould emptying running
-extern std::atomic<bool> out01_flag;      // heating released
-extern std::atomic<bool> out02_flag;      // cooling released
-extern std::atomic<bool> pid_stop_flag;   // output held at 0 (film-sensor error)
-extern std::atomic<bool> status_lock_heat; // heating locked by the alarm scheduler
+// Process alarms.
+extern std::atomic<bool> vorschuetz_flag;        // main contactor enabled
+extern std::atomic<bool> asammel_flag;           // collective alarm: heating locked
+extern std::atomic<bool> status_lock_heat_kaskade; // heating locked by the cascade limit
 extern std::atomic<bool> status_lock_cool_kaskade; // cooling locked by the cascade limit
-extern std::atomic<T_UNSIGNED8> err1_2_ext_sen_flag; // external control sensor replaced
-extern std::atomic<bool> out_pumpe_flag;  // pump output requested
-extern std::atomic<bool> m_OutHeatDavozer; // DavOzer heating phase
+extern std::atomic<bool> film_temp_err_flag;     // film temperature fault
+extern std::atomic<T_INTEGER16> anz_w_akt;       // set point of zone 0, display units (limit alarm)
+extern std::atomic<T_INTEGER16> anz_x_akt;       // ISTWERT (limit alarm)
+void film_alarm();
+void ruecklauf_alarm();
+void kaskaden_alarm();
+void Alarm_STB_SicherheitsTemperaturBegrenzer();
+void sammel_alarm();
+void PhaseDrehrichtungCheck();
+void VorlaufAlarm();
+void stroemungswaechter();
+void durchfluss_alarm();
+void durchfluss_alarm2();
+void Durchfluss_alarmToArburg();
+void druck_alarm();
+void MotorschutzSchalter2();
+void DiagnoseAlarme();
+void limit_deltat_alarm();
+void DruckUeberwachung();
+void OPCUA_MinMaxToleranzAlarm();
+void AlarmAbweichungVL_Film();
 
-void steuerungTQB(T_INTEGER16 key);
-void sollwert_auswahl(bool bNeu);
-void istwert_out();
+// Hour counters.
 void BetriebsstdRelais_zaehler();
-
-// Calls of the sequence control, so that the idle loop's tests see it run.
-struct sReglerAufrufe {
-    std::atomic<int> steuerung{0};
-};
-extern sReglerAufrufe stReglerAufrufe;
-
-// Mould emptying running (the differential-pressure flow reads 0 then).
-extern std::atomic<bool> change_flag;

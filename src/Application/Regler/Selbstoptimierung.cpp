@@ -6,6 +6,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Zonenregelung.h"
 
 #include <algorithm>

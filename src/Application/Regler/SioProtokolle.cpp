@@ -57,3 +57,14 @@ void dp_user_main() {}
 
 T_INTEGER16 i16Fkt_GetIstwertVonDP() { return 5000; }
 T_INTEGER16 i16Fkt_GetIstwertVonPN() { return 5000; }
+bool bFkt_IstProfibusAktiv() { return false; }
+bool bFkt_IstProfinetAktiv() { return para(SIO_PROTOKOLL) == 12 && sio_remote && para(FELDBUS_STATUS) == 2; }
+
+std::atomic<T_INTEGER16> i16ErrHiLoSollwertSchnittstelle{0};
+std::atomic<T_UNSIGNED8> arburg_change_start{0};
+std::atomic<T_UNSIGNED8> arburg_change_stop{0};
+std::atomic<T_UNSIGNED8> arburg_off_60_start{0};
+std::atomic<T_UNSIGNED8> arburg_st_allgemein{0};
+std::atomic<T_UNSIGNED8> arburg_st_al1[17];
+std::atomic<T_UNSIGNED8> arburg_st_al2{0};
+tSPI_Status SPI_Status;

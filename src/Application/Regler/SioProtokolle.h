@@ -73,3 +73,32 @@ void dp_user_main();
 // 5000 when there is none.
 T_INTEGER16 i16Fkt_GetIstwertVonDP();
 T_INTEGER16 i16Fkt_GetIstwertVonPN();
+// Profibus (SIO_PROTOKOLL 7) or PROFINET (12) is the remote interface, has
+// control and exchanges data.
+bool bFkt_IstProfibusAktiv();
+bool bFkt_IstProfinetAktiv();
+
+// Limit check of the last SOLLWERT1 written remotely: -1 below, 0 inside,
+// 1 above (the set-point selection raises its alarms from it).
+extern std::atomic<T_INTEGER16> i16ErrHiLoSollwertSchnittstelle;
+
+// One-shot requests, set by the remote interfaces, the off key and the time
+// switch, consumed and cleared by the sequence control.
+extern std::atomic<T_UNSIGNED8> arburg_change_start; // start the mould emptying
+extern std::atomic<T_UNSIGNED8> arburg_change_stop;  // stop the mould emptying
+extern std::atomic<T_UNSIGNED8> arburg_off_60_start; // cool down, then switch off
+// Status bytes of the machine-maker protocol's reply, kept current by the
+// sequence control and the alarms; arburg_st_al1: index 0 the unit, 1..16
+// the distributor circuits.
+extern std::atomic<T_UNSIGNED8> arburg_st_allgemein;
+extern std::atomic<T_UNSIGNED8> arburg_st_al1[17];
+extern std::atomic<T_UNSIGNED8> arburg_st_al2;
+// Status of the SPI host protocol, written by the controller.
+struct tSPI_Status {
+    std::atomic<T_UNSIGNED8> u8_Common{0};
+    std::atomic<T_UNSIGNED8> u8_ProcessMachine1{0};
+    std::atomic<T_UNSIGNED16> u16_Process{0};
+    std::atomic<T_UNSIGNED16> u16_Machine1{0};
+    std::atomic<T_UNSIGNED8> u8_Machine2{0};
+};
+extern tSPI_Status SPI_Status;

@@ -2,11 +2,12 @@
 
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
-#include "Application/Regler/Parameter.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Zonenregelung.h"
 
 #include <mutex>

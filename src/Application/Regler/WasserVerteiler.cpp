@@ -65,3 +65,4 @@ void get_istwert_verteiler(T_INTEGER16) {}
 void MittleIstwertAV_TEMP_IN() {}
 void MittleIstwertAV_TEMP_OUT() {}
 void WV_Regelung() {}
+void WV_AlarmHandling() {}

@@ -74,3 +74,6 @@ void get_istwert_verteiler(T_INTEGER16 kanal);
 void MittleIstwertAV_TEMP_IN();
 void MittleIstwertAV_TEMP_OUT();
 void WV_Regelung();
+// Limit alarms of the next existing circuit; every 50 ms from the sequence
+// control unless the guided diagnosis runs.
+void WV_AlarmHandling();

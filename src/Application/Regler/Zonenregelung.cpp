@@ -1,6 +1,8 @@
 #include "Application/Regler/Zonenregelung.h"
 
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/AlarmRelais.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Festkomma.h"
@@ -11,6 +13,7 @@
 #include "Application/Regler/PidRegler.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Selbstoptimierung.h"
+#include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/TqbEinh.h"
 

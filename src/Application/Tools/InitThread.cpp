@@ -7,6 +7,7 @@
 #include "Application/Platzhalter.h"
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/AlarmRelais.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/NetzwerkUebernahme.h"
 #include "Application/Regler/MainIdle.h"
@@ -49,6 +50,8 @@ void InitThread::run()
     PC_InitDataFlash();
 
     HardwareInit();
+    // The time switch reads the unit's local time.
+    vSetzeSchaltuhrZeitquelle(&QDateTime::currentDateTime);
 
     LogParaFileInit();
     InitLogBuch();

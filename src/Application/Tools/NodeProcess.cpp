@@ -1,6 +1,8 @@
 #include "Application/Tools/NodeProcess.h"
 
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
 #include "platform/CommandRunner.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 
 std::atomic<NodeProcess *> proc{nullptr};
+std::atomic<int> WatchdogCounterIstwertOpcUa{0};
 
 const QByteArray NodeProcess::MESSAGE_SPLIT = QByteArrayLiteral("::%%::");
 const QByteArray NodeProcess::EOM = QByteArrayLiteral("::%EOM%::");
@@ -108,9 +111,11 @@ NodeProcess::~NodeProcess()
     }
 }
 
+bool NodeProcess::bFkt_IstOpcUaAktiv() { return sio_remote && para(SIO_PROTOKOLL) == 8; }
+
 int16_t NodeProcess::i16Fkt_GetIstwertVonOPCUA()
 {
-    return 5000;
+    return bFkt_IstOpcUaAktiv() ? int16_t(para(ISTWERT_OPC_UA)) : int16_t(5000);
 }
 
 // --- any thread ---

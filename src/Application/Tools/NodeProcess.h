@@ -70,8 +70,10 @@ public:
     explicit NodeProcess(QObject *parent = nullptr);
     ~NodeProcess() override;
 
-    // Actual value set over OPC UA, display units; 5000 when there is none.
-    // Stands in until the companion writes are built: always 5000.
+    // OPC UA is the remote interface (SIO_PROTOKOLL 8) and has control.
+    static bool bFkt_IstOpcUaAktiv();
+    // Actual value set over OPC UA (ISTWERT_OPC_UA), display units, while
+    // OPC UA is active; 5000 (none) otherwise.
     static int16_t i16Fkt_GetIstwertVonOPCUA();
 
     // --- any thread ---
@@ -196,3 +198,7 @@ private:
 
 // Null until the main window's load creates it.
 extern std::atomic<NodeProcess *> proc;
+
+// Age of the last actual value received over OPC UA: reset to 0 by every
+// write of ISTWERT_OPC_UA, counted up by the control-sensor selection.
+extern std::atomic<int> WatchdogCounterIstwertOpcUa;
