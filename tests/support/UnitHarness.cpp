@@ -4,10 +4,14 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerAlarme.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QMutexLocker>
@@ -26,6 +30,9 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vTimingZuruecksetzen();
     vIstwerteZuruecksetzen();
     vMainIdleZuruecksetzen();
+    vWasserVerteilerMessungZuruecksetzen();
+    vWasserVerteilerRegelungZuruecksetzen();
+    vWasserVerteilerAlarmeZuruecksetzen();
     u16_OutWord = 0;
     u16_OutWord_Erw = 0;
     u16_OutWord_Diagnose = 0;
@@ -37,6 +44,10 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     u16SonderBefehlWV[1] = 0;
     err0 = 0;
     ses_ein_flag = false;
+    off_60_flag = false;
+    fo_60_flag = false;
+    change_flag = false;
+    bOutHeatDavozerDelayed = false;
     diagnose_aktiv = false;
     bDiagnose_AK_Abkuehlen = false;
     HeizenGesperrt = false;

@@ -9,7 +9,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
-#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Tools/NodeProcess.h"
 
 #include <cmath>

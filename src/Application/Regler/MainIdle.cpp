@@ -17,6 +17,8 @@
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Tools/Log.h"
 
 #include <QMutexLocker>

@@ -1,5 +1,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 
+#include "Application/Regler/WasserVerteilerAlarme.h"
+
 std::atomic<T_INTEGER16> i16PumpeStellwertAnalog{0}; // stands in until the pump output is built
 std::atomic<T_INTEGER16> i16VentilStellwertAnalog{0}; // stands in until the pump output is built
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
@@ -18,8 +20,15 @@ sReglerAufrufe stReglerAufrufe;
 void zone_runTQB(T_INTEGER16) { stReglerAufrufe.zone_run.fetch_add(1); }
 // Stands in until the pump output is built.
 void FrequenzumrichterOutput() { stReglerAufrufe.frequenzumrichter.fetch_add(1); }
-// Stands in until the sequence control is built.
-void steuerungTQB(T_INTEGER16) { stReglerAufrufe.steuerung.fetch_add(1); }
+// Stands in until the sequence control is built; of its work it does the
+// distributor limit alarms, which it runs unless the diagnosis owns the
+// outputs.
+void steuerungTQB(T_INTEGER16)
+{
+    stReglerAufrufe.steuerung.fetch_add(1);
+    if (!diagnose_aktiv)
+        WV_AlarmHandling();
+}
 // Stands in until the thermal power is built.
 void GetIstwertLeistung() { stReglerAufrufe.leistung.fetch_add(1); }
 // Stands in until the set-point selection is built.
@@ -46,6 +55,9 @@ T_INTEGER16 anz_to_bit(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e)
 }
 
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
+std::atomic<bool> fo_60_flag{false};  // stands in until the mould emptying is built
+std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
+std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE]; // stands in until the sequence control is built
 
 // Unit state flags of the sequence control.
 std::atomic<bool> off_60_flag{false};
