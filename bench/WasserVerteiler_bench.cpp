@@ -1,27 +1,25 @@
-// CPU time of the distributor work in one idle pass with both distributor
-// boards fitted: the measurement of one channel group (seven channels and
-// the group's extra work, over all five groups in turn), one step of the
-// valve control (flow controller on every circuit), one step of the limit
-// alarms, and the three together. The boards are the in-process simulator,
-// polled by the 10 ms tick before the timed loops.
+// CPU time of the distributor work of the idle loop with both distributor
+// boards fitted (a distributor-only unit, so that nothing else runs): one
+// idle pass that measures a channel group (seven channels and the group's
+// extra work, the five groups in turn) and runs the sequence control's
+// limit alarms and the valve control (flow controller on every circuit),
+// as the IO-bus schedule asks every 50 ms; and the measurement, the valve
+// control and the limit alarms alone. The boards are the in-process
+// simulator, polled by the 10 ms tick before the timed loops.
 
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
-#include "Application/Regler/Drstruct.h"
-#include "Application/Regler/Istwerte.h"
+#include "Application/Regler/IoBus.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerAlarme.h"
-#include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
+#include "BenchHaupt.h"
 #include "SimSender.h"
-#include "platform/DevicePath.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +40,9 @@ void Starten()
     InitAlLogFile();
     HardwareInit();
     MesswerteInit();
-    // Unit and both distributors, Pt100 circuits, 4-20 mA flows and
-    // pressures with their alarms, flow controller on every circuit.
-    para0(GER_KONF_QVM_WQX, 2);
+    // Both distributors, Pt100 circuits, 4-20 mA flows and pressures with
+    // their alarms, flow controller on every circuit.
+    para0(GER_KONF_QVM_WQX, 4);
     load_mb_konstanten(0);
     load_mb_konstanten(0);
     para0(TEMP_CIR, 2);
@@ -69,32 +67,35 @@ void Starten()
     }
 }
 
-// The distributor part of the idle loop's actual-value slot of group G.
-void KanalGruppe(int g)
+// One idle pass with the mailbox holding channel group G and ACTION.
+void Leerlauf(int g, T_UNSIGNED8 aktion)
 {
-    for (int i = 0; i < 7; ++i)
-        get_istwert_verteiler(T_INTEGER16(g + 5 * i));
-    switch (g) {
-    case 0:
-        MittleIstwertAV_TEMP_IN();
-        MittleIstwertAV_TEMP_OUT();
-        break;
-    case 1: vCheckWatchdogWasserVerteiler_1(); break;
-    case 2:
-        vCheckWatchdogWasserVerteiler_2();
-        get_istwert_verteiler(35);
-        break;
-    case 3: get_istwert_verteiler(36); break;
-    default: get_istwert_verteiler(37); break;
+    {
+        QMutexLocker lock(&msMutex);
+        u8RegelZone = T_UNSIGNED8(g);
+        u8AktionsFlags = aktion;
+    }
+    main_idle(nullptr);
+}
+
+void BM_LeerlaufMitVerteilern(benchmark::State &state)
+{
+    Starten();
+    int g = 0;
+    for (auto _ : state) {
+        Leerlauf(g, IO_AKTION_ISTWERTE | IO_AKTION_STEUERUNG);
+        g = g == 4 ? 0 : g + 1;
+        benchmark::ClobberMemory();
     }
 }
+BENCHMARK(BM_LeerlaufMitVerteilern);
 
 void BM_KanalGruppe(benchmark::State &state)
 {
     Starten();
     int g = 0;
     for (auto _ : state) {
-        KanalGruppe(g);
+        Leerlauf(g, IO_AKTION_ISTWERTE);
         g = g == 4 ? 0 : g + 1;
         benchmark::ClobberMemory();
     }
@@ -121,31 +122,6 @@ void BM_WV_AlarmHandling(benchmark::State &state)
 }
 BENCHMARK(BM_WV_AlarmHandling);
 
-// One idle pass's distributor work: a channel group, the limit alarms of
-// the sequence control, then the valve control.
-void BM_LeerlaufMitVerteilern(benchmark::State &state)
-{
-    Starten();
-    int g = 0;
-    for (auto _ : state) {
-        KanalGruppe(g);
-        g = g == 4 ? 0 : g + 1;
-        WV_AlarmHandling();
-        WV_Regelung();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_LeerlaufMitVerteilern);
-
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QTemporaryDir root;
-    platform::setDeviceRoot(root.path());
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char **argv) { return BenchHaupt(argc, argv); }

@@ -3,11 +3,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "support/EinheitProzess.h"
 
 #include <vector>
 
@@ -19,13 +20,7 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     ASSERT_TRUE(root.isValid());
 
     QProcess unit;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZRP2_ROOT", root.path());
-    unit.setProcessEnvironment(env);
-    unit.setProcessChannelMode(QProcess::SeparateChannels);
-    unit.start(bauOrdner + "/bin/ZRP2", {});
-    ASSERT_TRUE(unit.waitForStarted(10000));
+    ASSERT_TRUE(StarteEinheit(unit, root.path()));
 
     // Follow the watchdog file: each kick appends one "1". The start-up
     // thread also kicks inside the long parameter-load loops: a burst of

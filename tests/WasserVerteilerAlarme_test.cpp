@@ -9,8 +9,6 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/WasserVerteilerAlarme.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
-#include "support/HostRoot.h"
-#include "support/UnitHarness.h"
 #include "support/VerteilerUmgebung.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +17,11 @@
 
 namespace {
 
-class WasserVerteilerAlarmeTest : public ::testing::Test {
+class WasserVerteilerAlarmeTest : public VerteilerTest {
 protected:
-    HostRoot root;
-    UnitHarness h;
-
     void SetUp() override
     {
-        ReglerInitState = 0;
-        reset_verz = 0;
+        VerteilerTest::SetUp();
         ses_ein_flag = true;
         KonfiguriereVerteiler(2);
         SetzePara(DURCHFLUSS_EINHEITEN, 1);

@@ -5,13 +5,13 @@
 
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Parameter.h"
+#include "support/EinheitProzess.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -39,9 +39,7 @@ std::set<std::pair<int, int>> AlarmLog(const QString &datei)
 
 TEST(WasserVerteilerBus, UnitSendsTheValveValuesAndLogsTheSensorAlarmsWithTheirZone)
 {
-    const QString bau = qEnvironmentVariable("ZRP2_BUILD_DIR");
     const QString quelle = qEnvironmentVariable("ZRP2_SOURCE_DIR");
-    ASSERT_FALSE(bau.isEmpty());
     ASSERT_FALSE(quelle.isEmpty());
     HostRoot root;
 
@@ -68,13 +66,7 @@ TEST(WasserVerteilerBus, UnitSendsTheValveValuesAndLogsTheSensorAlarmsWithTheirZ
     ASSERT_EQ(board.readLine().trimmed(), "ready");
 
     QProcess unit;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZRP2_ROOT", root.path());
-    unit.setProcessEnvironment(env);
-    unit.setProcessChannelMode(QProcess::SeparateChannels);
-    unit.start(bau + "/bin/ZRP2", {});
-    ASSERT_TRUE(unit.waitForStarted(10000));
+    ASSERT_TRUE(StarteEinheit(unit, root.path()));
 
     // Unit off: every existing valve fully open (1000), the two absent
     // circuits shut (0, as 4 mA: 200).

@@ -9,8 +9,6 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
-#include "support/HostRoot.h"
-#include "support/UnitHarness.h"
 #include "support/VerteilerUmgebung.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +18,11 @@
 
 namespace {
 
-class WasserVerteilerMessungTest : public ::testing::Test {
+class WasserVerteilerMessungTest : public VerteilerTest {
 protected:
-    HostRoot root;
-    UnitHarness h;
-
     void SetUp() override
     {
-        ReglerInitState = 0;
-        reset_verz = 0;
+        VerteilerTest::SetUp();
         KonfiguriereVerteiler(2);
     }
 

@@ -13,8 +13,6 @@
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 #include "SimConsole.h"
-#include "support/HostRoot.h"
-#include "support/UnitHarness.h"
 #include "support/VerteilerUmgebung.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +25,11 @@
 
 namespace {
 
-class WasserVerteilerRegelungTest : public ::testing::Test {
+class WasserVerteilerRegelungTest : public VerteilerTest {
 protected:
-    HostRoot root;
-    UnitHarness h;
-
     void SetUp() override
     {
-        ReglerInitState = 0;
-        reset_verz = 0;
+        VerteilerTest::SetUp();
         KonfiguriereVerteiler(1);
         SetzePara(EN_MOTOR_VALVE, 1);
         SetzePara(CAL_MV, 0);

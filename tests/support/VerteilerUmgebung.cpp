@@ -3,6 +3,13 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/MainIdle.h"
+
+void VerteilerTest::SetUp()
+{
+    ReglerInitState = 0;
+    reset_verz = 0;
+}
 
 void KonfiguriereVerteiler(T_INTEGER16 geraet)
 {

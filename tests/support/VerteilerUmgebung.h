@@ -5,6 +5,19 @@
 
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Def.h"
+#include "support/HostRoot.h"
+#include "support/UnitHarness.h"
+
+#include <gtest/gtest.h>
+
+// Fixture of the distributor tests: a fresh host root and harness, the
+// controller released and no restart delay.
+class VerteilerTest : public ::testing::Test {
+protected:
+    HostRoot root;
+    UnitHarness h;
+    void SetUp() override;
+};
 
 // GER_KONF_QVM_WQX (1 unit and distributor 1, 2 unit and both, 3
 // distributor 1 alone, 4 both alone) and the configuration word after it.

@@ -22,14 +22,6 @@ int AktZone = 0; // the circuit of the last call (idle thread)
 
 T_INTEGER32 kreis(T_INTEGER16 index, int k) { return get_parameter(index, T_INTEGER16(k), LESE_RAM); }
 
-void Alarm(eAlarmWVIndex al, int zone, bool bedingung)
-{
-    if (bedingung)
-        SetzeAlarmLogbuchEintragWasserVerteiler(al, zone, 0);
-    else
-        QuittiereAlarmLogbuchEintragWasserVerteiler(al, zone, 0);
-}
-
 void StatusBit(int k, T_UNSIGNED8 bit, bool setzen)
 {
     const int e = konf(KONF_TEMPERIERGERAET) ? k + 1 : k;
@@ -72,12 +64,12 @@ int Board(int k)
 void WV_TemperaturAlarmHandling(int k)
 {
     if (!Bewertet() || reset_verz.load() != 0) {
-        Alarm(AL_WV_TEMP_UNTER_MIN_KREIS_X, k, false);
-        Alarm(AL_WV_TEMP_UEBER_MAX_KREIS_X, k, false);
+        vWVAlarm(AL_WV_TEMP_UNTER_MIN_KREIS_X, k, false);
+        vWVAlarm(AL_WV_TEMP_UEBER_MAX_KREIS_X, k, false);
         StatusBit(k, ST_TEMPERATUR, false);
         if (k == 0 || k == 1) {
-            Alarm(AL_WV_TEMP_ZULAUF_UNTER_MIN_WV_Y, k, false);
-            Alarm(AL_WV_TEMP_ZULAUF_UEBER_MAX_WV_Y, k, false);
+            vWVAlarm(AL_WV_TEMP_ZULAUF_UNTER_MIN_WV_Y, k, false);
+            vWVAlarm(AL_WV_TEMP_ZULAUF_UEBER_MAX_WV_Y, k, false);
         }
         return;
     }
@@ -99,12 +91,12 @@ void WV_TemperaturAlarmHandling(int k)
         zulaufMin = Verletzt(t, b == 0 ? ALARM_TEMP_MIN_1 : ALARM_TEMP_MIN_2, 0, true);
         zulaufMax = Verletzt(t, b == 0 ? ALARM_TEMP_MAX_1 : ALARM_TEMP_MAX_2, 0, false);
     }
-    Alarm(AL_WV_TEMP_UNTER_MIN_KREIS_X, k, min);
-    Alarm(AL_WV_TEMP_UEBER_MAX_KREIS_X, k, max);
+    vWVAlarm(AL_WV_TEMP_UNTER_MIN_KREIS_X, k, min);
+    vWVAlarm(AL_WV_TEMP_UEBER_MAX_KREIS_X, k, max);
     StatusBit(k, ST_TEMPERATUR, min || max);
     if (k == 0 || k == 1) {
-        Alarm(AL_WV_TEMP_ZULAUF_UNTER_MIN_WV_Y, k, zulaufMin);
-        Alarm(AL_WV_TEMP_ZULAUF_UEBER_MAX_WV_Y, k, zulaufMax);
+        vWVAlarm(AL_WV_TEMP_ZULAUF_UNTER_MIN_WV_Y, k, zulaufMin);
+        vWVAlarm(AL_WV_TEMP_ZULAUF_UEBER_MAX_WV_Y, k, zulaufMax);
     }
 }
 
@@ -120,10 +112,10 @@ void WV_DurchflussAlarmHandling(int k)
             gemeinsamTief = Verletzt(para(b == 0 ? IST_FLOW_COM_1 : IST_FLOW_COM_2),
                                      b == 0 ? ALARM_FLOW_COM_1 : ALARM_FLOW_COM_2, 0, true);
     }
-    Alarm(AL_WV_DF_LOW_X, k, tief);
+    vWVAlarm(AL_WV_DF_LOW_X, k, tief);
     StatusBit(k, ST_DURCHFLUSS, tief || bWVAlarmAktiv(AL_WV_STROM_KLEINER_4MA_X, k));
     if (k == 0 || k == 1)
-        Alarm(AL_WV_DF_LOW_Y, k, gemeinsamTief);
+        vWVAlarm(AL_WV_DF_LOW_Y, k, gemeinsamTief);
 }
 
 void WV_DruckAlarmHandling(int k)
@@ -137,8 +129,8 @@ void WV_DruckAlarmHandling(int k)
         min = Verletzt(p, b == 0 ? ALARM_PRESS_MIN_1 : ALARM_PRESS_MIN_2, 0, true);
         max = Verletzt(p, b == 0 ? ALARM_PRESS_MAX_1 : ALARM_PRESS_MAX_2, 0, false);
     }
-    Alarm(AL_WV_MIN_DRUCK_LOW_Y, k, min);
-    Alarm(AL_WV_MAX_DRUCK_HIGH_Y, k, max);
+    vWVAlarm(AL_WV_MIN_DRUCK_LOW_Y, k, min);
+    vWVAlarm(AL_WV_MAX_DRUCK_HIGH_Y, k, max);
 }
 
 void WV_AlarmHandling()

@@ -63,14 +63,6 @@ bool Ein()
     return ses_ein_flag.load() && !bUnterdrueckeAlarme.load();
 }
 
-void Alarm(eAlarmWVIndex al, int zone, bool bedingung)
-{
-    if (bedingung)
-        SetzeAlarmLogbuchEintragWasserVerteiler(al, zone, 0);
-    else
-        QuittiereAlarmLogbuchEintragWasserVerteiler(al, zone, 0);
-}
-
 // (a - b) / (c - b); 0 for an empty span.
 T_FLOAT32 Verhaeltnis(T_INTEGER32 a, T_INTEGER32 b, T_INTEGER32 c)
 {
@@ -92,8 +84,8 @@ T_FLOAT32 TemperaturOffset(T_INTEGER32 offset) { return Verhaeltnis(offset - 300
 void SensorAlarme(sIoDatenZoneIn &k, eAlarmWVIndex kurz, eAlarmWVIndex bruch, int zone)
 {
     const T_UNSIGNED16 st = k.u16StatusMB;
-    Alarm(kurz, zone, st & STATUS_UNTERLAUF);
-    Alarm(bruch, zone, st & STATUS_UEBERLAUF);
+    vWVAlarm(kurz, zone, st & STATUS_UNTERLAUF);
+    vWVAlarm(bruch, zone, st & STATUS_UEBERLAUF);
 }
 
 void KreisTemperatur(int k, sIoDatenZoneIn &c, T_FLOAT32 m)
@@ -112,16 +104,16 @@ void KreisTemperatur(int k, sIoDatenZoneIn &c, T_FLOAT32 m)
         SensorAlarme(c, AL_WV_FUEHLER_KURZSCHLUSS_ZONE_X, AL_WV_FUHLER_BRUCH_ZONE_X, k);
         const T_INTEGER16 tmin = Sat16(para(TEMP_MIN)), tmax = Sat16(para(TEMP_MAX));
         const T_INTEGER16 t = i16Fkt_NormToMbOhneBeGrenzung(v, tmin, tmax);
-        Alarm(AL_WV_MIN_TEMP_UNTER_ZONE_X, k, Ein() && t <= tmin);
-        Alarm(AL_WV_MAX_TEMP_UEBER_ZONE_X, k, Ein() && t >= tmax);
+        vWVAlarm(AL_WV_MIN_TEMP_UNTER_ZONE_X, k, Ein() && t <= tmin);
+        vWVAlarm(AL_WV_MAX_TEMP_UEBER_ZONE_X, k, Ein() && t >= tmax);
         c.i16AnzeigeWert = t;
     } else if (art == 2) {
         const T_FLOAT32 v = PruefeUnterUeberLauf(MB_PT100_200, c, m, k, o, true);
         SensorAlarme(c, AL_WV_FUEHLER_KURZSCHLUSS_ZONE_X, AL_WV_FUHLER_BRUCH_ZONE_X, k);
         // A Pt100 reading is held inside its range: no range alarms (a
         // change of the sensor kind must not leave one standing).
-        Alarm(AL_WV_MIN_TEMP_UNTER_ZONE_X, k, false);
-        Alarm(AL_WV_MAX_TEMP_UEBER_ZONE_X, k, false);
+        vWVAlarm(AL_WV_MIN_TEMP_UNTER_ZONE_X, k, false);
+        vWVAlarm(AL_WV_MAX_TEMP_UEBER_ZONE_X, k, false);
         c.i16AnzeigeWert = i16Fkt_NormToMb(v, rz[0].mb_anfang, rz[0].mb_200);
     } else {
         c.i16AnzeigeWert = 0;
@@ -139,12 +131,12 @@ void KreisDurchfluss(int k, sIoDatenZoneIn &c, T_FLOAT32 m)
     const T_INTEGER32 eingang = para(FLOW_INPUT);
     // The 4 mA supervision only for 4-20 mA transmitters; on other inputs an
     // alarm left from that kind goes.
-    Alarm(AL_WV_STROM_KLEINER_4MA_X, k, eingang == 1 && m < GRENZE_4MA);
+    vWVAlarm(AL_WV_STROM_KLEINER_4MA_X, k, eingang == 1 && m < GRENZE_4MA);
     const T_FLOAT32 x = Skalierung(m, eingang == 0 || eingang == 1 ? 2000.0f : 1000.0f, KONF_DF_V_LOW, KONF_DF_V_HIGH);
     const T_FLOAT32 v = PruefeUnterUeberLauf(MB_LINEAR, c, x, 16 + k, o, false);
     const T_INTEGER16 f = i16Fkt_NormToMbOhneBeGrenzung(v, Sat16(tief), Sat16(hoch));
-    Alarm(AL_WV_MIN_FLOW_UNTER_ZONE_X, k, Ein() && f <= tief);
-    Alarm(AL_WV_MAX_FLOW_UEBER_ZONE_X, k, Ein() && f >= hoch);
+    vWVAlarm(AL_WV_MIN_FLOW_UNTER_ZONE_X, k, Ein() && f <= tief);
+    vWVAlarm(AL_WV_MAX_FLOW_UEBER_ZONE_X, k, Ein() && f >= hoch);
     const T_INTEGER16 ende = rz[0].durchfluss_mb_ende;
     c.i16AnzeigeWert = f < 0 ? 0 : f > ende ? ende : f;
 }
@@ -173,13 +165,13 @@ void Druck(int kanal, sIoDatenZoneIn &c, T_FLOAT32 m)
     const bool strom = para(PRESS_COM_INPUT) == 1;
     if (para(d.freigabe) == 0) {
         // A disabled sensor shows 0 and raises nothing; its fine value stays.
-        Alarm(d.alarm4mA, board, false);
+        vWVAlarm(d.alarm4mA, board, false);
         c.i16AnzeigeWert = 0;
         return;
     }
     const T_INTEGER32 cal = para(CAL_PRESS_MAX);
     const T_FLOAT32 o = Verhaeltnis(para(d.offset), 0, cal);
-    Alarm(d.alarm4mA, board, strom && m < GRENZE_4MA);
+    vWVAlarm(d.alarm4mA, board, strom && m < GRENZE_4MA);
     T_FLOAT32 v;
     if (strom)
         v = PruefeUnterUeberLauf(MB_4_20MA, c, m, kanal, o, true);
@@ -276,6 +268,14 @@ bool Faellig(T_INTEGER16 &zaehler)
 }
 
 } // namespace
+
+void vWVAlarm(eAlarmWVIndex al, int iZone, bool bedingung)
+{
+    if (bedingung)
+        SetzeAlarmLogbuchEintragWasserVerteiler(al, iZone, 0);
+    else
+        QuittiereAlarmLogbuchEintragWasserVerteiler(al, iZone, 0);
+}
 
 bool bWVAlarmAktiv(eAlarmWVIndex al, int iZone)
 {
@@ -437,19 +437,9 @@ void MittleIstwertAV_TEMP_OUT()
 
 void vWasserVerteilerMessungZuruecksetzen()
 {
-    for (int i = 0; i < WV_KANAELE; ++i) {
-        sIoDatenZoneIn &k = stIoDatenWVZoneIn[i];
-        k.f32IstwertVonIo = 0;
-        k.f32IstwertVonIoAlt = 0;
-        k.f32IstwertMBohneOffset = 0;
-        k.f32IstwertMB = 0;
-        k.i16AnzeigeWert = 0;
-        k.u16StatusVonIo = 0;
-        k.u16StatusMB = 0;
-        k.f32SummeAltWert = 0;
-        k.i16FilterZeitAlt = 0;
-        kanalZustand[i] = sKanalZustand{};
-    }
+    // The channel records themselves: vIstwerteZuruecksetzen.
+    for (auto &z : kanalZustand)
+        z = sKanalZustand{};
     Ist_Press_In_1_C = 0;
     Ist_Press_In_2_C = 0;
     Ist_Press_Out_1_C = 0;

@@ -94,6 +94,10 @@ bool istMesskalalVonBoard2(int iKanal);
 void MittleIstwertAV_TEMP_IN();
 void MittleIstwertAV_TEMP_OUT();
 
+// Raises the distributor alarm AL of circuit or board IZONE while BEDINGUNG
+// holds and clears it otherwise (one call per pass).
+void vWVAlarm(eAlarmWVIndex al, int iZone, bool bedingung);
+
 // True while the distributor alarm AL of circuit or board IZONE (0..15) is
 // active; false for a zone outside 0..15.
 bool bWVAlarmAktiv(eAlarmWVIndex al, int iZone);
@@ -102,6 +106,7 @@ bool bWVAlarmAktiv(eAlarmWVIndex al, int iZone);
 // temperature sensor.
 bool bWVFuehlerfehler(int k);
 
-// Back to the state of process start (channels, fine values, flags, masks,
-// averages). For repeated start-ups in tests.
+// Back to the state of process start (fine values, flags, masks, averages;
+// the channel records are vIstwerteZuruecksetzen's). For repeated
+// start-ups in tests.
 void vWasserVerteilerMessungZuruecksetzen();
