@@ -9,6 +9,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
@@ -366,7 +367,10 @@ TEST_F(WasserVerteilerRegelungTest, AutomaticModeOnThePlantWaitsAMinuteSettlesAn
         SetzePara(ALARM_FLOW_CIR_MIN_X, get_scan_grenze(ALARM_FLOW_CIR_MIN_X, k, false), k);
     }
     h.sim().plant().setTemperatures(40.0, 40.0);
-    u16_OutWord = 0x0010; // the pump runs (the sequence control's output)
+    // The pump runs with speed control (the sequence control's outputs).
+    SetzePara(PUMPE_STEUERUNG_AKTIV, 1);
+    out_pumpe_flag = true;
+    u16_OutWord = 0x0010;
     ses_ein_flag = true;
 
     // Initialisation: a minute with every valve open. Five seconds before
@@ -378,6 +382,7 @@ TEST_F(WasserVerteilerRegelungTest, AutomaticModeOnThePlantWaitsAMinuteSettlesAn
         h.run(1.0);
         ASSERT_EQ(Para(WV_REG), 1) << s;
         ASSERT_EQ(TextTextfeld, T1363_WV_RegInitialisierung) << s;
+        ASSERT_EQ(i16PumpeStellwertAnalog, 1000) << "the pump at full speed " << s;
         for (int k = 1; k <= 8; ++k)
             ASSERT_EQ(ventil(h, k).first, 1000) << s << " circuit " << k;
     }
@@ -400,7 +405,7 @@ TEST_F(WasserVerteilerRegelungTest, AutomaticModeOnThePlantWaitsAMinuteSettlesAn
     // Three minutes of control: the references stay, the valves throttle
     // every circuit towards its set flow (the flow at which its return
     // runs VALVE_DT_X above the inlet), the pump gets its
-    // differential-pressure set point.
+    // differential-pressure set point and follows it.
     h.run(180.0);
     EXPECT_EQ(Para(PRESS_VL_100_1), vl);
     EXPECT_EQ(Para(PRESS_RL_100_1), rl);
@@ -416,6 +421,11 @@ TEST_F(WasserVerteilerRegelungTest, AutomaticModeOnThePlantWaitsAMinuteSettlesAn
     EXPECT_LT(summe, summeReferenz * 9 / 10);
     EXPECT_EQ(Para(MODUS_PUMPE), 4);
     EXPECT_GT(Para(PUMPE_SET_DPRESS), 0);
+    // The pump follows the set point: with more differential pressure
+    // across the distributor than it asks, it slows down.
+    const T_INTEGER32 dp = (Ist_Press_In_1_C - Ist_Press_Out_1_C) / 10;
+    EXPECT_LT(Para(PUMPE_SET_DPRESS), dp);
+    EXPECT_LT(i16PumpeStellwertAnalog, 1000);
     EXPECT_EQ(Para(WV_REG), 3);
 }
 

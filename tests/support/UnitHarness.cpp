@@ -52,9 +52,6 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     u16SonderBefehlWV[1] = 0;
     err0 = 0;
     ses_ein_flag = false;
-    off_60_flag = false;
-    fo_60_flag = false;
-    change_flag = false;
     bOutHeatDavozerDelayed = false;
     diagnose_aktiv = false;
     bDiagnose_AK_Abkuehlen = false;
