@@ -132,17 +132,21 @@ public:
     // Bus mutex held.
     void signalLocked()
     {
-        if (!bus_->toUnit_.empty() && fd_ >= 0) {
+        if (!bus_->toUnit_.empty() && fd_ >= 0 && !signalled_) {
             const uint64_t one = 1;
             [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
+            signalled_ = true;
         }
     }
 
 private:
     void drainLocked()
     {
+        if (!signalled_)
+            return;
         uint64_t v = 0;
         [[maybe_unused]] const ssize_t n = ::read(fd_, &v, sizeof v);
+        signalled_ = false;
     }
 
     std::shared_ptr<CanLoopbackBus> bus_;
@@ -150,6 +154,7 @@ private:
     std::vector<CanFilter> filters_;
     bool filtered_ = false;
     uint32_t errorClasses_ = 0;
+    bool signalled_ = false; // the eventfd is readable
 };
 
 std::unique_ptr<CanPort> CanLoopbackBus::open()
