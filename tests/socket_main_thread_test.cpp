@@ -30,6 +30,7 @@
 
 #include <iostream>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -175,14 +176,16 @@ protected:
     QtMessageHandler alterHandler_ = nullptr;
 };
 
+uint32_t einschaltungen() { return __atomic_load_n(&CO_OD_EEPROM.powerOnCounter, __ATOMIC_RELAXED); }
+
 TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
 {
-    const uint32_t zaehler = CO_OD_EEPROM.powerOnCounter;
+    const uint32_t zaehler = einschaltungen();
     vFkt_CanopenStarten();
     ASSERT_TRUE(bootUp());
     EXPECT_EQ(canKommandos(), LINK_AUF_500K);
     EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
-    EXPECT_EQ(CO_OD_EEPROM.powerOnCounter, zaehler + 1);
+    EXPECT_EQ(einschaltungen(), zaehler + 1);
     EXPECT_TRUE(imLog("canopend - starting CANopen device with Node ID 7(0x07)"));
     EXPECT_TRUE(imLog(QStringLiteral(", count=%1").arg(zaehler + 1)));
 
@@ -194,7 +197,7 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
     bus_->inject(nmt);
     ASSERT_TRUE(bootUp()) << "reset node: a new boot-up";
     EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
-    EXPECT_EQ(CO_OD_EEPROM.powerOnCounter, zaehler + 1) << "the same thread";
+    EXPECT_EQ(einschaltungen(), zaehler + 1) << "the same thread";
 
     vFkt_CanopenBeenden();
     EXPECT_FALSE(bFkt_CanopenLaeuft());
@@ -247,6 +250,29 @@ TEST_F(CanopenThread, BusOffRestartsThroughTheLifeCycleOnceAndTimeOutOnlyLogs)
         EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
     }
     EXPECT_TRUE(bFkt_CanopenLaeuft());
+}
+
+TEST_F(CanopenThread, RawTestResponderAnswersOneUploadRequest)
+{
+    for (int fehlerCode : {0, 0x22}) {
+        int ergebnis = -2;
+        std::thread t([&] { ergebnis = can_main(fehlerCode); });
+        platform::CanFrame fremd;
+        fremd.id = 0x602;
+        fremd.dlc = 8;
+        bus_->inject(fremd);
+        platform::CanFrame anfrage = fremd;
+        anfrage.id = 0x601;
+        bus_->inject(anfrage);
+        platform::CanFrame antwort;
+        ASSERT_TRUE(bus_->waitSent([](const platform::CanFrame &f) { return f.id == 0x581; }, 5000, &antwort));
+        t.join();
+        EXPECT_EQ(ergebnis, 0);
+        const uint8_t erwartet[6] = {0x4B, 0x00, 0x74, 0x01, uint8_t(fehlerCode ? fehlerCode : 0xE7),
+                                     uint8_t(fehlerCode ? 0 : 0x03)};
+        EXPECT_EQ(antwort.dlc, 6);
+        EXPECT_EQ(std::vector<uint8_t>(antwort.data, antwort.data + 6), std::vector<uint8_t>(erwartet, erwartet + 6));
+    }
 }
 
 // ---- The unit as a user runs it, with a python-can master ----

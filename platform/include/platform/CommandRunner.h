@@ -12,7 +12,8 @@
 // harmless inside the host root is really run: "sync", and "mkdir", "mv",
 // "chmod" whose path arguments are device paths, mapped under the root.
 // Everything else (clock, network, users, services, power, mounts) is only
-// recorded; a responder installed by a test or a stand-in may answer it
+// recorded (the commands that set up the CAN interface "can0" also set the
+// state of the host's CAN stand-in, see Can.h); a responder installed by a test or a stand-in may answer it
 // with the output the device would give, otherwise it counts as done with
 // no output.
 //

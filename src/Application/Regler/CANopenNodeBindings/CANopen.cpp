@@ -13,18 +13,28 @@ std::atomic<T_BOOL> CO_PDO_TriggerFlag[16];
 
 namespace {
 
-CO_CANmodule_t canModule;
-CO_CANrx_t canRx[CO_NO_CAN_RX];
-CO_CANtx_t canTx[CO_NO_CAN_TX];
-CO_SDO_t sdo;
-CO_EM_t em;
-CO_NMT_t nmt;
-CO_SYNC_t sync;
-CO_RPDO_t rpdo[CO_NO_RPDO];
-CO_TPDO_t tpdo[CO_NO_TPDO];
-CO_SDOclient_t sdoClient;
-CO_time_t timeObject;
-CO_t objects;
+// The stack's objects, once. They live as long as the process, so that a
+// CANopen thread still running at the end never finds them destroyed.
+struct Objekte {
+    CO_CANmodule_t canModule;
+    CO_CANrx_t canRx[CO_NO_CAN_RX];
+    CO_CANtx_t canTx[CO_NO_CAN_TX];
+    CO_SDO_t sdo;
+    CO_EM_t em;
+    CO_NMT_t nmt;
+    CO_SYNC_t sync;
+    CO_RPDO_t rpdo[CO_NO_RPDO];
+    CO_TPDO_t tpdo[CO_NO_TPDO];
+    CO_SDOclient_t sdoClient;
+    CO_time_t timeObject;
+    CO_t objects;
+};
+
+Objekte &objekte()
+{
+    static Objekte *o = new Objekte;
+    return *o;
+}
 
 // Receive and transmit buffer numbers.
 enum : uint16_t {
@@ -48,19 +58,20 @@ CO_t *CO = nullptr;
 
 CO_ReturnError_t CO_new(void)
 {
-    CO_t &o = objects;
-    o.CANmodule[0] = &canModule;
-    o.SDO[0] = &sdo;
-    o.em = &em;
-    o.NMT = &nmt;
+    Objekte &ob = objekte();
+    CO_t &o = ob.objects;
+    o.CANmodule[0] = &ob.canModule;
+    o.SDO[0] = &ob.sdo;
+    o.em = &ob.em;
+    o.NMT = &ob.nmt;
     o.NMTmasterTxBuff = nullptr;
-    o.SYNC = &sync;
+    o.SYNC = &ob.sync;
     for (int i = 0; i < CO_NO_RPDO; ++i)
-        o.RPDO[i] = &rpdo[i];
+        o.RPDO[i] = &ob.rpdo[i];
     for (int i = 0; i < CO_NO_TPDO; ++i)
-        o.TPDO[i] = &tpdo[i];
-    o.SDOclient = &sdoClient;
-    o.TIME = &timeObject;
+        o.TPDO[i] = &ob.tpdo[i];
+    o.SDOclient = &ob.sdoClient;
+    o.TIME = &ob.timeObject;
     o.initialised = false;
     o.ms50 = 0;
     CO = &o;
@@ -72,7 +83,8 @@ CO_ReturnError_t CO_CANinit(unsigned ifIndex, uint16_t bitRate)
     if (!CO)
         return CO_ERROR_ILLEGAL_ARGUMENT;
     CO->initialised = false;
-    return CO_CANmodule_init(CO->CANmodule[0], ifIndex, canRx, CO_NO_CAN_RX, canTx, CO_NO_CAN_TX, bitRate);
+    return CO_CANmodule_init(CO->CANmodule[0], ifIndex, objekte().canRx, CO_NO_CAN_RX, objekte().canTx, CO_NO_CAN_TX,
+                             bitRate);
 }
 
 CO_ReturnError_t CO_CANopenInit(int nodeId)

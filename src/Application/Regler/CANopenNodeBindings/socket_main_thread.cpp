@@ -175,8 +175,8 @@ void socket_main_thread::socket_main()
     // No signal handlers: the loop ends on the life cycle's request, and
     // SIGINT and SIGTERM keep ending the process.
 
-    ++CO_OD_EEPROM.powerOnCounter;
-    qDebug().noquote() << QStringLiteral(", count=%1").arg(CO_OD_EEPROM.powerOnCounter);
+    const uint32_t einschaltungen = __atomic_add_fetch(&CO_OD_EEPROM.powerOnCounter, 1, __ATOMIC_RELAXED);
+    qDebug().noquote() << QStringLiteral(", count=%1").arg(einschaltungen);
 
     int fdEpoll = -1;
     bool ersterDurchgang = true;
