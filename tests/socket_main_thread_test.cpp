@@ -50,6 +50,8 @@ QStringList canKommandos()
     return r;
 }
 
+std::string zeilen(const QStringList &l) { return l.join('\n').toStdString(); }
+
 const QStringList LINK_AUF_500K = {"systemctl stop can0.service", "ip link set can0 up type can bitrate 500000",
                                    "systemctl start can0.service"};
 
@@ -79,15 +81,15 @@ TEST(CanBitrate, LinkCommandsFollowTheBitRateAndTheSelectedInterface)
         QFile::remove(platform::commandLogPath());
         put_parameter(CAN_BAUDRATE, 0, T_INTEGER16(f.wahl), NUR_RAM, FALSE);
         socket_main_thread::CO_set_bitrate("can0");
-        EXPECT_EQ(canKommandos(), (QStringList{"systemctl stop can0.service",
-                                               QStringLiteral("ip link set can0 up type can bitrate %1").arg(f.rate),
-                                               "systemctl start can0.service"}))
+        EXPECT_EQ(zeilen(canKommandos()), zeilen({"systemctl stop can0.service",
+                                                   QStringLiteral("ip link set can0 up type can bitrate %1").arg(f.rate),
+                                                   "systemctl start can0.service"}))
             << f.wahl;
     }
     QFile::remove(platform::commandLogPath());
     put_parameter(SIO_PROTOKOLL, 0, 11, NUR_RAM, FALSE);
     socket_main_thread::CO_set_bitrate("can0");
-    EXPECT_EQ(canKommandos(), QStringList{"systemctl stop can0.service"});
+    EXPECT_EQ(zeilen(canKommandos()), "systemctl stop can0.service");
 }
 
 // ---- The thread in process, on the loopback bus ----
@@ -183,7 +185,7 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
     const uint32_t zaehler = einschaltungen();
     vFkt_CanopenStarten();
     ASSERT_TRUE(bootUp());
-    EXPECT_EQ(canKommandos(), LINK_AUF_500K);
+    EXPECT_EQ(zeilen(canKommandos()), zeilen(LINK_AUF_500K));
     EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
     EXPECT_EQ(einschaltungen(), zaehler + 1);
     EXPECT_TRUE(imLog("canopend - starting CANopen device with Node ID 7(0x07)"));
@@ -237,14 +239,14 @@ TEST_F(CanopenThread, BusOffRestartsThroughTheLifeCycleOnceAndTimeOutOnlyLogs)
     fehler.id = platform::CAN_FRAME_ERR | platform::CAN_ERROR_TX_TIMEOUT;
     bus_->inject(fehler);
     EXPECT_TRUE(warteAufLog(QStringLiteral("CAN Error: %1").arg(fehler.id), 5000));
-    EXPECT_EQ(canKommandos(), LINK_AUF_500K) << "a transmit time-out only logs";
+    EXPECT_EQ(zeilen(canKommandos()), zeilen(LINK_AUF_500K)) << "a transmit time-out only logs";
 
     for (uint32_t klassen : {0x40u, 0x41u}) {
         QFile::remove(platform::commandLogPath());
         fehler.id = platform::CAN_FRAME_ERR | klassen;
         bus_->inject(fehler);
         ASSERT_TRUE(bootUp()) << klassen;
-        EXPECT_EQ(canKommandos(), QStringList{"systemctl stop can0.service"} + LINK_AUF_500K + LINK_AUF_500K)
+        EXPECT_EQ(zeilen(canKommandos()), zeilen(QStringList{"systemctl stop can0.service"} + LINK_AUF_500K + LINK_AUF_500K))
             << klassen;
         EXPECT_FALSE(CAN_BUS_OFF_flag);
         EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
@@ -336,13 +338,13 @@ TEST(CanopenGeraet, PythonCanMasterOnTheSlcanPseudoTerminal)
     sim.waitForFinished(10000);
     const QString log = QString::fromLocal8Bit(unit.readAllStandardError());
 
-    EXPECT_EQ(peer.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_EQ(peer.exitCode(), 0) << ausgabe.toStdString() << log.right(20000).toStdString();
     std::cout << ausgabe.toStdString();
     EXPECT_EQ(canopend, 1);
     // At the start, then after each of the two bus-offs: the thread's stop,
     // the life cycle's link set-up, the new thread's link set-up.
     const QStringList nachBusOff = QStringList{"systemctl stop can0.service"} + LINK_AUF_500K + LINK_AUF_500K;
-    EXPECT_EQ(kommandos, LINK_AUF_500K + nachBusOff + nachBusOff);
+    EXPECT_EQ(zeilen(kommandos), zeilen(LINK_AUF_500K + nachBusOff + nachBusOff));
     EXPECT_TRUE(log.contains("CAN Error: 536870913")) << "the transmit time-out";
     EXPECT_TRUE(log.contains("canopend - starting CANopen device with Node ID 5(0x05)"));
 }

@@ -137,12 +137,18 @@ bool socket_main_thread::endRequested() const
 void socket_main_thread::run()
 {
     socket_main();
+    fertig_.store(true, std::memory_order_release);
+}
+
+bool socket_main_thread::warteBisFertig(unsigned long ms)
+{
+    return wait(ms) && fertig_.load(std::memory_order_acquire);
 }
 
 void socket_main_thread::socket_main()
 {
     if (vorgaenger_) {
-        vorgaenger_->wait();
+        vorgaenger_->warteBisFertig();
         vorgaenger_.reset();
     }
     if (ende_)
@@ -284,7 +290,7 @@ void vFkt_CanopenBeenden()
     QElapsedTimer frist;
     frist.start();
     for (;;) {
-        if (!t->wait(qMax<qint64>(0, 5000 - frist.elapsed()))) {
+        if (!t->warteBisFertig(static_cast<unsigned long>(qMax<qint64>(0, 5000 - frist.elapsed())))) {
             LogS(QStringLiteral("CANopen-Thread endet nicht"));
             return; // stays the newest: a later start waits for it
         }

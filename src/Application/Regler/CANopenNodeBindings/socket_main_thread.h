@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <climits>
 #include <memory>
 
 class socket_main_thread : public QThread {
@@ -44,6 +45,9 @@ public:
 
     // Asks the loop to end (it ends within a millisecond).
     void requestEnd();
+    // Waits up to MS (or for ever) until the thread has finished; whatever
+    // it did is then visible to the caller.
+    bool warteBisFertig(unsigned long ms = ULONG_MAX);
 
 protected:
     void run() override;
@@ -53,6 +57,7 @@ private:
 
     std::shared_ptr<socket_main_thread> vorgaenger_; // finishes before this one starts its work
     std::atomic<bool> ende_{false};
+    std::atomic<bool> fertig_{false}; // set last by the thread (release)
 };
 
 // Starts a CANopen thread with the caller's priority; a running one is
