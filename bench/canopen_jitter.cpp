@@ -15,6 +15,7 @@
 #include "Application/Regler/CANopenNodeBindings/CO_OD.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Parameter.h"
+#include "Perzentil.h"
 #include "platform/Can.h"
 #include "platform/DevicePath.h"
 
@@ -55,14 +56,6 @@ long long canopendCpuNs()
             return stat.readAll().split(' ').value(0).toLongLong();
     }
     return -1;
-}
-
-double perzentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 } // namespace
@@ -143,7 +136,7 @@ int main(int argc, char **argv)
     for (size_t i = 1; i < syncNs.size(); ++i)
         periodenMs.push_back(double(syncNs[i] - syncNs[i - 1]) / 1e6);
     std::printf("1 ms task period over %.0f s (%zu periods): p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", sekunden,
-                periodenMs.size(), perzentil(periodenMs, 0.5), perzentil(periodenMs, 0.99),
+                periodenMs.size(), Perzentil(periodenMs, 0.5), Perzentil(periodenMs, 0.99),
                 periodenMs.empty() ? 0.0 : *std::max_element(periodenMs.begin(), periodenMs.end()));
     std::printf("CPU of the CANopen thread per tick %.1f us (%ld ticks), SDO transfers %ld (%.0f/s)\n",
                 ticks ? double(cpu1 - cpu0) / double(ticks) / 1e3 : 0.0, ticks, sdoTransfers,
