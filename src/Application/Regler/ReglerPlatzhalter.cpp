@@ -1,5 +1,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 
+#include "Application/Regler/Parameter.h"
+
 std::atomic<T_INTEGER16> i16PumpeStellwertAnalog{0}; // stands in until the pump output is built
 std::atomic<T_INTEGER16> i16VentilStellwertAnalog{0}; // stands in until the pump output is built
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
@@ -52,3 +54,10 @@ std::atomic<bool> off_60_flag{false};
 std::atomic<bool> change_aktiv{false};
 std::atomic<bool> ls_flag{false};
 std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};
+
+// Stand in until the sequence control is built: the unit is on exactly
+// while CONTROL_ON is 1, written as an interface write with storing.
+void InternSwitchON(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true); }
+void InternSwitchOFF(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true); }
+std::atomic<bool> asammel_flag{false};            // stands in until the process alarms are built
+std::atomic<bool> AlarmErrorIO_BoardAktiv{false}; // stands in until the process alarms are built

@@ -47,3 +47,12 @@ extern sReglerAufrufe stReglerAufrufe;
 
 // Mould emptying running (the differential-pressure flow reads 0 then).
 extern std::atomic<bool> change_flag;
+
+// Switching the unit on and off; source 1 key, 4 remote interface or
+// parameter write, 8 external contact, 16 time switch.
+void InternSwitchON(T_INTEGER16 quelle);
+void InternSwitchOFF(T_INTEGER16 quelle);
+// The collective process alarm is active.
+extern std::atomic<bool> asammel_flag;
+// An IO-board error alarm is active.
+extern std::atomic<bool> AlarmErrorIO_BoardAktiv;
