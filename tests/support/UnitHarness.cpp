@@ -2,10 +2,12 @@
 
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "support/ParameterUmgebung.h"
@@ -26,6 +28,9 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vTimingZuruecksetzen();
     vIstwerteZuruecksetzen();
     vMainIdleZuruecksetzen();
+    vSioZuruecksetzen();
+    vFeldbusseZuruecksetzen();
+    vFeldbusPauseSetzen([](int) {}); // stepped time: the pause after an interface stop takes none
     u16_OutWord = 0;
     u16_OutWord_Erw = 0;
     u16_OutWord_Diagnose = 0;
@@ -53,6 +58,7 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
 UnitHarness::~UnitHarness()
 {
     vFkt_MBIO_SetzeSender(nullptr);
+    vFeldbusPauseSetzen(nullptr);
     aktiv = nullptr;
 }
 
