@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -334,7 +335,8 @@ TEST_F(Feldbusse, ChoicesOfferedInThisConfiguration)
 
 // ---- Interface threads ----
 
-// A stand-in interface thread: runs until asked to end; optionally calls
+// A stand-in interface thread, its object kept by its "module" as the
+// CANopen module keeps its own: runs until asked to end; optionally calls
 // for a restart from inside, as CANopen does after a bus-off.
 std::atomic<int> laufende{0}, hoechstens{0}, erzeugt{0};
 std::atomic<bool> busOffAusloesen{false};
@@ -342,6 +344,10 @@ std::atomic<bool> busOffAusloesen{false};
 template <int N>
 struct TestThread {
     static std::atomic<bool> stopp;
+    static std::atomic<bool> taub; // ignores the end request
+    static QMutex sperre;
+    static QThread *thread;
+
     class T : public QThread {
     protected:
         void run() override
@@ -350,10 +356,11 @@ struct TestThread {
             int h = hoechstens;
             while (n > h && !hoechstens.compare_exchange_weak(h, n)) {
             }
-            while (!stopp) {
+            while (!stopp || taub) {
                 if (N == THREAD_CANOPEN && busOffAusloesen.exchange(false)) {
                     CAN_BUS_OFF_flag = true;
                     vInitFeldbusse(); // returns at once, the restart is handed over
+                    break;            // and this thread ends
                 }
                 msleep(1);
             }
@@ -363,17 +370,51 @@ struct TestThread {
     static void Setzen()
     {
         sThreadHooks h;
-        h.Erzeugen = []() -> QThread * {
-            stopp = false; // reset by the creator, so that an early end request is not lost
+        h.Starten = [] {
+            QMutexLocker lock(&sperre);
+            if (thread) {
+                thread->wait();
+                delete thread;
+            }
+            stopp = false;
             ++erzeugt;
-            return new T();
+            thread = new T();
+            thread->start();
         };
-        h.Beenden = [] { stopp = true; };
+        h.Beenden = [] {
+            QThread *t;
+            {
+                QMutexLocker lock(&sperre);
+                t = thread;
+            }
+            stopp = true;
+            if (t)
+                t->wait(200);
+        };
+        h.Laeuft = [] {
+            QMutexLocker lock(&sperre);
+            return thread && thread->isRunning();
+        };
+        h.ImThread = [] {
+            QMutexLocker lock(&sperre);
+            return thread && QThread::currentThread() == thread;
+        };
         vThreadHooksSetzen(static_cast<eSchnittstellenThread>(N), h);
+    }
+    static QThread *Aktuell()
+    {
+        QMutexLocker lock(&sperre);
+        return thread && thread->isRunning() ? thread : nullptr;
     }
 };
 template <int N>
 std::atomic<bool> TestThread<N>::stopp{false};
+template <int N>
+std::atomic<bool> TestThread<N>::taub{false};
+template <int N>
+QMutex TestThread<N>::sperre;
+template <int N>
+QThread *TestThread<N>::thread = nullptr;
 
 class FeldbusThreads : public Feldbusse {
 protected:
@@ -394,20 +435,18 @@ TEST_F(FeldbusThreads, AStopEndsTheThreadBeforeAnotherStarts)
     Waehle(10);
     vInitFeldbusse();
     ASSERT_TRUE(Warte([] { return laufende == 1; }));
-    QThread *can = SchnittstellenThread(THREAD_CANOPEN);
-    ASSERT_NE(can, nullptr);
+    ASSERT_NE(TestThread<THREAD_CANOPEN>::Aktuell(), nullptr);
 
     Waehle(12);
     vInitFeldbusse();
-    EXPECT_EQ(SchnittstellenThread(THREAD_CANOPEN), nullptr);
-    ASSERT_NE(SchnittstellenThread(THREAD_PROFINET), nullptr);
+    EXPECT_EQ(TestThread<THREAD_CANOPEN>::Aktuell(), nullptr);
+    ASSERT_NE(TestThread<THREAD_PROFINET>::Aktuell(), nullptr);
     EXPECT_EQ(fRunning, 1);
     ASSERT_TRUE(Warte([] { return laufende == 1; }));
 
     // PROFINET again with its thread running: left alone.
-    QThread *pn = SchnittstellenThread(THREAD_PROFINET);
     vInitFeldbusse();
-    EXPECT_EQ(SchnittstellenThread(THREAD_PROFINET), pn);
+    EXPECT_EQ(erzeugt, 2);
 
     Waehle(0);
     vInitFeldbusse();
@@ -433,13 +472,16 @@ TEST_F(FeldbusThreads, BusOffRestartFromInsideTheThreadIsHandedOver)
 {
     Waehle(10);
     vInitFeldbusse();
-    QThread *alt = SchnittstellenThread(THREAD_CANOPEN);
+    QThread *alt = TestThread<THREAD_CANOPEN>::Aktuell();
     ASSERT_TRUE(Warte([] { return laufende == 1; }));
     QFile::remove(platform::commandLogPath());
 
     busOffAusloesen = true;
     // The main thread's event loop carries out the restart.
-    ASSERT_TRUE(Warte([&] { return erzeugt == 2 && laufende == 1 && SchnittstellenThread(THREAD_CANOPEN) != alt; }));
+    ASSERT_TRUE(Warte([&] {
+        QThread *neu = TestThread<THREAD_CANOPEN>::Aktuell();
+        return erzeugt == 2 && laufende == 1 && neu && neu != alt;
+    }));
     EXPECT_FALSE(CAN_BUS_OFF_flag);
     EXPECT_EQ(Kommandos(), (QStringList{"systemctl stop can0.service", "ip link set can0 up type can bitrate 500000",
                                         "systemctl start can0.service"}));
@@ -448,28 +490,16 @@ TEST_F(FeldbusThreads, BusOffRestartFromInsideTheThreadIsHandedOver)
 
 TEST_F(FeldbusThreads, AThreadThatDoesNotEndBlocksAnyOther)
 {
-    vFeldbusThreadWartezeitSetzen(50);
-    sThreadHooks taub; // ignores the end request
-    taub.Erzeugen = []() -> QThread * {
-        ++erzeugt;
-        return QThread::create([] {
-            ++laufende;
-            while (!TestThread<THREAD_CANOPEN>::stopp)
-                QThread::msleep(1);
-            --laufende;
-        });
-    };
-    vThreadHooksSetzen(THREAD_CANOPEN, taub);
-    TestThread<THREAD_CANOPEN>::stopp = false;
+    TestThread<THREAD_CANOPEN>::taub = true;
     Waehle(10);
     vInitFeldbusse();
     ASSERT_TRUE(Warte([] { return laufende == 1; }));
     Waehle(13);
     vInitFeldbusse();
-    EXPECT_EQ(SchnittstellenThread(THREAD_ETHERNETIP), nullptr) << "not started beside it";
-    EXPECT_NE(SchnittstellenThread(THREAD_CANOPEN), nullptr) << "kept, to be ended later";
-    TestThread<THREAD_CANOPEN>::stopp = true;
-    vFeldbusThreadWartezeitSetzen(5000);
+    EXPECT_EQ(TestThread<THREAD_ETHERNETIP>::Aktuell(), nullptr) << "not started beside it";
+    EXPECT_NE(TestThread<THREAD_CANOPEN>::Aktuell(), nullptr);
+    TestThread<THREAD_CANOPEN>::taub = false;
+    EXPECT_TRUE(Warte([] { return laufende == 0; }));
 }
 
 // ---- A protocol change applied to the machine port ----

@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 std::atomic<T_UNSIGNED8> fRunning{0};
 std::atomic<T_UNSIGNED32> NetX_BusState{0};
@@ -81,13 +82,12 @@ const sSioProtokoll tabelle[14] = {
 // ---- Life cycle state: under lebenszyklus, except what is atomic ----
 
 QMutex lebenszyklus;
+// The thread hooks are also read by the in-thread test, without lebenszyklus.
+QMutex hookSperre;
 bool erstAufruf = true;
 T_INTEGER16 ProtokollAlt = 0;
 sProfibusHooks profibus;
 sThreadHooks threadHooks[THREAD_ANZAHL];
-// Read without the lock by the in-thread test and SchnittstellenThread().
-std::atomic<QThread *> threads[THREAD_ANZAHL];
-int threadWartezeit = 5000;
 
 void Schlafen(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 std::atomic<void (*)(int)> pauseNachStopp{Schlafen};
@@ -100,37 +100,33 @@ const char *const threadNamen[THREAD_ANZAHL] = {"CANopen", "PROFINET", "EtherNet
 
 bool ImSchnittstellenThread()
 {
-    QThread *aktuell = QThread::currentThread();
-    for (const auto &t : threads)
-        if (t.load() == aktuell)
+    QMutexLocker lock(&hookSperre);
+    for (const sThreadHooks &h : threadHooks)
+        if (h.ImThread && h.ImThread())
             return true;
     return false;
 }
 
-// Ends the kept thread of ART (asks it, waits at most threadWartezeit) and
-// deletes its object. False when it is still running; it is then kept.
-bool ThreadEnden(eSchnittstellenThread art)
+bool Laeuft(eSchnittstellenThread art)
 {
-    QThread *t = threads[art].load();
-    if (!t)
-        return true;
-    if (t->isRunning()) {
-        if (threadHooks[art].Beenden)
-            threadHooks[art].Beenden();
-        if (!t->wait(static_cast<unsigned long>(threadWartezeit))) {
-            LogS(QStringLiteral("%1 thread did not end within %2 ms")
-                     .arg(QLatin1String(threadNamen[art]))
-                     .arg(threadWartezeit));
-            return false;
-        }
-    }
-    threads[art] = nullptr;
-    delete t;
-    return true;
+    return threadHooks[art].Laeuft && threadHooks[art].Laeuft();
 }
 
-// Starts the thread of ART with the caller's priority, once no interface
-// thread of any kind runs any longer: at most one interface thread runs.
+// Ends the thread of ART when it runs; false when it is still running.
+bool ThreadEnden(eSchnittstellenThread art)
+{
+    if (!Laeuft(art))
+        return true;
+    if (threadHooks[art].Beenden)
+        threadHooks[art].Beenden();
+    if (!Laeuft(art))
+        return true;
+    LogS(QStringLiteral("%1 thread did not end").arg(QLatin1String(threadNamen[art])));
+    return false;
+}
+
+// Starts the thread of ART once no interface thread of any kind runs any
+// longer: at most one interface thread runs.
 void ThreadStarten(eSchnittstellenThread art)
 {
     for (int a = 0; a < THREAD_ANZAHL; ++a) {
@@ -140,19 +136,15 @@ void ThreadStarten(eSchnittstellenThread art)
             return;
         }
     }
-    if (!threadHooks[art].Erzeugen) {
+    if (!threadHooks[art].Starten) {
         LogS(QStringLiteral("%1 not available").arg(QLatin1String(threadNamen[art])));
         return;
     }
-    QThread *t = threadHooks[art].Erzeugen();
-    if (!t)
-        return;
     // Set before the start, so that a call right after this one does not
     // take the netX thread for one that has ended.
     if (art != THREAD_CANOPEN)
         fRunning = 1;
-    threads[art] = t;
-    t->start(QThread::currentThread()->priority());
+    threadHooks[art].Starten();
 }
 
 void ProfibusAufruf(void (*f)())
@@ -175,9 +167,6 @@ void Stopp(T_INTEGER16 P)
         ProfibusAufruf(profibus.shutdown_vpc);
     }
     fRunning = 0;
-    for (int a = 0; a < THREAD_ANZAHL; ++a)
-        if (threads[a].load() && threadHooks[a].Beenden)
-            threadHooks[a].Beenden();
     pauseNachStopp.load()(500);
     for (int a = 0; a < THREAD_ANZAHL; ++a)
         ThreadEnden(static_cast<eSchnittstellenThread>(a));
@@ -447,12 +436,8 @@ void vProfibusHooksSetzen(const sProfibusHooks &hooks)
 void vThreadHooksSetzen(eSchnittstellenThread art, const sThreadHooks &hooks)
 {
     QMutexLocker lock(&lebenszyklus);
+    QMutexLocker hooksLock(&hookSperre);
     threadHooks[art] = hooks;
-}
-
-QThread *SchnittstellenThread(eSchnittstellenThread art)
-{
-    return threads[art].load();
 }
 
 // ---- CAN link ----
@@ -493,12 +478,6 @@ void CanBitrateSetzen(const char *geraet)
 void vFeldbusPauseSetzen(void (*p)(int ms))
 {
     pauseNachStopp = p ? p : Schlafen;
-}
-
-void vFeldbusThreadWartezeitSetzen(int ms)
-{
-    QMutexLocker lock(&lebenszyklus);
-    threadWartezeit = ms;
 }
 
 void vFeldbusseZuruecksetzen()

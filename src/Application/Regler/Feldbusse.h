@@ -33,8 +33,6 @@
 
 #include "Application/Regler/Def.h"
 
-#include <QThread>
-
 #include <atomic>
 
 class TimingWindow;
@@ -120,18 +118,23 @@ enum : T_UNSIGNED16 {
     VPC3_MODE_REG1_S = 8, // write: 0x02 end of interrupt
 };
 
-// An interface that runs a thread of its own. The life cycle keeps the one
-// thread object it runs, starts it with the caller's priority, waits for it
-// to end and deletes it afterwards.
+// An interface that runs a thread of its own (CANopen, PROFINET,
+// EtherNet/IP). Its module keeps the thread object; the life cycle asks it
+// to start and to end, and never starts one while another interface thread
+// still runs.
 enum eSchnittstellenThread { THREAD_CANOPEN, THREAD_PROFINET, THREAD_ETHERNETIP, THREAD_ANZAHL };
 struct sThreadHooks {
-    QThread *(*Erzeugen)() = nullptr; // a new thread object, not yet started
-    void (*Beenden)() = nullptr;      // asks the running thread to leave its loop; returns at once
+    // Starts the interface's thread with the caller's priority.
+    void (*Starten)() = nullptr;
+    // Asks the running thread to leave its loop and waits for it, bounded
+    // (the module's own limit). Never called from that thread itself.
+    void (*Beenden)() = nullptr;
+    // True from the start until the thread has finished.
+    bool (*Laeuft)() = nullptr;
+    // True when the caller is the interface's own thread.
+    bool (*ImThread)() = nullptr;
 };
 void vThreadHooksSetzen(eSchnittstellenThread art, const sThreadHooks &hooks);
-
-// The thread object of ART the life cycle runs, nullptr when none.
-QThread *SchnittstellenThread(eSchnittstellenThread art);
 
 // ---- The CAN link "can0" ----
 // Commands through the platform command runner, each waited for with a time
@@ -156,8 +159,6 @@ void CanBitrateSetzen(const char *geraet);
 // Replaces the pause after a stop (default: sleep MS milliseconds); tests
 // stepping without wall-clock time pass a function that returns at once.
 void vFeldbusPauseSetzen(void (*pause)(int ms));
-// How long a stop waits for an interface thread to end (default 5000 ms).
-void vFeldbusThreadWartezeitSetzen(int ms);
-// Back to process start: first call pending, no thread kept, state cleared,
-// hooks kept. Ends and waits for a thread still kept.
+// Back to process start: first call pending, state cleared, hooks kept;
+// an interface thread still running is ended.
 void vFeldbusseZuruecksetzen();
