@@ -7,7 +7,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Feldbusse.h"
-#include "Application/Regler/IoBus.h"
+#include "Application/Regler/Crc16.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
@@ -123,13 +123,6 @@ protected:
         return gesendet;
     }
 };
-
-TEST_F(ModbusRtu, Crc16OfTheCheckString)
-{
-    const T_UNSIGNED8 ziffern[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    EXPECT_EQ(u16Fkt_MB_Crc16(ziffern, 9), 0x4B37);
-    EXPECT_EQ(u16Fkt_MB_Crc16(ziffern, 0), 0xFFFF);
-}
 
 TEST_F(ModbusRtu, ReadsSetPointInTenthsAndTheOperatingLetter)
 {

@@ -1,6 +1,7 @@
 #include "platform/CommandRunner.h"
 
 #include "platform/DevicePath.h"
+#include "platform/Mount.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -137,6 +138,12 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
             return *r;
         }
     }
+    if (name == QLatin1String("mount") || name == QLatin1String("umount")) {
+        const CommandResult r = name == QLatin1String("mount") ? hostMount(args) : hostUmount(args);
+        record(program, args,
+               QStringLiteral("stand-in under the host root, exit %1").arg(r.exitCode));
+        return r;
+    }
     record(program, args, QStringLiteral("recorded only"));
     CommandResult r;
     r.started = true;
@@ -155,6 +162,14 @@ bool startDetached(const QString &program, const QStringList &args)
 #else
     return QProcess::startDetached(program, args);
 #endif
+}
+
+void startChild(QProcess &process, const QString &program, const QStringList &args)
+{
+#ifdef ZRP2_HOST
+    record(program, args, QStringLiteral("child process, run"));
+#endif
+    process.start(program, args, QIODevice::ReadWrite);
 }
 
 } // namespace platform

@@ -18,6 +18,12 @@ void AktuallisiereListe() {}
 
 AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent) {}
 
+namespace {
+std::atomic<int> AktZone{0};
+}
+void SetAktZone(int zone) { AktZone = zone; }
+int GetAktZone() { return AktZone; }
+
 bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom, bool, bool)
 {
     switch (index) {

@@ -60,17 +60,6 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
 void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
-T_UNSIGNED16 u16Fkt_MB_Crc16(const T_UNSIGNED8 *p, T_UNSIGNED16 n)
-{
-    T_UNSIGNED16 crc = 0xFFFF;
-    for (T_UNSIGNED16 i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? static_cast<T_UNSIGNED16>((crc >> 1) ^ 0xA001) : static_cast<T_UNSIGNED16>(crc >> 1);
-    }
-    return crc;
-}
-
 // The row of P 11 of the life cycle's dispatch.
 void MbNachDemSenden() { ResetBuffer(&SioStd); }
 const sSioProtokoll &SioProtokoll(T_INTEGER32)

@@ -10,11 +10,12 @@
 // killed.
 // Host: every call is appended to <root>/var/log/commands.log. Only what is
 // harmless inside the host root is really run: "sync", and "mkdir", "mv",
-// "chmod" whose path arguments are device paths, mapped under the root.
-// Everything else (clock, network, users, services, power, mounts) is only
+// "chmod" whose path arguments are device paths, mapped under the root;
+// "mount" and "umount" act on the host root's stand-in media (Mount.h).
+// Everything else (clock, network, users, services, power) is only
 // recorded; a responder installed by a test or a stand-in may answer it
-// with the output the device would give, otherwise it counts as done with
-// no output.
+// (mount and umount too) with the output the device would give, otherwise
+// it counts as done with no output.
 //
 // Thread: any thread. The call blocks its caller for at most the time limit.
 
@@ -24,6 +25,8 @@
 
 #include <functional>
 #include <optional>
+
+class QProcess;
 
 namespace platform {
 
@@ -43,6 +46,14 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
 // Starts PROGRAM detached (a server that keeps running, such as the remote
 // view). Host: recorded only. Returns whether it was started.
 bool startDetached(const QString &program, const QStringList &args);
+
+// Starts PROGRAM with ARGS as a long-running child in PROCESS, which the
+// caller keeps: it talks to the child over its standard input and output
+// and learns of its end from PROCESS (the companion program). Device
+// paths among ARGS are mapped by the caller. Host: the child really runs,
+// and the start is recorded like every command. Returns at once; the
+// caller waits for the start itself.
+void startChild(QProcess &process, const QString &program, const QStringList &args);
 
 // Host only: answers commands that are recorded but not run. Returning
 // std::nullopt leaves the default (done, no output).
