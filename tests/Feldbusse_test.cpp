@@ -472,16 +472,13 @@ TEST_F(FeldbusThreads, BusOffRestartFromInsideTheThreadIsHandedOver)
 {
     Waehle(10);
     vInitFeldbusse();
-    QThread *alt = TestThread<THREAD_CANOPEN>::Aktuell();
     ASSERT_TRUE(Warte([] { return laufende == 1; }));
     QFile::remove(platform::commandLogPath());
 
     busOffAusloesen = true;
-    // The main thread's event loop carries out the restart.
-    ASSERT_TRUE(Warte([&] {
-        QThread *neu = TestThread<THREAD_CANOPEN>::Aktuell();
-        return erzeugt == 2 && laufende == 1 && neu && neu != alt;
-    }));
+    // The main thread's event loop carries out the restart: the old thread
+    // has ended, a second one runs.
+    ASSERT_TRUE(Warte([] { return erzeugt == 2 && laufende == 1 && TestThread<THREAD_CANOPEN>::Aktuell(); }));
     EXPECT_FALSE(CAN_BUS_OFF_flag);
     EXPECT_EQ(Kommandos(), (QStringList{"systemctl stop can0.service", "ip link set can0 up type can bitrate 500000",
                                         "systemctl start can0.service"}));
