@@ -11,6 +11,7 @@
 //   modbus_turnaround [polls] [pause ms]     (default 1000 polls, 40 ms)
 
 #include "Application/Regler/Drpara.h"
+#include "Perzentil.h"
 #include "support/LaufendeEinheit.h"
 
 #include <QCoreApplication>
@@ -26,19 +27,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
 using Uhr = std::chrono::steady_clock;
-
-double Perzentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -21,11 +21,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
 #include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,19 +37,6 @@ namespace {
 
 std::atomic<int> pausen{0};
 
-template <typename Pred>
-bool Warte(Pred pred, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 QStringList Kommandos()
 {
@@ -434,7 +421,7 @@ TEST_F(FeldbusThreads, AStopEndsTheThreadBeforeAnotherStarts)
 {
     Waehle(10);
     vInitFeldbusse();
-    ASSERT_TRUE(Warte([] { return laufende == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return laufende == 1; }, 10000));
     ASSERT_NE(TestThread<THREAD_CANOPEN>::Aktuell(), nullptr);
 
     Waehle(12);
@@ -442,7 +429,7 @@ TEST_F(FeldbusThreads, AStopEndsTheThreadBeforeAnotherStarts)
     EXPECT_EQ(TestThread<THREAD_CANOPEN>::Aktuell(), nullptr);
     ASSERT_NE(TestThread<THREAD_PROFINET>::Aktuell(), nullptr);
     EXPECT_EQ(fRunning, 1);
-    ASSERT_TRUE(Warte([] { return laufende == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return laufende == 1; }, 10000));
 
     // PROFINET again with its thread running: left alone.
     vInitFeldbusse();
@@ -450,7 +437,7 @@ TEST_F(FeldbusThreads, AStopEndsTheThreadBeforeAnotherStarts)
 
     Waehle(0);
     vInitFeldbusse();
-    EXPECT_TRUE(Warte([] { return laufende == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return laufende == 0; }, 10000));
     EXPECT_EQ(hoechstens, 1);
 }
 
@@ -464,7 +451,7 @@ TEST_F(FeldbusThreads, TwoCallersAtOnceLeaveOneInterface)
     a.join();
     b.join();
     EXPECT_EQ(erzeugt, 3);
-    EXPECT_TRUE(Warte([] { return laufende == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return laufende == 1; }, 10000));
     EXPECT_EQ(hoechstens, 1);
 }
 
@@ -472,13 +459,13 @@ TEST_F(FeldbusThreads, BusOffRestartFromInsideTheThreadIsHandedOver)
 {
     Waehle(10);
     vInitFeldbusse();
-    ASSERT_TRUE(Warte([] { return laufende == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return laufende == 1; }, 10000));
     QFile::remove(platform::commandLogPath());
 
     busOffAusloesen = true;
     // The main thread's event loop carries out the restart: the old thread
     // has ended, a second one runs.
-    ASSERT_TRUE(Warte([] { return erzeugt == 2 && laufende == 1 && TestThread<THREAD_CANOPEN>::Aktuell(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return erzeugt == 2 && laufende == 1 && TestThread<THREAD_CANOPEN>::Aktuell(); }, 10000));
     EXPECT_FALSE(CAN_BUS_OFF_flag);
     EXPECT_EQ(Kommandos(), (QStringList{"systemctl stop can0.service", "ip link set can0 up type can bitrate 500000",
                                         "systemctl start can0.service"}));
@@ -490,13 +477,13 @@ TEST_F(FeldbusThreads, AThreadThatDoesNotEndBlocksAnyOther)
     TestThread<THREAD_CANOPEN>::taub = true;
     Waehle(10);
     vInitFeldbusse();
-    ASSERT_TRUE(Warte([] { return laufende == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return laufende == 1; }, 10000));
     Waehle(13);
     vInitFeldbusse();
     EXPECT_EQ(TestThread<THREAD_ETHERNETIP>::Aktuell(), nullptr) << "not started beside it";
     EXPECT_NE(TestThread<THREAD_CANOPEN>::Aktuell(), nullptr);
     TestThread<THREAD_CANOPEN>::taub = false;
-    EXPECT_TRUE(Warte([] { return laufende == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return laufende == 0; }, 10000));
 }
 
 // ---- A protocol change applied to the machine port ----
@@ -530,7 +517,7 @@ TEST_F(Feldbusse, ModbusToArburgGivesTheirLineSettings)
     TimeWindow = new TimingWindow();
     PortThread portThread;
     portThread.start();
-    ASSERT_TRUE(Warte([] { return SerielleSchnittstellenBereit(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SerielleSchnittstellenBereit(); }, 10000));
 
     // What the storage thread does when the settings are to be applied.
     auto anwenden = [] {
@@ -538,7 +525,7 @@ TEST_F(Feldbusse, ModbusToArburgGivesTheirLineSettings)
         TimeWindow->InitSerialFeldbus();
         std::atomic<bool> fertig{false};
         ImPortThreadAusfuehren([&] { fertig = true; });
-        ASSERT_TRUE(Warte([&] { return fertig.load(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fertig.load(); }, 10000));
     };
 
     Waehle(11);

@@ -4,10 +4,10 @@
 #include "Application/Regler/Drpara.h"
 #include "support/LaufendeEinheit.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,18 +43,6 @@ QStringList Pymodbus(const QString &port, const QStringList &schritte)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-template <typename Pred>
-bool Warte(Pred pred, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 std::array<T_UNSIGNED16, 3> Tripel(T_UNSIGNED16 wert) { return {wert, wert, T_UNSIGNED16(~wert)}; }
 
@@ -70,7 +58,7 @@ protected:
                         {SIO_REMOTE_STATUS, freigabe}, {SP_MAX, 95}, {SOLLWERT1, 40}, {CONTROL_ON, 0}});
         QString fehler;
         ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
-        ASSERT_TRUE(Warte([&] { return Mbpoll(port(), {"-r", "1"}).text.contains("[1]:"); }, 60000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Mbpoll(port(), {"-r", "1"}).text.contains("[1]:"); }, 60000))
             << unit.Log().toStdString();
     }
     QString port() const { return unit.MasterPort(); }
@@ -98,7 +86,7 @@ TEST_F(ModbusGegenstelle, MbpollReadsAndWritesWithTheRemoteRelease)
     ASSERT_NO_FATAL_FAILURE(Start(1));
     a = Mbpoll(port(), {"-r", "1"}, {"655"});
     EXPECT_EQ(a.code, 0) << a.text.toStdString();
-    EXPECT_TRUE(Warte([&] { return unit.Tripel(SOLLWERT1) == Tripel(66); }, 5000)) << "stored as its triple";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(SOLLWERT1) == Tripel(66); }, 5000)) << "stored as its triple";
     a = Mbpoll(port(), {"-r", "1"});
     EXPECT_TRUE(a.text.contains(QRegularExpression(R"(\[1\]:\s+660\b)"))) << a.text.toStdString();
 
@@ -132,7 +120,7 @@ TEST_F(ModbusGegenstelle, PymodbusSwitchesOnEchoesAndBadFramesGetNoReply)
         "600 114",
     };
     EXPECT_EQ(r, erwartet) << unit.Log().toStdString();
-    EXPECT_TRUE(Warte([&] { return unit.Tripel(CONTROL_ON) == Tripel(1); }, 5000)) << "switched on, stored";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(CONTROL_ON) == Tripel(1); }, 5000)) << "switched on, stored";
     EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();
     EXPECT_FALSE(unit.Log().contains("runtime error")) << unit.Log().toStdString();
 }
