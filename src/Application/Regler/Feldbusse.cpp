@@ -32,8 +32,6 @@ const T_INTEGER16 stFeldbParaStatus[4][14] = {
 
 namespace {
 
-constexpr auto rel = std::memory_order_relaxed;
-
 // ---- Dispatch ----
 
 // Idle-thread state: passes since the CANopen idle work last ran.
@@ -210,24 +208,24 @@ void ProfibusStarten()
     ucDpFatalErrorNr = 0;
     uiDpFatalErrorLine = 0;
     u8FeldbusInitFlag = 1;
-    QMutexLocker lock(&ProfibusMutex);
-    for (int versuch = 0; versuch < 2; ++versuch) {
-        ProfibusAufruf(profibus.shutdown_vpc);
-        ProfibusAufruf(profibus.shutdown_vpc);
-        ProfibusAufruf(profibus.startup_vpc);
-        if (!ucDpFatalErrorFile) {
-            u8FeldbusInitFlag = 0;
-            break;
+    bool gescheitert = true;
+    {
+        QMutexLocker lock(&ProfibusMutex);
+        for (int versuch = 0; versuch < 2 && gescheitert; ++versuch) {
+            if (versuch > 0)
+                ucDpFatalErrorFile = 0;
+            ProfibusAufruf(profibus.shutdown_vpc);
+            ProfibusAufruf(profibus.shutdown_vpc);
+            ProfibusAufruf(profibus.startup_vpc);
+            gescheitert = ucDpFatalErrorFile != 0;
         }
-        if (versuch == 0) {
-            ucDpFatalErrorFile = 0;
-        } else {
-            // The idle loop and the interrupt service leave the chip alone.
-            SetzeAlarmLogbuchEintrag(AL_PROFIBUS, ucDpFatalErrorNr);
-        }
+        if (profibus.vFkt_BusWrBuf)
+            profibus.vFkt_BusWrBuf(VPC3_MODE_REG1_S, 0x02);
     }
-    if (profibus.vFkt_BusWrBuf)
-        profibus.vFkt_BusWrBuf(VPC3_MODE_REG1_S, 0x02);
+    if (gescheitert) // the idle loop and the interrupt service leave the chip alone
+        SetzeAlarmLogbuchEintrag(AL_PROFIBUS, ucDpFatalErrorNr);
+    else
+        u8FeldbusInitFlag = 0;
 }
 
 void Start(T_INTEGER16 P)
