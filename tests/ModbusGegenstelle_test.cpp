@@ -58,8 +58,19 @@ protected:
                         {SIO_REMOTE_STATUS, freigabe}, {SP_MAX, 95}, {SOLLWERT1, 40}, {CONTROL_ON, 0}});
         QString fehler;
         ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Mbpoll(port(), {"-r", "1"}).text.contains("[1]:"); }, 60000))
-            << unit.Log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Register(1) >= 0; }, 60000)) << unit.Log().toStdString();
+        // The release takes effect with the next status update after the
+        // start; the status register's bit 0 reports it.
+        if (freigabe) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (Register(12) & 0x01) == 0; }, 10000));
+        }
+    }
+    // A register's value read with mbpoll, -1 without a reply.
+    int Register(int r)
+    {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\[%1\\]:\\s+(-?\\d+)").arg(r))
+                                              .match(Mbpoll(port(), {"-r", QString::number(r)}).text);
+        return m.hasMatch() ? (m.captured(1).toInt() & 0xFFFF) : -1;
     }
     QString port() const { return unit.MasterPort(); }
 
