@@ -47,6 +47,8 @@ extern sReglerAufrufe stReglerAufrufe;
 
 // Mould emptying running (the differential-pressure flow reads 0 then).
 extern std::atomic<bool> change_flag;
+// DavOzer after-run running (the heating output held off after the DavOzer).
+extern std::atomic<bool> bOutHeatDavozerDelayed;
 
 // Switching the unit on and off; source 1 key, 4 remote interface or
 // parameter write, 8 external contact, 16 time switch.

@@ -26,7 +26,7 @@ std::atomic<T_UNSIGNED8> arburg_change_start{0};
 std::atomic<T_UNSIGNED8> arburg_change_stop{0};
 std::atomic<T_UNSIGNED8> arburg_off_60_start{0};
 std::atomic<T_UNSIGNED8> arburg_st_allgemein{0};
-std::atomic<T_UNSIGNED8> arburg_st_al1[17];
+std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE];
 std::atomic<T_UNSIGNED8> arburg_st_al2{0};
 std::atomic<T_UNSIGNED8> arburg_st_regler{0};
 

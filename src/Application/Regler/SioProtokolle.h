@@ -171,10 +171,13 @@ extern std::atomic<T_UNSIGNED8> arburg_change_start; // start the mould emptying
 extern std::atomic<T_UNSIGNED8> arburg_change_stop;  // stop the mould emptying
 extern std::atomic<T_UNSIGNED8> arburg_off_60_start; // cool down, then switch off
 // Status bytes of the machine-maker protocol's reply, kept current by the
-// sequence control, the alarms and the distributor alarm handling;
-// arburg_st_al1: index 0 the unit, 1..16 the distributor circuits.
+// sequence control, the alarms and the distributor alarm handling. The
+// alarm bytes arburg_st_al1: entry 0 the unit (when it is fitted), then one
+// per distributor circuit (entry k + 1 with the unit, k on a
+// distributor-only unit); the Modbus slave reads entry 0.
+constexpr int ARBURG_ST_AL1_EINTRAEGE = 17;
 extern std::atomic<T_UNSIGNED8> arburg_st_allgemein;
-extern std::atomic<T_UNSIGNED8> arburg_st_al1[17];
+extern std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE];
 extern std::atomic<T_UNSIGNED8> arburg_st_al2;
 extern std::atomic<T_UNSIGNED8> arburg_st_regler;
 
