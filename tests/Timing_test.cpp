@@ -181,7 +181,7 @@ TEST_F(TimingTest, GuidedDiagnosisKeepsItsOutputsExceptCoolingInItsCoolDown)
 
 TEST_F(TimingTest, BlinkPhasesChangeEvery500msAndEverySecond)
 {
-    h.start();
+    h.start(false); // the ticks from the initialisation on
     h.tick();
     EXPECT_TRUE(blink_flag);
     EXPECT_TRUE(blink2_flag) << "the first tick inverts both";

@@ -1,25 +1,29 @@
 #include "support/UnitHarness.h"
 
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/AlarmRelais.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/IoBus.h"
-#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/PidRegler.h"
 #include "Application/Regler/Pumpenausgang.h"
-#include "Application/Regler/Ablaufsteuerung.h"
-#include "Application/Regler/AlarmRelais.h"
-#include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
-#include "Application/Tools/NodeProcess.h"
-#include "Application/Tools/Systemdienste.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/Waermeleistung.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerAlarme.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/Zonenregelung.h"
+#include "Application/Tools/NodeProcess.h"
+#include "Application/Tools/Systemdienste.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QMutexLocker>
@@ -38,10 +42,16 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vTimingZuruecksetzen();
     vIstwerteZuruecksetzen();
     vMainIdleZuruecksetzen();
+    vWasserVerteilerMessungZuruecksetzen();
+    vWasserVerteilerRegelungZuruecksetzen();
+    vWasserVerteilerAlarmeZuruecksetzen();
     vZonenregelungZuruecksetzen();
     vPidZuruecksetzen();
     vPumpenausgangZuruecksetzen();
     vWaermeleistungZuruecksetzen();
+    vSioZuruecksetzen();
+    vFeldbusseZuruecksetzen();
+    vFeldbusPauseSetzen([](int) {}); // stepped time: the pause after an interface stop takes none
     u16_OutWord = 0;
     u16_OutWord_Erw = 0;
     u16_OutWord_Diagnose = 0;
@@ -61,18 +71,13 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vAlarmRelaisZuruecksetzen();
     vSetzeSchaltuhrZeitquelle(nullptr);
     for (auto *f : {&diagnose_aktiv, &bDiagnose_AK_Abkuehlen, &vorschuetz_flag, &status_lock_cool_kaskade,
-                    &status_lock_heat_kaskade, &m_OutHeatDavozer, &EntleerenGestartet, &closed_flag})
+                    &status_lock_heat_kaskade, &m_OutHeatDavozer, &bOutHeatDavozerDelayed, &EntleerenGestartet,
+                    &closed_flag})
         *f = false;
     direct_status = 0;
     steuer_flag = 0;
     m_DavOzerAktiv = 0;
-    sio_remote = false;
-    i16ErrHiLoSollwertSchnittstelle = 0;
-    for (auto *b : {&arburg_change_start, &arburg_change_stop, &arburg_off_60_start, &arburg_st_allgemein,
-                    &arburg_st_al2, &SPI_Status.u8_Machine2})
-        *b = 0;
-    for (auto &b : arburg_st_al1)
-        b = 0;
+    SPI_Status.u8_Machine2 = 0;
     WatchdogCounterIstwertOpcUa = 0;
     i16SchreibAdresseWV1 = 0;
     i16SchreibAdresseWV2 = 0;
@@ -84,6 +89,7 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
 UnitHarness::~UnitHarness()
 {
     vFkt_MBIO_SetzeSender(nullptr);
+    vFeldbusPauseSetzen(nullptr);
     aktiv = nullptr;
 }
 
@@ -107,9 +113,11 @@ void UnitHarness::start(bool release)
     SimuWerteLaden();
     if (!release)
         return;
-    // About 2 s of polling before the start completes, as in the unit: the
-    // card images hold the boards' readings when the idle loop starts.
-    for (int i = 0; i < 200; ++i)
+    // Polling before the start completes, as in the unit (about 2 s there):
+    // the card images hold the boards' readings when the idle loop starts.
+    // 3.6 s here, one whole round of the boards' sensor configuration (six
+    // 600 ms passes), so the bus is where it would be without it.
+    for (int i = 0; i < 360; ++i)
         tick();
     MesswerteInit();
 }

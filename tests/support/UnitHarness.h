@@ -44,7 +44,7 @@ public:
     void setResponder(Responder r) { responder_ = std::move(r); }
 
     // The controller initialisation (ReglerInitState 1) and, with RELEASE,
-    // 2 s of ticks (the boards are polled, the idle loop waits) and the
+    // 3.6 s of ticks (the boards are polled, the idle loop waits) and the
     // completion of the start (ReglerInitState 0).
     void start(bool release = true);
 

@@ -17,7 +17,8 @@ std::atomic<bool> befuellen_flag{false};
 std::atomic<bool> bFuellStandOK{false};
 std::atomic<bool> niveau_alarm_sammel{false};
 std::atomic<T_UNSIGNED8> KommandoPumpeLR{0};
-std::atomic<T_UNSIGNED8> StatusPumpeLR{0};
+// At power-up the pump and its direction relay are off: stopped and settled.
+std::atomic<T_UNSIGNED8> StatusPumpeLR{9};
 std::atomic<bool> out_pumpe_flag{false};
 std::atomic<T_UNSIGNED8> out_pumpe_links_flag{0};
 std::atomic<bool> LeckstoppWechsel{false};
@@ -455,7 +456,7 @@ void vNiveauPumpeZuruecksetzen()
                     &status_flow_ok_Durchfluss, &status_flow_ok_Stroemung})
         *f = false;
     KommandoPumpeLR = 0;
-    StatusPumpeLR = 0;
+    StatusPumpeLR = ST_STEHT | ST_FERTIG;
     out_pumpe_links_flag = 0;
     u16ZaehlerZyklusFuellen = 0;
     reset_verz_240s = 4800;

@@ -33,6 +33,7 @@ void UmschaltungDirektAufIndirekteKuehlung() {}
 std::atomic<T_UNSIGNED8> m_DavOzerAktiv{0};
 std::atomic<bool> m_DAVOZER_Absenkung{false};
 std::atomic<bool> m_OutHeatDavozer{false};
+std::atomic<bool> bOutHeatDavozerDelayed{false};
 std::atomic<bool> wasser_entlueften_kuehlen_flag{false};
 std::atomic<bool> bStatus_hys_pump_on{false};
 std::atomic<bool> bPumpeAusFromChiller{false};

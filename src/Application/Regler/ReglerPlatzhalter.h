@@ -34,6 +34,7 @@ void UmschaltungDirektAufIndirekteKuehlung();
 extern std::atomic<T_UNSIGNED8> m_DavOzerAktiv;  // 0 inactive, 1 heating pulse, 2 between pulses
 extern std::atomic<bool> m_DAVOZER_Absenkung;    // standby: set point lowered
 extern std::atomic<bool> m_OutHeatDavozer;       // DavOzer heating phase
+extern std::atomic<bool> bOutHeatDavozerDelayed; // heating phase and its after-run
 extern std::atomic<bool> wasser_entlueften_kuehlen_flag; // venting aid running
 extern std::atomic<bool> bStatus_hys_pump_on;    // the chiller tank reached its temperature
 extern std::atomic<bool> bPumpeAusFromChiller;   // the chiller's pump run-on has ended
