@@ -202,6 +202,14 @@ void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8 Selbsthaltung
         p->ReSetAlarm(Eintrag);
 }
 
+void vFkt_AlarmWenn(eAlarmIndex a, bool aktiv)
+{
+    if (aktiv)
+        SetzeAlarmLogbuchEintrag(a, 0);
+    else
+        QuittiereAlarmLogbuchEintrag(a, 0);
+}
+
 void SetzeAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZone, T_INTEGER16 i16Zusatz)
 {
     const int spalte = iZone + 1;

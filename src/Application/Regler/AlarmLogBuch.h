@@ -261,6 +261,10 @@ void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8 Selbsthaltung
 void SetzeAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZone, T_INTEGER16 i16Zusatz);
 void QuittiereAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZone, T_UNSIGNED8 SelbsthaltungLoeschen);
 
+// Raises unit alarm A (extra number 0) while AKTIV and clears it, without
+// its latch, otherwise: the call of a check on every pass. Any thread.
+void vFkt_AlarmWenn(eAlarmIndex a, bool aktiv);
+
 // True while unit alarm A is active. Any thread.
 inline bool bFkt_AlarmAktiv(eAlarmIndex a) { return AlVar[a].AlarmGesetzt.load(std::memory_order_relaxed) != 0; }
 

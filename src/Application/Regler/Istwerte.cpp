@@ -110,14 +110,6 @@ void SetzeSH(int paar, bool ueber, bool unter)
     }
 }
 
-void Alarm(eAlarmIndex al, bool bedingung)
-{
-    if (bedingung)
-        SetzeAlarmLogbuchEintrag(al, 0);
-    else
-        QuittiereAlarmLogbuchEintrag(al, 0);
-}
-
 // Status bits of a sensor from its computed status.
 void StatusBits(int paar, T_UNSIGNED16 status)
 {
@@ -128,8 +120,8 @@ void StatusBits(int paar, T_UNSIGNED16 status)
 void AlarmPaar(int paar, T_UNSIGNED16 status, eAlarmIndex unter, eAlarmIndex ueber)
 {
     StatusBits(paar, status);
-    Alarm(unter, status & STATUS_UNTERLAUF);
-    Alarm(ueber, status & STATUS_UEBERLAUF);
+    vFkt_AlarmWenn(unter, status & STATUS_UNTERLAUF);
+    vFkt_AlarmWenn(ueber, status & STATUS_UEBERLAUF);
 }
 
 // A sensor that is not fitted or not monitored.
@@ -316,7 +308,7 @@ void KanalDurchfluss(sIoDatenZoneIn &k, T_FLOAT32 v)
     }
     StatusBits(SH_DURCHFLUSS, k.u16StatusMB);
     if (para(FLOW_INPUT) == 1)
-        Alarm(AL_VOLUMEN_UNTER_4MA, k.f32IstwertVonIo < GRENZE_4MA);
+        vFkt_AlarmWenn(AL_VOLUMEN_UNTER_4MA, k.f32IstwertVonIo < GRENZE_4MA);
     const T_INTEGER32 q = Durchfluss(v);
     k.i16AnzeigeWert = T_INTEGER16(q < 0 ? 0 : q > 9999 ? 9999 : q);
 }
@@ -333,7 +325,7 @@ void KanalDruck(sIoDatenZoneIn &k, T_FLOAT32 v, bool behaelter)
         bool unter = st & STATUS_UNTERLAUF;
         if (eingang == 1) {
             unter = k.f32IstwertVonIo < GRENZE_4MA;
-            Alarm(behaelter ? AL_DRUCK_AUSDEHN_UNTER_4MA : AL_DRUCK_VL_UNTER_4MA, unter);
+            vFkt_AlarmWenn(behaelter ? AL_DRUCK_AUSDEHN_UNTER_4MA : AL_DRUCK_VL_UNTER_4MA, unter);
         }
         SetzeSH(paar, st & STATUS_UEBERLAUF, unter);
     } else {
@@ -398,8 +390,8 @@ void KanalExtern(sIoDatenZoneIn &k, T_FLOAT32 v)
         const bool unter = st & STATUS_UNTERLAUF;
         // A break of the external sensor matters only while it controls.
         const bool ueber = para(SENSOR_STATUS) == 1 && (st & STATUS_UEBERLAUF);
-        Alarm(AL_EXTERNER_SENSOR_DEFEKT_MIN, unter);
-        Alarm(AL_EXTERNER_SENSOR_DEFEKT_MAX, ueber);
+        vFkt_AlarmWenn(AL_EXTERNER_SENSOR_DEFEKT_MIN, unter);
+        vFkt_AlarmWenn(AL_EXTERNER_SENSOR_DEFEKT_MAX, ueber);
         SetzeSH(SH_EXT, ueber, unter);
     } else {
         NichtVorhanden(SH_EXT, AL_EXTERNER_SENSOR_DEFEKT_MIN, AL_EXTERNER_SENSOR_DEFEKT_MAX);

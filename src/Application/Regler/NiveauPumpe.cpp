@@ -73,14 +73,6 @@ T_INTEGER16 ZeitZaehler = 0;
 T_INTEGER16 Zaehler60s = 0, Delay_10s = 0, ZaehlerDurchfluss3s = 0, Zaehler3s = 0, Zaehler1_10s = 0;
 T_UNSIGNED16 Zaehler_60s = 0;
 
-void Alarm(eAlarmIndex a, bool ein)
-{
-    if (ein)
-        SetzeAlarmLogbuchEintrag(a, 0);
-    else
-        QuittiereAlarmLogbuchEintrag(a, 0);
-}
-
 void NachfuellZaehlerLoeschen()
 {
     z_60min = 0;
@@ -96,7 +88,7 @@ void NiveauKommando(T_UNSIGNED16 k)
     const bool unten = k & SCHWIMMER_UNTEN, oben = k & SCHWIMMER_OBEN, mitte = k & SCHWIMMER_MITTE;
     const bool auto_ = para(NIVEAU_STATUS) == 1;
     if (para(KONF_OEL_WASSER_KAELTE) == OEL) {
-        Alarm(AL_SCHWIMMERSCHALTER_DEFEKT, false);
+        vFkt_AlarmWenn(AL_SCHWIMMERSCHALTER_DEFEKT, false);
         Kommando_Niveau = unten ? NIVEAU_VOLL : auto_ ? NIVEAU_FUELLEN : NIVEAU_LEER;
     } else if (para(EN_PRESSURE_CONTROL) != 0 && para(PRESSURE_CONTROL) != 0 && !(u16_OutWord & 0x0100)
                && pr_soll > 0) {
@@ -109,13 +101,13 @@ void NiveauKommando(T_UNSIGNED16 k)
         const T_INTEGER32 anzahl = para(FLOATSW_QUANT);
         bool unplausibel = false;
         if (anzahl == 1) {
-            Alarm(AL_SCHWIMMERSCHALTER_DEFEKT, false);
+            vFkt_AlarmWenn(AL_SCHWIMMERSCHALTER_DEFEKT, false);
             Kommando_Niveau = unten ? NIVEAU_VOLL : auto_ ? NIVEAU_FUELLEN : NIVEAU_LEER;
         } else {
             unplausibel = oben && !unten;
             if (anzahl == 3)
                 unplausibel = unplausibel || (mitte && !unten) || (oben && !mitte);
-            Alarm(AL_SCHWIMMERSCHALTER_DEFEKT, unplausibel);
+            vFkt_AlarmWenn(AL_SCHWIMMERSCHALTER_DEFEKT, unplausibel);
             if (!unplausibel)
                 Kommando_Niveau = !unten ? NIVEAU_LEER : oben ? NIVEAU_VOLL : NIVEAU_FUELLEN;
         }
@@ -273,9 +265,9 @@ bool niveau_steuerung()
             if (para(NIVEAU_STATUS) == 1)
                 put_parameter_pre(NIVEAU_STATUS, 0, 0, SPEICHERN, false, true);
             const bool voll = Kommando_Niveau == NIVEAU_VOLL;
-            Alarm(AL_NIVEAU_MIN, !voll);
+            vFkt_AlarmWenn(AL_NIVEAU_MIN, !voll);
             bFuellStandOK = voll;
-            Alarm(AL_NIVEAU_MAX, (k & SCHWIMMER_OBEN) != 0);
+            vFkt_AlarmWenn(AL_NIVEAU_MAX, (k & SCHWIMMER_OBEN) != 0);
             befuellen_flag = false;
         } else {
             NiveauWasser();

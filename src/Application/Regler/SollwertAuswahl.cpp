@@ -61,14 +61,6 @@ constexpr T_UNSIGNED16 KONTAKT_SOLLWERT_EXT = 0x0400;
 bool Fehlerhaft(T_UNSIGNED16 status) { return (status & (STATUS_UEBERLAUF | STATUS_UNTERLAUF)) != 0; }
 bool KanalFehlerhaft(int kanal) { return Fehlerhaft(stIoDatenZoneIn[kanal].u16StatusMB); }
 
-void Alarm(eAlarmIndex a, bool ein)
-{
-    if (ein)
-        SetzeAlarmLogbuchEintrag(a, 0);
-    else
-        QuittiereAlarmLogbuchEintrag(a, 0);
-}
-
 // Writes a value the controller derives directly into the RAM image of
 // zone 0 (no store, no mirror).
 void SetzeRam(T_INTEGER16 index, T_INTEGER16 wert) { rz[0].anz_parameter[index].store(wert, std::memory_order_relaxed); }
@@ -91,20 +83,20 @@ void KeinFuehler()
 bool InternMitErsatz()
 {
     if (!KanalFehlerhaft(KANAL_INTERN)) {
-        Alarm(AL_SENSOR_VL_FUER_REGEL, false);
-        Alarm(AL_SENSOR_RL_FUER_REGEL, false);
+        vFkt_AlarmWenn(AL_SENSOR_VL_FUER_REGEL, false);
+        vFkt_AlarmWenn(AL_SENSOR_RL_FUER_REGEL, false);
         AktuellerIstwert = FUEHLER_INTERN;
         return true;
     }
     if (konf(KONF_VORLAUF) && para(KONF_OEL_WASSER_KAELTE) != 2) {
-        Alarm(AL_SENSOR_VL_FUER_REGEL, true);
+        vFkt_AlarmWenn(AL_SENSOR_VL_FUER_REGEL, true);
         if (!KanalFehlerhaft(KANAL_VORLAUF)) {
-            Alarm(AL_SENSOR_RL_FUER_REGEL, false);
+            vFkt_AlarmWenn(AL_SENSOR_RL_FUER_REGEL, false);
             AktuellerIstwert = FUEHLER_VORLAUF;
             return true;
         }
     }
-    Alarm(AL_SENSOR_RL_FUER_REGEL, true);
+    vFkt_AlarmWenn(AL_SENSOR_RL_FUER_REGEL, true);
     if (konf(KONF_RUECKLAUF) && !Fehlerhaft(u16GetSensorStatus(ISTWERT_RUECKLAUF))) {
         AktuellerIstwert = FUEHLER_RUECKLAUF;
         return true;
@@ -123,7 +115,7 @@ bool KonfigurierterFuehler()
         if (!(profibus ? bFkt_IstProfibusAktiv() : bFkt_IstProfinetAktiv()))
             return false;
         const bool gut = FernwertGueltig(profibus ? i16Fkt_GetIstwertVonDP() : i16Fkt_GetIstwertVonPN());
-        Alarm(AL_ISTWERT_PB_MB, !gut);
+        vFkt_AlarmWenn(AL_ISTWERT_PB_MB, !gut);
         if (gut)
             AktuellerIstwert = profibus ? FUEHLER_PROFIBUS : FUEHLER_PROFINET;
         return gut;
@@ -137,7 +129,7 @@ bool KonfigurierterFuehler()
             ++WatchdogCounterIstwertOpcUa;
             gut = FernwertGueltig(v);
         }
-        Alarm(AL_ISTWERT_OPCUA_MB, !gut);
+        vFkt_AlarmWenn(AL_ISTWERT_OPCUA_MB, !gut);
         if (gut)
             AktuellerIstwert = FUEHLER_OPCUA;
         return gut;
@@ -147,21 +139,21 @@ bool KonfigurierterFuehler()
             return false;
         if (KanalFehlerhaft(KANAL_EXTERN)) {
             err1_2_ext_sen_flag = 1;
-            Alarm(AL_SENSOR_REGEL_FUER_EXT, true);
+            vFkt_AlarmWenn(AL_SENSOR_REGEL_FUER_EXT, true);
             return false;
         }
         err1_2_ext_sen_flag = 0;
-        Alarm(AL_SENSOR_REGEL_FUER_EXT, false);
+        vFkt_AlarmWenn(AL_SENSOR_REGEL_FUER_EXT, false);
         AktuellerIstwert = FUEHLER_EXTERN;
         return true;
     case 2:
         if (!konf(KONF_RUECKLAUF))
             return false;
         if (Fehlerhaft(u16GetSensorStatus(ISTWERT_RUECKLAUF))) {
-            Alarm(AL_SENSOR_REGEL_FUER_RL, true);
+            vFkt_AlarmWenn(AL_SENSOR_REGEL_FUER_RL, true);
             return false;
         }
-        Alarm(AL_SENSOR_REGEL_FUER_RL, false);
+        vFkt_AlarmWenn(AL_SENSOR_REGEL_FUER_RL, false);
         AktuellerIstwert = FUEHLER_RUECKLAUF;
         return true;
     default:
@@ -191,8 +183,8 @@ enum class Quelle { Sollwert1, Sollwert2, Extern, Programm, Fern, Unveraendert }
 T_INTEGER16 BegrenzeMitAlarm(T_INTEGER32 v)
 {
     const T_INTEGER32 mn = para(SP_MIN), mx = para(SP_MAX);
-    Alarm(AL_EXT_SOLLWERT_ERR_MIN, v < mn);
-    Alarm(AL_SOLLWERTBEGRENZUNG, v > mx);
+    vFkt_AlarmWenn(AL_EXT_SOLLWERT_ERR_MIN, v < mn);
+    vFkt_AlarmWenn(AL_SOLLWERTBEGRENZUNG, v > mx);
     return T_INTEGER16(std::clamp(v, mn, std::max(mn, mx)));
 }
 
@@ -202,14 +194,14 @@ T_INTEGER16 ExternerSollwert()
     const T_INTEGER32 mn = para(SP_MIN), mx = para(SP_MAX);
     if (status & STATUS_UNTERLAUF) {
         const T_INTEGER32 v = para(KONF_IST_OUT_GRENZE_LOW);
-        Alarm(AL_EXT_SOLLWERT_ERR_MIN, true);
-        Alarm(AL_SOLLWERTBEGRENZUNG, v > mx);
+        vFkt_AlarmWenn(AL_EXT_SOLLWERT_ERR_MIN, true);
+        vFkt_AlarmWenn(AL_SOLLWERTBEGRENZUNG, v > mx);
         return T_INTEGER16(std::clamp(v, mn, std::max(mn, mx)));
     }
     if (status & STATUS_UEBERLAUF) {
         const T_INTEGER32 v = para(KONF_IST_OUT_GRENZE_HIGH);
-        Alarm(AL_SOLLWERTBEGRENZUNG, true);
-        Alarm(AL_EXT_SOLLWERT_ERR_MIN, v < mn);
+        vFkt_AlarmWenn(AL_SOLLWERTBEGRENZUNG, true);
+        vFkt_AlarmWenn(AL_EXT_SOLLWERT_ERR_MIN, v < mn);
         return T_INTEGER16(std::clamp(v, mn, std::max(mn, mx)));
     }
     return BegrenzeMitAlarm(para(SOLLWERT_EXT));
@@ -218,8 +210,8 @@ T_INTEGER16 ExternerSollwert()
 T_INTEGER16 FernSollwert()
 {
     const T_INTEGER16 grenze = i16ErrHiLoSollwertSchnittstelle;
-    Alarm(AL_EXT_SOLLWERT_ERR_MIN, grenze == -1);
-    Alarm(AL_SOLLWERTBEGRENZUNG, grenze == 1);
+    vFkt_AlarmWenn(AL_EXT_SOLLWERT_ERR_MIN, grenze == -1);
+    vFkt_AlarmWenn(AL_SOLLWERTBEGRENZUNG, grenze == 1);
     if (grenze == -1)
         return T_INTEGER16(para(SP_MIN));
     if (grenze == 1)
