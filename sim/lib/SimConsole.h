@@ -17,6 +17,7 @@
 //   params                    list all parameters with their values
 //   temp WATER MOULD          set water and mould temperature, degC
 //   trace NAME                write the trace as CSV to the trace folder
+//   dp ...                    the Profibus master (Vpc3Model.h), when set
 //
 // Trace files may only be plain names ([A-Za-z0-9._-], not starting with a
 // dot); they are written into the trace folder given at construction, so a
@@ -25,6 +26,7 @@
 // Thread: the owner's thread only.
 
 #include "Simulator.h"
+#include "Vpc3Model.h"
 
 #include <cstdint>
 #include <deque>
@@ -37,6 +39,9 @@ public:
     SimConsole(Simulator &sim, std::string traceDir, size_t traceRows = 3600);
 
     std::string execute(const std::string &line);
+
+    // The DP master that takes the "dp" commands; none by default.
+    void setProfibus(DpMaster *master) { master_ = master; }
 
     // Appends one trace row; the owner calls it once per simulated second.
     void record();
@@ -65,6 +70,7 @@ private:
     };
 
     Simulator &sim_;
+    DpMaster *master_ = nullptr;
     std::string traceDir_;
     size_t maxRows_;
     std::deque<Row> trace_;
