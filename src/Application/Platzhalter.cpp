@@ -34,3 +34,6 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     put_parameter(index, z, T_INTEGER16(wert), ram_earom, FALSE);
     return true;
 }
+
+// Stands in until the limit re-check is built.
+void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}

@@ -62,3 +62,12 @@ std::atomic<bool> off_60_flag{false};
 std::atomic<bool> change_aktiv{false};
 std::atomic<bool> ls_flag{false};
 std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};
+
+std::atomic<T_UNSIGNED8> OnlyOneChange{0};           // stands in until the mould emptying is built
+std::atomic<bool> SammelAlarmFilterFlag{false};      // stands in until the alarm relays are built
+std::atomic<T_INTEGER16> set_status{0};              // stands in until the set-point selection is built
+std::atomic<T_INTEGER16> IstWertFuerProfibus{0};     // stands in until the actual-value output is built
+
+// Stands in until the sequence control is built: the switch-on is written
+// as an interface write with storing.
+void InternSwitchON(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true); }

@@ -4,6 +4,7 @@
 #include "Application/Regler/CANopen/CO_driver.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
 
 sSioBuf SioStd{};
 T_INTEGER8 u8_ArburgCharTimeout = 0;
@@ -71,7 +72,31 @@ std::atomic<int> i32SioIdle9Aufrufe{0};
 void sio_feldbus1(TimingWindow *) { i32SioFeldbus1Aufrufe.fetch_add(1, std::memory_order_relaxed); }
 void sio_idle_9(TimingWindow *) { i32SioIdle9Aufrufe.fetch_add(1, std::memory_order_relaxed); }
 void MB_SioIdle() {}
-void dp_user_main() {}
 
-T_INTEGER16 i16Fkt_GetIstwertVonDP() { return 5000; }
-T_INTEGER16 i16Fkt_GetIstwertVonPN() { return 5000; }
+// Stand in until the shared remote access is built.
+std::atomic<T_UNSIGNED8> storemode{0};
+std::atomic<T_INTEGER16> i16ErrHiLoSollwertSchnittstelle{0};
+std::atomic<T_UNSIGNED8> arburg_change_start{0};
+std::atomic<T_UNSIGNED8> arburg_change_stop{0};
+std::atomic<T_UNSIGNED8> arburg_off_60_start{0};
+
+T_INTEGER16 SearchParaCodeListenIndex(T_INTEGER16, T_UNSIGNED16 u16Paracode, T_UNSIGNED8)
+{
+    for (T_INTEGER16 i = 0; i < SIO_PARA_CODE_ENDE; ++i) {
+        const sSioParaCodeZuordnung &zeile = SioParaCodeListe[i];
+        if (zeile.u8ParaCode == u16Paracode && (zeile.u8SioStatus & (SIO_LESEN_FELDBUS | SIO_SCHREIBEN_FELDBUS)))
+            return i;
+    }
+    return SIO_PARA_CODE_ENDE;
+}
+
+bool OptErlaubt(T_INTEGER8 zone)
+{
+    const regel_zone *r = get_rzp(zone);
+    if (!r)
+        return false;
+    const T_INTEGER16 w = r->w;
+    if (r->status_betriebsart & KONF_ZWEIPUNKT)
+        return static_cast<T_INTEGER16>(w + 82) <= 3890;
+    return static_cast<T_INTEGER16>(w - 82) > 204;
+}

@@ -73,3 +73,46 @@ void dp_user_main();
 // 5000 when there is none.
 T_INTEGER16 i16Fkt_GetIstwertVonDP();
 T_INTEGER16 i16Fkt_GetIstwertVonPN();
+
+// ---- Shared remote access, as far as the fieldbus process image and
+// parameter channel use it; each stands in until the machine serial link
+// and shared remote access are built ----
+
+// Storage mode of the next remote write: 0 RAM, 1 RAM and EEPROM.
+extern std::atomic<T_UNSIGNED8> storemode;
+// Limit check of the last SOLLWERT1 written remotely: -1 below, 0 inside, 1 above.
+extern std::atomic<T_INTEGER16> i16ErrHiLoSollwertSchnittstelle;
+// One-shot requests of the remote interfaces, consumed by the sequence control.
+extern std::atomic<T_UNSIGNED8> arburg_change_start; // start the mould emptying
+extern std::atomic<T_UNSIGNED8> arburg_change_stop;  // stop the mould emptying
+extern std::atomic<T_UNSIGNED8> arburg_off_60_start; // cool down, then switch off
+
+// Access bits of a row of the parameter code list.
+enum : T_UNSIGNED8 {
+    SIO_LESEN_ASCII = 0x04,     // readable over the ASCII-hex protocol
+    SIO_SCHREIBEN_ASCII = 0x08, // writable over the ASCII-hex protocol
+    SIO_LESEN_FELDBUS = 0x10,   // readable over the fieldbus parameter channel
+    SIO_SCHREIBEN_FELDBUS = 0x20, // writable over the fieldbus parameter channel
+};
+struct sSioParaCodeZuordnung {
+    T_UNSIGNED8 u8ParaCode;   // code on the wire
+    T_UNSIGNED8 u8SioStatus;  // access bits
+    T_INTEGER16 i16ParaIndex; // parameter
+};
+// 95 rows in ascending code order; the last is the end row (code 255,
+// mask 0, INV_PARA_INDEX).
+constexpr int SIO_PARA_CODES = 95;
+constexpr T_INTEGER16 SIO_PARA_CODE_ENDE = SIO_PARA_CODES - 1;
+extern const sSioParaCodeZuordnung SioParaCodeListe[SIO_PARA_CODES];
+struct sSioGruppenCodeZuordnung {
+    T_UNSIGNED8 u8GruppenCode;
+    T_UNSIGNED8 u8ParaCode;
+    T_INTEGER16 i16ParaIndex;
+};
+constexpr int SIO_GRUPPEN_CODES = 49;
+extern const sSioGruppenCodeZuordnung SioGruppenCodeListe[SIO_GRUPPEN_CODES];
+// The first row with code u16Paracode and a fieldbus access bit;
+// SIO_PARA_CODE_ENDE when none qualifies.
+T_INTEGER16 SearchParaCodeListenIndex(T_INTEGER16 i16Zone, T_UNSIGNED16 u16Paracode, T_UNSIGNED8 u8StatusCheck);
+// Whether the self-optimisation may start at the zone's set point.
+bool OptErlaubt(T_INTEGER8 zone);
