@@ -328,17 +328,28 @@ bool PufferLesen(T_UNSIGNED8 *ziel, T_UNSIGNED16 reg, int laenge, T_UNSIGNED16 *
     return true;
 }
 
+// Reads the telegram behind length register LAENGEREG and pointer register
+// ZEIGERREG into ZIEL (room for MAX bytes): *N the length the chip reports,
+// *LAENGE the length taken. False (nothing taken) when the telegram does not
+// fit ZIEL or lies outside the chip.
+bool TelegrammLesen(T_UNSIGNED8 *ziel, int max, T_UNSIGNED16 laengeReg, T_UNSIGNED16 zeigerReg, T_UNSIGNED8 *laenge,
+                    int *n)
+{
+    *n = u8fkt_BusRdBuf(laengeReg);
+    const bool gelesen = *n <= max && PufferLesen(ziel, zeigerReg, *n);
+    *laenge = gelesen ? T_UNSIGNED8(*n) : 0;
+    return gelesen;
+}
+
 void NeueParameter()
 {
     dp_sys.vpc3_con = 0;
     user_sys.state = 1;
     int runde = 0;
     do {
-        const int laenge = u8fkt_BusRdBuf(R_LEN_PRM_DATA);
-        bool gelesen = false;
-        if (laenge <= DP_PRM_MAX)
-            gelesen = PufferLesen(user_sys.prm_data, R_PRM_BUF_PTR, laenge);
-        user_sys.prm_data_len = gelesen ? T_UNSIGNED8(laenge) : 0;
+        int laenge = 0;
+        const bool gelesen =
+            TelegrammLesen(user_sys.prm_data, DP_PRM_MAX, R_LEN_PRM_DATA, R_PRM_BUF_PTR, &user_sys.prm_data_len, &laenge);
         // Standard parameters without user data only.
         if (gelesen && laenge == 7) {
             dp_sys.event |= VPC3_EV_NEW_PRM;
@@ -367,11 +378,9 @@ void NeueKonfiguration()
     dp_sys.vpc3_con = 0;
     int runde = 0;
     do {
-        const int laenge = u8fkt_BusRdBuf(R_LEN_CFG_DATA);
-        bool gelesen = false;
-        if (laenge <= DP_CFG_MAX)
-            gelesen = PufferLesen(user_sys.cfg_data, R_CFG_BUF_PTR, laenge);
-        user_sys.cfg_data_len = gelesen ? T_UNSIGNED8(laenge) : 0;
+        int laenge = 0;
+        const bool gelesen =
+            TelegrammLesen(user_sys.cfg_data, DP_CFG_MAX, R_LEN_CFG_DATA, R_CFG_BUF_PTR, &user_sys.cfg_data_len, &laenge);
         const konfig_tab *zeile = gelesen ? KonfigSuchen(user_sys.cfg_data, laenge) : nullptr;
         T_UNSIGNED8 ein = 0, aus = 0;
         bool passt = zeile && vpc3_calculate_inp_outp_len(zeile->konfig, zeile->laenge, &ein, &aus);
