@@ -1,8 +1,11 @@
 #include "mainwindow.h"
 
+#include "Application/Regler/Profibus/Profibus.h"
+
 #include "Application/PC/EaStack.h"
 #include "Application/Platzhalter.h"
 #include "Application/Tools/InitThread.h"
+#include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/NodeProcess.h"
@@ -57,6 +60,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // to do so (a host run as a user) it stays at its level.
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(getpid()), -5) != 0)
         LogS(QStringLiteral("Process priority not raised"));
+    vProfibusAnmelden();
 
     timer = new QTimer(this);
     timer->setSingleShot(true);
@@ -82,6 +86,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     TimeWindow = new TimingWindow(this);
     TimeWindow->show();
     TimeWindow->close();
+
+    // The interfaces with threads of their own join the remote interface's
+    // life cycle before the start-up thread can first start one.
+    vFkt_CanopenAnmelden();
 
     auto *init = new InitThread(this);
     init->start(QThread::HighestPriority);

@@ -1,9 +1,12 @@
 // The Profibus DP slave against the chip model in process: start and
 // buffers, parameter and configuration handshakes, the cyclic exchange,
 // start failures and values from the chip that do not fit.
+#include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "platform/Spi.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
@@ -275,4 +278,56 @@ TEST(ProfibusIdentifier, LengthsFollowTheDpRulesAndNeverReadPastTheEnd)
         EXPECT_EQ(ein, f.ok ? f.ein : 255);
         EXPECT_EQ(aus, f.ok ? f.aus : 255);
     }
+}
+
+TEST_F(ProfibusTest, LifeCycleRetriesAFailedStartOnceThenRaisesTheAlarm)
+{
+    vFeldbusseZuruecksetzen();
+    vFeldbusPauseSetzen([](int) {});
+    static int starts;
+    sProfibusHooks h;
+    h.shutdown_vpc = shutdown_vpc;
+    h.startup_vpc = [] {
+        ++starts;
+        startup_vpc();
+    };
+    h.u8fkt_BusRdBuf = u8fkt_BusRdBuf;
+    h.vFkt_BusWrBuf = vFkt_BusWrBuf;
+    vProfibusHooksSetzen(h);
+
+    const struct {
+        const char *name;
+        T_INTEGER16 adresse;
+        bool chip;
+        T_UNSIGNED8 code;
+    } faelle[] = {
+        {"station address 126", 126, true, DP_ADDRESS_ERROR},
+        {"no SPI device", 5, false, DP_VPC3_ERROR},
+    };
+    for (const auto &f : faelle) {
+        StarteParameterSpeicher(); // loads the alarm log
+        starts = 0;
+        put_parameter(SIO_PROTOKOLL, 0, 7, NUR_RAM, FALSE);
+        put_parameter(SIO_ADRESSE, 0, f.adresse, NUR_RAM, FALSE);
+        if (!f.chip)
+            vFkt_Vpc3LinkSetzen(nullptr);
+        vInitFeldbusse();
+        EXPECT_EQ(starts, 2) << f.name;
+        EXPECT_EQ(ucDpFatalErrorNr.load(), f.code) << f.name;
+        EXPECT_EQ(AlVar[AL_PROFIBUS].AlarmGesetzt.load(), 1) << f.name;
+        EXPECT_EQ(u8FeldbusInitFlag.load(), 1) << f.name;
+        CreateFeldbusStatus();
+        EXPECT_EQ(para(FELDBUS_STATUS), 1) << f.name;
+        // The entry in the alarm-log file carries the code.
+        const QByteArray alog = root.read("/home/root/alog.dat");
+        bool eingetragen = false;
+        for (int e = 0; e + 10 <= alog.size(); e += 10) {
+            auto wort = [&](int w) { return T_INTEGER16(T_UNSIGNED8(alog[e + 2 * w]) | (T_UNSIGNED8(alog[e + 2 * w + 1]) << 8)); };
+            eingetragen = eingetragen || (wort(2) == AL_PROFIBUS && wort(3) == f.code);
+        }
+        EXPECT_TRUE(eingetragen) << f.name;
+    }
+    vProfibusHooksSetzen({});
+    vFeldbusPauseSetzen(nullptr);
+    vFeldbusseZuruecksetzen();
 }

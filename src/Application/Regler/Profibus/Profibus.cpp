@@ -1,6 +1,7 @@
 #include "Application/Regler/Profibus/Profibus.h"
 
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
@@ -574,4 +575,14 @@ void dp_user_main()
         dp_sys.diag_buf_ptr = vpc3_get_diagbufptr();
         dp_sys.event &= T_UNSIGNED16(~VPC3_EV_DIAG_CHANGED);
     }
+}
+
+void vProfibusAnmelden()
+{
+    sProfibusHooks h;
+    h.shutdown_vpc = shutdown_vpc;
+    h.startup_vpc = startup_vpc;
+    h.u8fkt_BusRdBuf = u8fkt_BusRdBuf;
+    h.vFkt_BusWrBuf = vFkt_BusWrBuf;
+    vProfibusHooksSetzen(h);
 }

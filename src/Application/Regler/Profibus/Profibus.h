@@ -182,3 +182,8 @@ void dp_user_main();
 // malformed or the lengths exceed din_buf_len / dout_buf_len of dp_ldb. The
 // walk never reads past LEN.
 bool vpc3_calculate_inp_outp_len(const T_UNSIGNED8 *cfg, int len, T_UNSIGNED8 *inp, T_UNSIGNED8 *outp);
+
+// Hands the chip's start, stop and register access to the remote
+// interface's life cycle. Once at process start, before the first
+// vInitFeldbusse (the main window does it).
+void vProfibusAnmelden();
