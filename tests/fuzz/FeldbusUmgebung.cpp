@@ -5,11 +5,12 @@
 #include "FeldbusUmgebung.h"
 
 #include "Application/Regler/AlarmLogBuch.h"
-#include "Application/Regler/CANopen/CO_driver.h"
-#include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/ModbusRtu.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
@@ -98,8 +99,16 @@ bool FeldbusParameterInGrenzen()
     return true;
 }
 void vFkt_BerechneAlleMesswerte() {}
-// The interface life cycle's CANopen part is never run here.
-std::atomic<bool_t> CAN_BUS_OFF_flag{false};
-void socket_main_thread::CO_set_bitrate(const char *) {}
-void vFkt_CanopenStarten() {}
-void vFkt_CanopenBeenden() {}
+// The serial protocols beside the shared remote access are never run here.
+std::atomic<bool> sio_Resbit{false};
+std::atomic<bool> asammel_flag{false};
+std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
+void vFkt_MB_InitSio() {}
+void vFkt_MB_Zuruecksetzen() {}
+void MB_BlockAuswertenTemperiergeraet(sSioBuf *, TimingWindow *) {}
+void SioFensterSenden(TimingWindow *, T_UNSIGNED32, const sSioBuf *) {}
+const sSioProtokoll &SioProtokoll(T_INTEGER32)
+{
+    static const sSioProtokoll keins{};
+    return keins;
+}

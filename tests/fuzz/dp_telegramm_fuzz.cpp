@@ -13,6 +13,7 @@
 //   K % 6 == 5  master cycle with output bytes: length n, n bytes
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Vpc3Model.h"
@@ -43,6 +44,7 @@ void vFkt_DpModulAuswerten(T_UNSIGNED8 modul)
         std::abort();
 }
 void vFkt_DpModulZusammenstellen(T_UNSIGNED8) {}
+void vProfibusHooksSetzen(const sProfibusHooks &) {}
 namespace platform {
 bool gpioWrite(int, const char *, const QByteArray &text)
 {
