@@ -1,5 +1,6 @@
 #include "platform/CommandRunner.h"
 
+#include "platform/Clock.h"
 #include "platform/DevicePath.h"
 
 #include <QDateTime>
@@ -126,6 +127,9 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
         record(program, args, QStringLiteral("run under the host root"));
         return runProcess(name, *mapped, timeoutMs);
     }
+    // The device's clock is stood in for, never this machine's.
+    if (name == QLatin1String("date") && args.size() == 2 && args.at(0) == QLatin1String("-s"))
+        setHostClockFromDateArgument(args.at(1));
     CommandResponder answer;
     {
         QMutexLocker lock(&responderMutex);

@@ -1,5 +1,7 @@
 #include "platform/DevicePath.h"
 
+#include "platform/Clock.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -55,6 +57,7 @@ void setDeviceRoot(const QString &root)
     QMutexLocker lock(&rootMutex);
 #ifdef ZRP2_HOST
     rootFolder = root.isEmpty() ? defaultRoot() : QDir(root).absolutePath();
+    resetHostClock(); // another root, another device
 #else
     rootFolder = root;
 #endif

@@ -14,7 +14,7 @@
 // Everything else (clock, network, users, services, power, mounts) is only
 // recorded; a responder installed by a test or a stand-in may answer it
 // with the output the device would give, otherwise it counts as done with
-// no output.
+// no output. "date -s" also sets the unit's stand-in clock (Clock.h).
 //
 // Thread: any thread. The call blocks its caller for at most the time limit.
 
