@@ -7,14 +7,6 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/Sprachen.h"
 
-cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
-cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;
-cIstwertEintrag *IstWertEintrag1h = nullptr;
-cIstwertEintrag *IstWertEintrag5h = nullptr;
-cIstwertEintrag *IstWertEintrag24h = nullptr;
-void AktuallisiereListe() {}
-
-
 AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent) {}
 
 bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom, bool, bool)
