@@ -28,6 +28,10 @@ void sollwert_auswahl(bool) {}
 void calc_parameter(T_INTEGER16) {}
 // Stands in until the hour counters are built.
 void BetriebsstdRelais_zaehler() {}
+// Stands in until the hour counters are built.
+T_INTEGER16 GetVerbrauchteStunden() { return 0; }
+// Stands in until the hour counters are built.
+T_INTEGER16 GetPumpenStunden() { return 0; }
 
 // Stands in until the zone control is built.
 T_INTEGER16 bit_to_anz(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e)

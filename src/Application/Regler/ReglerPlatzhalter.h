@@ -34,6 +34,9 @@ void GetIstwertLeistung();
 void sollwert_auswahl(bool bNeu);
 void calc_parameter(T_INTEGER16 zone);
 void BetriebsstdRelais_zaehler();
+// Hours until the next service, and the pump's hours since its last reset.
+T_INTEGER16 GetVerbrauchteStunden();
+T_INTEGER16 GetPumpenStunden();
 
 // Controller units (12 bits over [a, e]) to display units and back.
 T_INTEGER16 bit_to_anz(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e);

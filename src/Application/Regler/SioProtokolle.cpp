@@ -34,6 +34,9 @@ void vInitFeldbusse()
 
 void CreateFeldbusStatus() {}
 
+void sync_alarm_type(T_INTEGER16) {}
+void check_alarm_configuration(T_INTEGER16) {}
+
 // Counts the calls, so that the parameter layer's tests can see them.
 std::atomic<int> i32CanopenAufrufe{0};
 void canopen_ram_store(T_INTEGER16, T_INTEGER32) { i32CanopenAufrufe.fetch_add(1, std::memory_order_relaxed); }

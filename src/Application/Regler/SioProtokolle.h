@@ -45,6 +45,11 @@ void vInitFeldbusse();
 // Recomputes the fieldbus status; caller holds ProfibusMutex.
 void CreateFeldbusStatus();
 
+// Bring the type and limits of EUROMAP 66 alarm block BLOCK (0..15) in
+// line with ALARM_LIMIT_KONF after it changed.
+void sync_alarm_type(T_INTEGER16 block);
+void check_alarm_configuration(T_INTEGER16 block);
+
 // CANopen mirror of a parameter's new RAM value.
 void canopen_ram_store(T_INTEGER16 index, T_INTEGER32 value);
 // Whether VALUE of the enumerated parameter INDEX may be chosen.

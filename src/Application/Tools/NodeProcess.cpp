@@ -3,6 +3,10 @@
 #include <QMutexLocker>
 
 std::atomic<NodeProcess *> proc{nullptr};
+std::atomic<int> WatchdogCounterIstwertOpcUa{0}; // stands in until the companion bridge is built
+
+// Stands in until the companion bridge is built: the request waits for it.
+void NodeProcess::StartResetAndAllowAdoption() { DoResetAndAllowAdoption = true; }
 
 void NodeProcess::SetAlarm(int AlarmIndex)
 {

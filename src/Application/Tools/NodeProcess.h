@@ -29,6 +29,11 @@ public:
     void SetAlarm(int AlarmIndex);
     void ReSetAlarm(int AlarmIndex);
 
+    // Opens the gateway's 30-minute adoption window: sets the request that
+    // the bridge sends as "resetAndAllowAdoption" (any thread).
+    void StartResetAndAllowAdoption();
+    std::atomic<bool> DoResetAndAllowAdoption{false};
+
     // The notices queued so far, oldest first; Abholen also empties the
     // queue (the companion thread sends them).
     std::vector<AlarmMeldung> AusstehendeAlarmMeldungen() const;
@@ -48,3 +53,7 @@ private:
 
 // Null until the main window's load creates it.
 extern std::atomic<NodeProcess *> proc;
+
+// Age of the last actual value received over OPC UA: reset to 0 by every
+// write of ISTWERT_OPC_UA, counted up by the control-sensor selection.
+extern std::atomic<int> WatchdogCounterIstwertOpcUa;
