@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for services that later parts of the system provide: the write
-// dispatcher and the screen framework. Each does the least
+// Stand-ins for services that later parts of the system provide: the screen
+// framework. Each does the least
 // that keeps the process running, under the name and argument list of the
 // service it stands in for.
 
