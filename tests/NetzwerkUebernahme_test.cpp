@@ -11,7 +11,6 @@
 #include "support/ParameterUmgebung.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,23 +45,6 @@ protected:
         InitGateway();
         InitNetMask();
     }
-    // The calls recorded in the command log, each "program arg ...",
-    // without time stamp and note.
-    static QStringList protokoll()
-    {
-        QFile f(platform::commandLogPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList zeilen;
-        const QRegularExpression zeile(QStringLiteral("^\\S+ \\S+ (.*?)    # .*$"));
-        for (const QByteArray &z : f.readAll().split('\n')) {
-            const auto m = zeile.match(QString::fromUtf8(z));
-            if (m.hasMatch())
-                zeilen << m.captured(1);
-        }
-        return zeilen;
-    }
-
     static constexpr T_INTEGER16 PAARE[] = {IP_ADR_LO, STANDARD_GATEWAY_LO, SUBNET_MASK_LO};
 
     HostRoot root;
@@ -132,7 +114,7 @@ TEST_F(NetzwerkUebernahme, WithoutDhcpTheStoredSettingsAreApplied)
         erwartet << "ip route replace default via 192.168.4.1 dev eth0";
         if (f.praefix >= 0)
             erwartet << "ip -4 -o addr show dev eth0" << anlegen;
-        EXPECT_EQ(protokoll(), erwartet);
+        EXPECT_EQ(root.commands(), erwartet);
         // Applying changes no parameter.
         EXPECT_EQ(u32Fkt_GetParameterPaar(SUBNET_MASK_LO, 0), f.maskenWert);
         EXPECT_EQ(u32Fkt_GetParameterPaar(IP_ADR_LO, 0), 0xC0A80514u);
@@ -146,7 +128,7 @@ TEST_F(NetzwerkUebernahme, NothingHappensBeforeTheDriverExists)
         put_parameter(DHCP_STATUS, 0, dhcp, NUR_RAM, FALSE);
         uebernehmeAlles();
     }
-    EXPECT_EQ(protokoll(), QStringList());
+    EXPECT_EQ(root.commands(), QStringList());
     EXPECT_EQ(text(IP_ADR_LO), "192.168.0.0");
     EXPECT_EQ(text(SUBNET_MASK_LO), "255.255.255.0");
 }

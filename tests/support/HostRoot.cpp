@@ -1,10 +1,12 @@
 #include "support/HostRoot.h"
 
+#include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 HostRoot::HostRoot()
 {
@@ -35,4 +37,19 @@ QByteArray HostRoot::read(const QString &devicePath) const
 {
     QFile f(file(devicePath));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList HostRoot::commands() const
+{
+    QFile f(platform::commandLogPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList zeilen;
+    const QRegularExpression zeile(QStringLiteral("^\\S+ \\S+ (.*?)    # .*$"));
+    for (const QByteArray &z : f.readAll().split('\n')) {
+        const auto m = zeile.match(QString::fromUtf8(z));
+        if (m.hasMatch())
+            zeilen << m.captured(1);
+    }
+    return zeilen;
 }

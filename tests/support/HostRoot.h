@@ -2,6 +2,7 @@
 // A fresh host root for one test: an empty temporary folder set as the
 // device root while the object lives.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class HostRoot {
@@ -14,6 +15,10 @@ public:
     // Writes CONTENT to the device path, creating its folder.
     void write(const QString &devicePath, const QByteArray &content) const;
     QByteArray read(const QString &devicePath) const;
+    // The commands recorded in <root>/var/log/commands.log so far, each as
+    // "program arg ..." (arguments with blanks quoted), without time stamp
+    // and note.
+    QStringList commands() const;
 
 private:
     QTemporaryDir dir_;
