@@ -8,3 +8,9 @@
 #include "Application/Regler/Sprachen.h"
 
 AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent) {}
+
+namespace {
+std::atomic<int> AktZone{0};
+}
+void SetAktZone(int zone) { AktZone = zone; }
+int GetAktZone() { return AktZone; }

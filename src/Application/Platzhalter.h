@@ -25,3 +25,8 @@ public:
     explicit AnzeigeNaviLeiste(QWidget *parent = nullptr);
     void reject() override {}
 };
+
+// The zone of the current value entry (-1 the unit, 0..15 the circuits),
+// as the parameter list sets it before it opens a keypad.
+void SetAktZone(int zone);
+int GetAktZone();

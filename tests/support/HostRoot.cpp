@@ -1,6 +1,5 @@
 #include "support/HostRoot.h"
 
-#include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 
 #include <QDir>
@@ -41,15 +40,18 @@ QByteArray HostRoot::read(const QString &devicePath) const
 
 QStringList HostRoot::commands() const
 {
-    QFile f(platform::commandLogPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
     QStringList zeilen;
     const QRegularExpression zeile(QStringLiteral("^\\S+ \\S+ (.*?)    # .*$"));
-    for (const QByteArray &z : f.readAll().split('\n')) {
+    for (const QByteArray &z : read(QStringLiteral("/var/log/commands.log")).split('\n')) {
         const auto m = zeile.match(QString::fromUtf8(z));
         if (m.hasMatch())
             zeilen << m.captured(1);
     }
     return zeilen;
+}
+
+int HostRoot::commandCount(const QString &program) const
+{
+    return commands().filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(program)
+                                                + QStringLiteral(" "))).size();
 }

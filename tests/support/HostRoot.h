@@ -19,6 +19,8 @@ public:
     // "program arg ..." (arguments with blanks quoted), without time stamp
     // and note.
     QStringList commands() const;
+    // How many calls of PROGRAM (with arguments) commands.log records.
+    int commandCount(const QString &program) const;
 
 private:
     QTemporaryDir dir_;

@@ -1,10 +1,11 @@
 #pragma once
 // Board-support release, file-system flush, external commands kept off the
-// GUI thread, and the preset of the input word before the worker threads
-// start.
+// GUI thread, the crash-safe file rewrite, and the preset of the input word
+// before the worker threads start.
 
 #include "platform/CommandRunner.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,13 @@ void vFkt_AusserhalbGuiThread(const std::function<void()> &work);
 // One external command through the platform runner (argument list, time
 // limit ZEITLIMITMS), kept off the GUI thread as above. Any thread.
 platform::CommandResult BefehlAusfuehren(const QString &programm, const QStringList &argumente, int zeitlimitMs);
+
+// Replaces the file PFAD (a host path) by INHALT so that a crash or power
+// loss at any moment leaves either the old or the new file whole: writes
+// the hidden file ".<name>.neu" beside it, flushes it to the medium and
+// renames it over PFAD. False (PFAD unchanged) when any step failed. Any
+// thread; callers serialise rewrites of one file.
+bool bFkt_DateiErsetzen(const QString &Pfad, const QByteArray &Inhalt);
 
 // Presets the digital-input word u16ExtKontakte until the idle loop reads
 // the real inputs: bit 0x4000 kept, 0x1067 set, every other bit cleared.
