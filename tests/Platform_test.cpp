@@ -113,7 +113,7 @@ TEST(Clock, RecordedDateCommandsMoveTheUnitClockNotThisMachines)
     }
     EXPECT_LT(std::abs(maschine.secsTo(QDateTime::currentDateTime())), 60);
 
-    // Another root is another device: its clock starts at this machine's time.
+    // A test's next root starts the clock at this machine's time again.
     platform::setHostClock(QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
     HostRoot andere;
     EXPECT_LT(std::abs(QDateTime::currentDateTime().secsTo(platform::localNow())), 5);

@@ -1,7 +1,5 @@
 #include "platform/DevicePath.h"
 
-#include "platform/Clock.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -57,7 +55,6 @@ void setDeviceRoot(const QString &root)
     QMutexLocker lock(&rootMutex);
 #ifdef ZRP2_HOST
     rootFolder = root.isEmpty() ? defaultRoot() : QDir(root).absolutePath();
-    resetHostClock(); // another root, another device
 #else
     rootFolder = root;
 #endif

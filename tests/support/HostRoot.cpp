@@ -1,5 +1,6 @@
 #include "support/HostRoot.h"
 
+#include "platform/Clock.h"
 #include "platform/DevicePath.h"
 
 #include <QDir>
@@ -10,12 +11,14 @@
 HostRoot::HostRoot()
 {
     platform::setDeviceRoot(dir_.path());
+    platform::resetHostClock();
     QDir().mkpath(platform::applicationDir());
 }
 
 HostRoot::~HostRoot()
 {
     platform::setDeviceRoot(QString());
+    platform::resetHostClock();
 }
 
 QString HostRoot::file(const QString &devicePath) const

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh host root for one test: an empty temporary folder set as the
-// device root while the object lives.
+// device root while the object lives, with the unit's stand-in clock at
+// this machine's time.
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>

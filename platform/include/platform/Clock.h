@@ -8,8 +8,8 @@
 // machine's clock, moves the offset so that the unit reads the time it set,
 // as it would on a device. The forms of TEXT that move it are those the
 // unit uses: "yyyy-MM-dd" (midnight of that day), "hh:mm[:ss]" (that time
-// today) and "yyyy-MM-dd hh:mm[:ss]". Setting the host root starts the
-// clock anew (offset 0): each root stands for one device.
+// today) and "yyyy-MM-dd hh:mm[:ss]". The offset lives as long as the
+// process (tests start it anew with resetHostClock).
 //
 // Thread: any thread.
 

@@ -20,8 +20,7 @@ namespace platform {
 QString deviceRoot();
 
 // Sets the root explicitly (tests, tools). An empty string on the host
-// re-reads ZRP2_ROOT; the host's stand-in clock starts anew (Clock.h). Not
-// to be called while other threads resolve paths.
+// re-reads ZRP2_ROOT. Not to be called while other threads resolve paths.
 void setDeviceRoot(const QString &root);
 
 // Maps an absolute device path onto the host root. A relative path is taken
