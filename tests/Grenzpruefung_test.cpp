@@ -50,6 +50,24 @@ protected:
     {
         EXPECT_TRUE(put_parameter_pre(index, 0, wert, SPEICHERN, true, false));
     }
+    // One write and what follows from it, each case from the initial values.
+    struct Folge {
+        const char *name;
+        std::vector<Wert> vorher;
+        T_INTEGER16 index, wert;
+        std::vector<Wert> nachher;
+    };
+    static void pruefeFolgen(const std::vector<Folge> &folgen)
+    {
+        for (const Folge &f : folgen) {
+            SCOPED_TRACE(f.name);
+            SetzeParameterZurueck();
+            setze(f.vorher);
+            // As an interface writes: no question for the flow alarm.
+            EXPECT_TRUE(put_parameter_pre(f.index, 0, f.wert, SPEICHERN, true, true));
+            pruefe(f.nachher);
+        }
+    }
     HostRoot root;
 };
 
@@ -77,13 +95,7 @@ TEST_F(Grenzpruefung, LoweringTheUpperSetPointLimitPullsTheSetPointRangeDown)
 
 TEST_F(Grenzpruefung, CircuitLimitsFollowNewRangeLimitsAndOffStaysOff)
 {
-    struct Fall {
-        const char *name;
-        std::vector<Wert> vorher;
-        T_INTEGER16 index, wert;
-        std::vector<Wert> nachher;
-    };
-    const Fall faelle[] = {
+    pruefeFolgen({
         {"TEMP_MIN raised",
          {{TEMP_MIN, 0, 10}, {ALARM_TEMP_CIR_MIN_X, 3, 9}, {ALARM_TEMP_CIR_MAX_X, 4, 12}, {ALARM_TEMP_CIR_MIN_X, 5, 25},
           {ALARM_TEMP_MIN_1, 0, 9}},
@@ -118,25 +130,12 @@ TEST_F(Grenzpruefung, CircuitLimitsFollowNewRangeLimitsAndOffStaysOff)
          VALVE_DT_COM,
          6,
          {{VALVE_DT_X, 0, 6}, {VALVE_DT_X, 9, 6}, {VALVE_DT_X, 15, 6}}},
-    };
-    for (const Fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        SetzeParameterZurueck();
-        setze(f.vorher);
-        schreibe(f.index, f.wert);
-        pruefe(f.nachher);
-    }
+    });
 }
 
 TEST_F(Grenzpruefung, SettingsTheConfigurationCannotServeAreReset)
 {
-    struct Fall {
-        const char *name;
-        std::vector<Wert> vorher;
-        T_INTEGER16 index, wert;
-        std::vector<Wert> nachher;
-    };
-    const Fall faelle[] = {
+    pruefeFolgen({
         {"no flow-line pressure: pressure pump mode", {{MODUS_PUMPE, 0, 3}}, EN_PRESSURE_VL, 0, {{MODUS_PUMPE, 0, 0}}},
         {"pressure display off", {{MODUS_PUMPE, 0, 4}}, DRUCK_EINHEITEN, 0, {{MODUS_PUMPE, 0, 0}}},
         {"flow display off", {{MODUS_PUMPE, 0, 1}}, DURCHFLUSS_EINHEITEN, 0, {{MODUS_PUMPE, 0, 0}}},
@@ -157,15 +156,7 @@ TEST_F(Grenzpruefung, SettingsTheConfigurationCannotServeAreReset)
         {"flow alarm above the pump's flow", {{PUMPE_DURCHFLUSS_WERT, 0, 10}}, ALARM_FLOW, 30,
          {{PUMPE_DURCHFLUSS_WERT, 0, 30}}},
         {"pressure calibration", {}, CAL_PRESS_VL, 230, {{PUMPE_DRUCK_WERT, 0, 230}}},
-    };
-    for (const Fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        SetzeParameterZurueck();
-        setze(f.vorher);
-        // As an interface writes: no question for the flow alarm.
-        EXPECT_TRUE(put_parameter_pre(f.index, 0, f.wert, SPEICHERN, true, true));
-        pruefe(f.nachher);
-    }
+    });
 }
 
 TEST_F(Grenzpruefung, NewProtocolGetsItsPortDefaultsAndRestartsTheInterface)
