@@ -59,8 +59,9 @@ TEST_F(Anfragen, PendingRequestsShownInOrderAndClearedWhenAcknowledged)
     err8 = 1;
     CheckForDialogBox();
     const std::vector<QString> erwartet = {
-        TextVon(T363_DIALOG_EMO_Ausgeloest), TextVon(T122_DIALOG_Err8Fehlermeldung), TextVon(T123_DIALOG_err0Fehlermeldung),
-        TextVon(T111_ParameterRemote),       TextVon(T360_DIALOG_ExtKontaktLOC),     TextVon(T1169_ParameterVerriegelt),
+        TextVon(T363_DIALOG_EMO_Ausgeloest),  TextVon(T122_DIALOG_Err8Fehlermeldung),
+        TextVon(T123_DIALOG_err0Fehlermeldung), TextVon(T111_ParameterRemote),
+        TextVon(T360_DIALOG_ExtKontaktLOC),   TextVon(T1169_ParameterVerriegelt),
         TextVon(T828_MELDUNG_STB_ausgeloest), TextVon(T380_DIALOG_OptBeendet)};
     EXPECT_EQ(bediener.gesehen, erwartet);
     for (auto *f : {&emo_DisplayFlag, &remote_flag, &bExtKontFlag, &verriegelt_flag, &stb_flag, &opt_fertig_flag})
@@ -228,7 +229,8 @@ TEST_F(Anfragen, MessagesAndQuestionsOfOtherThreadsWaitForTheGuiThread)
 
 TEST_F(Anfragen, InTheGuiThreadTheBoxOpensAtOnce)
 {
-    ladeTestTexte({{T1192_DIALOG_LinkDockZugelassen, "Zugelassen"}, {T1407_VerringerungParameterEigeneGefahr, "Risiko"}});
+    ladeTestTexte(
+        {{T1192_DIALOG_LinkDockZugelassen, "Zugelassen"}, {T1407_VerringerungParameterEigeneGefahr, "Risiko"}});
     int ja = 0;
     for (const auto antwort : {Bediener::Links, Bediener::Rechts}) {
         Bediener bediener(antwort);

@@ -71,7 +71,10 @@ protected:
         SetzeParameterZurueck();
     }
     static void code(T_INTEGER16 wert) { put_parameter(VNC_PASSWD, 0, wert, SPEICHERN, FALSE); }
-    static void schreibe(T_INTEGER16 index, T_INTEGER32 wert) { put_parameter_pre(index, 0, wert, SPEICHERN, true, false); }
+    static void schreibe(T_INTEGER16 index, T_INTEGER32 wert)
+    {
+        put_parameter_pre(index, 0, wert, SPEICHERN, true, false);
+    }
     QStringList passwortDateien() const
     {
         return QDir(root.file("/run")).entryList(QDir::Files | QDir::Hidden);

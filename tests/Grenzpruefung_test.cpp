@@ -43,7 +43,8 @@ protected:
     static void pruefe(const std::vector<Wert> &werte)
     {
         for (const Wert &w : werte)
-            EXPECT_EQ(get_parameter(w.index, w.zone, LESE_RAM), w.wert) << "parameter " << w.index << " zone " << w.zone;
+            EXPECT_EQ(get_parameter(w.index, w.zone, LESE_RAM), w.wert)
+                << "parameter " << w.index << " zone " << w.zone;
     }
     // The operator's request, as a keypad makes it.
     static void schreibe(T_INTEGER16 index, T_INTEGER32 wert)
@@ -173,7 +174,10 @@ TEST_F(Grenzpruefung, NewProtocolGetsItsPortDefaultsAndRestartsTheInterface)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(testing::Message() << "protocol " << f.protokoll);
         SetzeParameterZurueck();
-        setze({{SIO_BAUDRATE, 0, 4}, {SIO_FORMAT, 0, 6}, {EN_ARBURG_NACHFUELLEN, 0, 1}, {SIO_ADRESSE, 0, f.adresseVorher}});
+        setze({{SIO_BAUDRATE, 0, 4},
+               {SIO_FORMAT, 0, 6},
+               {EN_ARBURG_NACHFUELLEN, 0, 1},
+               {SIO_ADRESSE, 0, f.adresseVorher}});
         bInitSerialPort = false;
         // A protocol write stores whatever the writer asked.
         EXPECT_TRUE(put_parameter_pre(SIO_PROTOKOLL, 0, f.protokoll, NUR_RAM, true, true));

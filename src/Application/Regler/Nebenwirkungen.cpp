@@ -257,7 +257,8 @@ void vFkt_BenutzerdatenLoeschen()
     entferneOrdner(app + QStringLiteral("/spare"));
     entferneOrdner(app + QStringLiteral("/manual"));
     if (QFileInfo(assets).isDir()) {
-        const QStringList logs = QDir(assets).entryList({QStringLiteral("*.log")}, QDir::Files | QDir::Hidden | QDir::System);
+        const QStringList logs =
+            QDir(assets).entryList({QStringLiteral("*.log")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString &name : logs)
             QFile::remove(assets + QLatin1Char('/') + name);
     }

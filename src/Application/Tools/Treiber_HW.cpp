@@ -137,8 +137,8 @@ void ersetzeAdresse(const QString &adresse, int praefix, const QVector<Eth0Adres
     for (const Eth0Adresse &alt : vorher) {
         if (alt.dynamisch || alt.praefix < 0 || (alt.adresse == adresse && alt.praefix == praefix))
             continue;
-        fuehreAus({QStringLiteral("addr"), QStringLiteral("del"), alt.adresse + QLatin1Char('/') + QString::number(alt.praefix),
-                   QStringLiteral("dev"), ETH0});
+        const QString weg = alt.adresse + QLatin1Char('/') + QString::number(alt.praefix);
+        fuehreAus({QStringLiteral("addr"), QStringLiteral("del"), weg, QStringLiteral("dev"), ETH0});
     }
 }
 
