@@ -429,6 +429,8 @@ TEST_F(Nebenwirkungen, SmallEffectsOnTheControllerAndTheBridge)
     EXPECT_EQ(para(AUSGAENGE_4), 0);
 
     NodeProcess bruecke;
+    std::vector<QByteArray> gesendet;
+    bruecke.SetzeSender([&](const QByteArray &n) { gesendet.push_back(n); });
     proc = &bruecke;
     std::thread companion([] {
         fern(LINKDOCK_ZULASSEN, 0);
@@ -436,7 +438,8 @@ TEST_F(Nebenwirkungen, SmallEffectsOnTheControllerAndTheBridge)
     });
     companion.join();
     proc = nullptr;
-    EXPECT_TRUE(bruecke.DoResetAndAllowAdoption);
+    bruecke.CheckAlarmsAndOthers(); // the bridge's next send tick
+    EXPECT_EQ(gesendet, std::vector<QByteArray>{"resetAndAllowAdoption::%%::1800000::%EOM%::"});
     EXPECT_EQ(para(LINKDOCK_ZULASSEN), 0);
     Bediener bediener(Bediener::Rechts);
     CheckForDialogBox();

@@ -78,6 +78,8 @@ void CopyQVMtoWV2() { kopiereBild(WV2_EEPROM_Stack, i16SchreibAdresseWV2); }
 std::atomic<bool> VALVE_DT_X_Veraendert{false}; // stands in until the distributor control is built
 
 sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
+std::atomic<T_INTEGER32> Ist_Press_In_1_C{0};
+std::atomic<T_INTEGER32> Ist_Press_Out_1_C{0};
 
 void get_istwert_verteiler(T_INTEGER16) {}
 void MittleIstwertAV_TEMP_IN() {}
