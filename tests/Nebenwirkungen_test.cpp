@@ -16,6 +16,7 @@
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/Treiber_HW.h"

@@ -17,6 +17,7 @@
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/Fernansicht.h"
 #include "Application/Tools/Log.h"

@@ -4,6 +4,7 @@
 #include "Application/Regler/Festkomma.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/WasserVerteilerAlarme.h"
 
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
 std::atomic<bool> bDiagnose_AK_Abkuehlen{false}; // stands in until the guided diagnosis is built
@@ -27,11 +28,14 @@ std::atomic<bool> m_OutHeatDavozer{false};       // stands in until DavOzer is b
 sReglerAufrufe stReglerAufrufe;
 
 // Stands in until the sequence control is built: counts its calls and
-// runs the set-point selection it calls every 50 ms.
+// runs the set-point selection and, unless the diagnosis owns the outputs,
+// the distributor limit alarms it calls every 50 ms.
 void steuerungTQB(T_INTEGER16)
 {
     stReglerAufrufe.steuerung.fetch_add(1);
     sollwert_auswahl(false);
+    if (!diagnose_aktiv)
+        WV_AlarmHandling();
 }
 
 // Stands in until the set-point selection is built: only its last step,
@@ -54,6 +58,8 @@ T_INTEGER16 GetVerbrauchteStunden() { return 0; }
 T_INTEGER16 GetPumpenStunden() { return 0; }
 
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
+std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
+std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE]; // stands in until the sequence control is built
 
 // Unit state flags of the sequence control.
 std::atomic<bool> off_60_flag{false};

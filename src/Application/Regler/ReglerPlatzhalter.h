@@ -50,3 +50,11 @@ extern sReglerAufrufe stReglerAufrufe;
 
 // Mould emptying running (the differential-pressure flow reads 0 then).
 extern std::atomic<bool> change_flag;
+// DavOzer after-run running (the heating output held off after the DavOzer).
+extern std::atomic<bool> bOutHeatDavozerDelayed;
+
+// Alarm status bytes of the machine-maker protocol and the Modbus slave:
+// entry 0 the unit (when it is fitted), then one per distributor circuit
+// (entry k + 1 with the unit, k on a distributor-only unit).
+constexpr int ARBURG_ST_AL1_EINTRAEGE = 17;
+extern std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE];

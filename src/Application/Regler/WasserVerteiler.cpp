@@ -1,8 +1,7 @@
-// Stands in until the distributor subsystem is built. Counts the mirror
-// calls of the parameter layer, so that its tests can see them.
+// Stands in until the synchronisation of the distributor EEPROMs is built.
+// Counts the mirror calls of the parameter layer, so that its tests can see
+// them.
 #include "Application/Regler/WasserVerteiler.h"
-
-#include "Application/Regler/Istwerte.h"
 
 #include <atomic>
 
@@ -57,8 +56,8 @@ void Lese_EEPROM_WV2()
     bLeseStatusWV2 = true;
 }
 
-// Stands in until the distributors are built: the image positions go onto
-// the board's write stack; the image itself stays empty.
+// Stands in until the distributor EEPROM synchronisation is built: the image
+// positions go onto the board's write stack; the image itself stays empty.
 namespace {
 void kopiereBild(std::atomic<T_INTEGER16> *stapel, std::atomic<T_INTEGER16> &fuellstand)
 {
@@ -74,14 +73,3 @@ void kopiereBild(std::atomic<T_INTEGER16> *stapel, std::atomic<T_INTEGER16> &fue
 } // namespace
 void CopyQVMtoWV1() { kopiereBild(WV1_EEPROM_Stack, i16SchreibAdresseWV1); }
 void CopyQVMtoWV2() { kopiereBild(WV2_EEPROM_Stack, i16SchreibAdresseWV2); }
-
-std::atomic<bool> VALVE_DT_X_Veraendert{false}; // stands in until the distributor control is built
-
-sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
-std::atomic<T_INTEGER32> Ist_Press_In_1_C{0};
-std::atomic<T_INTEGER32> Ist_Press_Out_1_C{0};
-
-void get_istwert_verteiler(T_INTEGER16) {}
-void MittleIstwertAV_TEMP_IN() {}
-void MittleIstwertAV_TEMP_OUT() {}
-void WV_Regelung() {}
