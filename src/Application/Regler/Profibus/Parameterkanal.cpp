@@ -2,6 +2,7 @@
 
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/SioProtokolle.h"
