@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 
 #include "Application/PC/EaStack.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Platzhalter.h"
+#include "Application/qt_menu.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"

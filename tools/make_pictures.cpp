@@ -185,8 +185,9 @@ void Netz(QPainter &p, double x, double y, double g, const QColor &c)
     const double r = g * 0.38;
     p.setPen(Strich(c, g * 0.11));
     p.setBrush(Qt::NoBrush);
-    // The ring, open at the top around the bar.
-    p.drawArc(QRectF(m.x() - r, m.y() - r, 2 * r, 2 * r), int(125 * 16), int(-250 * 16));
+    // The ring, open at the top around the bar (angles counter-clockwise
+    // from 3 o'clock: 120 to 420 degrees leaves 60..120 free).
+    p.drawArc(QRectF(m.x() - r, m.y() - r, 2 * r, 2 * r), 120 * 16, 300 * 16);
     p.drawLine(QPointF(m.x(), y + g * 0.06), QPointF(m.x(), y + g * 0.48));
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 // Stand-ins for services that later parts of the system provide: the trend
-// rings, the write dispatcher and the screen framework. Each does the least
-// that keeps the process running, under the name and argument list of the
-// service it stands in for.
+// rings and the write dispatcher. Each does the least that keeps the process
+// running, under the name and argument list of the service it stands in for.
 
 #include "Application/Regler/Def.h"
 
-#include <QDialog>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
@@ -28,14 +26,3 @@ extern cIstwertEintrag *IstWertEintrag5h;
 extern cIstwertEintrag *IstWertEintrag24h;
 void AktuallisiereListe();
 
-
-// Screen framework: the screen factory and the navigation bar.
-class QtMenue : public QObject {
-    Q_OBJECT
-};
-class AnzeigeNaviLeiste : public QDialog {
-    Q_OBJECT
-public:
-    explicit AnzeigeNaviLeiste(QWidget *parent = nullptr);
-    void reject() override {}
-};

@@ -1,5 +1,9 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Timing.h"
+
 std::atomic<T_INTEGER16> i16PumpeStellwertAnalog{0}; // stands in until the pump output is built
 std::atomic<T_INTEGER16> i16VentilStellwertAnalog{0}; // stands in until the pump output is built
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
@@ -18,8 +22,26 @@ sReglerAufrufe stReglerAufrufe;
 void zone_runTQB(T_INTEGER16) { stReglerAufrufe.zone_run.fetch_add(1); }
 // Stands in until the pump output is built.
 void FrequenzumrichterOutput() { stReglerAufrufe.frequenzumrichter.fetch_add(1); }
-// Stands in until the sequence control is built.
-void steuerungTQB(T_INTEGER16) { stReglerAufrufe.steuerung.fetch_add(1); }
+// Stands in until the sequence control is built: the least of switching on
+// and off that lets the navigation bar's key work. The on key (32) switches
+// on; the off key (16) switches off when it is released; the unit then
+// follows CONTROL_ON with the main contactor and the pump. The key lock
+// level follows LOC and SPERRE_EIN.
+void steuerungTQB(T_INTEGER16 key)
+{
+    static T_INTEGER16 tasteAlt = 0;
+    stReglerAufrufe.steuerung.fetch_add(1);
+    if (key == 32 && para(CONTROL_ON) == 0)
+        put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true);
+    else if (key == 0 && tasteAlt == 16)
+        put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true);
+    tasteAlt = key;
+    const bool ein = para(CONTROL_ON) != 0;
+    ses_ein_flag = ein;
+    vorschuetz_flag = ein;
+    vSetzeAusgang(u16_OutWord, 0x0010, ein);
+    LOC_Status = para(SPERRE_EIN) != 0 ? T_INTEGER16(para(LOC)) : T_INTEGER16(0);
+}
 // Stands in until the thermal power is built.
 void GetIstwertLeistung() { stReglerAufrufe.leistung.fetch_add(1); }
 // Stands in until the set-point selection is built.
@@ -52,3 +74,11 @@ std::atomic<bool> off_60_flag{false};
 std::atomic<bool> change_aktiv{false};
 std::atomic<bool> ls_flag{false};
 std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};
+
+// Stand in until the sequence control is built.
+std::atomic<T_INTEGER16> LOC_Status{0};
+std::atomic<bool> fo_60_flag{false};
+std::atomic<bool> bStatusTankTemp_hys_pump_off{false};
+std::atomic<bool> beinahe_leer_flag{false};
+std::atomic<bool> closed_flag{false};
+std::atomic<T_UNSIGNED8> start_wasserwechsel{0};
