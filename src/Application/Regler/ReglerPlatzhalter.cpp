@@ -24,24 +24,30 @@ void zone_runTQB(T_INTEGER16) { stReglerAufrufe.zone_run.fetch_add(1); }
 void FrequenzumrichterOutput() { stReglerAufrufe.frequenzumrichter.fetch_add(1); }
 // Stands in until the sequence control is built: the least of switching on
 // and off that lets the navigation bar's key work. The on key (32) switches
-// on; the off key (16) switches off when it is released; the unit then
-// follows CONTROL_ON with the main contactor and the pump. The key lock
-// level follows LOC and SPERRE_EIN.
+// on; the off key (16) switches off when it is released. When CONTROL_ON
+// changes, the unit state, the main contactor and the pump follow it. The
+// key-lock level follows LOC and SPERRE_EIN.
 void steuerungTQB(T_INTEGER16 key)
 {
     static T_INTEGER16 tasteAlt = 0;
+    static T_INTEGER32 controlAlt = 0; // the unit starts off
     stReglerAufrufe.steuerung.fetch_add(1);
     if (key == 32 && para(CONTROL_ON) == 0)
         put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true);
     else if (key == 0 && tasteAlt == 16)
         put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true);
     tasteAlt = key;
-    const bool ein = para(CONTROL_ON) != 0;
-    ses_ein_flag = ein;
-    vorschuetz_flag = ein;
-    vSetzeAusgang(u16_OutWord, 0x0010, ein);
+    const T_INTEGER32 control = para(CONTROL_ON);
+    if (control != controlAlt) {
+        controlAlt = control;
+        const bool ein = control != 0;
+        ses_ein_flag = ein;
+        vorschuetz_flag = ein;
+        vSetzeAusgang(u16_OutWord, 0x0010, ein);
+    }
     LOC_Status = para(SPERRE_EIN) != 0 ? T_INTEGER16(para(LOC)) : T_INTEGER16(0);
 }
+
 // Stands in until the thermal power is built.
 void GetIstwertLeistung() { stReglerAufrufe.leistung.fetch_add(1); }
 // Stands in until the set-point selection is built.
