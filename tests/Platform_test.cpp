@@ -2,6 +2,7 @@
 // command runner.
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
+#include "platform/Mount.h"
 #include "support/HostRoot.h"
 
 #include <QDir>
@@ -75,4 +76,80 @@ TEST(CommandRunner, ResponderAnswersRecordedCommands)
     EXPECT_EQ(platform::runCommand("ip", {"addr"}, 1000).output, QByteArray("inet 192.168.0.10/24\n"));
     EXPECT_TRUE(platform::runCommand("route", {}, 1000).output.isEmpty());
     platform::setCommandResponder({});
+}
+
+namespace {
+
+// A stick "D" plugged into the host root: its device node and its files.
+void steckeEin(const HostRoot &root, const QString &d, const QByteArray &inhalt)
+{
+    root.write("/dev/" + d, QByteArray());
+    root.write("/sticks/" + d + "/liesmich.txt", inhalt);
+}
+
+} // namespace
+
+TEST(HostMount, MountShowsTheSticksFilesAndUmountGivesThemBack)
+{
+    HostRoot root;
+    steckeEin(root, "sdb1", "vom Stick");
+    root.write("/media/usb-drive/darunter.txt", "Flash"); // hidden while mounted
+    const QStringList mount = {"-o", "nosuid,nodev,noexec", "/dev/sdb1", "/media/usb-drive"};
+
+    EXPECT_FALSE(platform::isMountPoint("/media/usb-drive"));
+    ASSERT_TRUE(platform::runCommand("mount", mount, 1000).ok());
+    EXPECT_TRUE(platform::isMountPoint("/media/usb-drive"));
+    EXPECT_TRUE(platform::isMountPoint("/media/usb-drive/"));
+    EXPECT_EQ(root.read("/media/usb-drive/liesmich.txt"), QByteArray("vom Stick"));
+    EXPECT_FALSE(QFileInfo::exists(root.file("/media/usb-drive/darunter.txt")));
+    EXPECT_FALSE(QFileInfo(root.file("/media/usb-drive")).isSymLink());
+    // Mounted twice, or a second medium on the same folder: refused.
+    steckeEin(root, "sdc1", "anderer");
+    EXPECT_EQ(platform::runCommand("mount", mount, 1000).exitCode, 32);
+    EXPECT_EQ(platform::runCommand("mount", {"/dev/sdc1", "/media/usb-drive"}, 1000).exitCode, 32);
+
+    root.write("/media/usb-drive/export.txt", "neu");
+    // By device or by mount point; the spare argument does no harm.
+    ASSERT_TRUE(platform::runCommand("umount", {"/dev/sdb1", "/media/usb-drive"}, 1000).ok());
+    EXPECT_FALSE(platform::isMountPoint("/media/usb-drive"));
+    EXPECT_EQ(root.read("/sticks/sdb1/export.txt"), QByteArray("neu"));
+    EXPECT_EQ(root.read("/media/usb-drive/darunter.txt"), QByteArray("Flash"));
+    EXPECT_EQ(platform::runCommand("umount", {"/media/usb-drive"}, 1000).exitCode, 32);
+
+    ASSERT_TRUE(platform::runCommand("mount", {"/dev/sdb1", "/media/usb-drive"}, 1000).ok());
+    ASSERT_TRUE(platform::runCommand("umount", {"/media/usb-drive"}, 1000).ok());
+    EXPECT_TRUE(QFileInfo(root.file("/sticks/sdb1")).isDir());
+
+    const QString log = QString::fromUtf8(root.read("/var/log/commands.log"));
+    EXPECT_TRUE(log.contains("mount -o nosuid,nodev,noexec /dev/sdb1 /media/usb-drive")) << log.toStdString();
+    EXPECT_TRUE(log.contains("umount /dev/sdb1 /media/usb-drive"));
+}
+
+TEST(HostMount, FailsWithStatus32AndChangesNothing)
+{
+    HostRoot root;
+    root.write("/media/usb-drive/darunter.txt", "Flash");
+    steckeEin(root, "sdd1", "x");
+    QDir().mkpath(root.file("/media/leer"));
+    root.write("/dev/sda1", QByteArray()); // device without a file system folder
+    root.write("/sticks/sdc1/a", "b");     // folder without a device
+    const QStringList faelle[] = {
+        {"/dev/sda1", "/media/usb-drive"},
+        {"/dev/sdc1", "/media/usb-drive"},
+        {"/dev/sdd1", "/media/fehlt"},          // no mount point
+        {"/dev/sdd1", "/media/usb-drive/darunter.txt"},
+        {"/dev/../sdd1", "/media/leer"},
+        {"sdd1", "/media/leer"},
+        {"/dev/sdd1"},
+    };
+    for (const QStringList &args : faelle) {
+        const auto r = platform::runCommand("mount", args, 1000);
+        EXPECT_EQ(r.exitCode, 32) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.ok());
+    }
+    EXPECT_FALSE(platform::isMountPoint("/media/usb-drive"));
+    EXPECT_FALSE(platform::isMountPoint("/media/leer"));
+    EXPECT_EQ(root.read("/media/usb-drive/darunter.txt"), QByteArray("Flash"));
+    EXPECT_TRUE(QFileInfo(root.file("/sticks/sdd1")).isDir());
+    EXPECT_EQ(platform::runCommand("umount", {"/dev/sdd1"}, 1000).exitCode, 32);
 }

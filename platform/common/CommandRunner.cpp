@@ -1,6 +1,7 @@
 #include "platform/CommandRunner.h"
 
 #include "platform/DevicePath.h"
+#include "platform/Mount.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -136,6 +137,12 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
             record(program, args, QStringLiteral("answered by stand-in"));
             return *r;
         }
+    }
+    if (name == QLatin1String("mount") || name == QLatin1String("umount")) {
+        const CommandResult r = name == QLatin1String("mount") ? hostMount(args) : hostUmount(args);
+        record(program, args,
+               QStringLiteral("stand-in under the host root, exit %1").arg(r.exitCode));
+        return r;
     }
     record(program, args, QStringLiteral("recorded only"));
     CommandResult r;

@@ -36,3 +36,12 @@ QByteArray HostRoot::read(const QString &devicePath) const
     QFile f(file(devicePath));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+int HostRoot::commandCount(const QString &program) const
+{
+    const QStringList lines = QString::fromUtf8(read("/var/log/commands.log")).split(QLatin1Char('\n'));
+    int n = 0;
+    for (const QString &line : lines)
+        n += line.contains(QLatin1Char(' ') + program + QLatin1Char(' ')) ? 1 : 0;
+    return n;
+}

@@ -14,6 +14,8 @@ public:
     // Writes CONTENT to the device path, creating its folder.
     void write(const QString &devicePath, const QByteArray &content) const;
     QByteArray read(const QString &devicePath) const;
+    // How many calls of PROGRAM (with arguments) commands.log records.
+    int commandCount(const QString &program) const;
 
 private:
     QTemporaryDir dir_;

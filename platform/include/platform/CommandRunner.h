@@ -10,11 +10,12 @@
 // killed.
 // Host: every call is appended to <root>/var/log/commands.log. Only what is
 // harmless inside the host root is really run: "sync", and "mkdir", "mv",
-// "chmod" whose path arguments are device paths, mapped under the root.
-// Everything else (clock, network, users, services, power, mounts) is only
+// "chmod" whose path arguments are device paths, mapped under the root;
+// "mount" and "umount" act on the host root's stand-in media (Mount.h).
+// Everything else (clock, network, users, services, power) is only
 // recorded; a responder installed by a test or a stand-in may answer it
-// with the output the device would give, otherwise it counts as done with
-// no output.
+// (mount and umount too) with the output the device would give, otherwise
+// it counts as done with no output.
 //
 // Thread: any thread. The call blocks its caller for at most the time limit.
 

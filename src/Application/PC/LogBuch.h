@@ -1,11 +1,74 @@
 #pragma once
-// Parameter change log, service log book and the stick's file layer, as far
-// as the start-up opens them. Stand in until the data-logging subsystem is
-// built.
+// The service log book "LogFile.log" in the folder "logbuch" of the
+// application directory: service events and the technician's notes, one
+// entry per line, oldest first, no header, no size limit. UTF-8.
+//
+//   | Field      | Form                                                  |
+//   |------------|-------------------------------------------------------|
+//   | time stamp | ms since 1970-01-01 00:00 UTC when first written,     |
+//   |            | decimal, no sign, no leading zeros                    |
+//   | separator  | "#"                                                   |
+//   | text       | as written, line breaks turned into blanks            |
+//   | line end   | CR LF                                                 |
+//
+// Lines count from 0. Every write (append, replace, delete) holds
+// mutexFileLogBuch from opening to closing the file; readers (log-book
+// screen, stick export) read without it. Replace and delete rewrite the
+// file through a temporary file that is renamed over it, so a crash leaves
+// the old or the new log whole. No call reports an error: a file that
+// cannot be written stays as it was.
+//
+// Writers today run in the GUI thread; SetzeLogbuchEintragAusListe uses
+// gw_AusgabeString and is GUI thread only.
 
-// Prepares "logbuch/log_para_items.txt" in the application directory.
-void LogParaFileInit();
-// Sets up the path of the service log book.
+#include "Application/Regler/Sprachen.h"
+
+#include <QMutex>
+#include <QString>
+
+// The predefined service events, indexes into MeldungListe.
+enum eMeldungIndex : int {
+    AL_NO_MELDUNG = -1,
+    ME_RESET_WERKSEINST = 0,
+    ME_RESET_WARTUNG = 1,
+    ME_RESET_COUNTER_PUMP = 2,
+    ME_RESET_COUNTER_SAFETYVALVE = 3,
+    ME_RESET_COUNTER_VALVECOOLING = 4,
+    ME_RESET_COUNTER_VALVEFILLING = 5,
+    ME_RESET_COUNTER_VALVEDAVOZER = 6,
+    ME_DIAGNOSE_STARTED = 7,
+    ME_DIAGNOSE_ABBRUCH = 8,
+    ME_DIAGNOSE_OK = 9,
+    ME_MAX = 10,
+};
+
+// Text id of each predefined event.
+extern const eDFTexte MeldungListe[ME_MAX];
+
+// Guards every write of the log book.
+extern QMutex mutexFileLogBuch;
+
+// The file name of the log book inside WorkingDirectory().
+extern const char *const LOGBUCH_DATEI;
+
+// The folder of the log book and the parameter change log: the application
+// directory + "/logbuch/" (host path). Any thread.
+QString WorkingDirectory();
+
+// Start-up thread, once: names the folder (creates nothing).
 void InitLogBuch();
-// Creates the file object of the stick file layer.
-void USB_PC_Start();
+
+// ZeileHinzufuegen true: appends an entry with qMeldung and the current
+// time, creating folder and file when missing (LogZeilenIndex ignored).
+// False: replaces the text of line LogZeilenIndex by qMeldung, keeping its
+// time stamp (the part before its first "#") and every other line byte
+// for byte; a line number beyond the file changes nothing.
+void SetzeLogbuchEintrag(const QString &qMeldung, bool ZeileHinzufuegen, int LogZeilenIndex);
+
+// Appends predefined event IndexMeldung with the first line of its text in
+// the current language; an index outside 0..ME_MAX-1 adds nothing.
+void SetzeLogbuchEintragAusListe(eMeldungIndex IndexMeldung);
+
+// Removes line LogZeilenIndex, the others stay byte for byte; then flushes
+// the file system. A line number beyond the file changes nothing.
+void LoescheLogbuchEintrag(int LogZeilenIndex);

@@ -1,7 +1,8 @@
 // The CRC-16 tables of the reflected polynomial 0xA001 (as used by Modbus),
 // split into the low byte (Hi table, applied to the new low byte) and the
-// high byte (Lo table) of each 16-bit entry.
-#include "Application/Regler/Sprachen.h"
+// high byte (Lo table) of each 16-bit entry; the CRCs and the record check
+// field built on them.
+#include "Application/Regler/Crc16.h"
 
 const T_UNSIGNED8 u8_CRCHiTable[256] = {
     0x00, 0xC1, 0x81, 0x40, 0x01, 0xC0, 0x80, 0x41, 0x01, 0xC0, 0x80, 0x41,
@@ -66,4 +67,50 @@ T_UNSIGNED16 u16Fkt_Crc16Arc(const void *pData, T_UNSIGNED32 len)
     for (T_UNSIGNED32 i = 0; i < len; ++i)
         AddCRC(crc, p[i]);
     return crc;
+}
+
+T_UNSIGNED16 u16Fkt_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen)
+{
+    T_UNSIGNED16 crc = 0xFFFF;
+    for (T_UNSIGNED16 i = 0; i < usDataLen; ++i)
+        AddCRC(crc, pu8_Msg[i]);
+    return crc;
+}
+
+T_UNSIGNED16 u16Fkt_MB_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen)
+{
+    return u16Fkt_Crc16(pu8_Msg, usDataLen);
+}
+
+namespace {
+
+T_UNSIGNED8 u8CrcLowByte(const char *p, int len)
+{
+    return T_UNSIGNED8(u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(p), T_UNSIGNED16(len)) & 0xFF);
+}
+
+} // namespace
+
+QString sFkt_PruefFeld(const QByteArray &Satz)
+{
+    const int len = Satz.size() > 0xFFFF ? 0xFFFF : Satz.size();
+    const auto wert = static_cast<T_INTEGER8>(u8CrcLowByte(Satz.constData(), len));
+    return QString::asprintf("%04d", int(wert));
+}
+
+bool bFkt_PruefFeldOk(const QByteArray &Zeile, int SatzLaenge)
+{
+    if (SatzLaenge < 0 || SatzLaenge > 0xFFFF || Zeile.size() < SatzLaenge + 4)
+        return false;
+    const char *feld = Zeile.constData() + SatzLaenge;
+    const bool negativ = feld[0] == '-';
+    int zahl = 0;
+    for (int i = negativ ? 1 : 0; i < 4; ++i) {
+        if (feld[i] < '0' || feld[i] > '9')
+            return false;
+        zahl = zahl * 10 + (feld[i] - '0');
+    }
+    if (negativ)
+        zahl = -zahl;
+    return T_UNSIGNED8(zahl & 0xFF) == u8CrcLowByte(Zeile.constData(), SatzLaenge);
 }

@@ -411,14 +411,6 @@ void Empfange(s_mb_io_SioBuf *pBuf, T_UNSIGNED8 u8_SsChar)
 
 } // namespace
 
-T_UNSIGNED16 u16Fkt_MB_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen)
-{
-    T_UNSIGNED16 crc = 0xFFFF;
-    for (T_UNSIGNED16 i = 0; i < usDataLen; ++i)
-        AddCRC(crc, pu8_Msg[i]);
-    return crc;
-}
-
 void vFkt_MBIO_InitSio()
 {
     u8_mb_io_RxTimeOutLadeWert = 2;

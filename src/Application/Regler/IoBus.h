@@ -49,6 +49,7 @@
 // 10 ms tick under msMutex and the serial read handlers). The images they
 // fill are atomics read by the idle thread and the screens without a lock.
 
+#include "Application/Regler/Crc16.h"
 #include "Application/Regler/Def.h"
 
 #include <atomic>
@@ -129,10 +130,6 @@ struct sIoBusZaehler {
     std::atomic<T_UNSIGNED32> Zeitueberschreitung{0}; // partial frame discarded by the time-out
 };
 extern sIoBusZaehler stIoBusZaehler;
-
-// CRC-16/MODBUS (reflected polynomial 0xA001, start 0xFFFF, no final XOR)
-// over usDataLen bytes; the low byte goes first on the wire.
-T_UNSIGNED16 u16Fkt_MB_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen);
 
 // Controller initialisation: receive time-out reload value := 2 ticks.
 void vFkt_MBIO_InitSio();

@@ -33,6 +33,7 @@
 // Other threads fetch into buffers of their own (the ...Lokal functions and
 // sFkt_DfText).
 
+#include "Application/Regler/Crc16.h"
 #include "Application/Regler/Def.h"
 #include "eDFTexte.h"
 
@@ -92,14 +93,6 @@ extern std::atomic<T_BOOL> g_b_Err9;
 // 0 fine, 1 too many texts, 2 file or base-version error, 3 text version too old.
 extern std::atomic<int> ErrorDataFlash;
 
-// One byte step of the CRC-16 with the reflected polynomial 0xA001 (the
-// CRC-16/MODBUS tables). Started with 0 it gives CRC-16/ARC, with 0xFFFF
-// CRC-16/MODBUS.
-extern const T_UNSIGNED8 u8_CRCHiTable[256];
-extern const T_UNSIGNED8 u8_CRCLoTable[256];
-void AddCRC(T_UNSIGNED16 &crc, T_UNSIGNED8 byte);
-// CRC-16/ARC of LEN bytes (start value 0).
-T_UNSIGNED16 u16Fkt_Crc16Arc(const void *pData, T_UNSIGNED32 len);
 
 // Reads the header and the index of language i32_SprachWahlIndex (an
 // invalid index selects language 0). Returns the language index loaded, -1

@@ -5,6 +5,12 @@
 #include "platform/DevicePath.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 bool CheckBSPVersion()
 {
@@ -24,6 +30,33 @@ void SyncFlash()
     // "sync" is started directly rather than through a shell: there is
     // nothing for a shell to do, and it is one process less.
     platform::runCommand(QStringLiteral("sync"), {}, 100);
+}
+
+bool bFkt_DateiErsetzen(const QString &Pfad, const QByteArray &Inhalt)
+{
+    const QFileInfo ziel(Pfad);
+    const QByteArray neu = QFile::encodeName(ziel.absolutePath() + QStringLiteral("/.") + ziel.fileName()
+                                             + QStringLiteral(".neu"));
+    const int fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    const char *p = Inhalt.constData();
+    qint64 rest = Inhalt.size();
+    while (ok && rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        p += n > 0 ? n : 0;
+        rest -= n > 0 ? n : 0;
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(neu.constData(), QFile::encodeName(Pfad).constData()) == 0;
+    if (!ok)
+        ::unlink(neu.constData());
+    return ok;
 }
 
 void SimuWerteLaden()

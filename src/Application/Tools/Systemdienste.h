@@ -1,6 +1,9 @@
 #pragma once
 // Board-support release, file-system flush and the preset of the input
-// word before the worker threads start.
+// word before the worker threads start; the crash-safe file rewrite.
+
+#include <QByteArray>
+#include <QString>
 
 // True when the board-support release file "/home/root/bsp.txt" names the
 // release "K6240.03" in its first 8 bytes (case-sensitive, whole; a line
@@ -13,6 +16,13 @@ bool CheckBSPVersion();
 // blocks the caller for at most about 100 ms and does not report whether
 // the flush finished in that time. Any thread.
 void SyncFlash();
+
+// Replaces the file PFAD (a host path) by INHALT so that a crash or power
+// loss at any moment leaves either the old or the new file whole: writes
+// the hidden file ".<name>.neu" beside it, flushes it to the medium and
+// renames it over PFAD. False (PFAD unchanged) when any step failed. Any
+// thread; callers serialise rewrites of one file.
+bool bFkt_DateiErsetzen(const QString &Pfad, const QByteArray &Inhalt);
 
 // Presets the digital-input word u16ExtKontakte until the idle loop reads
 // the real inputs: bit 0x4000 kept, 0x1067 set, every other bit cleared.
