@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -19,19 +20,16 @@ const QString kAlog = QStringLiteral("/home/root/alog.dat");
 
 QDateTime festeZeit() { return QDateTime(QDate(2026, 3, 3), QTime(14, 5)); }
 
-// The alarm indexes queued for the companion since the fixture started,
-// raised (aktiv) or reset.
-NodeProcess node;
-std::vector<int> queued(bool aktiv)
+// The companion bridge of the test, with empty queues from neueBruecke() on;
+// the alarm indexes queued for it, raised or reset, oldest first.
+std::unique_ptr<NodeProcess> node;
+void neueBruecke()
 {
-    std::vector<int> r;
-    for (const auto &m : node.AusstehendeAlarmMeldungen())
-        if (m.aktiv == aktiv)
-            r.push_back(m.AlarmIndex);
-    return r;
+    node = std::make_unique<NodeProcess>();
+    proc = node.get();
 }
-std::vector<int> gesetzt() { return queued(true); }
-std::vector<int> rueckgesetzt() { return queued(false); }
+std::vector<int> gesetzt() { return node->WartendeAlarme(); }
+std::vector<int> rueckgesetzt() { return node->WartendeAlarmResets(); }
 
 QString textVon(int id, int modus)
 {
@@ -79,14 +77,14 @@ protected:
         u16SonderBefehl[0] = 0;
         u16SonderBefehlWV[0] = 0;
         u16SonderBefehlWV[1] = 0;
-        proc = &node;
-        node.AlarmMeldungenAbholen();
+        neueBruecke();
         InitAlLogFile();
         vKopiereLogEintraegeAusFlashInsRam();
     }
     void TearDown() override
     {
         proc = nullptr;
+        node.reset();
         vAlarmeAufStartZustand();
         vSetzeAlarmZeitquelle(nullptr);
     }
@@ -444,6 +442,7 @@ TEST_F(AlarmLog, DeletingAnEntryClosesTheGap)
         alle.push_back(i % 2 ? AL_DRUCK_LOW : AL_LECKAGE);
     alle[0] = AL_STB; // oldest
     eintraege(alle);
+    neueBruecke(); // the fill overflowed the companion's queue
     SetzeAlarmLogbuchEintrag(AL_FILM, 0); // not active yet (delay 60)
     ASSERT_EQ(GetZaehlerAlarmLogIndex(), 0);
     SetzeAlarmLogbuchEintrag(AL_IO_BOARD, 0);

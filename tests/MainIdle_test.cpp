@@ -5,6 +5,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "support/HostRoot.h"
@@ -16,19 +17,42 @@ extern std::atomic<int> i32SioIdle9Aufrufe;
 
 namespace {
 
-struct Aufrufe {
-    int zone, pumpe, steuerung;
-};
+// What ran is seen by its effects: with the unit on, a rising ramp moves
+// zone 0's ramp position by a fixed increment per zone step, and the flow
+// PID of the pump output adds a fixed amount to its integral per step.
+constexpr T_INTEGER32 RAMPEN_SCHRITT = 31294; // rate 10.0 K/min on -30..400 degC, 2^-16 units
 
-Aufrufe jetzt()
-{
-    return {stReglerAufrufe.zone_run, stReglerAufrufe.frequenzumrichter, stReglerAufrufe.steuerung};
-}
+struct Aufrufe {
+    double zone, pumpe;
+    int steuerung;
+};
 
 class MainIdleTest : public ::testing::Test {
 protected:
     HostRoot root;
     UnitHarness h;
+
+    // Unit on, a rising ramp towards 300 degC, the pump running in flow
+    // mode with an integral step of 0.1 per run while no water flows.
+    void Beobachten()
+    {
+        ses_ein_flag = true;
+        out_pumpe_flag = true;
+        put_parameter(SOLLWERT_AKT, 0, 300, NUR_RAM, FALSE);
+        put_parameter(RAMPE_STEIGEND, 0, 100, NUR_RAM, FALSE);
+        put_parameter(PUMPE_STEUERUNG_AKTIV, 0, 1, NUR_RAM, FALSE);
+        put_parameter(MODUS_PUMPE, 0, 1, NUR_RAM, FALSE);
+        put_parameter(XP_DF, 0, 1000, NUR_RAM, FALSE);
+        put_parameter(TN_DF, 0, 300, NUR_RAM, FALSE);
+        put_parameter(TV_DF, 0, 0, NUR_RAM, FALSE);
+        put_parameter(PUMPE_DURCHFLUSS_WERT, 0, 100, NUR_RAM, FALSE);
+    }
+
+    Aufrufe jetzt()
+    {
+        EXPECT_EQ(get_parameter(ISTWERT_DURCHFLUSS, 0, LESE_RAM), 0) << "no flow: a constant integral step";
+        return {double(rz[0].w_rampe) / RAMPEN_SCHRITT, double(rz[0].yi_pumpe) / 0.1, stReglerAufrufe.steuerung};
+    }
 };
 
 TEST_F(MainIdleTest, StartStatesMoveDownAndTheBusStartsAtOne)
@@ -39,13 +63,13 @@ TEST_F(MainIdleTest, StartStatesMoveDownAndTheBusStartsAtOne)
     h.start(false);
     EXPECT_EQ(ReglerInitState, 1);
     EXPECT_EQ(reset_verz, 5);
-    const Aufrufe vorher = jetzt();
+    const int vorher = stReglerAufrufe.steuerung;
     h.step(60);
     h.tick(); // publishes slot 0: actual values of group 0
     h.idle();
     EXPECT_FALSE(h.frames().empty()) << "the tick polls before the release";
-    const Aufrufe danach = jetzt();
-    EXPECT_EQ(danach.zone, vorher.zone) << "the idle loop waits";
+    EXPECT_EQ(stReglerAufrufe.steuerung, vorher) << "the idle loop waits";
+    EXPECT_EQ(reset_verz, 5) << "no zone step ran";
     EXPECT_EQ(u8AktionsFlags, IO_AKTION_ISTWERTE) << "and does not clear the mailbox";
     MesswerteInit();
     EXPECT_EQ(ReglerInitState, 0);
@@ -55,12 +79,13 @@ TEST_F(MainIdleTest, StartStatesMoveDownAndTheBusStartsAtOne)
 TEST_F(MainIdleTest, OnePassRunsEachTaskAtItsCadence)
 {
     h.start();
-    h.step(60);
+    Beobachten();
+    h.step(1200); // past the restart and sensor delays: the ramp moves
     const Aufrufe a = jetzt();
     h.step(600); // ten passes of 600 ms
     const Aufrufe b = jetzt();
-    EXPECT_EQ(b.zone - a.zone, 20);
-    EXPECT_EQ(b.pumpe - a.pumpe, 20);
+    EXPECT_NEAR(b.zone - a.zone, 20, 1e-9);
+    EXPECT_NEAR(b.pumpe - a.pumpe, 20, 1e-3);
     EXPECT_EQ(b.steuerung - a.steuerung, 120);
     EXPECT_TRUE(bDpUpdateFlag);
 }
@@ -68,7 +93,8 @@ TEST_F(MainIdleTest, OnePassRunsEachTaskAtItsCadence)
 TEST_F(MainIdleTest, ActionNotTakenBeforeTheNextTickIsLost)
 {
     h.start();
-    h.step(60);
+    Beobachten();
+    h.step(1200);
     const Aufrufe a = jetzt();
     for (int i = 0; i < 600; ++i) {
         h.tick();
@@ -79,13 +105,14 @@ TEST_F(MainIdleTest, ActionNotTakenBeforeTheNextTickIsLost)
     // Half the ticks are not followed by an idle pass: their actions are
     // overwritten, none runs twice.
     EXPECT_LT(b.steuerung - a.steuerung, 120);
-    EXPECT_LE(b.zone - a.zone, 20);
+    EXPECT_LE(b.zone - a.zone, 20 + 1e-9);
 }
 
 TEST_F(MainIdleTest, DiagnosisSkipsThePumpOutputButNotTheStatusWords)
 {
     h.start();
-    h.step(60);
+    Beobachten();
+    h.step(1200);
     diagnose_aktiv = true;
     stIoDatenKarteIn[0].i16ExtKontakte = 0x0025;
     const Aufrufe a = jetzt();
@@ -93,7 +120,7 @@ TEST_F(MainIdleTest, DiagnosisSkipsThePumpOutputButNotTheStatusWords)
     h.step(60);
     const Aufrufe b = jetzt();
     EXPECT_EQ(b.pumpe, a.pumpe);
-    EXPECT_EQ(b.zone - a.zone, 2);
+    EXPECT_NEAR(b.zone - a.zone, 2, 1e-9);
     EXPECT_EQ(u16ExtKontakte, 0x0025) << "digital inputs still taken";
 }
 

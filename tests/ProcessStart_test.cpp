@@ -1,6 +1,9 @@
 // The unit as a user starts it: build/bin/ZRP2 headless on an empty host
-// root, without any serial port.
+// root, without any serial port, with the companion stand-in.
+#include "support/ZidKonsole.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -17,6 +20,7 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     ASSERT_FALSE(bauOrdner.isEmpty());
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
+    installiereZidStandIn(root.path());
 
     QProcess unit;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -46,8 +50,15 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     while (t.elapsed() < kickZeiten.front() + 5500 && unit.state() == QProcess::Running)
         unit.waitForFinished(50);
     const bool laeuft = unit.state() == QProcess::Running;
+    // The unit has started its companion, which ends with the unit.
+    const QString begleiter = root.path() + "/run/zid-node.sock";
+    const QByteArray begleiterStatus = zidBefehl(root.path(), "status");
     unit.kill();
     unit.waitForFinished(5000);
+    while (QFileInfo::exists(begleiter) && t.elapsed() < 60000)
+        QThread::msleep(50);
+    EXPECT_TRUE(begleiterStatus.contains("gateway off")) << begleiterStatus.constData();
+    EXPECT_FALSE(QFileInfo::exists(begleiter));
     const QString log = QString::fromLocal8Bit(unit.readAllStandardError());
 
     EXPECT_TRUE(laeuft) << log.toStdString();
@@ -69,4 +80,7 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     EXPECT_TRUE(log.contains("Port nicht geoeffnet"));
     EXPECT_TRUE(log.contains("TimerUpdate")) << log.toStdString();
     EXPECT_TRUE(QFileInfo(root.path() + "/home/root").isDir());
+    QFile befehle(root.path() + "/var/log/commands.log");
+    ASSERT_TRUE(befehle.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(befehle.readAll().contains("nice -n 10 node " + root.path().toUtf8() + "/home/root/zid_node/zid.server.js"));
 }

@@ -87,11 +87,13 @@ TEST_F(TimingTest, SimulatorSeesTheHeaterBitIn30Of100Requests)
     ses_ein_flag = true;
     cz_max_h = 100;
     yz_max_h = 30;
-    h.step(100); // settle into whole cycles
+    // Ticks alone: the zone control (idle loop) would set its own times.
+    for (int i = 0; i < 100; ++i) // settle into whole cycles
+        h.tick();
     h.clearFrames();
     int simSieht = 0;
     for (int i = 0; i < 100; ++i) {
-        h.step();
+        h.tick();
         simSieht += (h.sim().plant().outputs().outWord & 0x80) ? 1 : 0;
     }
     int mitHeizung = 0, anfragen = 0;

@@ -164,4 +164,12 @@ bool startDetached(const QString &program, const QStringList &args)
 #endif
 }
 
+void startChild(QProcess &process, const QString &program, const QStringList &args)
+{
+#ifdef ZRP2_HOST
+    record(program, args, QStringLiteral("child process, run"));
+#endif
+    process.start(program, args, QIODevice::ReadWrite);
+}
+
 } // namespace platform

@@ -46,6 +46,8 @@ const std::vector<PlantParameterInfo> kTable = {
     P_ROW("noise_c", noiseC, 0, 5, "noise amplitude of temperature readings, K"),
     P_ROW("seed", seed, 0, 4294967295.0, "noise seed"),
     P_ROW("distributor_flow", distributorFlow, 0, 1, "1: pump flow follows the distributor valves"),
+    P_ROW("cooling_valve_proportional", coolingValveProportional, 0, 1,
+          "1: proportional cooling valve opened by its analog demand, 0: solenoid valve"),
 };
 #undef P_ROW
 
@@ -275,10 +277,15 @@ void Plant::subStep(double h)
     const double heaterMax = p_.heater1Kw + p_.heater2Kw;
     heat *= 1000.0;
 
-    // Cooling: on/off valve, or continuous valve with its analog opening.
+    // Cooling: a solenoid valve follows its bit alone (the unit's analog
+    // cooling demand goes nowhere then); a proportional valve, enabled by
+    // the bit, opens as its analog demand says.
     double open1 = 0.0;
-    if (valveOpen(Valve::Cooling, o.outWord & out::Cooling1))
-        open1 = o.coolingAnalog > 0 ? std::clamp(o.coolingAnalog / 1000.0, 0.0, 1.0) : 1.0;
+    if (valveOpen(Valve::Cooling, o.outWord & out::Cooling1)) {
+        open1 = p_.coolingValveProportional >= 0.5 && o.coolingAnalog > 0
+            ? std::clamp(o.coolingAnalog / 1000.0, 0.0, 1.0)
+            : 1.0;
+    }
     const double open2 = valveOpen(Valve::Cooling2, o.outWordErw & out::ErwCooling2) ? 1.0 : 0.0;
     const double openCool = std::min(1.0, open1 + 0.5 * open2);
     const double cwFlow = p_.coolingWaterLpm / 60.0; // kg/s

@@ -57,6 +57,7 @@ struct PlantParameters {
     double noiseC = 0.03;            // noise amplitude of temperature readings
     double seed = 1.0;               // noise seed
     double distributorFlow = 0.0;    // 1: pump flow follows the distributor valves
+    double coolingValveProportional = 0.0; // 1: the cooling valve opens as its analog demand says
 };
 
 // One row of a parameter table (for the config file and the console).
@@ -113,7 +114,7 @@ struct PlantOutputs {
     uint8_t outWordDiagnose = 0;
     int pumpAnalog = 0;        // per mille; 0 with the pump bit on = fixed-speed pump
     int valveAnalog = 0;       // per mille
-    int coolingAnalog = 0;     // per mille; 0 with the cooling bit on = on/off valve
+    int coolingAnalog = 0;     // per mille; opens a proportional cooling valve (see the parameters)
     int heatingAnalog = 0;     // per mille (recorded only)
     int istwertOut = 0;        // actual-value analog output (recorded only)
     std::array<int, 16> circuitValve{}; // distributor valve outputs, per mille

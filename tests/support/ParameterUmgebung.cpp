@@ -39,8 +39,18 @@ void SetzeParameterZurueck()
     for (auto &z : rz) {
         z.status_betriebsart = 0;
         z.status_regler = 0;
-        z.optphase = 0;
-        z.status_err = 0;
+        for (auto *f : {&z.x, &z.w, &z.w_end, &z.w_alt, &z.w_end_alt, &z.w_AK_end_alt, &z.x_opt, &z.x_min_opt,
+                        &z.x_max_opt, &z.w_opt, &z.time1_opt, &z.time2_opt, &z.optdiff, &z.dead_band, &z.y,
+                        &z.y_begr_h, &z.y_begr_k, &z.y_begr_h_StartupWert, &z.y_begr_h_StartupZeit,
+                        &z.y_offset_reg_cool_bit, &z.i16_e})
+            *f = 0;
+        for (auto *f : {&z.rampe_NeuGestartet, &z.rampe_AK_NeuGestartet, &z.optphase, &z.opt_sio, &z.hk_flag,
+                        &z.status_err})
+            *f = 0;
+        for (auto *f : {&z.y_i, &z.e_Alt, &z.y_mittel, &z.yi_pumpe})
+            *f = 0.0f;
+        z.w_rampe = 0;
+        z.w_AK_rampe = 0;
         for (int i = 0; i < PARAMETER_MAX_2; ++i) {
             z.anz_parameter[i] = dr_parameter[i].initial_wert;
             z.speicher_status[i] = 0;

@@ -3,11 +3,16 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/IoBus.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/PidRegler.h"
+#include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/Waermeleistung.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/Zonenregelung.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QMutexLocker>
@@ -26,6 +31,10 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vTimingZuruecksetzen();
     vIstwerteZuruecksetzen();
     vMainIdleZuruecksetzen();
+    vZonenregelungZuruecksetzen();
+    vPidZuruecksetzen();
+    vPumpenausgangZuruecksetzen();
+    vWaermeleistungZuruecksetzen();
     u16_OutWord = 0;
     u16_OutWord_Erw = 0;
     u16_OutWord_Diagnose = 0;
@@ -43,6 +52,10 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vorschuetz_flag = false;
     direct_status = 0;
     AktuellerIstwert = 0;
+    for (auto *f : {&fo_60_flag, &out01_flag, &out02_flag, &pid_stop_flag, &status_lock_heat,
+                    &status_lock_cool_kaskade, &out_pumpe_flag, &m_OutHeatDavozer, &off_60_flag, &change_flag})
+        *f = false;
+    err1_2_ext_sen_flag = 0;
     i16SchreibAdresseWV1 = 0;
     i16SchreibAdresseWV2 = 0;
     bLeseStatusWV1 = false;

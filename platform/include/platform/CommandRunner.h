@@ -26,6 +26,8 @@
 #include <functional>
 #include <optional>
 
+class QProcess;
+
 namespace platform {
 
 struct CommandResult {
@@ -44,6 +46,14 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
 // Starts PROGRAM detached (a server that keeps running, such as the remote
 // view). Host: recorded only. Returns whether it was started.
 bool startDetached(const QString &program, const QStringList &args);
+
+// Starts PROGRAM with ARGS as a long-running child in PROCESS, which the
+// caller keeps: it talks to the child over its standard input and output
+// and learns of its end from PROCESS (the companion program). Device
+// paths among ARGS are mapped by the caller. Host: the child really runs,
+// and the start is recorded like every command. Returns at once; the
+// caller waits for the start itself.
+void startChild(QProcess &process, const QString &program, const QStringList &args);
 
 // Host only: answers commands that are recorded but not run. Returning
 // std::nullopt leaves the default (done, no output).

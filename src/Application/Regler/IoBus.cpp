@@ -3,6 +3,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"

@@ -3,6 +3,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Festkomma.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/MainIdle.h"

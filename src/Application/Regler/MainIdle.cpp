@@ -12,11 +12,14 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/Profibus/Profibus.h"
+#include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/Waermeleistung.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/Log.h"
 
 #include <QMutexLocker>

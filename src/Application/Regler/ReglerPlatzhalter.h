@@ -1,16 +1,13 @@
 #pragma once
-// The zone control, PID, pump output, set-point selection and sequence
-// control as far as the tick, the actual-value acquisition and the idle
-// loop call them. Each definition in ReglerPlatzhalter.cpp stands in until
-// the controller is built; the names and argument lists are theirs.
+// The sequence control, the set-point and sensor selection and the unit
+// state flags as far as the tick, the actual-value acquisition, the idle
+// loop and the zone control use them. Each definition in
+// ReglerPlatzhalter.cpp stands in until the sequence control is built; the
+// names and argument lists are theirs.
 
 #include "Application/Regler/Def.h"
 
 #include <atomic>
-
-// Analog outputs of zone 0, per mille (pump and valve).
-extern std::atomic<T_INTEGER16> i16PumpeStellwertAnalog;
-extern std::atomic<T_INTEGER16> i16VentilStellwertAnalog;
 
 // Unit state read by the tick.
 extern std::atomic<bool> diagnose_aktiv;         // guided diagnosis drives the outputs
@@ -18,8 +15,7 @@ extern std::atomic<bool> bDiagnose_AK_Abkuehlen; // its cool-down step
 extern std::atomic<bool> HeizenGesperrt;         // heating locked
 extern std::atomic<bool> vorschuetz_flag;        // main contactor enabled
 extern std::atomic<T_UNSIGNED8> direct_status;   // direct cooling active
-extern std::atomic<bool> Kuehlen_1_Aktiv, Kuehlen_2_Aktiv;               // two-point cooling stages
-extern std::atomic<bool> Kuehlen_1_AktivChiller, Kuehlen_2_AktivChiller; // their chiller forms
+extern std::atomic<bool> Kuehlen_1_AktivChiller, Kuehlen_2_AktivChiller; // chiller forms of the cooling stages
 
 // Selected control sensor: 2 Profibus, 3 external, 4 return, 5 flow line,
 // 6 OPC UA, 7 PROFINET, other internal.
@@ -27,21 +23,25 @@ extern std::atomic<T_INTEGER16> AktuellerIstwert;
 // Key code pending for the sequence control.
 extern std::atomic<T_INTEGER16> uiKey;
 
-void zone_runTQB(T_INTEGER16 zone);
-void FrequenzumrichterOutput();
+// Unit state read by the zone control and the pump output.
+extern std::atomic<bool> fo_60_flag;      // cool-down of the mould emptying running
+extern std::atomic<bool> out01_flag;      // heating released
+extern std::atomic<bool> out02_flag;      // cooling released
+extern std::atomic<bool> pid_stop_flag;   // output held at 0 (film-sensor error)
+extern std::atomic<bool> status_lock_heat; // heating locked by the alarm scheduler
+extern std::atomic<bool> status_lock_cool_kaskade; // cooling locked by the cascade limit
+extern std::atomic<T_UNSIGNED8> err1_2_ext_sen_flag; // external control sensor replaced
+extern std::atomic<bool> out_pumpe_flag;  // pump output requested
+extern std::atomic<bool> m_OutHeatDavozer; // DavOzer heating phase
+
 void steuerungTQB(T_INTEGER16 key);
-void GetIstwertLeistung();
 void sollwert_auswahl(bool bNeu);
-void calc_parameter(T_INTEGER16 zone);
+void istwert_out();
 void BetriebsstdRelais_zaehler();
 
-// Controller units (12 bits over [a, e]) to display units and back.
-T_INTEGER16 bit_to_anz(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e);
-T_INTEGER16 anz_to_bit(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e);
-
-// Calls of the stand-ins, so that the idle loop's tests see what ran.
+// Calls of the sequence control, so that the idle loop's tests see it run.
 struct sReglerAufrufe {
-    std::atomic<int> zone_run{0}, frequenzumrichter{0}, steuerung{0}, leistung{0};
+    std::atomic<int> steuerung{0};
 };
 extern sReglerAufrufe stReglerAufrufe;
 
@@ -50,7 +50,6 @@ extern std::atomic<bool> change_flag;
 
 // Unit state of the sequence control read by the screens and the edit lock.
 extern std::atomic<T_INTEGER16> LOC_Status;       // key-lock level: LOC while SPERRE_EIN, else 0
-extern std::atomic<bool> fo_60_flag;              // mould emptying before off running
 extern std::atomic<bool> bStatusTankTemp_hys_pump_off; // chiller's pump pause
 extern std::atomic<bool> beinahe_leer_flag;       // tank almost empty
 extern std::atomic<bool> closed_flag;             // system closure closed

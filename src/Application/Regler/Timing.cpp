@@ -7,6 +7,7 @@
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/Zonenregelung.h"
 
 #include <mutex>
 

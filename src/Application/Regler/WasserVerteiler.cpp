@@ -60,6 +60,8 @@ void Lese_EEPROM_WV2()
 }
 
 sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
+std::atomic<T_INTEGER32> Ist_Press_In_1_C{0};
+std::atomic<T_INTEGER32> Ist_Press_Out_1_C{0};
 
 void get_istwert_verteiler(T_INTEGER16) {}
 void MittleIstwertAV_TEMP_IN() {}

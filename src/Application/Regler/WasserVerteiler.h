@@ -64,6 +64,10 @@ void Lese_EEPROM_WV2();
 // 36/37 inlet temperatures.
 constexpr int WV_KANAELE = 38;
 extern sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
+// Inlet and outlet pressure of distributor 1, hundredths of the pressure
+// unit (read by the pump output).
+extern std::atomic<T_INTEGER32> Ist_Press_In_1_C;
+extern std::atomic<T_INTEGER32> Ist_Press_Out_1_C;
 
 // Distributor measurement and control, called by the idle loop.
 void get_istwert_verteiler(T_INTEGER16 kanal);

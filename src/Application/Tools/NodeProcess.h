@@ -1,49 +1,197 @@
 #pragma once
-// The bridge to the companion process, as far as the main window starts and
-// stops it and the alarms notify it. The message exchange with the
-// companion program stands in until the companion subsystem is built: the
-// alarm notices are queued here and wait for it.
+// The bridge to the companion program: a Node.js server script
+// ("/home/root/zid_node/zid.server.js") that runs beside the unit as a child
+// process, serves OPC UA, talks to the gateway (the Linkdock), records
+// process data and keeps an alarm history. The bridge starts it, starts it
+// again when it ends, and exchanges text messages with it over the child's
+// standard input and output.
+//
+// Messages, both directions: fields joined by "::%%::", none before the
+// first or after the last field, each message ended by "::%EOM%::", UTF-8.
+//
+//   unit -> companion            field 1                field 2 (payload)
+//   every 3000 ms                "isLinkdockAvailable"  "1"
+//   raised alarm                 "alarm"                code;priority;text id;help id
+//                                                       ":ALARM_SEPARATOR:" text
+//   cleared alarm                "disableAlarm"         code
+//   process-data export          "excelExport"          "processdata;/media/usb-drive/process.csv;2419200000"
+//   gateway adoption             "resetAndAllowAdoption" "1800000"
+//   reply to a request           the request's id       the reply payload
+//
+//   companion -> unit            field 1    field 2                        further fields
+//   notice                       "noreply"  "readyToReceive"               -
+//                                "noreply"  "outputProcessData"            -
+//                                "noreply"  "outputChangeLog"              -
+//                                "noreply"  "isLinkdockAvailableResponse"  "1" present / "0" absent (base 2)
+//   request                      its id     "get_param_data", "get_param_metadata", "set_param",
+//                                           "set_pumpmode", "set_thermocouple_type", "set_mode"
+//
+// What the companion writes is collected and split at the end mark, so
+// that two messages in one read or one message in two reads are each
+// handled once. A companion that has not sent an end mark since its start
+// is read block by block: what it wrote before a pause of 50 ms is one
+// message.
+//
+// Threads: the bridge lives in the companion-process thread (lowest
+// priority), where its slots, timers and the child's notifications run.
+// SetAlarm, ReSetAlarm, StartExportProcessData, StartResetAndAllowAdoption,
+// NodeSchreibtNoch and LinkdockAvailable are for any thread. Lock order:
+// alarm lock, then a queue mutex, then the language-file mutex; no code
+// holds both queue mutexes.
 
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QProcess;
+class QTimer;
 
 class NodeProcess : public QObject {
     Q_OBJECT
 public:
+    static const QByteArray MESSAGE_SPLIT; // "::%%::"
+    static const QByteArray EOM;           // "::%EOM%::"
+
+    // Places used of each alarm queue; a full queue drops further indices
+    // until the next send tick has emptied it.
+    static constexpr int ALARM_PLAETZE = 19;
+    // An unterminated remainder of the companion's output beyond this is
+    // dropped (and logged).
+    static constexpr int MAX_REST_BYTES = 64 * 1024;
+
+    explicit NodeProcess(QObject *parent = nullptr);
+    ~NodeProcess() override;
+
     // Actual value set over OPC UA, display units; 5000 when there is none.
+    // Stands in until the companion writes are built: always 5000.
     static int16_t i16Fkt_GetIstwertVonOPCUA();
 
-    // One alarm notice: "alarm" (aktiv) or "disableAlarm" with the alarm index.
-    struct AlarmMeldung {
-        bool aktiv;
-        int AlarmIndex;
-        bool operator==(const AlarmMeldung &o) const { return aktiv == o.aktiv && AlarmIndex == o.AlarmIndex; }
-    };
+    // --- any thread ---
 
-    // Queue an alarm notice for the companion (any thread; called inside
-    // the alarm lock).
+    // Queue an alarm (row of AlarmListe) for an "alarm" or a "disableAlarm"
+    // message. Called by the alarm logic inside the alarm lock. An index
+    // outside the table is ignored.
     void SetAlarm(int AlarmIndex);
     void ReSetAlarm(int AlarmIndex);
+    // Request flags: the next send tick sends "excelExport" or
+    // "resetAndAllowAdoption" once, however often they were set.
+    void StartExportProcessData();
+    void StartResetAndAllowAdoption();
 
-    // The notices queued so far, oldest first; Abholen also empties the
-    // queue (the companion thread sends them).
-    std::vector<AlarmMeldung> AusstehendeAlarmMeldungen() const;
-    std::vector<AlarmMeldung> AlarmMeldungenAbholen();
+    // Set by the requester of a process-data export before it calls
+    // StartExportProcessData, cleared by the companion's notice that the
+    // export is written.
+    std::atomic<bool> NodeSchreibtNoch{false};
+    // Gateway presence: 3 on a positive answer, 0 on a negative one, one
+    // less with each query; the gateway counts as present while above 0.
+    std::atomic<int32_t> LinkdockAvailable{0};
+
+    // The queued alarm indices, oldest first (for inspection).
+    std::vector<int> WartendeAlarme() const;
+    std::vector<int> WartendeAlarmResets() const;
+
+    // --- companion thread ---
+
+    // Takes the answer to the gateway query.
+    void LinkdockAvailableResponse(bool vorhanden);
+    // "readyToReceive": starts the 500 ms send tick, or restarts it.
+    void NodeReadyToReceiveEvent();
+    // Build and write one message each.
+    void SendAlarm(int AlarmIndex);
+    void DisableAlarm(int AlarmIndex);
+    void SendExportProcessData();
+    void ResetAndAllowAdoption();
+
+    // Takes bytes the companion wrote to its standard output: collects them
+    // and handles each complete message (GebeAus calls it).
+    void NimmAusgabe(const QByteArray &bytes);
+
+    // Where the unit's messages go: by default to the companion's standard
+    // input (lost while none runs); a test may take them instead.
+    using Sender = std::function<void(const QByteArray &nachricht)>;
+    void SetzeSender(Sender sender);
+
+    // Restart delay after the companion ended (or failed to start) having
+    // run LAUFZEITMS: the first restart is at once; a companion that ends
+    // again within 10 s of its start waits 1 s, then 2, 4, ... up to 60 s;
+    // a run of 60 s or more starts the count afresh. Advances the count.
+    int NeustartVerzoegerung(qint64 LaufzeitMs);
+
+    // The running child, null before the first start (for inspection).
+    const QProcess *Kindprozess() const { return nodeProcess; }
 
 public slots:
-    // Starts the companion program (its own thread, on the thread's start).
+    // Thread start: the gateway query every 3000 ms and the companion's
+    // start 100 ms later.
     void process();
-    // Marks the bridge as stopped (the main window's destruction).
+    // Ends the companion for good: nothing is started after it.
     void Stop();
+    // Starts the companion: "nice" "-n" "10", the runtime
+    // ("/home/root/zid_node/node" when present, else "node" from the search
+    // path), the script, "--paramDir=/home/root/zid_node/assets" and
+    // "--cacheDir=/home/root/zid_node/assets" (device paths, mapped under
+    // the host root). Blocks this thread up to 1000 ms for the start.
+    void StartProcess();
+    // Reads what the companion wrote to its standard output and error.
+    void GebeAus();
+    // The send tick: one kind of message per tick, the first that applies:
+    // adoption request, export request, all queued raised alarms (newest
+    // first), all queued cleared alarms (newest first).
+    void CheckAlarmsAndOthers();
+    // The companion ended: started again (see NeustartVerzoegerung) unless
+    // stopped.
+    void ProcessFinished();
+    // Every 3000 ms: the gateway query; the presence counter drops by one.
+    void QueryIsLinkdockAvailable();
 
 private:
-    mutable QMutex mutexAlarme;
-    std::vector<AlarmMeldung> alarmWarteschlange;
-    std::atomic<bool> gestoppt{false};
+    void Sende(const QByteArray &nachricht);
+    void VerarbeiteNachricht(QByteArray block);
+    void NimmBlockGanz();
+    void Notiz(const QList<QByteArray> &felder);
+    // Carries out a request (fields as received, id first) and returns the
+    // reply payload; no value: no reply.
+    std::optional<QByteArray> BearbeiteAnfrage(const QList<QByteArray> &felder);
+    void PlaneNeustart(qint64 LaufzeitMs);
+    // Appends to a queue under its mutex; a full queue drops the index.
+    void ReiheEin(QMutex &mutex, int *liste, int &anzahl, int AlarmIndex);
+
+    QProcess *nodeProcess = nullptr;
+    // What the companion last wrote to its standard error; never interpreted.
+    QByteArray errorOutput;
+    // Read from the companion's standard output and not yet handled: the
+    // unterminated remainder.
+    QByteArray nodeOutput;
+    QTimer *nodeTimer;  // 500 ms send tick
+    QTimer *nodeTimer2; // 3000 ms gateway query
+    QTimer *nodeTimer3; // one-shot start (100 ms after the thread's start, and delayed restarts)
+    QTimer *blockTimer; // pause that ends a block of a companion without end marks
+    mutable QMutex AlarmLogMutex;
+    mutable QMutex AlarmReSetLogMutex;
+    uint16_t alarmTranslationString[200] = {};
+    int ListeAlarmeNode[20] = {};
+    int ListeAlarmeResetNode[20] = {};
+    int ALarmListenIindex = 0;
+    int ALarmListenResetIndex = 0;
+    std::atomic<bool> killed{false};
+    std::atomic<bool> DoExportProcessData{false};
+    std::atomic<bool> DoResetAndAllowAdoption{false};
+
+    // The running companion has sent an end mark: its output is split at
+    // end marks from then on.
+    bool endeMarkeGesehen = false;
+    QElapsedTimer laufzeit;        // since the last start
+    int neustartWartezeitMs = 0;   // last back-off delay, 0: none yet
+    bool naechsterNeustartSofort = true;
+    Sender sender;
 };
 
 // Null until the main window's load creates it.

@@ -8,6 +8,7 @@
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"

@@ -1,0 +1,470 @@
+'use strict';
+// Stand-in for the companion program that runs beside the unit: plain
+// Node.js, no packages. The unit starts it as
+//
+//   nice -n 10 node zid.server.js --paramDir=DIR --cacheDir=DIR
+//
+// and talks to it over standard input and output: fields joined by
+// "::%%::", every message ended by "::%EOM%::" (both directions; each
+// message is written with one write). What it does:
+//
+//   start                 sends the notice "readyToReceive"
+//   "isLinkdockAvailable" answers "isLinkdockAvailableResponse" with "1" or
+//                         "0" (the gateway is absent until switched on)
+//   "alarm"               appends "ms;code;priority;text id;help id;text" to
+//                         alarms.txt in the cacheDir
+//   every 10 s            asks "get_param_data" and keeps the values in a
+//                         ring of 8640 samples (a day)
+//   "excelExport"         writes the samples of the period as CSV to the
+//                         file named (a plain file in "/media/usb-drive/"),
+//                         then sends the notice "outputProcessData"
+//   "disableAlarm", "resetAndAllowAdoption"   logged
+//
+// It serves no OPC UA. Device paths ("/media/usb-drive/...", "/run/...")
+// lie under the root the unit's --paramDir shows: on the host the unit
+// passes <root>/home/root/zid_node/assets, on the device the root is "/".
+//
+// Console for tests and technicians: a line-command socket
+// <root>/run/zid-node.sock (mode 0600), e.g.
+//   socat - UNIX-CONNECT:<root>/run/zid-node.sock
+// Commands: help, status, log, gateway on|off, send RAW (write RAW with the
+// end mark to the unit and print the reply of a request), opcua VALUE|stop
+// (write ISTWERT_OPC_UA with the OPC UA mark every 2 s). Every answer ends
+// with "ok" or "error: ...".
+//
+// It ends when the unit closes its standard input.
+
+const fs = require('fs');
+const net = require('net');
+const path = require('path');
+
+const SPLIT = '::%%::';
+const EOM = '::%EOM%::';
+const ASSETS = '/home/root/zid_node/assets';
+const STICK = '/media/usb-drive/';
+const SAMPLE_MS = 10000;
+const RING_SIZE = 8640;
+const MAX_COLUMNS = 2000;
+const OPCUA_MS = 2000;
+const REPLY_MS = 9000;
+const MAX_INPUT = 1 << 20;
+const MAX_LINE = 4096;
+const MAX_CLIENTS = 4;
+const ALARMS_MAX_BYTES = 1 << 20;
+const LOG_LINES = 200;
+const MISSING = -2147483648;
+
+function argument(name) {
+  const prefix = `--${name}=`;
+  const a = process.argv.find((x) => x.startsWith(prefix));
+  return a === undefined ? null : a.slice(prefix.length);
+}
+
+const paramDir = argument('paramDir');
+const cacheDir = argument('cacheDir') || paramDir;
+if (!paramDir || !cacheDir) {
+  process.stderr.write('usage: zid.server.js --paramDir=DIR --cacheDir=DIR\n');
+  process.exit(2);
+}
+const resolvedParamDir = path.resolve(paramDir);
+const root = resolvedParamDir.endsWith(ASSETS) ? resolvedParamDir.slice(0, -ASSETS.length) : '';
+const devicePath = (p) => root + p;
+const alarmsFile = path.join(cacheDir, 'alarms.txt');
+
+// --- log: standard error (the unit reads and drops it) and a ring for the console
+
+const logLines = [];
+function log(text) {
+  const line = `${new Date().toISOString()} ${text}`;
+  logLines.push(line);
+  if (logLines.length > LOG_LINES) logLines.shift();
+  process.stderr.write(line + '\n');
+}
+process.stderr.on('error', () => {});
+
+// --- messages to the unit
+
+let stopping = false;
+process.stdout.on('error', () => shutdown('standard output closed'));
+function send(fields) {
+  if (!stopping) process.stdout.write(fields.join(SPLIT) + EOM);
+}
+
+// Names of the unit's own messages, which no request id may take.
+const UNIT_MESSAGES = ['isLinkdockAvailable', 'alarm', 'disableAlarm', 'excelExport', 'resetAndAllowAdoption'];
+
+// Requests of ours waiting for the unit's reply, by id.
+const pending = new Map();
+let requestCount = 0;
+function request(prefix, fields, onReply, onTimeout) {
+  const id = `${prefix}${++requestCount}`;
+  ask(id, fields, onReply, onTimeout);
+}
+function ask(id, fields, onReply, onTimeout) {
+  const timer = setTimeout(() => {
+    pending.delete(id);
+    if (onTimeout) onTimeout();
+  }, REPLY_MS);
+  pending.set(id, { onReply, timer });
+  send([id, ...fields]);
+}
+
+// --- messages from the unit
+
+let input = Buffer.alloc(0);
+process.stdin.on('data', (chunk) => {
+  input = Buffer.concat([input, chunk]);
+  for (let end = input.indexOf(EOM); end >= 0; end = input.indexOf(EOM)) {
+    const message = input.subarray(0, end).toString('utf8');
+    input = input.subarray(end + EOM.length);
+    handle(message);
+  }
+  if (input.length > MAX_INPUT) {
+    log(`input without end mark dropped (${input.length} bytes)`);
+    input = Buffer.alloc(0);
+  }
+});
+process.stdin.on('end', () => shutdown('standard input closed'));
+process.stdin.on('error', () => shutdown('standard input failed'));
+
+function handle(message) {
+  const fields = message.split(SPLIT);
+  const name = fields[0];
+  const payload = fields.slice(1).join(SPLIT);
+  const waiting = pending.get(name);
+  if (waiting) {
+    pending.delete(name);
+    clearTimeout(waiting.timer);
+    waiting.onReply(payload);
+    return;
+  }
+  switch (name) {
+    case 'isLinkdockAvailable':
+      send(['noreply', 'isLinkdockAvailableResponse', gateway ? '1' : '0']);
+      break;
+    case 'alarm':
+      recordAlarm(payload);
+      break;
+    case 'disableAlarm':
+      log(`alarm cleared: code ${payload}`);
+      break;
+    case 'excelExport':
+      exportProcessData(payload);
+      break;
+    case 'resetAndAllowAdoption':
+      log(`gateway adoption reset and allowed for ${payload} ms`);
+      break;
+    default:
+      log(`unknown message: ${message.slice(0, 100)}`);
+  }
+}
+
+// --- gateway
+
+let gateway = false;
+
+// --- alarm history
+
+const isInteger = (s) => /^-?\d{1,10}$/.test(s);
+
+function recordAlarm(payload) {
+  const cut = payload.indexOf(':ALARM_SEPARATOR:');
+  const head = (cut < 0 ? payload : payload.slice(0, cut)).split(';');
+  const text = cut < 0 ? '' : payload.slice(cut + ':ALARM_SEPARATOR:'.length);
+  if (head.length !== 4 || !head.every(isInteger)) {
+    log(`alarm refused: ${payload.slice(0, 100)}`);
+    return;
+  }
+  const line = [Date.now(), ...head, text.replace(/[\r\n]/g, ' ')].join(';') + '\n';
+  try {
+    fs.mkdirSync(cacheDir, { recursive: true });
+    fs.appendFileSync(alarmsFile, line);
+    trimAlarms();
+    log(`alarm raised: code ${head[0]}`);
+  } catch (e) {
+    log(`alarm not recorded: ${e.message}`);
+  }
+}
+
+// The history keeps its newest half once it passes its size.
+function trimAlarms() {
+  if (fs.statSync(alarmsFile).size <= ALARMS_MAX_BYTES) return;
+  const lines = fs.readFileSync(alarmsFile, 'utf8').split('\n').filter((l) => l.length > 0);
+  const kept = lines.slice(Math.floor(lines.length / 2));
+  const temp = alarmsFile + '.tmp';
+  fs.writeFileSync(temp, kept.join('\n') + '\n');
+  fs.renameSync(temp, alarmsFile);
+}
+
+// --- process data: a ring of samples of the unit's value list
+
+const columns = [];           // parameter ids in order of first appearance
+const columnOf = new Map();   // id -> column
+const decimals = [];          // per column, as last reported
+const ring = [];              // { time, values: Int32Array }
+let ringNext = 0;
+let unitAnswers = true;
+
+function sample() {
+  request('zid', ['get_param_data'], (payload) => {
+    if (!unitAnswers) log('the unit answers get_param_data again');
+    unitAnswers = true;
+    storeSample(payload);
+  }, () => {
+    if (unitAnswers) log('the unit does not answer get_param_data');
+    unitAnswers = false;
+  });
+}
+
+// The value list: a header "TIMESTAMP;PARA_IDX;PARA_WERT;..." (once for the
+// unit, once more for the distributors), then one line per parameter:
+// time;id;value;min;max;unit text;decimals.
+function storeSample(list) {
+  const values = new Map();
+  for (const line of list.split(/\r?\n/)) {
+    const f = line.split(';');
+    if (f.length < 7 || f[0] === 'TIMESTAMP' || !isInteger(f[2]) || !/^\d$/.test(f[6])) continue;
+    values.set(f[1], { value: Number(f[2]), decimals: Number(f[6]) });
+  }
+  if (values.size === 0) return;
+  for (const [id, v] of values) {
+    if (!columnOf.has(id) && columns.length < MAX_COLUMNS) {
+      columnOf.set(id, columns.length);
+      columns.push(id);
+    }
+    if (columnOf.has(id)) decimals[columnOf.get(id)] = v.decimals;
+  }
+  const row = new Int32Array(columns.length).fill(MISSING);
+  for (const [id, v] of values) {
+    if (columnOf.has(id)) row[columnOf.get(id)] = v.value;
+  }
+  ring[ringNext] = { time: Date.now(), values: row };
+  ringNext = (ringNext + 1) % RING_SIZE;
+}
+
+function samplesSince(from) {
+  const ordered = ring.length < RING_SIZE ? ring : ring.slice(ringNext).concat(ring.slice(0, ringNext));
+  return ordered.filter((s) => s.time >= from);
+}
+
+const two = (n) => String(n).padStart(2, '0');
+function localTime(ms) {
+  const d = new Date(ms);
+  return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${d.getFullYear()} ` +
+    `${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
+}
+function scaled(value, places) {
+  if (value === MISSING) return '';
+  return places > 0 ? (value / 10 ** places).toFixed(places) : String(value);
+}
+
+function csv(samples) {
+  const lines = [['TIME', ...columns].join(';')];
+  for (const s of samples) {
+    const fields = [localTime(s.time)];
+    for (let c = 0; c < columns.length; ++c)
+      fields.push(c < s.values.length ? scaled(s.values[c], decimals[c] || 0) : '');
+    lines.push(fields.join(';'));
+  }
+  return lines.join('\r\n') + '\r\n';
+}
+
+// A real folder, not a link, from the root down.
+function realFolder(devicePathOfFolder) {
+  let p = root;
+  for (const part of devicePathOfFolder.split('/').filter((x) => x.length > 0)) {
+    p += '/' + part;
+    const st = fs.lstatSync(p, { throwIfNoEntry: false });
+    if (!st || st.isSymbolicLink() || !st.isDirectory()) return false;
+  }
+  return true;
+}
+
+// "processdata;<file>;<period in ms>". The file must be a plain file name
+// in the stick's top folder; it is written under a temporary name opened
+// without following links and then renamed over the target, so that the
+// export never writes through a link. A failed export sends no notice: the
+// unit then reports that the export failed.
+function exportProcessData(payload) {
+  const f = payload.split(';');
+  const name = f.length === 3 && f[1].startsWith(STICK) ? f[1].slice(STICK.length) : '';
+  if (f[0] !== 'processdata' || !/^\d{1,15}$/.test(f[2] || '') ||
+      !/^[A-Za-z0-9_-][A-Za-z0-9._-]*\.csv$/.test(name)) {
+    log(`export refused: ${payload.slice(0, 100)}`);
+    return;
+  }
+  if (!realFolder(STICK)) {
+    log(`export failed: ${STICK} is no folder (stick not mounted?)`);
+    return;
+  }
+  const target = devicePath(STICK + name);
+  const temp = devicePath(`${STICK}.${name}.tmp`);
+  const samples = samplesSince(Date.now() - Number(f[2]));
+  let fd = -1;
+  try {
+    fs.rmSync(temp, { force: true });
+    const c = fs.constants;
+    fd = fs.openSync(temp, c.O_WRONLY | c.O_CREAT | c.O_EXCL | c.O_NOFOLLOW, 0o644);
+    fs.writeSync(fd, csv(samples));
+    fs.fsyncSync(fd);
+    fs.closeSync(fd);
+    fd = -1;
+    fs.renameSync(temp, target);
+  } catch (e) {
+    if (fd >= 0) fs.closeSync(fd);
+    fs.rmSync(temp, { force: true });
+    log(`export failed: ${e.message}`);
+    return;
+  }
+  log(`exported ${samples.length} samples to ${STICK + name}`);
+  send(['noreply', 'outputProcessData']);
+}
+
+// --- OPC UA actual value fed from the console
+
+let opcuaTimer = null;
+let opcuaValue = null;
+let opcuaTaken = true;
+function feedOpcua() {
+  request('opc', ['set_param', 'ISTWERT_OPC_UA', String(opcuaValue), '1'], (reply) => {
+    if ((reply === '0') !== opcuaTaken) log(`the unit ${reply === '0' ? 'takes' : 'refuses'} the OPC UA value`);
+    opcuaTaken = reply === '0';
+  });
+}
+
+// --- console
+
+const socketPath = devicePath('/run/zid-node.sock');
+const clients = new Set();
+
+function command(line, answer) {
+  const [word, ...rest] = line.trim().split(/\s+/);
+  const arg = line.trim().slice(word.length).trim();
+  switch (word) {
+    case 'help':
+      answer('help | status | log | gateway on|off | send ID::%%::NAME[::%%::FIELD...] | opcua VALUE|stop\nok\n');
+      return;
+    case 'status':
+      answer(`gateway ${gateway ? 'on' : 'off'}; samples ${ring.length}; columns ${columns.length}; ` +
+        `opcua ${opcuaTimer ? opcuaValue : 'off'}; unit answers ${unitAnswers ? 'yes' : 'no'}\nok\n`);
+      return;
+    case 'log':
+      answer(logLines.map((l) => l + '\n').join('') + 'ok\n');
+      return;
+    case 'gateway':
+      if (rest.length !== 1 || (rest[0] !== 'on' && rest[0] !== 'off')) break;
+      gateway = rest[0] === 'on';
+      log(`gateway ${rest[0]}`);
+      answer('ok\n');
+      return;
+    case 'opcua':
+      if (rest.length !== 1) break;
+      if (rest[0] === 'stop') {
+        clearInterval(opcuaTimer);
+        opcuaTimer = null;
+        answer('ok\n');
+        return;
+      }
+      if (!/^-?\d{1,5}$/.test(rest[0]) || Number(rest[0]) < -32768 || Number(rest[0]) > 32767) break;
+      opcuaValue = Number(rest[0]);
+      clearInterval(opcuaTimer);
+      opcuaTimer = setInterval(feedOpcua, OPCUA_MS);
+      feedOpcua();
+      answer('ok\n');
+      return;
+    case 'send': {
+      const fields = arg.split(SPLIT);
+      if (fields.length < 2 || fields[0].length === 0 || arg.includes(EOM)) break;
+      if (fields[0] === 'noreply') {
+        send(fields);
+        answer('sent\nok\n');
+        return;
+      }
+      if (pending.has(fields[0]) || UNIT_MESSAGES.includes(fields[0])) {
+        answer('error: id in use\n');
+        return;
+      }
+      ask(fields[0], fields.slice(1), (payload) => answer(`${payload}\nok\n`), () => answer('error: no reply\n'));
+      return;
+    }
+    default:
+  }
+  answer(`error: unknown command "${line.trim().slice(0, 60)}" (try help)\n`);
+}
+
+function startConsole() {
+  try {
+    fs.mkdirSync(path.dirname(socketPath), { recursive: true });
+    const st = fs.lstatSync(socketPath, { throwIfNoEntry: false });
+    if (st && st.isSocket()) fs.unlinkSync(socketPath);
+  } catch (e) {
+    log(`console not available: ${e.message}`);
+    return null;
+  }
+  const server = net.createServer((conn) => {
+    if (clients.size >= MAX_CLIENTS) {
+      conn.end('error: too many clients\n');
+      return;
+    }
+    clients.add(conn);
+    let buffer = '';
+    const answer = (text) => { if (!conn.destroyed) conn.write(text); };
+    conn.setEncoding('utf8');
+    conn.on('data', (data) => {
+      buffer += data;
+      for (let nl = buffer.indexOf('\n'); nl >= 0 || buffer.length > MAX_LINE; nl = buffer.indexOf('\n')) {
+        if (nl < 0 || nl > MAX_LINE) {
+          conn.end('error: line too long\n');
+          buffer = '';
+          return;
+        }
+        const line = buffer.slice(0, nl);
+        buffer = buffer.slice(nl + 1);
+        if (line.trim().length > 0) command(line, answer);
+      }
+    });
+    conn.on('error', () => {});
+    conn.on('close', () => clients.delete(conn));
+  });
+  server.on('error', (e) => log(`console not available: ${e.message}`));
+  // The socket file is made inside listen() with the owner's rights only.
+  const umask = process.umask(0o177);
+  try {
+    server.listen(socketPath);
+  } finally {
+    process.umask(umask);
+  }
+  return server;
+}
+
+// --- start and end
+
+let consoleServer = null;
+let sampleTimer = null;
+
+function shutdown(why) {
+  if (stopping) return;
+  stopping = true;
+  log(`ending: ${why}`);
+  clearInterval(sampleTimer);
+  clearInterval(opcuaTimer);
+  for (const c of clients) c.destroy();
+  if (consoleServer) {
+    consoleServer.close();
+    try { fs.unlinkSync(socketPath); } catch (e) { /* already gone */ }
+  }
+  process.exit(0);
+}
+process.on('SIGTERM', () => shutdown('SIGTERM'));
+process.on('SIGINT', () => shutdown('SIGINT'));
+
+try {
+  fs.mkdirSync(cacheDir, { recursive: true });
+} catch (e) {
+  log(`cache folder not available: ${e.message}`);
+}
+consoleServer = startConsole();
+send(['noreply', 'readyToReceive']);
+sample();
+sampleTimer = setInterval(sample, SAMPLE_MS);
+log(`started (root "${root || '/'}")`);

@@ -1,0 +1,22 @@
+#pragma once
+// Fixed-point helpers of the controller. Inside the controller a
+// temperature is a 12-bit value over the measuring range [a, e] of the
+// display unit (0 = a, 4096 = e); ramp positions carry 16 fraction bits.
+// Pure functions, any thread.
+
+#include "Application/Regler/Def.h"
+
+// (VALUE + 128 when RUNDEN) shifted right arithmetically by 8.
+T_INTEGER32 div_256(T_INTEGER32 value, bool runden);
+
+// (VALUE + 32768 when RUNDEN) shifted right arithmetically by 16; the low
+// 16 bits of the result.
+T_INTEGER16 div_65536(T_INTEGER32 value, bool runden);
+
+// Display units to controller units, rounded to nearest:
+// (d + (WERT - A) x 8192) / (2 d) with d = E - A; 0 when the range is empty.
+T_INTEGER16 anz_to_bit(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e);
+
+// Controller units back to display units: A + WERT x (E - A) / 4096,
+// rounded. The product is formed in 64 bits, so no value can wrap it.
+T_INTEGER16 bit_to_anz(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e);

@@ -1,0 +1,225 @@
+// The companion stand-in (data/zid_node/zid.server.js) under node, driven by
+// the test in the unit's place over its standard input and output, and by
+// its console socket.
+
+#include "support/HostRoot.h"
+#include "support/ZidKonsole.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kSplit = "::%%::";
+const QByteArray kEom = "::%EOM%::";
+
+class StandIn : public ::testing::Test {
+protected:
+    HostRoot root;
+    QProcess node;
+    QByteArray rest;
+
+    void SetUp() override
+    {
+        installiereZidStandIn(root.path());
+        const QString assets = root.path() + "/home/root/zid_node/assets";
+        node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        node.start("node", {root.path() + "/home/root/zid_node/zid.server.js", "--paramDir=" + assets,
+                            "--cacheDir=" + assets});
+        ASSERT_TRUE(node.waitForStarted(10000));
+        ASSERT_EQ(naechste(), "noreply::%%::readyToReceive");
+        ASSERT_EQ(naechste(), "zid1::%%::get_param_data");
+    }
+    void TearDown() override
+    {
+        node.closeWriteChannel();
+        if (!node.waitForFinished(5000))
+            node.kill();
+        node.waitForFinished(5000);
+    }
+    // The next message the stand-in wrote, without its end mark; empty after
+    // the time limit.
+    QByteArray naechste(int ms = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!rest.contains(kEom) && t.elapsed() < ms) {
+            if (node.waitForReadyRead(100))
+                rest += node.readAllStandardOutput();
+        }
+        const int ende = rest.indexOf(kEom);
+        if (ende < 0)
+            return QByteArray();
+        const QByteArray n = rest.left(ende);
+        rest.remove(0, ende + kEom.size());
+        return n;
+    }
+    void sende(const QByteArray &nachricht)
+    {
+        node.write(nachricht + kEom);
+        node.waitForBytesWritten(1000);
+    }
+    // A round trip that shows everything sent before it was handled.
+    QByteArray gateway()
+    {
+        sende("isLinkdockAvailable::%%::1");
+        return naechste();
+    }
+    QString datei(const QString &geraetepfad) const { return root.file(geraetepfad); }
+};
+
+TEST_F(StandIn, AnswersTheGatewayQueryAsTheConsoleSwitchesIt)
+{
+    EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::0");
+    EXPECT_EQ(zidBefehl(root.path(), "gateway on"), "ok\n");
+    EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::1");
+    EXPECT_EQ(zidBefehl(root.path(), "gateway off"), "ok\n");
+    EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::0");
+
+    EXPECT_EQ(QFileInfo(datei("/run/zid-node.sock")).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    for (const QByteArray zeile : {"gateway maybe", "opcua", "opcua 40000", "opcua 1.5", "send nothing",
+                                   "send alarm::%%::x", "reboot"}) {
+        EXPECT_TRUE(zidBefehl(root.path(), zeile).startsWith("error:")) << zeile.constData();
+    }
+    EXPECT_TRUE(zidBefehl(root.path(), QByteArray(5000, 'x')).startsWith("error: line too long"));
+    EXPECT_TRUE(zidBefehl(root.path(), "status").contains("gateway off"));
+}
+
+TEST_F(StandIn, KeepsOneHistoryLinePerAlarm)
+{
+    sende("alarm::%%::990;2;238;1:ALARM_SEPARATOR:IO-Board fehlt");
+    sende("disableAlarm::%%::990");
+    sende("alarm::%%::x;2;238;1:ALARM_SEPARATOR:kaputt"); // refused
+    sende("alarm::%%::2030;1;393;677:ALARM_SEPARATOR:Durchfluss; niedrig");
+    gateway();
+    QFile f(datei("/home/root/zid_node/assets/alarms.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> zeilen = f.readAll().split('\n');
+    ASSERT_EQ(zeilen.size(), 3);
+    EXPECT_TRUE(QRegularExpression("^1\\d{12};990;2;238;1;IO-Board fehlt$").match(zeilen[0]).hasMatch())
+        << zeilen[0].constData();
+    EXPECT_TRUE(zeilen[1].endsWith(";2030;1;393;677;Durchfluss; niedrig"));
+    EXPECT_TRUE(zidBefehl(root.path(), "log").contains("alarm cleared: code 990"));
+}
+
+// The unit's value list: the unit's part and the distributors' part, each
+// with its header.
+const QByteArray kWerte = "zid1::%%::TIMESTAMP;PARA_IDX;PARA_WERT;PARA_MIN;PARA_MAX;PARA_EINH_TEXT;PARA_NK_DIGIT\r\n"
+                          "1700000000000;ISTWERT;455;0;2000;C;1\r\n"
+                          "1700000000000;Y_AKT;-20;-100;100;%;0\r\n"
+                          "TIMESTAMP;PARA_IDX;PARA_WERT;PARA_MIN;PARA_MAX;PARA_EINH_TEXT;PARA_NK_DIGIT\r\n"
+                          "1700000000001;IST_FLOW_X_00;125;0;5000;l/min;2\r\n"
+                          "1700000000001;BROKEN;abc;0;1;;0\r\n";
+
+TEST_F(StandIn, ExportsTheRecordedValuesAsCsvIntoTheStick)
+{
+    sende(kWerte);
+    QDir().mkpath(datei("/media/usb-drive"));
+    sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
+    ASSERT_EQ(naechste(), "noreply::%%::outputProcessData");
+    QFile f(datei("/media/usb-drive/process.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray csv = f.readAll();
+    EXPECT_TRUE(QRegularExpression("^TIME;ISTWERT;Y_AKT;IST_FLOW_X_00\r\n"
+                                   "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d;45\\.5;-20;1\\.25\r\n$")
+                    .match(QString::fromUtf8(csv))
+                    .hasMatch())
+        << csv.constData();
+    // A period that ended before the sample leaves only the header.
+    sende("excelExport::%%::processdata;/media/usb-drive/leer.csv;0");
+    ASSERT_EQ(naechste(), "noreply::%%::outputProcessData");
+    QFile leer(datei("/media/usb-drive/leer.csv"));
+    ASSERT_TRUE(leer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(leer.readAll(), "TIME;ISTWERT;Y_AKT;IST_FLOW_X_00\r\n");
+}
+
+TEST_F(StandIn, WritesOnlyPlainFilesInTheStickFolderAndNeverThroughALink)
+{
+    const QString aussen = root.path() + "/aussen";
+    QDir().mkpath(aussen);
+    // Without a stick folder the export fails: no notice, so that the unit
+    // reports the failure.
+    sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
+    EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::0");
+
+    QDir().mkpath(root.path() + "/media");
+    ASSERT_TRUE(QFile::link(aussen, datei("/media/usb-drive")));
+    sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
+    EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::0");
+    EXPECT_TRUE(QDir(aussen).isEmpty());
+
+    QFile::remove(datei("/media/usb-drive"));
+    QDir().mkpath(datei("/media/usb-drive/sub"));
+    for (const QByteArray nutzlast :
+         {"processdata;/home/root/process.csv;1", "processdata;/media/usb-drive/../process.csv;1",
+          "processdata;/media/usb-drive/sub/process.csv;1", "processdata;/media/usb-drive/.hidden.csv;1",
+          "processdata;/media/usb-drive/process.txt;1", "changelog;/media/usb-drive/process.csv;1",
+          "processdata;/media/usb-drive/process.csv;-1", "processdata;/media/usb-drive/process.csv"}) {
+        sende("excelExport::%%::" + nutzlast);
+        EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::0") << nutzlast.constData();
+    }
+    EXPECT_EQ(QDir(datei("/media/usb-drive/sub")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(datei("/home/root/process.csv")));
+    EXPECT_FALSE(QFileInfo::exists(datei("/media/process.csv")));
+
+    // A link in the target's place is replaced, its target left alone.
+    QFile ziel(aussen + "/ziel.csv");
+    ASSERT_TRUE(ziel.open(QIODevice::WriteOnly));
+    ziel.write("unverändert");
+    ziel.close();
+    ASSERT_TRUE(QFile::link(aussen + "/ziel.csv", datei("/media/usb-drive/process.csv")));
+    sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
+    ASSERT_EQ(naechste(), "noreply::%%::outputProcessData");
+    EXPECT_FALSE(QFileInfo(datei("/media/usb-drive/process.csv")).isSymLink());
+    ASSERT_TRUE(ziel.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ziel.readAll(), "unverändert");
+}
+
+TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
+{
+    EXPECT_EQ(zidBefehl(root.path(), "opcua 455"), "ok\n");
+    const QByteArray opc = naechste();
+    EXPECT_TRUE(QRegularExpression("^opc\\d+::%%::set_param::%%::ISTWERT_OPC_UA::%%::455::%%::1$")
+                    .match(QString::fromUtf8(opc))
+                    .hasMatch())
+        << opc.constData();
+    sende(opc.left(opc.indexOf(kSplit)) + kSplit + "0");
+    EXPECT_EQ(zidBefehl(root.path(), "opcua stop"), "ok\n");
+
+    // A raw request: the reply the unit gives is printed.
+    QLocalSocket s;
+    s.connectToServer(datei("/run/zid-node.sock"));
+    ASSERT_TRUE(s.waitForConnected(30000));
+    s.write("send r7::%%::get_param_metadata\n");
+    s.flush();
+    QByteArray anfrage;
+    for (int i = 0; i < 5 && !anfrage.startsWith("r7"); ++i)
+        anfrage = naechste(); // a pending value feed may come first
+    EXPECT_EQ(anfrage, "r7::%%::get_param_metadata");
+    sende("r7::%%::PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE\r\nISTWERT;390;1;1;0\r\n");
+    QByteArray antwort;
+    QElapsedTimer t;
+    t.start();
+    while (!antwort.endsWith("ok\n") && t.elapsed() < 30000)
+        if (s.waitForReadyRead(100))
+            antwort += s.readAll();
+    EXPECT_EQ(antwort, "PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE\r\nISTWERT;390;1;1;0\r\n\nok\n");
+}
+
+TEST_F(StandIn, EndsWhenTheUnitClosesItsInput)
+{
+    ASSERT_TRUE(QFileInfo::exists(datei("/run/zid-node.sock")));
+    node.closeWriteChannel();
+    ASSERT_TRUE(node.waitForFinished(30000));
+    EXPECT_EQ(node.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(datei("/run/zid-node.sock")));
+}
+
+} // namespace
