@@ -140,8 +140,9 @@ TEST(MenuBaum, SeventyMenusWithAllTheirItems)
             const sMenuItem &it = m->pMenuItems[i];
             // Every submenu target is one of the 70; every other item points to MenuKeinMenu.
             EXPECT_TRUE(menues.count(it.UnterMenu)) << i;
-            if (it.ParamIndex != INV_PARA_INDEX)
+            if (it.ParamIndex != INV_PARA_INDEX) {
                 EXPECT_EQ(it.UnterMenu, &MenuKeinMenu);
+            }
         }
     }
     EXPECT_EQ(items, 763);
