@@ -5,12 +5,10 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Timing.h"
+#include "BenchHaupt.h"
 #include "SimSender.h"
-#include "platform/DevicePath.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -60,13 +58,4 @@ BENCHMARK(BM_IdlePass);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QTemporaryDir root;
-    platform::setDeviceRoot(root.path());
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char **argv) { return BenchHaupt(argc, argv); }

@@ -8,6 +8,7 @@
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"
 

@@ -8,6 +8,7 @@
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"
 

@@ -6,11 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "support/EinheitProzess.h"
 
 #include <vector>
 
@@ -23,13 +24,7 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     installiereZidStandIn(root.path());
 
     QProcess unit;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZRP2_ROOT", root.path());
-    unit.setProcessEnvironment(env);
-    unit.setProcessChannelMode(QProcess::SeparateChannels);
-    unit.start(bauOrdner + "/bin/ZRP2", {});
-    ASSERT_TRUE(unit.waitForStarted(10000));
+    ASSERT_TRUE(StarteEinheit(unit, root.path()));
 
     // Follow the watchdog file: each kick appends one "1". The start-up
     // thread also kicks inside the long parameter-load loops: a burst of

@@ -9,7 +9,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
-#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"
 

@@ -395,6 +395,58 @@ TEST(SimBoards, DistributorReadingsUseTheBoardScaling)
     EXPECT_EQ(500, s.plant().outputs().circuitValve[0]);
 }
 
+TEST(SimBoards, ValvesCommandListsEachCircuitsLastValueAndTestBit)
+{
+    Simulator s;
+    SimConsole c(s, std::string());
+    ask(s, 0, 8, 0x53, 400);        // circuit 4
+    ask(s, 1, 9, 0x52, 1200, 0x04); // circuit 11, test bit of the board's circuit 2
+    const std::string listing = c.execute("valves");
+    EXPECT_NE(std::string::npos, listing.find("circuit  4 valve  400 test 0\n")) << listing;
+    EXPECT_NE(std::string::npos, listing.find("circuit 11 valve 1200 test 1\n")) << listing;
+    EXPECT_NE(std::string::npos, listing.find("circuit  1 valve    0 test 0\n")) << listing;
+    EXPECT_EQ(0u, listing.find("circuit  1 "));
+    EXPECT_EQ(listing.size() - 3, listing.rfind("ok\n"));
+    EXPECT_NE(std::string::npos, c.execute("valves 3").find("error:"));
+}
+
+TEST(SimPlant, CircuitHeatLoadRaisesTheReturnTheMoreTheLessItFlows)
+{
+    // Two circuits of equal load at different valve openings: the slower one
+    // returns warmer; the heat they carry back warms the water.
+    PlantParameters p;
+    p.noiseC = 0.0;
+    p.circuitLoadW = 1000.0;
+    p.mouldUaWk = 0.0;
+    p.lossWk = 0.0;
+    p.pumpKw = 0.0;
+    p.pumpMaxLpm = 10.0;
+    Plant plant(p);
+    plant.setTemperatures(50.0, 50.0);
+    PlantOutputs o;
+    o.outWord = out::Pump;
+    o.circuitValve[0] = 1000;
+    o.circuitValve[1] = 250;
+    plant.setOutputs(o);
+    plant.step(30.0);
+    const double rise0 = plant.circuitTemp(0) - plant.waterTemp();
+    const double rise1 = plant.circuitTemp(1) - plant.waterTemp();
+    EXPECT_GT(rise0, 0.5);
+    EXPECT_GT(rise1, 2.0 * rise0);
+    // Load / (flow x heat capacity + 50 W/K).
+    const double mc = plant.circuitFlow(0) / 60.0 * 4186.0;
+    EXPECT_NEAR(rise0, 1000.0 / (mc + 50.0), 0.3);
+    EXPECT_GT(plant.waterTemp(), 50.1);
+
+    // Without a load the returns stay at the water temperature.
+    p.circuitLoadW = 0.0;
+    Plant ohneLast(p);
+    ohneLast.setTemperatures(50.0, 50.0);
+    ohneLast.setOutputs(o);
+    ohneLast.step(30.0);
+    EXPECT_NEAR(ohneLast.circuitTemp(1), 50.0, 0.01);
+}
+
 TEST(SimBoards, DistributorEepromWriteReadsBackAndPersists)
 {
     QTemporaryDir dir;

@@ -11,6 +11,7 @@ namespace {
 constexpr double kWaterHeat = 4186.0; // J/(kg K)
 constexpr double kSteelHeat = 460.0;
 constexpr double kMaxSubStep = 0.1;   // s
+constexpr double kStillCircuitWk = 50.0; // losses of a circuit without flow, W/K
 
 #define P_ROW(key, field, lo, hi, text) {key, &PlantParameters::field, lo, hi, text}
 const std::vector<PlantParameterInfo> kTable = {
@@ -46,6 +47,8 @@ const std::vector<PlantParameterInfo> kTable = {
     P_ROW("noise_c", noiseC, 0, 5, "noise amplitude of temperature readings, K"),
     P_ROW("seed", seed, 0, 4294967295.0, "noise seed"),
     P_ROW("distributor_flow", distributorFlow, 0, 1, "1: pump flow follows the distributor valves"),
+    P_ROW("circuit_load_w", circuitLoadW, 0, 100000, "process heat into each distributor circuit, W"),
+    P_ROW("circuit_load_step_w", circuitLoadStepW, 0, 10000, "circuit k takes circuit_load_w + k x this, W"),
     P_ROW("cooling_valve_proportional", coolingValveProportional, 0, 1,
           "1: proportional cooling valve opened by its analog demand, 0: solenoid valve"),
 };
@@ -311,21 +314,27 @@ void Plant::subStep(double h)
     const double pumpHeat = p_.pumpKw * 1000.0 * speed_;
     const double loss = p_.lossWk * (tWater_ - p_.ambientC);
     const double waterMass = p_.waterVolumeL + tank_;
-    tWater_ += h * (heat + pumpHeat - cool - toMould - loss) / (waterMass * kWaterHeat);
+    tWater_ += h * (heat + pumpHeat + circuitHeat_ - cool - toMould - loss) / (waterMass * kWaterHeat);
     if (inL > 0.0)
         tWater_ += inL * (p_.fillWaterC - tWater_) / (waterMass + inL);
     tMould_ += h * (toMould - p_.mouldLossWk * (tMould_ - p_.ambientC)) / (p_.mouldMassKg * kSteelHeat);
     tMotor_ += (p_.ambientC + 25.0 * speed_ - tMotor_) * std::min(1.0, h / 120.0);
 
     // Distributor circuits share the pump flow by their valve opening; each
-    // circuit's return approaches the mould temperature the slower it flows.
+    // circuit's return approaches the mould temperature the slower it flows,
+    // and its heat load raises it by what the flow cannot carry off.
+    circuitHeat_ = 0.0;
     for (int k = 0; k < 16; ++k) {
         const double share = sumOpen > 0.0 ? std::clamp(o.circuitValve[k] / 1000.0, 0.0, 1.0) / sumOpen : 0.0;
         circuitFlow_[k] = std::max(0.0, flow_) * share;
         const double m = circuitFlow_[k] / 60.0;
-        const double target = m > 1e-4
-            ? tMould_ + (tWater_ - tMould_) * std::exp(-(p_.mouldUaWk / 16.0) / (m * kWaterHeat))
-            : tMould_;
+        const double mc = m * kWaterHeat;
+        const double load = p_.circuitLoadW + k * p_.circuitLoadStepW;
+        const double rise = load / (mc + kStillCircuitWk);
+        circuitHeat_ += mc * rise;
+        const double target = (m > 1e-4 ? tMould_ + (tWater_ - tMould_) * std::exp(-(p_.mouldUaWk / 16.0) / mc)
+                                        : tMould_)
+            + rise;
         circuitTemp_[k] += (target - circuitTemp_[k]) * std::min(1.0, h / 3.0);
     }
 

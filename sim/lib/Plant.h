@@ -57,6 +57,8 @@ struct PlantParameters {
     double noiseC = 0.03;            // noise amplitude of temperature readings
     double seed = 1.0;               // noise seed
     double distributorFlow = 0.0;    // 1: pump flow follows the distributor valves
+    double circuitLoadW = 0.0;       // heat the process puts into each distributor circuit's water
+    double circuitLoadStepW = 0.0;   // circuit k takes circuitLoadW + k x this
     double coolingValveProportional = 0.0; // 1: the cooling valve opens as its analog demand says
 };
 
@@ -193,6 +195,10 @@ public:
     double pressureBar() const { return pressure_; }
     double tankLitres() const { return tank_; }
     // Distributor circuit K (0..15): flow in l/min and return temperature.
+    // A circuit's return lies between the mould and the supply temperature
+    // by its exchange with the mould, plus the rise its heat load gives at
+    // its flow (load / (flow x heat capacity + 50 W/K), the 50 W/K standing
+    // for the losses of a stagnant circuit).
     double circuitFlow(int k) const;
     double circuitTemp(int k) const;
     double returnPressureBar() const { return returnPressure_; }
@@ -244,6 +250,7 @@ private:
     std::array<double, static_cast<size_t>(Quantity::Count)> readings_{};
     std::array<double, 16> circuitFlow_{};
     std::array<double, 16> circuitTemp_{};
+    double circuitHeat_ = 0.0; // heat the circuits' return flows carry into the water, W
 };
 
 } // namespace sim

@@ -61,6 +61,7 @@ const char kHelp[] =
     "input CARD MASK VALUE   force digital inputs of card 0 or 4\n"
     "param KEY [VALUE]       read or set a parameter\n"
     "temp WATER MOULD        set temperatures, degC\n"
+    "valves                  distributor valve values and test bits\n"
     "trace NAME              write the CSV trace\n";
 
 const char kFaultHelp[] =
@@ -187,6 +188,19 @@ std::string SimConsole::execute(const std::string &line)
             return fail("temperatures in -30..400 degC");
         sim_.plant().setTemperatures(water, mould);
         return ok();
+    }
+
+    if (cmd == "valves" && w.size() == 1) {
+        // One line per circuit, numbered from 1 as on the unit's screens:
+        // "circuit  3 valve  400 test 0".
+        std::string text;
+        char row[64];
+        for (int k = 0; k < 16; ++k) {
+            const int test = (sim_.distributorValveTest(k / 8) >> (k % 8)) & 1;
+            std::snprintf(row, sizeof row, "circuit %2d valve %4d test %d\n", k + 1, sim_.distributorValve(k), test);
+            text += row;
+        }
+        return ok(text);
     }
 
     if (cmd == "trace" && w.size() == 2) {

@@ -16,6 +16,8 @@
 //   param KEY [VALUE]         read or set a plant or board parameter
 //   params                    list all parameters with their values
 //   temp WATER MOULD          set water and mould temperature, degC
+//   valves                    each distributor circuit's last valve value
+//                             (per mille) and test bit
 //   trace NAME                write the trace as CSV to the trace folder
 //
 // Trace files may only be plain names ([A-Za-z0-9._-], not starting with a

@@ -281,6 +281,10 @@ void Simulator::saveEeprom(int board)
         eepromError_ = path + ": rename failed";
 }
 
+int Simulator::distributorValve(int k) const { return k >= 0 && k < 16 ? lastValve_[k] : 0; }
+
+uint8_t Simulator::distributorValveTest(int board) const { return board == 0 || board == 1 ? wv_[board].valveTest : 0; }
+
 uint16_t Simulator::eepromWord(int board, int index) const
 {
     if (board < 0 || board > 1 || index < 0 || index >= kEepromWords)
@@ -380,6 +384,7 @@ void Simulator::takeValue(const Request &r)
     } else if (r.card == 8 || r.card == 9) {
         const int b = r.card - 8;
         if (r.command >= 0x50 && r.command <= 0x57) {
+            lastValve_[8 * b + (r.command - 0x50)] = v;
             outputs_.circuitValve[8 * b + (r.command - 0x50)] = std::clamp(v, 0, 1000);
             wv_[b].valveTest = r.writeByte;
         } else if (r.command == 0x58) {

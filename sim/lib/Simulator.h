@@ -183,6 +183,12 @@ public:
     uint16_t baseStatus() const;
     uint16_t distributorStatus(int board) const;
 
+    // Last valve value the unit sent for distributor circuit K (0..15),
+    // per mille as received, and the valve test bits of board 0 or 1 (bit k:
+    // the board's circuit k is forced open, the others shut).
+    int distributorValve(int k) const;
+    uint8_t distributorValveTest(int board) const;
+
     // Distributor board EEPROM (board 0 or 1, word 0..59).
     uint16_t eepromWord(int board, int index) const;
     // Last problem with an EEPROM file (empty when none).
@@ -223,6 +229,7 @@ private:
     std::string eepromDir_;
     std::string eepromError_;
     std::array<Distributor, 2> wv_{};
+    std::array<int, 16> lastValve_{};
     std::map<int, std::map<int, int>> kinds_; // card -> input -> kind
     std::map<int, double> channelOverride_;
     std::map<int, double> wvOverride_;

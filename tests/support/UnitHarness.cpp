@@ -3,8 +3,8 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/IoBus.h"
-#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/PidRegler.h"
 #include "Application/Regler/Pumpenausgang.h"
@@ -12,6 +12,9 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/Waermeleistung.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerAlarme.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "support/ParameterUmgebung.h"
 
@@ -31,6 +34,9 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vTimingZuruecksetzen();
     vIstwerteZuruecksetzen();
     vMainIdleZuruecksetzen();
+    vWasserVerteilerMessungZuruecksetzen();
+    vWasserVerteilerRegelungZuruecksetzen();
+    vWasserVerteilerAlarmeZuruecksetzen();
     vZonenregelungZuruecksetzen();
     vPidZuruecksetzen();
     vPumpenausgangZuruecksetzen();
@@ -46,6 +52,7 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     u16SonderBefehlWV[1] = 0;
     err0 = 0;
     ses_ein_flag = false;
+    bOutHeatDavozerDelayed = false;
     diagnose_aktiv = false;
     bDiagnose_AK_Abkuehlen = false;
     HeizenGesperrt = false;

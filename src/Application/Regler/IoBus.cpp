@@ -7,6 +7,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Tools/TimingWindow.h"
 
 #include <cstring>

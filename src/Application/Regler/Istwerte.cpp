@@ -10,7 +10,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
-#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Tools/NodeProcess.h"
 
 #include <cmath>
@@ -628,7 +628,11 @@ T_FLOAT32 x_filter(T_FLOAT32 WertNeu, T_INTEGER16 FilterZeit, T_UNSIGNED8 MessKa
 {
     if (MessKanal >= IO_KANAELE)
         return WertNeu;
-    sIoDatenZoneIn &k = stIoDatenZoneIn[MessKanal];
+    return f32Fkt_FilterKanal(stIoDatenZoneIn[MessKanal], WertNeu, FilterZeit, ResetAktiv);
+}
+
+T_FLOAT32 f32Fkt_FilterKanal(sIoDatenZoneIn &k, T_FLOAT32 WertNeu, T_INTEGER16 FilterZeit, T_BOOL ResetAktiv)
+{
     const T_INTEGER16 t = FilterZeit;
     // Below 0.3 s the weight 3 / T exceeds 1 and the filter would overshoot
     // or never settle: such times pass the value through.

@@ -102,6 +102,11 @@ void vKalkIstwert(T_UNSIGNED8 u8SensorKanal);
 void vFkt_BerechneAlleMesswerte();
 // Low-pass filter, called every 300 ms; FilterZeit in tenths of a second.
 T_FLOAT32 x_filter(T_FLOAT32 WertNeu, T_INTEGER16 FilterZeit, T_UNSIGNED8 MessKanal, T_BOOL ResetAktiv);
+// The same filter on channel record K (also the distributor channels):
+// S := v + S (T - 3) / T, result 3 S / T. A time below 0.3 s (the weight
+// 3 / T would exceed 1 and the filter overshoot), a changed time or RESET
+// pass the value through and restart the sum.
+T_FLOAT32 f32Fkt_FilterKanal(sIoDatenZoneIn &k, T_FLOAT32 WertNeu, T_INTEGER16 FilterZeit, T_BOOL ResetAktiv);
 // Zero offsets of the flow in the two differential-pressure modes.
 T_FLOAT32 i16FktOffsetAbziehen(T_FLOAT32 wert);
 T_FLOAT32 i16FktOffsetLadenDPS(T_FLOAT32 wert);

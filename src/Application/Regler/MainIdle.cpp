@@ -19,6 +19,8 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/Waermeleistung.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/Log.h"
 

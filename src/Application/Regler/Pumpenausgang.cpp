@@ -7,7 +7,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/PidRegler.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
-#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,6 +6,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/WasserVerteilerAlarme.h"
 
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
 std::atomic<bool> bDiagnose_AK_Abkuehlen{false}; // stands in until the guided diagnosis is built
@@ -29,7 +30,8 @@ std::atomic<bool> m_OutHeatDavozer{false};       // stands in until DavOzer is b
 sReglerAufrufe stReglerAufrufe;
 
 // Stands in until the sequence control is built: counts its calls, runs
-// the set-point selection it calls every 50 ms, and does the least of
+// the set-point selection and, unless the diagnosis owns the outputs, the
+// distributor limit alarms it calls every 50 ms, and does the least of
 // switching on and off that lets the navigation bar's key work. The on key
 // (32) switches on; the off key (16) switches off when it is released. When
 // CONTROL_ON changes, the unit state, the main contactor and the pump follow
@@ -54,6 +56,8 @@ void steuerungTQB(T_INTEGER16 key)
     }
     LOC_Status = para(SPERRE_EIN) != 0 ? T_INTEGER16(para(LOC)) : T_INTEGER16(0);
     sollwert_auswahl(false);
+    if (!diagnose_aktiv)
+        WV_AlarmHandling();
 }
 
 // Stands in until the set-point selection is built: only its last step,
@@ -72,6 +76,8 @@ void istwert_out() {}
 void BetriebsstdRelais_zaehler() {}
 
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
+std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
+std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE]; // stands in until the sequence control is built
 
 // Unit state flags of the sequence control.
 std::atomic<bool> off_60_flag{false};

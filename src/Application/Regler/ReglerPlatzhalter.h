@@ -54,3 +54,12 @@ extern std::atomic<bool> bStatusTankTemp_hys_pump_off; // chiller's pump pause
 extern std::atomic<bool> beinahe_leer_flag;       // tank almost empty
 extern std::atomic<bool> closed_flag;             // system closure closed
 extern std::atomic<T_UNSIGNED8> start_wasserwechsel; // water change requested (1), cleared by its consumer
+
+// DavOzer after-run running (the heating output held off after the DavOzer).
+extern std::atomic<bool> bOutHeatDavozerDelayed;
+
+// Alarm status bytes of the machine-maker protocol and the Modbus slave:
+// entry 0 the unit (when it is fitted), then one per distributor circuit
+// (entry k + 1 with the unit, k on a distributor-only unit).
+constexpr int ARBURG_ST_AL1_EINTRAEGE = 17;
+extern std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE];

@@ -1,8 +1,8 @@
-// Stands in until the distributor subsystem is built. Counts the mirror
-// calls of the parameter layer, so that its tests can see them.
+// Stands in until the synchronisation of the distributor EEPROMs is built.
+// Counts the mirror calls of the parameter layer, so that its tests can see
+// them.
 #include "Application/Regler/WasserVerteiler.h"
 
-#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Tools/Log.h"
 
@@ -58,15 +58,6 @@ void Lese_EEPROM_WV2()
     u8LeseAdresseWV2 = 0;
     bLeseStatusWV2 = true;
 }
-
-sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
-std::atomic<T_INTEGER32> Ist_Press_In_1_C{0};
-std::atomic<T_INTEGER32> Ist_Press_Out_1_C{0};
-
-void get_istwert_verteiler(T_INTEGER16) {}
-void MittleIstwertAV_TEMP_IN() {}
-void MittleIstwertAV_TEMP_OUT() {}
-void WV_Regelung() {}
 
 // ---- Pairing and comparison (stand in until the distributors are built) ----
 

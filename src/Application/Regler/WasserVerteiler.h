@@ -1,16 +1,15 @@
 #pragma once
 // Distributor boards: the unit's images of their EEPROMs with the write
-// stacks, the read buffers the IO bus fills, the distributor measuring
-// channels, and the measurement and valve control the idle loop calls.
-// Stands in until the distributor subsystem is built; it holds only what
-// the parameter layer, the IO bus and the idle loop need.
+// stacks and the read buffers the IO bus fills. Stands in until the
+// synchronisation of the board EEPROMs is built; it holds only what the
+// parameter layer, the IO bus and the start-up load need. (Measurement,
+// valve control and alarms: WasserVerteilerMessung.h,
+// WasserVerteilerRegelung.h, WasserVerteilerAlarme.h.)
 
 #include "Application/Regler/Def.h"
 
 #include <atomic>
 #include <mutex>
-
-struct sIoDatenZoneIn;
 
 // Mirror one changed distributor parameter into the image of board 1 or 2
 // and queue it for writing to the board.
@@ -58,22 +57,6 @@ extern std::atomic<T_INTEGER16> rec_buffer_wv2[WV_EEPROM_WORTE];
 // Start reading a board's EEPROM from word 0.
 void Lese_EEPROM_WV1();
 void Lese_EEPROM_WV2();
-
-// The distributors' 38 measuring channels: 0..15 circuit temperatures,
-// 16..31 circuit flows, 32/33 inlet pressures, 34/35 return pressures,
-// 36/37 inlet temperatures.
-constexpr int WV_KANAELE = 38;
-extern sIoDatenZoneIn stIoDatenWVZoneIn[WV_KANAELE];
-// Inlet and outlet pressure of distributor 1, hundredths of the pressure
-// unit (read by the pump output).
-extern std::atomic<T_INTEGER32> Ist_Press_In_1_C;
-extern std::atomic<T_INTEGER32> Ist_Press_Out_1_C;
-
-// Distributor measurement and control, called by the idle loop.
-void get_istwert_verteiler(T_INTEGER16 kanal);
-void MittleIstwertAV_TEMP_IN();
-void MittleIstwertAV_TEMP_OUT();
-void WV_Regelung();
 
 // Pairing and comparison of the boards' read EEPROMs with the unit (the
 // navigation bar's check 5 s after start).

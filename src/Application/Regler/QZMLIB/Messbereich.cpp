@@ -35,7 +35,10 @@ T_FLOAT32 f32Fkt_MbToNorm(T_INTEGER16 x, T_INTEGER16 a, T_INTEGER16 e)
 
 T_INTEGER16 i16Fkt_NormToMbOhneBeGrenzung(T_FLOAT32 f, T_INTEGER16 a, T_INTEGER16 e)
 {
-    return static_cast<T_INTEGER16>(skaliert(f, a, e));
+    // Beyond 16 bits the result saturates: a wrapped value would turn a
+    // reading far over its range into one far under it.
+    const int32_t r = skaliert(f, a, e);
+    return static_cast<T_INTEGER16>(r > INT16_MAX ? INT16_MAX : r < INT16_MIN ? INT16_MIN : r);
 }
 
 T_INTEGER16 i16Fkt_NormToMb(T_FLOAT32 f, T_INTEGER16 a, T_INTEGER16 e)

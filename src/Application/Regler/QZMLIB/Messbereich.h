@@ -20,7 +20,7 @@ T_FLOAT32 f32Fkt_MbToNorm(T_INTEGER16 x, T_INTEGER16 a, T_INTEGER16 e);
 // a + trunc((e - a) * f + 0.5), clamped to the range (for a > e the end wins).
 T_INTEGER16 i16Fkt_NormToMb(T_FLOAT32 f, T_INTEGER16 a, T_INTEGER16 e);
 
-// The same without clamping to the range (only to 16 bits).
+// The same without clamping to the range; saturates at the 16-bit range.
 T_INTEGER16 i16Fkt_NormToMbOhneBeGrenzung(T_FLOAT32 f, T_INTEGER16 a, T_INTEGER16 e);
 
 // Linearises the fraction F by the characteristic; F outside (0, 1) and

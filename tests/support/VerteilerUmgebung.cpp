@@ -1,0 +1,54 @@
+#include "support/VerteilerUmgebung.h"
+
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/MainIdle.h"
+
+void VerteilerTest::SetUp()
+{
+    ReglerInitState = 0;
+    reset_verz = 0;
+}
+
+void KonfiguriereVerteiler(T_INTEGER16 geraet)
+{
+    SetzePara(GER_KONF_QVM_WQX, geraet);
+    // Twice: the pressure and flow bits follow the distributor bits one
+    // computation later.
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+}
+
+void SetzePara(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone)
+{
+    put_parameter(index, zone, T_INTEGER16(wert), NUR_RAM, FALSE);
+}
+
+T_INTEGER32 Para(T_INTEGER16 index, T_INTEGER16 zone) { return get_parameter(index, zone, LESE_RAM); }
+
+bool WVAktiv(eAlarmWVIndex al, int zone) { return AlVarWV[al][zone + 1].AlarmGesetzt != 0; }
+
+int WVZaehler(eAlarmWVIndex al, int zone) { return AlVarWV[al][zone + 1].i16TimeZaehler; }
+
+void PasseVerteilerAnSimulatorAn()
+{
+    const struct {
+        T_INTEGER16 index;
+        T_INTEGER32 wert;
+    } werte[] = {
+        {GRAD_C_F, 0},          {DURCHFLUSS_EINHEITEN, 1}, {DRUCK_EINHEITEN, 1},    {FILTER_PROCESS, 0},
+        {EN_TEMP_CIR, 1},       {TEMP_CIR, 2},             {EN_TEMP_IN, 1},         {TEMP_IN, 2},
+        {FLOW_INPUT, 1},        {KONF_DF_V_LOW, 400},      {KONF_DF_V_HIGH, 2000},  {KONF_DF_FLOW_LOW, 0},
+        {KONF_DF_FLOW_HIGH, 400}, {EN_PRESS_IN, 1},        {EN_PRESS_OUT, 1},       {PRESS_COM_INPUT, 1},
+        {CAL_PRESS_MAX, 100},   {OFFSET_TEMP_IN_1, 0},     {OFFSET_TEMP_IN_2, 0},   {OFFSET_PRESS_IN_1, 0},
+        {OFFSET_PRESS_IN_2, 0}, {OFFSET_PRESS_OUT_1, 0},   {OFFSET_PRESS_OUT_2, 0},
+    };
+    for (const auto &w : werte)
+        SetzePara(w.index, w.wert);
+    for (T_INTEGER16 k = 0; k < ANZ_ZONEN; ++k) {
+        SetzePara(OFFSET_TEMP_X, 0, k);
+        SetzePara(OFFSET_FLOW_X, 0, k);
+    }
+    load_mb_konstanten(0);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the distributor tests: the configuration with one or two
+// distributor boards, parameter writes to RAM, alarm states, and the
+// unit's sensor settings that match the simulator's distributor boards.
+
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Def.h"
+#include "support/HostRoot.h"
+#include "support/UnitHarness.h"
+
+#include <gtest/gtest.h>
+
+// Fixture of the distributor tests: a fresh host root and harness, the
+// controller released and no restart delay.
+class VerteilerTest : public ::testing::Test {
+protected:
+    HostRoot root;
+    UnitHarness h;
+    void SetUp() override;
+};
+
+// GER_KONF_QVM_WQX (1 unit and distributor 1, 2 unit and both, 3
+// distributor 1 alone, 4 both alone) and the configuration word after it.
+void KonfiguriereVerteiler(T_INTEGER16 geraet);
+
+// RAM write of a parameter (zone 0 unless given).
+void SetzePara(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone = 0);
+
+// RAM value of a parameter (zone 0 unless given).
+T_INTEGER32 Para(T_INTEGER16 index, T_INTEGER16 zone = 0);
+
+// The distributor alarm of circuit or board ZONE is active.
+bool WVAktiv(eAlarmWVIndex al, int zone);
+// Its delay count (raising calls while not yet active).
+int WVZaehler(eAlarmWVIndex al, int zone);
+
+// The unit's distributor sensor settings as the simulator's boards come
+// from the factory: Pt100 circuit and inlet temperatures, 4-20 mA flows of
+// 0..40.0 l/min, 4-20 mA pressures of 0..10.0 bar, no offsets, no filter,
+// degC, l/min, bar.
+void PasseVerteilerAnSimulatorAn();
