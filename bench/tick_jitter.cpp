@@ -11,6 +11,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Tools/InitThread.h"
+#include "Perzentil.h"
 #include "SimSender.h"
 #include "platform/DevicePath.h"
 
@@ -70,14 +71,6 @@ QThread *StarteThread(QThread::Priority prio, Messung &m, bool tick)
     QObject::connect(thread, &QThread::finished, timer, &QObject::deleteLater);
     thread->start(prio);
     return thread;
-}
-
-double Perzentil(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/CommandRunner.h"
 
+#include "platform/Can.h"
 #include "platform/DevicePath.h"
 #include "platform/Mount.h"
 
@@ -127,6 +128,8 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
         record(program, args, QStringLiteral("run under the host root"));
         return runProcess(name, *mapped, timeoutMs);
     }
+    // The host's CAN interface follows the commands that set it up.
+    hostCanFollowCommand(program, args);
     CommandResponder answer;
     {
         QMutexLocker lock(&responderMutex);

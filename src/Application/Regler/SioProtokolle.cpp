@@ -1,6 +1,8 @@
 // Stands in until the machine-interface subsystem is built.
 #include "Application/Regler/SioProtokolle.h"
 
+#include "Application/Regler/CANopen/CO_driver.h"
+#include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Drproto.h"
 
 sSioBuf SioStd{};
@@ -25,11 +27,27 @@ void ResetBuffer(sSioBuf *pBuf)
 
 void vFkt_ArburgReset() {}
 
+// Of the interface life cycle only what CANopen needs: the CAN link and
+// the CANopen thread are stopped when CANopen is left or after a bus-off,
+// and the thread is (re)started while CANopen is selected.
 void vInitFeldbusse()
 {
+    static std::atomic<T_INTEGER16> protokollAlt{-1};
+    const T_INTEGER16 p = T_INTEGER16(para(SIO_PROTOKOLL));
+    if (protokollAlt < 0)
+        protokollAlt = p;
     u8FeldbusInitFlag = 1;
+    if (CAN_BUS_OFF_flag || (protokollAlt == 10 && p != 10)) {
+        socket_main_thread::CO_set_bitrate("can0");
+        vFkt_CanopenBeenden();
+    }
+    protokollAlt = p;
     bInitSerialPort = true;
     u8FeldbusInitFlag = 0;
+    if (p == 10) {
+        vFkt_CanopenStarten();
+        CAN_BUS_OFF_flag = false;
+    }
 }
 
 void CreateFeldbusStatus() {}

@@ -1,0 +1,147 @@
+// Period jitter and CPU time of the CANopen thread's 1 ms task under SDO
+// traffic: the real thread (epoll loop, absolute 1 ms timer, main task) on
+// the in-process loopback bus. The node is made SYNC producer with a 1 ms
+// cycle, so every tick sends one SYNC; the sending times of the SYNC
+// frames give the tick period. Meanwhile a client thread keeps the SDO
+// server busy (segmented upload of 0x1008, expedited upload of 0x1017, in
+// turn, back to back). Prints p50, p99 and max of the period, the CPU time
+// of the CANopen thread per tick, the SDO transfers done, and the longest
+// intervals the thread itself recorded (0x2107). Not a test: run it by
+// hand on a quiet machine.
+//
+//   canopen_jitter [seconds] [--ohne-sdo]   (default 60 s, with SDO traffic)
+
+#include "Application/Regler/CANopenNodeBindings/CANopen.h"
+#include "Application/Regler/CANopenNodeBindings/CO_OD.h"
+#include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
+#include "Application/Regler/Parameter.h"
+#include "Perzentil.h"
+#include "platform/Can.h"
+#include "platform/DevicePath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::CanFrame;
+
+CanFrame rahmen(uint32_t id, std::vector<uint8_t> d)
+{
+    CanFrame f;
+    f.id = id;
+    f.dlc = uint8_t(d.size());
+    std::copy(d.begin(), d.end(), f.data);
+    return f;
+}
+
+// CPU time of the thread named "canopend" in ns (scheduler statistics).
+long long canopendCpuNs()
+{
+    for (const QString &t : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + t + "/comm");
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "canopend")
+            continue;
+        QFile stat("/proc/self/task/" + t + "/schedstat");
+        if (stat.open(QIODevice::ReadOnly))
+            return stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const double sekunden = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
+    const bool mitSdo = !(argc > 2 && QByteArray(argv[2]) == "--ohne-sdo");
+    QTemporaryDir root;
+    platform::setDeviceRoot(root.path());
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    put_parameter(SIO_PROTOKOLL, 0, 10, NUR_RAM, FALSE);
+    put_parameter(SIO_ADRESSE, 0, 1, NUR_RAM, FALSE);
+    put_parameter(CAN_BAUDRATE, 0, 5, NUR_RAM, FALSE);
+
+    auto bus = std::make_shared<platform::CanLoopbackBus>();
+    platform::setCanPortFactory([bus](unsigned) { return bus->open(); });
+    vFkt_CanopenStarten();
+    auto istId = [](uint32_t id) { return [id](const CanFrame &f) { return f.id == id; }; };
+    if (!bus->waitSent([](const CanFrame &f) { return f.id == 0x701 && f.data[0] == 0; }, 10000)) {
+        std::fprintf(stderr, "no boot-up\n");
+        return 1;
+    }
+    // SYNC producer every 1 ms, then operational.
+    bus->inject(rahmen(0x601, {0x23, 0x06, 0x10, 0, 0xE8, 0x03, 0, 0}));
+    bus->waitSent(istId(0x581), 1000);
+    bus->inject(rahmen(0x601, {0x23, 0x05, 0x10, 0, 0x80, 0, 0, 0x40}));
+    bus->waitSent(istId(0x581), 1000);
+    bus->inject(rahmen(0x000, {1, 1}));
+    bus->takeSent();
+
+    std::vector<int64_t> syncNs;
+    syncNs.reserve(size_t(sekunden * 1100));
+    long sdoTransfers = 0;
+    const long long cpu0 = canopendCpuNs();
+    long ticks = 0;
+    uint16_t ticksVorher = CO_timer1ms;
+
+    // The client: one request at a time, the next as soon as the answer is in.
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::duration<double>(sekunden);
+    int schritt = 0; // 0-3 upload of 0x1008 (initiate, 3 segments), 4 upload of 0x1017
+    bool wartet = false;
+    while (std::chrono::steady_clock::now() < ende) {
+        if (!wartet && mitSdo) {
+            if (schritt == 0)
+                bus->inject(rahmen(0x601, {0x40, 0x08, 0x10, 0, 0, 0, 0, 0}));
+            else if (schritt < 4)
+                bus->inject(rahmen(0x601, {uint8_t(0x60 | ((schritt - 1) & 1) << 4), 0, 0, 0, 0, 0, 0, 0}));
+            else
+                bus->inject(rahmen(0x601, {0x40, 0x17, 0x10, 0, 0, 0, 0, 0}));
+            wartet = true;
+        }
+        for (const auto &s : bus->takeSent()) {
+            if (s.frame.id == 0x080) {
+                syncNs.push_back(s.timeNs);
+            } else if (s.frame.id == 0x581) {
+                wartet = false;
+                if (schritt == 3 || schritt == 4)
+                    ++sdoTransfers;
+                schritt = (schritt + 1) % 5;
+            }
+        }
+        const uint16_t t = CO_timer1ms;
+        ticks += uint16_t(t - ticksVorher);
+        ticksVorher = t;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const long long cpu1 = canopendCpuNs();
+    uint16_t maxTickUs = 0;
+    uint16_t maxMainMs = 0;
+    CO_memLoad(&maxTickUs, &CO_OD_RAM.performance[2], 2);
+    CO_memLoad(&maxMainMs, &CO_OD_RAM.performance[4], 2);
+    vFkt_CanopenBeenden();
+    platform::setCanPortFactory(nullptr);
+
+    std::vector<double> periodenMs;
+    for (size_t i = 1; i < syncNs.size(); ++i)
+        periodenMs.push_back(double(syncNs[i] - syncNs[i - 1]) / 1e6);
+    std::printf("1 ms task period over %.0f s (%zu periods): p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", sekunden,
+                periodenMs.size(), Perzentil(periodenMs, 0.5), Perzentil(periodenMs, 0.99),
+                periodenMs.empty() ? 0.0 : *std::max_element(periodenMs.begin(), periodenMs.end()));
+    std::printf("CPU of the CANopen thread per tick %.1f us (%ld ticks), SDO transfers %ld (%.0f/s)\n",
+                ticks ? double(cpu1 - cpu0) / double(ticks) / 1e3 : 0.0, ticks, sdoTransfers,
+                double(sdoTransfers) / sekunden);
+    std::printf("longest tick interval recorded (0x2107/3) %u us, longest main-task interval (0x2107/5) %u ms\n",
+                unsigned(maxTickUs), unsigned(maxMainMs));
+    return 0;
+}

@@ -1,0 +1,21 @@
+// Stands in until the EUROMAP 66 profile is built.
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Platzhalter.h"
+
+void E66Init() {}
+
+uint32_t USR_Fkt_2001(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_2003(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_IndFkt(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_6420(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_6422(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_6424(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_6425(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_6F00(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_7400(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_6611(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_6612(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_65XE(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_65X8(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_75XA(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_75XB(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }
+uint32_t USR_Fkt_Pumpe(CO_ODF_arg_t *) { return CO_SDO_AB_NONE; }

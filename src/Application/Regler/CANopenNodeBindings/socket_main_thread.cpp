@@ -1,0 +1,343 @@
+// The CANopen thread.
+#include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
+
+#include "Application/Regler/CANopen/CO_Linux_tasks.h"
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Platzhalter.h"
+#include "Application/Regler/CANopenNodeBindings/CANopen.h"
+#include "Application/Regler/CANopenNodeBindings/CO_OD.h"
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/Log.h"
+
+#include "platform/Can.h"
+#include "platform/CommandRunner.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <poll.h>
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const CAN_DEVICE = "can0";
+const char *const PROGRAMM = "canopend";
+// External commands are waited for, but not for ever.
+constexpr int KOMMANDO_FRIST_MS = 30000;
+
+void kommando(const QStringList &args)
+{
+    const QString program = args.front();
+    platform::runCommand(program, args.mid(1), KOMMANDO_FRIST_MS);
+}
+
+QString dienst(const char *device)
+{
+    return QString::fromLatin1(device) + QStringLiteral(".service");
+}
+
+// The profile's object callbacks, in the order they are registered.
+void registriereCallbacks()
+{
+    CO_SDO_t *sdo = CO->SDO[0];
+    const struct {
+        uint16_t index;
+        CO_ODF_t fkt;
+    } einzeln[] = {
+        {0x2001, USR_Fkt_2001}, {0x2003, USR_Fkt_2003}, {0x6413, USR_IndFkt},   {0x6414, USR_IndFkt},
+        {0x6420, USR_Fkt_6420}, {0x6422, USR_Fkt_6422}, {0x6424, USR_Fkt_6424}, {0x6425, USR_Fkt_6425},
+        {0x6F00, USR_Fkt_6F00}, {0x7402, USR_IndFkt},   {0x7403, USR_IndFkt},   {0x7400, USR_Fkt_7400},
+        {0x6611, USR_Fkt_6611}, {0x6612, USR_Fkt_6612},
+    };
+    for (const auto &e : einzeln)
+        CO_OD_configure(sdo, e.index, e.fkt, nullptr, nullptr, 0);
+    // Alarm blocks 1 to 16: reset, type, level, hysteresis.
+    const struct {
+        uint16_t basis;
+        CO_ODF_t fkt;
+    } bloecke[] = {
+        {0x650E, USR_Fkt_65XE}, {0x6508, USR_Fkt_65X8}, {0x750A, USR_Fkt_75XA}, {0x750B, USR_Fkt_75XB},
+    };
+    for (const auto &b : bloecke) {
+        for (uint16_t k = 0; k < 16; ++k)
+            CO_OD_configure(sdo, uint16_t(b.basis + 16 * k), b.fkt, nullptr, nullptr, 0);
+    }
+    for (uint16_t index = 0x7410; index <= 0x7415; ++index)
+        CO_OD_configure(sdo, index, USR_Fkt_Pumpe, nullptr, nullptr, 0);
+}
+
+void pruefeMarker(const char *name, uint32_t erstes, uint32_t letztes)
+{
+    if (erstes != CO_OD_FIRST_LAST_WORD || letztes != CO_OD_FIRST_LAST_WORD)
+        std::fprintf(stderr, "Program init - %s - Error in %s.\n", PROGRAMM, name);
+}
+
+QMutex lebenszyklus;
+// The newest thread object; never destroyed with the process, so that a
+// thread still running at exit is not torn down under itself.
+std::shared_ptr<socket_main_thread> &aktuell()
+{
+    static auto *p = new std::shared_ptr<socket_main_thread>;
+    return *p;
+}
+
+} // namespace
+
+socket_main_thread::socket_main_thread(std::shared_ptr<socket_main_thread> vorgaenger)
+    : vorgaenger_(std::move(vorgaenger))
+{
+    setObjectName(QString::fromLatin1(PROGRAMM));
+}
+
+socket_main_thread::~socket_main_thread() = default;
+
+void socket_main_thread::CO_StartCanService(const char *device)
+{
+    kommando({QStringLiteral("systemctl"), QStringLiteral("start"), dienst(device)});
+}
+
+void socket_main_thread::CO_StopCanService(const char *device)
+{
+    kommando({QStringLiteral("systemctl"), QStringLiteral("stop"), dienst(device)});
+}
+
+void socket_main_thread::CO_set_bitrate(const char *device)
+{
+    static const char *const raten[8] = {"20000", "50000", "100000", "125000", "250000", "500000", "800000", "1000000"};
+    const T_INTEGER32 wahl = para(CAN_BAUDRATE);
+    const char *rate = (wahl >= 0 && wahl <= 7) ? raten[wahl] : "500000";
+    CO_StopCanService(device);
+    if (para(SIO_PROTOKOLL) != 10)
+        return;
+    kommando({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), QString::fromLatin1(device),
+              QStringLiteral("up"), QStringLiteral("type"), QStringLiteral("can"), QStringLiteral("bitrate"),
+              QString::fromLatin1(rate)});
+    CO_StartCanService(device);
+}
+
+void socket_main_thread::requestEnd()
+{
+    ende_ = true;
+    CO_endProgram = 1;
+}
+
+bool socket_main_thread::endRequested() const
+{
+    return ende_ || CO_endProgram != 0;
+}
+
+void socket_main_thread::run()
+{
+    socket_main();
+    fertig_.store(true, std::memory_order_release);
+}
+
+bool socket_main_thread::warteBisFertig(unsigned long ms)
+{
+    return wait(ms) && fertig_.load(std::memory_order_acquire);
+}
+
+void socket_main_thread::socket_main()
+{
+    if (vorgaenger_) {
+        vorgaenger_->warteBisFertig();
+        vorgaenger_.reset();
+    }
+    if (ende_)
+        return;
+    CO_endProgram = 0;
+
+    E66Init();
+    can_bereit_flag = 0;
+    CAN_BUS_OFF_flag = false;
+
+    CO_set_bitrate(CAN_DEVICE);
+
+    const int nodeId = int(para(SIO_ADRESSE));
+    if (nodeId < 1 || nodeId > 127)
+        std::fprintf(stderr, "Wrong node ID (%d)\n", nodeId);
+
+    const unsigned ifIndex = platform::canInterfaceIndex(CAN_DEVICE);
+    if (ifIndex == 0)
+        CO_errExit(QStringLiteral("Can't find CAN device \"%1\"").arg(QString::fromLatin1(CAN_DEVICE)).toUtf8().constData());
+
+    qDebug().noquote() << QStringLiteral("%1 - starting CANopen device with Node ID %2(0x%3)")
+                              .arg(QString::fromLatin1(PROGRAMM))
+                              .arg(nodeId)
+                              .arg(nodeId & 0xFF, 2, 16, QLatin1Char('0'));
+
+    pruefeMarker("CO_OD_RAM", CO_OD_RAM.FirstWord, CO_OD_RAM.LastWord);
+    pruefeMarker("CO_OD_EEPROM", CO_OD_EEPROM.FirstWord, CO_OD_EEPROM.LastWord);
+    pruefeMarker("CO_OD_ROM", CO_OD_ROM.FirstWord, CO_OD_ROM.LastWord);
+
+    // No signal handlers: the loop ends on the life cycle's request, and
+    // SIGINT and SIGTERM keep ending the process.
+
+    const uint32_t einschaltungen = __atomic_add_fetch(&CO_OD_EEPROM.powerOnCounter, 1, __ATOMIC_RELAXED);
+    qDebug().noquote() << QStringLiteral(", count=%1").arg(einschaltungen);
+
+    int fdEpoll = -1;
+    bool ersterDurchgang = true;
+    bool uebergeben = false; // a bus-off handed the interface to the life cycle
+    CO_NMT_reset_cmd_t reset = CO_RESET_NOT;
+    while (!endRequested() && !uebergeben && (reset == CO_RESET_NOT || reset == CO_RESET_COMM)) {
+        qDebug().noquote() << QString::fromLatin1(PROGRAMM) + QStringLiteral(" - communication reset ...");
+        if (!ersterDurchgang && CO)
+            CO_CANsetConfigurationMode(CO->CANmodule[0]);
+        if (CO)
+            CO_CANsetConfigurationMode(CO->CANmodule[0]);
+        const CO_ReturnError_t r = CO_init(ifIndex, nodeId, 0);
+        can_bereit_flag = 1;
+        if (r != CO_ERROR_NO)
+            CO_errExit(QStringLiteral("Communication reset - CANopen initialization failed, err=%1").arg(r).toUtf8().constData());
+
+        registriereCallbacks();
+
+        CO_EM_initCallback(CO->em, taskMain_cbSignal);
+        CO_SDO_initCallback(CO->SDO[0], taskMain_cbSignal);
+        CO_SDOclient_initCallback(CO->SDOclient, taskMain_cbSignal);
+        CO_time_init(CO->TIME, CO->SDO[0], CO_OD_RAM.time.text, sizeof CO_OD_RAM.time.text,
+                     &CO_OD_RAM.time.epochTimeBaseMs, &CO_OD_RAM.time.epochTimeOffsetMs, 0x2130);
+
+        if (ersterDurchgang) {
+            ersterDurchgang = false;
+            fdEpoll = epoll_create(4);
+            if (fdEpoll < 0)
+                CO_errExit("Program init - epoll_create failed");
+            taskMain_init(fdEpoll, &CO_OD_RAM.performance[4]);
+            CANrx_taskTmr_init(fdEpoll, 1000000, &CO_OD_RAM.performance[2]);
+            const uint16_t zyklus = 1000;
+            CO_memStore(&CO_OD_RAM.performance[1], &zyklus, 2);
+        }
+
+        CO_CANsetNormalMode(CO->CANmodule[0]);
+        reset = CO_RESET_NOT;
+        qDebug().noquote() << QString::fromLatin1(PROGRAMM) + QStringLiteral(" - running ...");
+
+        while (reset == CO_RESET_NOT && !endRequested()) {
+            epoll_event ev{};
+            const int ready = epoll_wait(fdEpoll, &ev, 1, -1);
+            if (ready != 1) {
+                if (errno != EINTR) {
+                    CO_error(0x11100000u + uint32_t(errno));
+                    // A broken epoll set would otherwise fill the log as fast as it fails.
+                    usleep(100000);
+                }
+            } else {
+                uint32_t ticks = 0;
+                switch (CANrx_taskTmr_process(ev.data.fd, &ticks)) {
+                case CO_RxTmrEvent::TICK:
+                    CO_timer1ms += uint16_t(ticks);
+                    break;
+                case CO_RxTmrEvent::RECEIVED:
+                    break;
+                case CO_RxTmrEvent::NONE:
+                    if (!taskMain_process(ev.data.fd, &reset, CO_timer1ms))
+                        CO_error(0x11200000u);
+                    break;
+                }
+            }
+            if (CAN_BUS_OFF_flag && !endRequested()) {
+                CO_StopCanService(CAN_DEVICE);
+                vInitFeldbusse();
+                uebergeben = true;
+                break;
+            }
+        }
+    }
+
+    CO_endProgram = 1;
+    CANrx_taskTmr_close();
+    taskMain_close();
+    if (fdEpoll >= 0)
+        ::close(fdEpoll);
+    CO_delete(ifIndex);
+    qDebug().noquote() << QStringLiteral("%1 on %2 (nodeId=0x%3) - finished.\n")
+                              .arg(QString::fromLatin1(PROGRAMM), QString::fromLatin1(CAN_DEVICE))
+                              .arg(nodeId & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+void vFkt_CanopenStarten()
+{
+    QMutexLocker lock(&lebenszyklus);
+    std::shared_ptr<socket_main_thread> &t = aktuell();
+    if (t)
+        t->requestEnd();
+    t = std::make_shared<socket_main_thread>(t);
+    t->start(QThread::InheritPriority);
+}
+
+void vFkt_CanopenBeenden()
+{
+    std::shared_ptr<socket_main_thread> t;
+    {
+        QMutexLocker lock(&lebenszyklus);
+        t = aktuell();
+        if (!t)
+            return;
+        t->requestEnd();
+        if (QThread::currentThread() == t.get())
+            return;
+    }
+    QElapsedTimer frist;
+    frist.start();
+    for (;;) {
+        if (!t->warteBisFertig(static_cast<unsigned long>(qMax<qint64>(0, 5000 - frist.elapsed())))) {
+            LogS(QStringLiteral("CANopen-Thread endet nicht"));
+            return; // stays the newest: a later start waits for it
+        }
+        QMutexLocker lock(&lebenszyklus);
+        std::shared_ptr<socket_main_thread> &neu = aktuell();
+        if (neu == t) {
+            neu.reset();
+            return;
+        }
+        // A bus-off restart started a successor meanwhile: it ends too.
+        t = neu;
+        t->requestEnd();
+    }
+}
+
+bool bFkt_CanopenLaeuft()
+{
+    QMutexLocker lock(&lebenszyklus);
+    const std::shared_ptr<socket_main_thread> &t = aktuell();
+    return t && !t->isFinished();
+}
+
+int can_main(int errorCode)
+{
+    std::unique_ptr<platform::CanPort> port = platform::openCanPort(platform::canInterfaceIndex(CAN_DEVICE));
+    if (!port) {
+        std::perror("can raw socket");
+        return -1;
+    }
+    port->setFilters({{0x601, 0x7FF}});
+    platform::CanFrame anfrage;
+    for (;;) {
+        const int r = port->receive(anfrage);
+        if (r < 0) {
+            std::perror("can raw socket read");
+            return -1;
+        }
+        if (r == 1)
+            break;
+        pollfd p{port->descriptor(), POLLIN, 0};
+        poll(&p, 1, -1);
+    }
+    platform::CanFrame antwort;
+    antwort.id = 0x581;
+    antwort.dlc = 6;
+    const uint8_t wert[2] = {errorCode ? uint8_t(errorCode) : uint8_t(0xE7), errorCode ? uint8_t(0) : uint8_t(0x03)};
+    const uint8_t daten[6] = {0x4B, 0x00, 0x74, 0x01, wert[0], wert[1]};
+    std::memcpy(antwort.data, daten, 6);
+    return port->send(antwort) == 1 ? 0 : -1;
+}
