@@ -42,9 +42,9 @@ void steuerungTQB(T_INTEGER16 key)
     static T_INTEGER32 controlAlt = 0; // the unit starts off
     stReglerAufrufe.steuerung.fetch_add(1);
     if (key == 32 && para(CONTROL_ON) == 0)
-        put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true);
+        InternSwitchON(1);
     else if (key == 0 && tasteAlt == 16)
-        put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true);
+        InternSwitchOFF(1);
     tasteAlt = key;
     const T_INTEGER32 control = para(CONTROL_ON);
     if (control != controlAlt) {
@@ -77,7 +77,6 @@ void BetriebsstdRelais_zaehler() {}
 
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
 std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
-std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE]; // stands in until the sequence control is built
 
 // Unit state flags of the sequence control.
 std::atomic<bool> off_60_flag{false};
@@ -91,3 +90,10 @@ std::atomic<bool> bStatusTankTemp_hys_pump_off{false};
 std::atomic<bool> beinahe_leer_flag{false};
 std::atomic<bool> closed_flag{false};
 std::atomic<T_UNSIGNED8> start_wasserwechsel{0};
+
+// Stand in until the sequence control is built: the unit is on exactly
+// while CONTROL_ON is 1, written as an interface write with storing.
+void InternSwitchON(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true); }
+void InternSwitchOFF(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true); }
+std::atomic<bool> asammel_flag{false};            // stands in until the process alarms are built
+std::atomic<bool> AlarmErrorIO_BoardAktiv{false}; // stands in until the process alarms are built
