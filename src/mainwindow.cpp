@@ -2,7 +2,6 @@
 
 #include "Application/PC/EaStack.h"
 #include "Application/Anzeigen/AnzeigeNaviLeiste.h"
-#include "Application/Platzhalter.h"
 #include "Application/qt_menu.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"

@@ -2,7 +2,6 @@
 
 #include "Application/PC/LogBuch.h"
 #include "Application/Menu.h"
-#include "Application/Platzhalter.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/drnodepara_fix_index.h"
