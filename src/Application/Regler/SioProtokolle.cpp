@@ -9,6 +9,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SpiProtokoll.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -406,11 +407,6 @@ void sio_arburg(TimingWindow *) {}                     // stands in until the ma
 void vFkt_InitSioArburg() {}                           // stands in until the machine-maker protocol is built
 void SioGetChar_StandardProtokoll(T_UNSIGNED8) {}      // stands in until the ASCII-hex protocol is built
 void sio_st(TimingWindow *) {}                         // stands in until the ASCII-hex protocol is built
-void SioGetChar_SpiProtokoll(T_UNSIGNED8) {}           // stands in until the SPI protocol is built
-void SPI_Timing() {}                                   // stands in until the SPI protocol is built
-void SPI_Timing2() {}                                  // stands in until the SPI protocol is built
-void SioSPI(TimingWindow *) {}                         // stands in until the SPI protocol is built
-void SPI_ResetCommunication() {}                       // stands in until the SPI protocol is built
 
 // ---- Stand-ins of the fieldbuses ----
 
