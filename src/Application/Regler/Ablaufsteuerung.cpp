@@ -14,6 +14,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
+#include "Application/Regler/SpiProtokoll.h"
 #include "Application/Regler/WasserVerteilerAlarme.h"
 
 std::atomic<bool> off_60_flag{false};

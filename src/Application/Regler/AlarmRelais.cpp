@@ -11,6 +11,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
+#include "Application/Regler/SpiProtokoll.h"
 #include "Application/Regler/Timing.h"
 
 std::atomic<bool> bSammelAlarm{false};

@@ -38,6 +38,8 @@ std::atomic<bool> wasser_entlueften_kuehlen_flag{false};
 std::atomic<bool> bStatus_hys_pump_on{false};
 std::atomic<bool> bPumpeAusFromChiller{false};
 std::atomic<bool> Kuehlen_1_AktivChiller{false}, Kuehlen_2_AktivChiller{false};
+std::atomic<bool> bStatusTankTemp_hys_pump_off{false};
+std::atomic<T_UNSIGNED8> start_wasserwechsel{0};
 void SteuerungDavozer() {}
 void WasserWechselFunktion() {}
 void WasserEntlueftenFunktion() {}
@@ -52,6 +54,7 @@ std::atomic<bool> status_lock_cool_kaskade{false};
 std::atomic<bool> film_temp_err_flag{false};
 std::atomic<T_INTEGER16> anz_w_akt{0};
 std::atomic<T_INTEGER16> anz_x_akt{0};
+std::atomic<bool> SammelAlarmFilterFlag{false};
 void film_alarm() {}
 void ruecklauf_alarm() {}
 void kaskaden_alarm() {}
@@ -83,5 +86,7 @@ void DruckUeberwachung() {}
 void OPCUA_MinMaxToleranzAlarm() {}
 void AlarmAbweichungVL_Film() {}
 
-// Stands in until the hour counters are built.
+// Stand in until the hour counters are built.
 void BetriebsstdRelais_zaehler() {}
+T_INTEGER16 GetVerbrauchteStunden() { return 0; }
+T_INTEGER16 GetPumpenStunden() { return 0; }

@@ -39,6 +39,8 @@ extern std::atomic<bool> wasser_entlueften_kuehlen_flag; // venting aid running
 extern std::atomic<bool> bStatus_hys_pump_on;    // the chiller tank reached its temperature
 extern std::atomic<bool> bPumpeAusFromChiller;   // the chiller's pump run-on has ended
 extern std::atomic<bool> Kuehlen_1_AktivChiller, Kuehlen_2_AktivChiller; // chiller forms of the cooling stages
+extern std::atomic<bool> bStatusTankTemp_hys_pump_off; // chiller's pump pause (shown by the on/off key)
+extern std::atomic<T_UNSIGNED8> start_wasserwechsel; // water change requested (1), cleared by its consumer
 void SteuerungDavozer();
 void WasserWechselFunktion();
 void WasserEntlueftenFunktion();
@@ -53,6 +55,7 @@ extern std::atomic<bool> status_lock_cool_kaskade; // cooling locked by the casc
 extern std::atomic<bool> film_temp_err_flag;     // film temperature fault
 extern std::atomic<T_INTEGER16> anz_w_akt;       // set point of zone 0, display units (limit alarm)
 extern std::atomic<T_INTEGER16> anz_x_akt;       // ISTWERT (limit alarm)
+extern std::atomic<bool> SammelAlarmFilterFlag;  // collective alarm longer than its filter time
 void film_alarm();
 void ruecklauf_alarm();
 void kaskaden_alarm();
@@ -74,3 +77,6 @@ void AlarmAbweichungVL_Film();
 
 // Hour counters.
 void BetriebsstdRelais_zaehler();
+// Hours until the next service, and the pump's hours since its last reset.
+T_INTEGER16 GetVerbrauchteStunden();
+T_INTEGER16 GetPumpenStunden();

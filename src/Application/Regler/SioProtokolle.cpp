@@ -3,12 +3,14 @@
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SpiProtokoll.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -406,13 +408,11 @@ void sio_arburg(TimingWindow *) {}                     // stands in until the ma
 void vFkt_InitSioArburg() {}                           // stands in until the machine-maker protocol is built
 void SioGetChar_StandardProtokoll(T_UNSIGNED8) {}      // stands in until the ASCII-hex protocol is built
 void sio_st(TimingWindow *) {}                         // stands in until the ASCII-hex protocol is built
-void SioGetChar_SpiProtokoll(T_UNSIGNED8) {}           // stands in until the SPI protocol is built
-void SPI_Timing() {}                                   // stands in until the SPI protocol is built
-void SPI_Timing2() {}                                  // stands in until the SPI protocol is built
-void SioSPI(TimingWindow *) {}                         // stands in until the SPI protocol is built
-void SPI_ResetCommunication() {}                       // stands in until the SPI protocol is built
 
 // ---- Stand-ins of the fieldbuses ----
+
+void sync_alarm_type(T_INTEGER16) {}
+void check_alarm_configuration(T_INTEGER16) {}
 
 // Counts the calls, so that the parameter layer's tests can see them.
 // Stands in until the CANopen objects are built.
@@ -423,9 +423,3 @@ void canopen_ram_store(T_INTEGER16, T_INTEGER32) { i32CanopenAufrufe.fetch_add(1
 // can see its cadence. Stands in until the CANopen objects are built.
 std::atomic<int> i32SioIdle9Aufrufe{0};
 void sio_idle_9(TimingWindow *) { i32SioIdle9Aufrufe.fetch_add(1, std::memory_order_relaxed); }
-void dp_user_main() {}                              // stands in until the Profibus slave is built
-T_INTEGER16 i16Fkt_GetIstwertVonDP() { return 5000; } // stands in until the Profibus slave is built
-T_INTEGER16 i16Fkt_GetIstwertVonPN() { return 5000; } // stands in until PROFINET is built
-bool bFkt_IstProfibusAktiv() { return false; } // stands in until the Profibus slave is built
-bool bFkt_IstProfinetAktiv() { return para(SIO_PROTOKOLL) == 12 && sio_remote && para(FELDBUS_STATUS) == 2; }
-tSPI_Status SPI_Status; // stands in until the SPI protocol is built

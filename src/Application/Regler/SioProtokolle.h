@@ -204,12 +204,11 @@ void vFkt_InitSioArburg();
 // The unit's ASCII-hex protocol (P 6): receiver and evaluation.
 void SioGetChar_StandardProtokoll(T_UNSIGNED8 u8Char);
 void sio_st(TimingWindow *AktWindow);
-// SPI plastics-industry protocol (P 9): receiver, timers, evaluation, start.
-void SioGetChar_SpiProtokoll(T_UNSIGNED8 u8Char);
-void SPI_Timing();
-void SPI_Timing2();
-void SioSPI(TimingWindow *AktWindow);
-void SPI_ResetCommunication();
+
+// Bring the type and limits of EUROMAP 66 alarm block BLOCK (0..15) in
+// line with ALARM_LIMIT_KONF after it changed.
+void sync_alarm_type(T_INTEGER16 block);
+void check_alarm_configuration(T_INTEGER16 block);
 
 // CANopen mirror of a parameter's new RAM value.
 void canopen_ram_store(T_INTEGER16 index, T_INTEGER32 value);
@@ -221,17 +220,3 @@ void dp_user_main();
 // 5000 when there is none.
 T_INTEGER16 i16Fkt_GetIstwertVonDP();
 T_INTEGER16 i16Fkt_GetIstwertVonPN();
-// Profibus (SIO_PROTOKOLL 7) or PROFINET (12) is the remote interface, has
-// control and exchanges data.
-bool bFkt_IstProfibusAktiv();
-bool bFkt_IstProfinetAktiv();
-
-// Status of the SPI host protocol, written by the controller.
-struct tSPI_Status {
-    std::atomic<T_UNSIGNED8> u8_Common{0};
-    std::atomic<T_UNSIGNED8> u8_ProcessMachine1{0};
-    std::atomic<T_UNSIGNED16> u16_Process{0};
-    std::atomic<T_UNSIGNED16> u16_Machine1{0};
-    std::atomic<T_UNSIGNED8> u8_Machine2{0};
-};
-extern tSPI_Status SPI_Status;

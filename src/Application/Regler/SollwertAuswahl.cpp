@@ -11,6 +11,7 @@
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ProgrammeRezepte.h"
+#include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
