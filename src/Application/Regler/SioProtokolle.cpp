@@ -398,8 +398,6 @@ void vSioZuruecksetzen()
 // Each stands in until its protocol is built; the names and argument lists
 // are theirs. Their bytes are taken and dropped.
 
-void SioGetChar_StandardProtokoll(T_UNSIGNED8) {}      // stands in until the ASCII-hex protocol is built
-void sio_st(TimingWindow *) {}                         // stands in until the ASCII-hex protocol is built
 void SioGetChar_SpiProtokoll(T_UNSIGNED8) {}           // stands in until the SPI protocol is built
 void SPI_Timing() {}                                   // stands in until the SPI protocol is built
 void SPI_Timing2() {}                                  // stands in until the SPI protocol is built
