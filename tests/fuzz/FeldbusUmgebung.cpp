@@ -106,6 +106,11 @@ std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
 void vFkt_MB_InitSio() {}
 void vFkt_MB_Zuruecksetzen() {}
 void MB_BlockAuswertenTemperiergeraet(sSioBuf *, TimingWindow *) {}
+void vFkt_InitSioArburg() {}
+void sio_arburg(TimingWindow *) {}
+void sio_st(TimingWindow *) {}
+void SPI_ResetCommunication() {}
+void SioSPI(TimingWindow *) {}
 void SioFensterSenden(TimingWindow *, T_UNSIGNED32, const sSioBuf *) {}
 const sSioProtokoll &SioProtokoll(T_INTEGER32)
 {

@@ -395,19 +395,6 @@ void vSioZuruecksetzen()
     vFkt_MB_Zuruecksetzen();
 }
 
-// ---- Stand-ins of the other serial protocols ----
-// Each stands in until its protocol is built; the names and argument lists
-// are theirs. Their bytes are taken and dropped.
-
-T_INTEGER8 u8_ArburgCharTimeout = 0;
-void SioGetChar_ArburgProtokoll(T_UNSIGNED8) {}        // stands in until the machine-maker protocol is built
-void vFkt_ArburgReset() {}                             // stands in until the machine-maker protocol is built
-void vFkt_ArburgMSInterrupt() {}                       // stands in until the machine-maker protocol is built
-void sio_arburg(TimingWindow *) {}                     // stands in until the machine-maker protocol is built
-void vFkt_InitSioArburg() {}                           // stands in until the machine-maker protocol is built
-void SioGetChar_StandardProtokoll(T_UNSIGNED8) {}      // stands in until the ASCII-hex protocol is built
-void sio_st(TimingWindow *) {}                         // stands in until the ASCII-hex protocol is built
-
 // ---- Stand-ins of the fieldbuses ----
 
 void sync_alarm_type(T_INTEGER16) {}
