@@ -53,6 +53,8 @@ void istwert_out() {}
 // Stands in until the hour counters are built.
 void BetriebsstdRelais_zaehler() {}
 
+std::atomic<bool> bSammelAlarm{false};   // stands in until the process alarms are built
+std::atomic<bool> ati_alarm_flag{false}; // stands in until the process alarms are built
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
 std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
 std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE]; // stands in until the sequence control is built

@@ -52,9 +52,9 @@ void vInitFeldbusse()
 
 void CreateFeldbusStatus() {}
 
-// Counts the calls, so that the parameter layer's tests can see them.
-std::atomic<int> i32CanopenAufrufe{0};
-void canopen_ram_store(T_INTEGER16, T_INTEGER32) { i32CanopenAufrufe.fetch_add(1, std::memory_order_relaxed); }
+std::atomic<T_UNSIGNED8> arburg_change_start{0};
+std::atomic<T_UNSIGNED8> arburg_change_stop{0};
+std::atomic<T_UNSIGNED8> arburg_off_60_start{0};
 
 bool IstWertErlaubt(T_INTEGER16, T_INTEGER16) { return true; }
 
@@ -67,9 +67,7 @@ void vFkt_MB_SioMsInterrupt() {}
 // Counts the calls of the idle work, so that the idle loop's tests can see
 // its cadence.
 std::atomic<int> i32SioFeldbus1Aufrufe{0};
-std::atomic<int> i32SioIdle9Aufrufe{0};
 void sio_feldbus1(TimingWindow *) { i32SioFeldbus1Aufrufe.fetch_add(1, std::memory_order_relaxed); }
-void sio_idle_9(TimingWindow *) { i32SioIdle9Aufrufe.fetch_add(1, std::memory_order_relaxed); }
 void MB_SioIdle() {}
 void dp_user_main() {}
 

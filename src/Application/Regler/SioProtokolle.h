@@ -45,8 +45,13 @@ void vInitFeldbusse();
 // Recomputes the fieldbus status; caller holds ProfibusMutex.
 void CreateFeldbusStatus();
 
-// CANopen mirror of a parameter's new RAM value.
+// CANopen mirror of a parameter's new RAM value (CAN_E66/E66Aktualisierung).
 void canopen_ram_store(T_INTEGER16 index, T_INTEGER32 value);
+
+// One-shot commands of the remote interfaces to the sequence control.
+extern std::atomic<T_UNSIGNED8> arburg_change_start; // start the mould emptying
+extern std::atomic<T_UNSIGNED8> arburg_change_stop;  // stop the mould emptying
+extern std::atomic<T_UNSIGNED8> arburg_off_60_start; // cool down, then switch off
 // Whether VALUE of the enumerated parameter INDEX may be chosen.
 bool IstWertErlaubt(T_INTEGER16 index, T_INTEGER16 value);
 
@@ -61,9 +66,9 @@ void SPI_Timing2();
 void vFkt_MB_SioMsInterrupt();
 
 // Idle work of the remote interface (controller idle thread): evaluate a
-// received serial block and reply, the CANopen idle work, the Modbus idle
-// work on the status slots, and the Profibus user layer (caller holds
-// ProfibusMutex).
+// received serial block and reply, the CANopen idle work
+// (CAN_E66/E66Aktualisierung), the Modbus idle work on the status slots,
+// and the Profibus user layer (caller holds ProfibusMutex).
 void sio_feldbus1(TimingWindow *AktWindow);
 void sio_idle_9(TimingWindow *AktWindow);
 void MB_SioIdle();
