@@ -14,6 +14,7 @@
 #include <algorithm>
 
 std::atomic<NodeProcess *> proc{nullptr};
+std::atomic<int> WatchdogCounterIstwertOpcUa{0};
 
 const QByteArray NodeProcess::MESSAGE_SPLIT = QByteArrayLiteral("::%%::");
 const QByteArray NodeProcess::EOM = QByteArrayLiteral("::%EOM%::");

@@ -196,3 +196,7 @@ private:
 
 // Null until the main window's load creates it.
 extern std::atomic<NodeProcess *> proc;
+
+// Age of the last actual value received over OPC UA: reset to 0 by every
+// write of ISTWERT_OPC_UA, counted up by the control-sensor selection.
+extern std::atomic<int> WatchdogCounterIstwertOpcUa;
