@@ -214,10 +214,12 @@ TEST_F(E66AlarmbloeckeTest, AbsoluteLimitOffUnlinksEveryBlock)
     EXPECT_EQ(st_al_data[0].type, 4);
 
     // ALARM_LIMIT_KONF 2 leaves the limit alarm without a block type; the
-    // linking stops there for every block.
-    setze(ALARM_LIMIT_KONF, 2);
-    alleNeuVerknuepfen();
+    // linking stops there for every block. The parameter layer's follow-up
+    // resets the limit and re-links every block.
+    setze(ALARM_LIMIT, 10);
+    ASSERT_TRUE(put_parameter_pre(ALARM_LIMIT_KONF, 0, 2, SPEICHERN, false, true));
     EXPECT_EQ(verknuepfte(), 0);
+    EXPECT_EQ(get_parameter(ALARM_LIMIT, 0, LESE_RAM), get_scan_grenze(ALARM_LIMIT, 0, false));
     // Each is now evaluated by its own type on its working level: block 3
     // (supply maximum, 0.1 degC) on the supply temperature.
     alarm(AL_VORLAUF_MAX, true);
