@@ -13,10 +13,21 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "platform/DevicePath.h"
 #include "support/E66Pruefstand.h"
+#include "support/EinheitProzess.h"
+#include "support/ParameterUmgebung.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 
 namespace {
@@ -329,6 +340,129 @@ TEST(E66Refresh, EachBlockIsEvaluatedEvery800ms)
         EXPECT_EQ(neu, 2) << aufruf;
     }
     EXPECT_EQ(bewertet.size(), 16u);
+}
+
+// ---- The running unit with a python-can master ----
+
+// The stored words (value, copy, complement) of a parameter of the board's
+// EEPROM, as the unit wrote them into its file.
+std::vector<uint16_t> tripel(const QString &wurzel, T_INTEGER16 index)
+{
+    QFile f(wurzel + "/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom");
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(2 * 3 * dr_parameter[index].earom_adr))
+        return {};
+    const QByteArray b = f.read(6);
+    std::vector<uint16_t> w;
+    for (int i = 0; i + 1 < b.size(); i += 2)
+        w.push_back(uint16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8));
+    return w;
+}
+
+std::vector<uint16_t> gespeichert(uint16_t wert) { return {wert, wert, uint16_t(~wert)}; }
+
+bool warteAufTripel(const QString &wurzel, T_INTEGER16 index, uint16_t wert)
+{
+    QElapsedTimer t;
+    t.start();
+    while (tripel(wurzel, index) != gespeichert(wert) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    return tripel(wurzel, index) == gespeichert(wert);
+}
+
+void speichere(const QString &wurzel, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte)
+{
+    platform::setDeviceRoot(wurzel);
+    QDir().mkpath(platform::applicationDir());
+    StarteParameterSpeicher();
+    for (const auto &w : werte)
+        put_parameter(w.first, 0, w.second, SPEICHERN_SOFORT, FALSE);
+    platform::setDeviceRoot(QString());
+}
+
+// Starts the unit on WURZEL and waits for its CAN pseudo-terminal.
+bool starteMitCan(QProcess &unit, const QString &wurzel)
+{
+    QFile::remove(wurzel + "/dev/can0"); // a link left by the last unit
+    if (!StarteEinheit(unit, wurzel))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo(wurzel + "/dev/can0").isSymLink() && unit.state() == QProcess::Running && t.elapsed() < 60000)
+        unit.waitForFinished(50);
+    return QFileInfo(wurzel + "/dev/can0").isSymLink();
+}
+
+void beende(QProcess &p)
+{
+    p.kill();
+    p.waitForFinished(5000);
+}
+
+TEST(E66Geraet, PythonCanMasterWithAndWithoutRelease)
+{
+    const QString quelle = qEnvironmentVariable("ZRP2_SOURCE_DIR");
+    const QString bau = qEnvironmentVariable("ZRP2_BUILD_DIR");
+    ASSERT_FALSE(quelle.isEmpty());
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString wurzel = root.path();
+    // CANopen, node 5, 500 kbit/s, released for remote control.
+    speichere(wurzel, {{SIO_PROTOKOLL, 10}, {SIO_ADRESSE, 5}, {CAN_BAUDRATE, 5}, {SIO_REMOTE_STATUS, 1}});
+
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(bau + "/bin/unit-sim", {"--root", wurzel});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo(wurzel + "/dev/ttymxc1").isSymLink() && t.elapsed() < 10000)
+        QThread::msleep(20);
+
+    const QString skript = quelle + "/tests/support/euromap66_gegenstelle.py";
+    const QStringList argumente = {wurzel + "/dev/can0", "5", wurzel + "/run/unit-sim.sock"};
+
+    // Released: the peer writes the set point, waits until the test has
+    // seen it stored, then runs its other steps.
+    QProcess unit;
+    ASSERT_TRUE(starteMitCan(unit, wurzel)) << unit.readAllStandardError().toStdString();
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::MergedChannels);
+    peer.start("/usr/bin/python3", QStringList{skript} + argumente + QStringList{"ein"});
+    ASSERT_TRUE(peer.waitForStarted(5000));
+    QByteArray ausgabe;
+    t.restart();
+    while (!ausgabe.contains("sollwert-zurueck") && peer.state() == QProcess::Running && t.elapsed() < 30000) {
+        peer.waitForReadyRead(100);
+        ausgabe += peer.readAll();
+    }
+    EXPECT_TRUE(warteAufTripel(wurzel, SOLLWERT1, 60)) << "60 degC from 600";
+    peer.write("weiter\n");
+    ASSERT_TRUE(peer.waitForFinished(120000));
+    ausgabe += peer.readAll();
+    EXPECT_EQ(peer.exitCode(), 0) << ausgabe.toStdString() << unit.readAllStandardError().right(20000).toStdString();
+    std::cout << ausgabe.toStdString();
+    EXPECT_TRUE(warteAufTripel(wurzel, SOLLWERT1, 65)) << "RPDO 2";
+    EXPECT_TRUE(warteAufTripel(wurzel, CONTROL_ON, 1)) << "RPDO 2";
+    beende(unit);
+
+    // Not released: refused, and nothing changes.
+    speichere(wurzel, {{SIO_REMOTE_STATUS, 0}});
+    QProcess unit2;
+    ASSERT_TRUE(starteMitCan(unit2, wurzel));
+    QProcess peer2;
+    peer2.setProcessChannelMode(QProcess::MergedChannels);
+    peer2.start("/usr/bin/python3", QStringList{skript} + argumente + QStringList{"aus"});
+    ASSERT_TRUE(peer2.waitForStarted(5000));
+    ASSERT_TRUE(peer2.waitForFinished(60000));
+    const QByteArray ausgabe2 = peer2.readAll();
+    EXPECT_EQ(peer2.exitCode(), 0) << ausgabe2.toStdString();
+    std::cout << ausgabe2.toStdString();
+    beende(unit2);
+    EXPECT_EQ(tripel(wurzel, SOLLWERT1), gespeichert(65));
+    EXPECT_EQ(tripel(wurzel, CONTROL_ON), gespeichert(1));
+
+    sim.terminate();
+    sim.waitForFinished(10000);
 }
 
 } // namespace
