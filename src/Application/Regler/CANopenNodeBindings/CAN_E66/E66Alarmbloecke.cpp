@@ -246,8 +246,7 @@ void check_alarm_configuration(T_INTEGER16 block)
         }
         a.parameter_index.store(zeile.parameter_index, rel);
         a.alarm_index.store(zeile.alarm_index, rel);
-        a.p_level = &st_AlarmBlockData[block].level;
-        E66Schreiben(*a.p_level, level);
+        E66Schreiben(*a.p_level, level); // p_level: the block's own level object, fixed
         a.intern_alarm_flag.store(1, rel);
         return;
     }

@@ -111,14 +111,28 @@ void selbstoptimierung(bool an)
     rz[0].optphase.store(an ? 1 : 0, rel);
 }
 
-uint32_t blockResets(CO_ODF_arg_t *arg, int ersterBlock)
+// Objects that refresh on reading and change the unit on writing: true
+// when the call is done with that (a read, or a write outside remote
+// mode), its answer in ANTWORT.
+bool gelesenOderGesperrt(CO_ODF_arg_t *arg, uint32_t &antwort)
 {
     if (arg->reading) {
         vFkt_E66ObjektAuffrischen(arg->index);
-        return CO_SDO_AB_NONE;
+        antwort = CO_SDO_AB_NONE;
+        return true;
     }
-    if (!sio_remote.load(rel))
-        return nichtFreigegeben(arg);
+    if (!sio_remote.load(rel)) {
+        antwort = nichtFreigegeben(arg);
+        return true;
+    }
+    return false;
+}
+
+uint32_t blockResets(CO_ODF_arg_t *arg, int ersterBlock)
+{
+    uint32_t antwort = CO_SDO_AB_NONE;
+    if (gelesenOderGesperrt(arg, antwort))
+        return antwort;
     const T_INTEGER32 bits = geschrieben(arg) & 0xFF;
     for (int k = 0; k < 8; ++k) {
         if (bits & (1 << k))
@@ -232,12 +246,9 @@ uint32_t USR_IndFkt(CO_ODF_arg_t *arg)
 
 uint32_t USR_Fkt_6420(CO_ODF_arg_t *arg)
 {
-    if (arg->reading) {
-        vFkt_E66ObjektAuffrischen(arg->index);
-        return CO_SDO_AB_NONE;
-    }
-    if (!sio_remote.load(rel))
-        return nichtFreigegeben(arg);
+    uint32_t antwort = CO_SDO_AB_NONE;
+    if (gelesenOderGesperrt(arg, antwort))
+        return antwort;
     const T_INTEGER32 v = geschrieben(arg);
     if (v == 0 || v == 1)
         put_parameter(SET_STATUS, 0, T_INTEGER16(v), NUR_RAM, FALSE);
@@ -246,14 +257,11 @@ uint32_t USR_Fkt_6420(CO_ODF_arg_t *arg)
 
 uint32_t USR_Fkt_6422(CO_ODF_arg_t *arg)
 {
-    if (arg->reading) {
-        vFkt_E66ObjektAuffrischen(arg->index);
-        return CO_SDO_AB_NONE;
-    }
     // Outside remote mode every write is refused, also one the emptying
     // lock would ignore: the master learns that it has no control.
-    if (!sio_remote.load(rel))
-        return nichtFreigegeben(arg);
+    uint32_t antwort = CO_SDO_AB_NONE;
+    if (gelesenOderGesperrt(arg, antwort))
+        return antwort;
     if (entleerenGesperrt())
         return CO_SDO_AB_NONE;
     switch (geschrieben(arg)) {
@@ -271,12 +279,9 @@ uint32_t USR_Fkt_6422(CO_ODF_arg_t *arg)
 
 uint32_t USR_Fkt_6424(CO_ODF_arg_t *arg)
 {
-    if (arg->reading) {
-        vFkt_E66ObjektAuffrischen(arg->index);
-        return CO_SDO_AB_NONE;
-    }
-    if (!sio_remote.load(rel))
-        return nichtFreigegeben(arg);
+    uint32_t antwort = CO_SDO_AB_NONE;
+    if (gelesenOderGesperrt(arg, antwort))
+        return antwort;
     const T_INTEGER32 v = geschrieben(arg);
     if (v == 0 || v == 1)
         selbstoptimierung(v == 1);
@@ -285,12 +290,9 @@ uint32_t USR_Fkt_6424(CO_ODF_arg_t *arg)
 
 uint32_t USR_Fkt_6425(CO_ODF_arg_t *arg)
 {
-    if (arg->reading) {
-        vFkt_E66ObjektAuffrischen(arg->index);
-        return CO_SDO_AB_NONE;
-    }
-    if (!sio_remote.load(rel))
-        return nichtFreigegeben(arg);
+    uint32_t antwort = CO_SDO_AB_NONE;
+    if (gelesenOderGesperrt(arg, antwort))
+        return antwort;
     const T_INTEGER32 b = geschrieben(arg);
     if (b & 0x01) {
         if (entleerenGesperrt())
