@@ -18,6 +18,9 @@ import time
 
 import can
 
+from canopen_meister import Sdo, ist, melde, sende, warte
+import canopen_meister
+
 PATH = sys.argv[1]
 NODE = int(sys.argv[2])
 SIM = sys.argv[3]
@@ -26,25 +29,6 @@ HEARTBEAT = 0x700 + NODE
 EMCY = 0x80 + NODE
 TPDO1 = 0x180 + NODE
 TPDO2 = 0x280 + NODE
-fehler = 0
-
-
-def melde(ok, schritt, detail=""):
-    global fehler
-    if not ok:
-        fehler += 1
-    print(("OK " if ok else "FAIL ") + schritt + " " + str(detail), flush=True)
-
-
-def warte(bus, pred, frist):
-    ende = time.monotonic() + frist
-    while True:
-        rest = ende - time.monotonic()
-        if rest <= 0:
-            return None
-        m = bus.recv(timeout=rest)
-        if m is not None and pred(m):
-            return m
 
 
 def sammle(bus, pred, dauer):
@@ -60,40 +44,18 @@ def sammle(bus, pred, dauer):
             r.append(m)
 
 
-def ist(cob, daten=None):
-    return lambda m: m.arbitration_id == cob and (daten is None or list(m.data) == daten)
+def lesen(index, sub):
+    """The value as an int (signed for 2 and 4 bytes), or ("abort", code)."""
+    w = sdo.lesen(index, sub)
+    if isinstance(w, int):
+        return ("abort", w)
+    if w is None or len(w) not in (1, 2, 4):
+        return w
+    return w[0] if len(w) == 1 else int.from_bytes(w, "little", signed=True)
 
 
-def sende(bus, cob, daten):
-    bus.send(can.Message(arbitration_id=cob, data=bytes(daten), is_extended_id=False))
-
-
-def sdo(bus, anfrage):
-    sende(bus, 0x600 + NODE, anfrage)
-    return warte(bus, ist(0x580 + NODE), 2.0)
-
-
-def lesen(bus, index, sub):
-    """The expedited value as an int (signed for 2 bytes), or ("abort", code)."""
-    a = sdo(bus, [0x40, index & 0xFF, index >> 8, sub, 0, 0, 0, 0])
-    if a is None:
-        return None
-    d = bytes(a.data)
-    if d[0] == 0x80:
-        return ("abort", struct.unpack("<I", d[4:8])[0])
-    n = 4 - ((d[0] >> 2) & 3)
-    return {1: lambda b: b[0], 2: lambda b: struct.unpack("<h", b)[0],
-            4: lambda b: struct.unpack("<i", b)[0]}[n](d[4:4 + n])
-
-
-def schreiben(bus, index, sub, wert, n):
-    """0 or the abort code (expedited, size indicated)."""
-    daten = list(struct.pack("<i", wert)[:n])
-    a = sdo(bus, [0x23 | (4 - n) << 2, index & 0xFF, index >> 8, sub] + daten + [0] * (4 - n))
-    if a is None:
-        return None
-    d = bytes(a.data)
-    return struct.unpack("<I", d[4:8])[0] if d[0] == 0x80 else 0
+def schreiben(index, sub, wert, n):
+    return sdo.schreiben(index, sub, list(struct.pack("<i", wert)[:n]))
 
 
 def simulator(befehl):
@@ -109,33 +71,34 @@ def hx(v):
 
 
 bus = can.Bus(interface="slcan", channel=PATH, bitrate=500000, sleep_after_open=0)
+sdo = Sdo(bus, NODE)
 melde(warte(bus, ist(HEARTBEAT, [0x7F]), 5.0) is not None, "heartbeat-7f")
-melde(lesen(bus, 0x2009, 1) == 0, "0x2009-0")
-melde(lesen(bus, 0x2006, 1) == 1, "0x2006-1")
+melde(lesen(0x2009, 1) == 0, "0x2009-0")
+melde(lesen(0x2006, 1) == 1, "0x2006-1")
 
 if PHASE == "aus":
     for index, wert, n in ((0x7402, 700, 2), (0x6422, 1, 1), (0x6425, 0x01, 1)):
-        r = schreiben(bus, index, 1, wert, n)
+        r = schreiben(index, 1, wert, n)
         melde(r == 0x08000021, "ohne-freigabe-%04x" % index, hx(r))
-    v = lesen(bus, 0x7402, 1)
+    v = lesen(0x7402, 1)
     melde(v == 650, "sollwert-unveraendert", v)
-    r = schreiben(bus, 0x6508, 1, 8, 1)
+    r = schreiben(0x6508, 1, 8, 1)
     melde(r == 0x06070010, "typ-8", hx(r))
     bus.shutdown()
-    sys.exit(1 if fehler else 0)
+    sys.exit(1 if canopen_meister.fehler else 0)
 
 # The release takes effect with the next status update after the start.
 ende = time.monotonic() + 5.0
 r = None
 while time.monotonic() < ende:
-    r = schreiben(bus, 0x7402, 1, 600, 2)
+    r = schreiben(0x7402, 1, 600, 2)
     if r != 0x08000021:
         break
     time.sleep(0.1)
 melde(r == 0, "sollwert-600", hx(r))
-melde(lesen(bus, 0x7402, 1) == 600, "sollwert-zurueck")
+melde(lesen(0x7402, 1) == 600, "sollwert-zurueck")
 sys.stdin.readline()  # the test has looked at the stored set point
-r = schreiben(bus, 0x6508, 1, 8, 1)
+r = schreiben(0x6508, 1, 8, 1)
 melde(r == 0x06070010, "typ-8", hx(r))
 
 melde(not sammle(bus, lambda m: m.arbitration_id in (TPDO1, TPDO2), 1.2), "pre-operational-still")
@@ -154,9 +117,9 @@ melde(len(t1) == 4, "tpdo1-periodisch", "%s ms" % abstaende)
 melde(t1 and all(struct.unpack("<h", bytes(m.data[6:8]))[0] == 600 for m in t1), "tpdo1-sollwert",
       [bytes(m.data).hex() for m in t1[:1]])
 
-r = schreiben(bus, 0x6F00, 1, 1200001, 4)
+r = schreiben(0x6F00, 1, 1200001, 4)
 melde(r == 0x06090031, "periode-zu-gross", hx(r))
-melde(schreiben(bus, 0x6F00, 1, 999, 4) == 0, "periode-999")
+melde(schreiben(0x6F00, 1, 999, 4) == 0, "periode-999")
 sammle(bus, ist(TPDO1), 0.6)  # a request already made may still go out
 melde(not sammle(bus, ist(TPDO1), 1.5), "tpdo1-gestoppt")
 
@@ -169,7 +132,7 @@ melde(warte(bus, ist(TPDO2), 1.5) is not None, "tpdo2-wieder")
 # RPDO 2: set point 65.0 degC, control byte: on.
 sende(bus, 0x300 + NODE, [0x8A, 0x02, 0x01])
 time.sleep(0.1)
-v = lesen(bus, 0x7402, 1)
+v = lesen(0x7402, 1)
 melde(v == 650, "rpdo2-sollwert", v)
 
 # A broken control sensor: one emergency; gone: one reset emergency.
@@ -182,8 +145,8 @@ simulator("clear break 0")
 n = sammle(bus, ist(EMCY), 3.0)
 melde([bytes(m.data).hex() for m in n] == ["0000000000000000"], "notruf-zurueck", [bytes(m.data).hex() for m in n])
 
-r = schreiben(bus, 0x6611, 1, 0x05, 1)
+r = schreiben(0x6611, 1, 0x05, 1)
 melde(r == 0, "reset-bloecke-1-3", hx(r))
 
 bus.shutdown()
-sys.exit(1 if fehler else 0)
+sys.exit(1 if canopen_meister.fehler else 0)
