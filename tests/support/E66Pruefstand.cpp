@@ -41,6 +41,7 @@ void registriere() { E66CallbacksRegistrieren(CO->SDO[0]); }
 
 } // namespace
 
+// The state is set before the base class initialises the stack.
 E66Pruefstand::E66Pruefstand(bool remote) : CanopenPruefstand((Ausgangszustand(remote), 1), registriere) {}
 
 uint32_t E66Pruefstand::schreiben(uint16_t index, uint8_t sub, int32_t wert, int bytes)
