@@ -213,6 +213,12 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
     vFkt_CanopenBeenden();
     EXPECT_FALSE(bFkt_CanopenLaeuft());
     EXPECT_TRUE(imLog("canopend on can0 (nodeId=0x07) - finished."));
+    // The system thread leaves the task list a moment after the thread's
+    // end was signalled.
+    QElapsedTimer t;
+    t.start();
+    while (threadsNamens(QCoreApplication::applicationPid(), "canopend") != 0 && t.elapsed() < 2000)
+        QThread::msleep(5);
     EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 0);
 
     // Started again, it works again.
