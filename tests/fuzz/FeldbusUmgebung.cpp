@@ -43,6 +43,7 @@ USER_STRUC user_sys;
 QMutex ProfibusMutex;
 
 void LogS(const QString &) {}
+void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
 T_UNSIGNED8 u8fkt_BusRdBuf(T_UNSIGNED16) { return 0; }
 void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
 void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
@@ -108,6 +109,11 @@ std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
 void vFkt_MB_InitSio() {}
 void vFkt_MB_Zuruecksetzen() {}
 void MB_BlockAuswertenTemperiergeraet(sSioBuf *, TimingWindow *) {}
+void vFkt_InitSioArburg() {}
+void sio_arburg(TimingWindow *) {}
+void sio_st(TimingWindow *) {}
+void SPI_ResetCommunication() {}
+void SioSPI(TimingWindow *) {}
 void SioFensterSenden(TimingWindow *, T_UNSIGNED32, const sSioBuf *) {}
 const sSioProtokoll &SioProtokoll(T_INTEGER32)
 {
