@@ -34,3 +34,8 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     put_parameter(index, z, T_INTEGER16(wert), ram_earom, FALSE);
     return true;
 }
+
+T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 ram_earom, bool)
+{
+    return get_parameter(index, istParameterAllg(index) ? 0 : zone, ram_earom);
+}

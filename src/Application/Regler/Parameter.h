@@ -116,6 +116,9 @@ extern sIoDatenKarteIn stIoDatenKarteIn[10];
 // is put_parameter alone; true when the value was taken.
 bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
                        bool CheckWerkzeug, bool bViaSchnittstelle);
+// Requested read with the live values: general parameters from zone 0.
+// Until the write dispatcher is built this is get_parameter alone.
+T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 ram_earom, bool zyklisch);
 
 // RAM value of parameter INDEX in zone 0, where the general parameters live.
 inline T_INTEGER32 para(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }
