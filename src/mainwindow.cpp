@@ -3,6 +3,7 @@
 #include "Application/PC/EaStack.h"
 #include "Application/Platzhalter.h"
 #include "Application/Tools/InitThread.h"
+#include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/NodeProcess.h"
@@ -82,6 +83,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     TimeWindow = new TimingWindow(this);
     TimeWindow->show();
     TimeWindow->close();
+
+    // The interfaces with threads of their own join the remote interface's
+    // life cycle before the start-up thread can first start one.
+    vFkt_CanopenAnmelden();
 
     auto *init = new InitThread(this);
     init->start(QThread::HighestPriority);

@@ -2,6 +2,7 @@
 // the dispatch by protocol, the machine-port settings, and the hand-over of
 // sending and set-up from other threads, end to end on a pseudo-terminal.
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Tools/SerielleSchnittstellen.h"

@@ -23,6 +23,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -160,6 +161,8 @@ protected:
         put_parameter(SIO_PROTOKOLL, 0, 10, NUR_RAM, FALSE);
         put_parameter(SIO_ADRESSE, 0, 7, NUR_RAM, FALSE);
         platform::setCanPortFactory([b = bus_](unsigned) { return b->open(); });
+        // As at process start: a bus-off restart goes through the life cycle.
+        vFkt_CanopenAnmelden();
     }
     void TearDown() override
     {
@@ -167,10 +170,16 @@ protected:
         platform::setCanPortFactory(nullptr);
         qInstallMessageHandler(alterHandler_);
     }
+    // Waits for the boot-up message while the main thread's event loop runs:
+    // a bus-off restart is handed to the main thread.
     bool bootUp(uint32_t id = 0x707)
     {
-        return bus_->waitSent([id](const platform::CanFrame &f) { return f.id == id && f.dlc == 1 && f.data[0] == 0; },
-                              10000);
+        return QTest::qWaitFor(
+            [&] {
+                return bus_->waitSent(
+                    [id](const platform::CanFrame &f) { return f.id == id && f.dlc == 1 && f.data[0] == 0; }, 10);
+            },
+            10000);
     }
 
     HostRoot root_;

@@ -1,8 +1,9 @@
 #pragma once
 // Stand-ins for services that later parts of the system provide: the trend
-// rings, the write dispatcher and the screen framework. Each does the least
-// that keeps the process running, under the name and argument list of the
-// service it stands in for.
+// rings, the write dispatcher with its limit re-check (put_parameter_pre,
+// check_mb_grenzen; declared in Parameter.h) and the screen framework. Each
+// does the least that keeps the process running, under the name and
+// argument list of the service it stands in for.
 
 #include "Application/Regler/Def.h"
 

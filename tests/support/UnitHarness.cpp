@@ -2,6 +2,7 @@
 
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Konfiguration.h"
@@ -9,6 +10,7 @@
 #include "Application/Regler/PidRegler.h"
 #include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/Waermeleistung.h"
 #include "Application/Regler/WasserVerteiler.h"
@@ -41,6 +43,9 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vPidZuruecksetzen();
     vPumpenausgangZuruecksetzen();
     vWaermeleistungZuruecksetzen();
+    vSioZuruecksetzen();
+    vFeldbusseZuruecksetzen();
+    vFeldbusPauseSetzen([](int) {}); // stepped time: the pause after an interface stop takes none
     u16_OutWord = 0;
     u16_OutWord_Erw = 0;
     u16_OutWord_Diagnose = 0;
@@ -73,6 +78,7 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
 UnitHarness::~UnitHarness()
 {
     vFkt_MBIO_SetzeSender(nullptr);
+    vFeldbusPauseSetzen(nullptr);
     aktiv = nullptr;
 }
 

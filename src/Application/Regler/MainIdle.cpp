@@ -5,13 +5,13 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
-#include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Pumpenausgang.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
@@ -37,33 +37,14 @@ namespace {
 
 // Idle-thread state of main_idle.
 T_UNSIGNED8 IOKanal = 0;
-T_UNSIGNED8 count = 0; // cadence of the CANopen idle work
 bool EinMalFlag = true;
 
 void Schnittstelle(TimingWindow *AktWindow)
 {
     if (u8FeldbusInitFlag)
         return;
-    switch (para(SIO_PROTOKOLL)) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 11:
-        sio_feldbus1(AktWindow);
-        break;
-    case 7: {
-        QMutexLocker lock(&ProfibusMutex);
-        dp_user_main();
-        break;
-    }
-    case 10:
-        if (count > 9) {
-            sio_idle_9(AktWindow);
-            count = 1;
-        } else {
-            ++count;
-        }
-        break;
-    default:
-        break;
-    }
+    if (void (*auswertung)(TimingWindow *) = SioProtokoll(para(SIO_PROTOKOLL)).Auswertung)
+        auswertung(AktWindow);
 }
 
 void Istwerte(T_UNSIGNED8 g)
@@ -111,8 +92,8 @@ void RegelungUndStatus(T_UNSIGNED8 g)
         FrequenzumrichterOutput();
     bDpUpdateFlag = true;
     update_status(0);
-    if (para(SIO_PROTOKOLL) == 11)
-        MB_SioIdle();
+    if (void (*schritt)() = SioProtokoll(para(SIO_PROTOKOLL)).StatusSchritt)
+        schritt();
     u16ExtKontakte = get_ext_kontakte();
 }
 
@@ -209,7 +190,7 @@ void vMainIdleZuruecksetzen()
 {
     ReglerInitState = 3;
     IOKanal = 0;
-    count = 0;
+    vSioDispatchZuruecksetzen();
     EinMalFlag = true;
     fb_verz = 0;
     reset_verz = 0;

@@ -120,5 +120,10 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 // Until the write dispatcher is built this is get_parameter alone.
 T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 ram_earom, bool zyklisch);
 
+// Follow-up of a changed parameter (dependent parameters and limits, unit
+// conversion, interface defaults), called after each write that was taken,
+// with the write's storage mode; only zone 0 is handled.
+void check_mb_grenzen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 modus);
+
 // RAM value of parameter INDEX in zone 0, where the general parameters live.
 inline T_INTEGER32 para(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }

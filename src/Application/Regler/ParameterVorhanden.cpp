@@ -4,6 +4,7 @@
 
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Sprachen.h"
 
 namespace {
@@ -40,12 +41,12 @@ bool kreisParameterVorhanden(T_INTEGER16 index)
     }
 }
 
-// Rows of the interface selection by SIO_PROTOKOLL.
-bool protokollMitAdresse() { return zwischen(p0(SIO_PROTOKOLL), 1, 11); }
-bool protokollSeriell()
+// The interface settings that exist for the selected SIO_PROTOKOLL
+// (row of stFeldbParaStatus).
+bool schnittstellenZeile(int zeile)
 {
     const T_INTEGER16 p = p0(SIO_PROTOKOLL);
-    return zwischen(p, 1, 6) || p == 9 || p == 11;
+    return zwischen(p, 0, 13) && (stFeldbParaStatus[zeile][p] & 1);
 }
 
 bool druckVerteiler() { return an(EN_PRESS_IN) || an(EN_PRESS_OUT); }
@@ -185,15 +186,15 @@ bool einheitParameterVorhanden(T_INTEGER16 index)
         return an(EN_INTERFACE_RS232) || an(EN_INTERFACE_RS485) || an(EN_INTERFACE_TTY) || an(EN_INTERFACE_PB)
             || an(EN_INTERFACE_CAN) || an(EN_INTERFACE_OPC_UA) || an(EN_INTERFACE_PN) || an(EN_INTERFACE_EIP);
     case SIO_ADRESSE:
-        return protokollMitAdresse();
+        return schnittstellenZeile(0);
     case SIO_FORMAT:
     case SIO_BAUDRATE:
     case FELDBUS_HARDWARE:
-        return protokollSeriell();
+        return schnittstellenZeile(1);
     case DP_BAUDRATE:
-        return p0(SIO_PROTOKOLL) == 7;
+        return schnittstellenZeile(2);
     case CAN_BAUDRATE:
-        return p0(SIO_PROTOKOLL) == 10;
+        return schnittstellenZeile(3);
     case EN_ARBURG_NACHFUELLEN:
         return zwischen(p0(SIO_PROTOKOLL), 1, 5);
     case OFFSET_TEMP_IN_1:

@@ -55,10 +55,16 @@ void BetriebsstdRelais_zaehler() {}
 
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
 std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
-std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE]; // stands in until the sequence control is built
 
 // Unit state flags of the sequence control.
 std::atomic<bool> off_60_flag{false};
 std::atomic<bool> change_aktiv{false};
 std::atomic<bool> ls_flag{false};
 std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};
+
+// Stand in until the sequence control is built: the unit is on exactly
+// while CONTROL_ON is 1, written as an interface write with storing.
+void InternSwitchON(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true); }
+void InternSwitchOFF(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true); }
+std::atomic<bool> asammel_flag{false};            // stands in until the process alarms are built
+std::atomic<bool> AlarmErrorIO_BoardAktiv{false}; // stands in until the process alarms are built

@@ -50,8 +50,11 @@ extern std::atomic<bool> change_flag;
 // DavOzer after-run running (the heating output held off after the DavOzer).
 extern std::atomic<bool> bOutHeatDavozerDelayed;
 
-// Alarm status bytes of the machine-maker protocol and the Modbus slave:
-// entry 0 the unit (when it is fitted), then one per distributor circuit
-// (entry k + 1 with the unit, k on a distributor-only unit).
-constexpr int ARBURG_ST_AL1_EINTRAEGE = 17;
-extern std::atomic<T_UNSIGNED8> arburg_st_al1[ARBURG_ST_AL1_EINTRAEGE];
+// Switching the unit on and off; source 1 key, 4 remote interface or
+// parameter write, 8 external contact, 16 time switch.
+void InternSwitchON(T_INTEGER16 quelle);
+void InternSwitchOFF(T_INTEGER16 quelle);
+// The collective process alarm is active.
+extern std::atomic<bool> asammel_flag;
+// An IO-board error alarm is active.
+extern std::atomic<bool> AlarmErrorIO_BoardAktiv;

@@ -100,30 +100,8 @@ void KuehlVentilTakten()
 
 void ProtokollZeiten()
 {
-    switch (para(SIO_PROTOKOLL)) {
-    case 1: case 2: case 3: case 4: case 5:
-        vFkt_ArburgMSInterrupt();
-        break;
-    case 6:
-        if (rx_timeout > 0) {
-            if (rx_timeout == 1) {
-                ResetBuffer(&SioStd);
-                rx_timeout = 0;
-            } else {
-                --rx_timeout;
-            }
-        }
-        break;
-    case 9:
-        SPI_Timing();
-        SPI_Timing2();
-        break;
-    case 11:
-        vFkt_MB_SioMsInterrupt();
-        break;
-    default:
-        break;
-    }
+    if (void (*takt)() = SioProtokoll(para(SIO_PROTOKOLL)).Takt)
+        takt();
 }
 
 void Blinken()

@@ -8,6 +8,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/ParameterVorhanden.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 

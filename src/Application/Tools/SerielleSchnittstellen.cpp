@@ -116,18 +116,7 @@ void SetzeSerialBeobachter(SerialBeobachter b)
 
 SioEmpfaenger Uart5Empfaenger(T_INTEGER32 protokoll)
 {
-    switch (protokoll) {
-    case 1: case 2: case 3: case 4: case 5:
-        return SioGetChar_ArburgProtokoll;
-    case 6:
-        return SioGetChar_StandardProtokoll;
-    case 9:
-        return SioGetChar_SpiProtokoll;
-    case 11:
-        return vFkt_MBIsrGetChar;
-    default:
-        return nullptr;
-    }
+    return SioProtokoll(protokoll).Empfaenger;
 }
 
 void SerialEingang(eSerialPort port, const QByteArray &daten)

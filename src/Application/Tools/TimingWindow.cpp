@@ -143,12 +143,14 @@ void TimingWindow::vFkt_UART5_SendString(T_UNSIGNED32 u32NumChars, const sSioBuf
     QByteArray daten(reinterpret_cast<const char *>(pBuf->sio_sndbuf), n);
     ImPortThreadAusfuehren([daten] {
         SchreibeAufPort(serialPort_uart5, daten);
-        const T_INTEGER32 protokoll = get_parameter(SIO_PROTOKOLL, 0, 0);
-        if (protokoll >= 1 && protokoll <= 5)
-            vFkt_ArburgReset();
-        else if (protokoll == 6 || protokoll == 11)
-            ResetBuffer(&SioStd);
-        // Last: whoever sees the flag sees the receiver ready for the next block.
-        ucSioTaktFlag = 1;
+        vFkt_SioGesendet();
     });
+}
+
+void SioFensterSenden(TimingWindow *AktWindow, T_UNSIGNED32 n, const sSioBuf *pBuf)
+{
+    if (AktWindow)
+        AktWindow->vFkt_UART5_SendString(n, pBuf);
+    else
+        vFkt_SioGesendet();
 }

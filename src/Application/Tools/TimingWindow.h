@@ -40,9 +40,9 @@ public:
 
     // Sends the first u32NumChars bytes of pBuf's send buffer on the machine
     // port "ttymxc4", then prepares the receiver for the next request
-    // (ucSioTaktFlag := 1; by SIO_PROTOKOLL: 1 to 5 vFkt_ArburgReset, 6 and
-    // 11 ResetBuffer on SioStd). Any thread (the remote protocols send from
-    // the idle thread); carried out in the start-up thread.
+    // (vFkt_SioGesendet: the selected protocol's receiver reset, then
+    // ucSioTaktFlag := 1). Any thread (the remote protocols send from the
+    // idle thread); carried out in the start-up thread.
     void vFkt_UART5_SendString(T_UNSIGNED32 u32NumChars, const sSioBuf *pBuf);
 
     // The 2000 ms periodic watchdog timer (GUI thread).

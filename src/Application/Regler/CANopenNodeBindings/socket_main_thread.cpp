@@ -6,6 +6,7 @@
 #include "Application/Regler/CANopenNodeBindings/CANopen.h"
 #include "Application/Regler/CANopenNodeBindings/CO_OD.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/Log.h"
@@ -30,20 +31,6 @@ namespace {
 
 const char *const CAN_DEVICE = "can0";
 const char *const PROGRAMM = "canopend";
-// External commands are waited for, but not for ever.
-constexpr int KOMMANDO_FRIST_MS = 30000;
-
-void kommando(const QStringList &args)
-{
-    const QString program = args.front();
-    platform::runCommand(program, args.mid(1), KOMMANDO_FRIST_MS);
-}
-
-QString dienst(const char *device)
-{
-    return QString::fromLatin1(device) + QStringLiteral(".service");
-}
-
 // The profile's object callbacks, in the order they are registered.
 void registriereCallbacks()
 {
@@ -101,26 +88,17 @@ socket_main_thread::~socket_main_thread() = default;
 
 void socket_main_thread::CO_StartCanService(const char *device)
 {
-    kommando({QStringLiteral("systemctl"), QStringLiteral("start"), dienst(device)});
+    CanDienstStarten(device);
 }
 
 void socket_main_thread::CO_StopCanService(const char *device)
 {
-    kommando({QStringLiteral("systemctl"), QStringLiteral("stop"), dienst(device)});
+    CanDienstStoppen(device);
 }
 
 void socket_main_thread::CO_set_bitrate(const char *device)
 {
-    static const char *const raten[8] = {"20000", "50000", "100000", "125000", "250000", "500000", "800000", "1000000"};
-    const T_INTEGER32 wahl = para(CAN_BAUDRATE);
-    const char *rate = (wahl >= 0 && wahl <= 7) ? raten[wahl] : "500000";
-    CO_StopCanService(device);
-    if (para(SIO_PROTOKOLL) != 10)
-        return;
-    kommando({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), QString::fromLatin1(device),
-              QStringLiteral("up"), QStringLiteral("type"), QStringLiteral("can"), QStringLiteral("bitrate"),
-              QString::fromLatin1(rate)});
-    CO_StartCanService(device);
+    CanBitrateSetzen(device);
 }
 
 void socket_main_thread::requestEnd()
@@ -304,6 +282,23 @@ void vFkt_CanopenBeenden()
         t = neu;
         t->requestEnd();
     }
+}
+
+bool bFkt_CanopenImThread()
+{
+    QMutexLocker lock(&lebenszyklus);
+    const std::shared_ptr<socket_main_thread> &t = aktuell();
+    return t && QThread::currentThread() == t.get();
+}
+
+void vFkt_CanopenAnmelden()
+{
+    sThreadHooks hooks;
+    hooks.Starten = vFkt_CanopenStarten;
+    hooks.Beenden = vFkt_CanopenBeenden;
+    hooks.Laeuft = bFkt_CanopenLaeuft;
+    hooks.ImThread = bFkt_CanopenImThread;
+    vThreadHooksSetzen(THREAD_CANOPEN, hooks);
 }
 
 bool bFkt_CanopenLaeuft()

@@ -30,7 +30,8 @@ public:
     explicit socket_main_thread(std::shared_ptr<socket_main_thread> vorgaenger = nullptr);
     ~socket_main_thread() override;
 
-    // "systemctl start|stop <DEVICE>.service", waited for (at most 30 s).
+    // "systemctl start|stop <DEVICE>.service" through the life cycle's CAN
+    // commands (waited for, with their time limit).
     static void CO_StartCanService(const char *device);
     static void CO_StopCanService(const char *device);
     // Stops the CAN service; with SIO_PROTOKOLL 10 then also
@@ -69,6 +70,11 @@ void vFkt_CanopenStarten();
 void vFkt_CanopenBeenden();
 // A CANopen thread has been started and not yet finished.
 bool bFkt_CanopenLaeuft();
+// The caller is the running CANopen thread.
+bool bFkt_CanopenImThread();
+// Hands the four functions above to the remote interface's life cycle;
+// once at process start, before the first vInitFeldbusse.
+void vFkt_CanopenAnmelden();
 
 // Raw CAN test responder (not called by the unit): answers one SDO upload
 // request of node 1 (identifier 0x601) with the 6 bytes 0x4B 0x00 0x74 0x01

@@ -11,6 +11,9 @@
 
 QMutex ProfibusMutex;
 platform::SpiLink *pSpiProfibus = nullptr;
+std::atomic<T_UNSIGNED8> ucDpFatalErrorFile{0};
+std::atomic<T_UNSIGNED8> ucDpFatalErrorNr{0};
+std::atomic<T_UNSIGNED16> uiDpFatalErrorLine{0};
 
 namespace {
 

@@ -3,7 +3,11 @@
 // the fieldbus interrupt thread uses them. The interrupt service stands in
 // until the machine-interface subsystem is built.
 
+#include "Application/Regler/Def.h"
+
 #include <QMutex>
+
+#include <atomic>
 
 namespace platform {
 class SpiLink;
@@ -23,3 +27,11 @@ extern platform::SpiLink *pSpiProfibus;
 
 // The chip's interrupt service; caller holds ProfibusMutex.
 void vpc3_isr();
+
+// Error record of the chip's last start: a failed startup_vpc records the
+// file number (non-zero), the position of the failing check and its error
+// code; shutdown_vpc clears the file number; the remote-interface life
+// cycle clears all three before a start.
+extern std::atomic<T_UNSIGNED8> ucDpFatalErrorFile;
+extern std::atomic<T_UNSIGNED8> ucDpFatalErrorNr;
+extern std::atomic<T_UNSIGNED16> uiDpFatalErrorLine;

@@ -1,0 +1,139 @@
+// The Modbus RTU slave of the running unit against real masters we did not
+// write: mbpoll and pymodbus (with pyserial for raw frames) on the other end
+// of the machine port's pseudo-terminal pair, the unit polling unit-sim.
+#include "Application/Regler/Drpara.h"
+#include "support/LaufendeEinheit.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int SLAVE = 17;
+
+struct Ausgabe {
+    int code;
+    QString text;
+};
+
+// mbpoll with OPTIONEN on PORT; with WERTE it writes them.
+Ausgabe Mbpoll(const QString &port, const QStringList &optionen, const QStringList &werte = {})
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("mbpoll"), QStringList{"-m", "rtu", "-a", QString::number(SLAVE), "-b", "9600", "-P",
+                                                  "none", "-0", "-1", "-o", "1"} + optionen + QStringList{port} + werte);
+    p.waitForFinished(10000);
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAll())};
+}
+
+// One line per step of tests/support/modbus_master.py.
+QStringList Pymodbus(const QString &port, const QStringList &schritte)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{qEnvironmentVariable("ZRP2_SOURCE_DIR") + "/tests/support/modbus_master.py", port,
+                        QString::number(SLAVE)} +
+                schritte);
+    p.waitForFinished(60000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+
+std::array<T_UNSIGNED16, 3> Tripel(T_UNSIGNED16 wert) { return {wert, wert, T_UNSIGNED16(~wert)}; }
+
+class ModbusGegenstelle : public ::testing::Test {
+protected:
+    ModbusGegenstelle() : unit(qEnvironmentVariable("ZRP2_BUILD_DIR")) {}
+
+    // Starts the unit with the machine port as Modbus slave SLAVE at 9600
+    // 8N1 and waits until it answers.
+    void Start(T_INTEGER16 freigabe)
+    {
+        unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_ADRESSE, SLAVE}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7},
+                        {SIO_REMOTE_STATUS, freigabe}, {SP_MAX, 95}, {SOLLWERT1, 40}, {CONTROL_ON, 0}});
+        QString fehler;
+        ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Register(1) >= 0; }, 60000)) << unit.Log().toStdString();
+        // The release takes effect with the next status update after the
+        // start; the status register's bit 0 reports it.
+        if (freigabe) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (Register(12) & 0x01) == 0; }, 10000));
+        }
+    }
+    // A register's value read with mbpoll, -1 without a reply.
+    int Register(int r)
+    {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\[%1\\]:\\s+(-?\\d+)").arg(r))
+                                              .match(Mbpoll(port(), {"-r", QString::number(r)}).text);
+        return m.hasMatch() ? (m.captured(1).toInt() & 0xFFFF) : -1;
+    }
+    QString port() const { return unit.MasterPort(); }
+
+    LaufendeEinheit unit;
+};
+
+TEST_F(ModbusGegenstelle, MbpollReadsAndWritesWithTheRemoteRelease)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(0));
+    Ausgabe a = Mbpoll(port(), {"-r", "1", "-c", "2"});
+    EXPECT_TRUE(a.text.contains(QRegularExpression(R"(\[1\]:\s+400\b)"))) << a.text.toStdString();
+    EXPECT_TRUE(a.text.contains(QRegularExpression(R"(\[2\]:\s+112\b)"))) << a.text.toStdString();
+
+    a = Mbpoll(port(), {"-r", "1", "-c", "10"});
+    EXPECT_TRUE(a.text.contains("Illegal data address")) << a.text.toStdString();
+
+    a = Mbpoll(port(), {"-r", "1"}, {"655"});
+    EXPECT_TRUE(a.text.contains("Illegal function")) << a.text.toStdString();
+    QThread::msleep(300);
+    EXPECT_EQ(unit.Tripel(SOLLWERT1), Tripel(40)) << "nothing stored";
+
+    // The operator releases remote control.
+    unit.EinheitStoppen();
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    a = Mbpoll(port(), {"-r", "1"}, {"655"});
+    EXPECT_EQ(a.code, 0) << a.text.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(SOLLWERT1) == Tripel(66); }, 5000)) << "stored as its triple";
+    a = Mbpoll(port(), {"-r", "1"});
+    EXPECT_TRUE(a.text.contains(QRegularExpression(R"(\[1\]:\s+660\b)"))) << a.text.toStdString();
+
+    a = Mbpoll(port(), {"-r", "1"}, {"960"});
+    EXPECT_TRUE(a.text.contains("Illegal data value")) << a.text.toStdString();
+    EXPECT_EQ(unit.Tripel(SOLLWERT1), Tripel(66));
+    EXPECT_TRUE(unit.EinheitLaeuft());
+}
+
+TEST_F(ModbusGegenstelle, PymodbusSwitchesOnEchoesAndBadFramesGetNoReply)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    const QStringList r = Pymodbus(port(), {
+        "write", "1", "700", "114",                   // set point 70.0 degC and "r"
+        "pause", "800",                               // the feedback refresh
+        "read", "1", "2",
+        "diag", "1234",
+        "broadcast", "1", "500",
+        "pause", "100",
+        "read", "1", "1",
+        "raw", "000600010258",                        // broadcast raw: no reply
+        "rawnocrc", "1103000100020000",               // wrong CRC
+        "raw", "120300010002",                        // another slave
+        "raw", "1110000180000000",                    // FC 16, count 0x8000
+        "raw", "111000010001040007",                  // byte count 4 for one register
+        "read", "1", "2",
+    });
+    const QStringList erwartet = {
+        "ok", "700 114", "1234", "sent", "500", "none", "none", "none", "none",
+        "1190030dc4", // exception 3
+        "600 114",
+    };
+    EXPECT_EQ(r, erwartet) << unit.Log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(CONTROL_ON) == Tripel(1); }, 5000)) << "switched on, stored";
+    EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();
+    EXPECT_FALSE(unit.Log().contains("runtime error")) << unit.Log().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// The Modbus RTU slave, stepped without threads: frames go byte by byte
+// through the machine port's receiver, the 10 ms step runs as the tick
+// would, the idle loop's evaluation answers, and the reply is taken where
+// the port would write it.
+#include "Application/PC/EaStack.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Feldbusse.h"
+#include "Application/Regler/Crc16.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/ModbusRtu.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using Bytes = std::vector<T_UNSIGNED8>;
+
+namespace {
+
+Bytes gesendet;
+int sendungen = 0;
+
+void Fangen(const T_UNSIGNED8 *p, T_UNSIGNED32 n)
+{
+    gesendet.assign(p, p + n);
+    ++sendungen;
+}
+
+Bytes MitCrc(Bytes b)
+{
+    const T_UNSIGNED16 crc = u16Fkt_MB_Crc16(b.data(), static_cast<T_UNSIGNED16>(b.size()));
+    b.push_back(static_cast<T_UNSIGNED8>(crc & 0xFF));
+    b.push_back(static_cast<T_UNSIGNED8>(crc >> 8));
+    return b;
+}
+
+Bytes Lesen(T_UNSIGNED8 a, T_UNSIGNED16 s, T_UNSIGNED16 n)
+{
+    return MitCrc({a, 3, T_UNSIGNED8(s >> 8), T_UNSIGNED8(s), T_UNSIGNED8(n >> 8), T_UNSIGNED8(n)});
+}
+
+Bytes Schreiben(T_UNSIGNED8 a, T_UNSIGNED16 r, T_UNSIGNED16 v)
+{
+    return MitCrc({a, 6, T_UNSIGNED8(r >> 8), T_UNSIGNED8(r), T_UNSIGNED8(v >> 8), T_UNSIGNED8(v)});
+}
+
+Bytes SchreibenN(T_UNSIGNED8 a, T_UNSIGNED16 s, const std::vector<T_UNSIGNED16> &werte)
+{
+    Bytes b{a, 16, T_UNSIGNED8(s >> 8), T_UNSIGNED8(s), 0, T_UNSIGNED8(werte.size()), T_UNSIGNED8(2 * werte.size())};
+    for (T_UNSIGNED16 v : werte) {
+        b.push_back(T_UNSIGNED8(v >> 8));
+        b.push_back(T_UNSIGNED8(v));
+    }
+    return MitCrc(b);
+}
+
+Bytes Ausnahme(T_UNSIGNED8 a, T_UNSIGNED8 f, T_UNSIGNED8 code) { return MitCrc({a, T_UNSIGNED8(f | 0x80), code}); }
+
+// Register values of a read reply.
+std::vector<T_INTEGER16> Werte(const Bytes &antwort)
+{
+    std::vector<T_INTEGER16> w;
+    for (size_t i = 3; i + 4 <= antwort.size(); i += 2) // values between the byte count and the CRC
+        w.push_back(T_INTEGER16(antwort[i] << 8 | antwort[i + 1]));
+    return w;
+}
+
+constexpr T_UNSIGNED8 ADRESSE = 5;
+
+class ModbusRtu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        vSioZuruecksetzen();
+        vFeldbusseZuruecksetzen();
+        vFeldbusPauseSetzen([](int) {});
+        vFkt_SioSetzeSender(Fangen);
+        put_parameter(SIO_PROTOKOLL, 0, 11, NUR_RAM, FALSE);
+        put_parameter(SIO_ADRESSE, 0, ADRESSE, NUR_RAM, FALSE);
+        put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);
+        put_parameter(SOLLWERT1, 0, 40, NUR_RAM, FALSE);
+        vInitFeldbusse();
+        Freigabe(true);
+        gesendet.clear();
+        sendungen = 0;
+    }
+    void TearDown() override
+    {
+        vFkt_SioSetzeSender(nullptr);
+        vFeldbusPauseSetzen(nullptr);
+    }
+
+    static void Freigabe(bool an) { sio_remote = an; }
+    static void Takt(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            SioProtokoll(11).Takt();
+    }
+    static void Empfangen(const Bytes &b)
+    {
+        for (T_UNSIGNED8 c : b)
+            SioProtokoll(11).Empfaenger(c);
+    }
+    // One request as a master sends it after a quiet line: the reply, or
+    // nothing.
+    static std::optional<Bytes> Anfrage(const Bytes &b)
+    {
+        Takt(3);
+        const int vorher = sendungen;
+        Empfangen(b);
+        SioProtokoll(11).Auswertung(nullptr);
+        Takt(); // the tick after the evaluation
+        if (sendungen == vorher)
+            return std::nullopt;
+        return gesendet;
+    }
+};
+
+TEST_F(ModbusRtu, ReadsSetPointInTenthsAndTheOperatingLetter)
+{
+    for (int i = 0; i < 4; ++i)
+        MB_SioIdle();
+    auto r = Anfrage(Lesen(ADRESSE, 1, 2));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->size(), 2u * 2 + 5);
+    EXPECT_EQ((Bytes{(*r)[0], (*r)[1], (*r)[2]}), (Bytes{ADRESSE, 3, 4}));
+    EXPECT_EQ(Werte(*r), (std::vector<T_INTEGER16>{400, 'p'}));
+    EXPECT_EQ(*r, MitCrc(Bytes(r->begin(), r->end() - 2)));
+
+    put_parameter(CONTROL_ON, 0, 1, NUR_RAM, FALSE);
+    for (int i = 0; i < 4; ++i)
+        MB_SioIdle();
+    EXPECT_EQ(Werte(*Anfrage(Lesen(ADRESSE, 1, 2)))[1], 0x0072);
+}
+
+TEST_F(ModbusRtu, RangesAndQuantitiesFromTheWireAreChecked)
+{
+    struct Fall {
+        const char *was;
+        Bytes anfrage;
+        std::optional<Bytes> antwort;
+    };
+    const Fall faelle[] = {
+        {"register 3 missing", Lesen(ADRESSE, 1, 10), Ausnahme(ADRESSE, 3, 2)},
+        {"unknown start", Lesen(ADRESSE, 3, 1), Ausnahme(ADRESSE, 3, 2)},
+        {"read of zero registers", Lesen(ADRESSE, 1, 0), Ausnahme(ADRESSE, 3, 3)},
+        {"read of 126 registers", Lesen(ADRESSE, 1, 126), Ausnahme(ADRESSE, 3, 3)},
+        {"distributor register without distributor", Lesen(ADRESSE, 0x1200, 1), Ausnahme(ADRESSE, 3, 2)},
+        {"wrong CRC", [] { Bytes b = Lesen(ADRESSE, 1, 2); b.back() ^= 1; return b; }(), std::nullopt},
+        {"other slave", Lesen(ADRESSE + 1, 1, 2), std::nullopt},
+        {"broadcast read", Lesen(0, 1, 2), std::nullopt},
+        {"function 4", MitCrc({ADRESSE, 4, 0, 1, 0, 1}), Ausnahme(ADRESSE, 4, 1)},
+        {"function 23, collected to its length",
+         MitCrc({ADRESSE, 23, 0, 1, 0, 1, 0, 1, 0, 1, 2, 0, 0}), Ausnahme(ADRESSE, 23, 1)},
+        {"function 105, collected to its length",
+         MitCrc({ADRESSE, 105, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), Ausnahme(ADRESSE, 105, 1)},
+        {"diagnostics echo", MitCrc({ADRESSE, 8, 0, 0, 0x12, 0x34}), MitCrc({ADRESSE, 8, 0, 0, 0x12, 0x34})},
+        {"diagnostics sub-function 1", MitCrc({ADRESSE, 8, 0, 1, 0x12, 0x34}), std::nullopt},
+        {"write of zero registers", MitCrc({ADRESSE, 16, 0, 1, 0, 0, 0}), Ausnahme(ADRESSE, 16, 3)},
+        {"byte count not 2N", MitCrc({ADRESSE, 16, 0, 1, 0, 1, 3, 0, 7}), Ausnahme(ADRESSE, 16, 3)},
+        {"write of 124 registers", [] {
+             Bytes b{ADRESSE, 16, 0, 1, 0, 124, 248};
+             b.resize(7 + 248, 0);
+             return MitCrc(b);
+         }(), Ausnahme(ADRESSE, 16, 3)},
+        {"count 0x8000 predicts beyond the buffer", MitCrc({ADRESSE, 16, 0, 1, 0x80, 0, 0, 0, 0}), std::nullopt},
+    };
+    for (const Fall &f : faelle) {
+        const auto r = Anfrage(f.anfrage);
+        EXPECT_EQ(r, f.antwort) << f.was;
+        // Whatever it was, the link is ready for the next master request.
+        EXPECT_TRUE(Anfrage(Lesen(ADRESSE, 10, 1))) << "after: " << f.was;
+    }
+}
+
+TEST_F(ModbusRtu, DistributorRegistersFollowTheConfiguration)
+{
+    put_parameter(GER_KONF_QVM_WQX, 0, 1, NUR_RAM, FALSE); // the unit with distributor 1
+    load_mb_konstanten(0);
+    for (T_INTEGER16 k = 0; k < 8; ++k)
+        put_parameter(IST_TEMP_CIR_X, k, T_INTEGER16(200 + k), NUR_RAM, FALSE);
+    EXPECT_EQ(Anfrage(Lesen(ADRESSE, 0x1200, 16)), Ausnahme(ADRESSE, 3, 2)) << "circuits 8..15 need distributor 2";
+    const auto r = Anfrage(Lesen(ADRESSE, 0x1200, 8));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Werte(*r), (std::vector<T_INTEGER16>{200, 201, 202, 203, 204, 205, 206, 207}));
+}
+
+TEST_F(ModbusRtu, WritesNeedTheReleaseAndKeepTheLimits)
+{
+    Freigabe(false);
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 500)), Ausnahme(ADRESSE, 6, 1));
+    EXPECT_EQ(para(SOLLWERT1), 40);
+    Freigabe(true);
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 10, 1)), Ausnahme(ADRESSE, 6, 1)) << "read-only register";
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 960)), Ausnahme(ADRESSE, 6, 3)) << "above SP_MAX";
+    EXPECT_EQ(para(SOLLWERT1), 40);
+    EXPECT_EQ(i16ErrHiLoSollwertSchnittstelle, 1);
+    for (int i = 0; i < 4; ++i)
+        MB_SioIdle();
+    EXPECT_EQ(iMBStatusOperationalFeedback & 0x04, 0x04) << "last set point outside its limits";
+
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 655)), Schreiben(ADRESSE, 1, 655));
+    EXPECT_EQ(para(SOLLWERT1), 66) << "0.1 degC to whole degC, rounded";
+    CheckStackCountDelay(); // the storage thread's queue, drained
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), 66) << "stored";
+    EXPECT_EQ(u8_MB_TSOLL1Error, 0);
+    EXPECT_EQ(i16ErrHiLoSollwertSchnittstelle, 0);
+}
+
+TEST_F(ModbusRtu, BroadcastWritesSilently)
+{
+    EXPECT_EQ(Anfrage(Schreiben(0, 1, 500)), std::nullopt);
+    EXPECT_EQ(para(SOLLWERT1), 50);
+    EXPECT_EQ(Anfrage(SchreibenN(0, 1, {600, 'r'})), std::nullopt);
+    EXPECT_EQ(para(SOLLWERT1), 60);
+    EXPECT_EQ(para(CONTROL_ON), 1);
+}
+
+TEST_F(ModbusRtu, OperatingModeCommands)
+{
+    // Set point and "r" in one write: the unit is switched on.
+    EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, 1, {700, 'r'})), MitCrc({ADRESSE, 16, 0, 1, 0, 2}));
+    EXPECT_EQ(para(SOLLWERT1), 70);
+    EXPECT_EQ(para(CONTROL_ON), 1);
+    EXPECT_EQ(arburg_change_stop, 1);
+
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 2, 'a')), Schreiben(ADRESSE, 2, 'a'));
+    EXPECT_EQ(arburg_change_start, 1);
+    EXPECT_EQ(arburg_change_stop, 0);
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 2, 'k')), Schreiben(ADRESSE, 2, 'k'));
+    EXPECT_EQ(arburg_off_60_start, 1);
+
+    // An unknown letter: exception 3, the register shows the state again.
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 2, 'b')), Ausnahme(ADRESSE, 6, 3));
+    EXPECT_EQ(iMBOperationalMode, 'r');
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 2, 's')), Schreiben(ADRESSE, 2, 's')) << "the error is reported once";
+
+    // A later register of the same write is refused: the ones before stay.
+    EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, 1, {650, 'x'})), Ausnahme(ADRESSE, 16, 3));
+    EXPECT_EQ(para(SOLLWERT1), 65);
+
+    rz[0].optphase = 3;
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 2, 'r')), Schreiben(ADRESSE, 2, 'r'));
+    EXPECT_EQ(rz[0].optphase, 0) << "a running self-optimisation ends";
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 2, 'p')), Schreiben(ADRESSE, 2, 'p'));
+    EXPECT_EQ(para(CONTROL_ON), 0);
+}
+
+TEST_F(ModbusRtu, FeedbackRegistersAreRefreshedInFourSteps)
+{
+    struct Fall {
+        const char *was;
+        void (*setzen)();
+        T_INTEGER16 letter;
+    };
+    const Fall faelle[] = {
+        {"off", [] {}, 'p'},
+        {"regulating", [] { put_parameter(CONTROL_ON, 0, 1, NUR_RAM, FALSE); }, 'r'},
+        {"self-optimisation", [] { rz[0].optphase = 2; }, 'o'},
+        {"cool-down before off", [] { off_60_flag = true; }, 'k'},
+        {"mould emptying", [] { change_aktiv = true; }, 'a'},
+        {"switched off while emptying", [] { put_parameter(CONTROL_ON, 0, 0, NUR_RAM, FALSE); }, 'p'},
+    };
+    for (const Fall &f : faelle) {
+        f.setzen();
+        for (int i = 0; i < 4; ++i)
+            MB_SioIdle();
+        EXPECT_EQ(iMBOperationalMode, f.letter) << f.was;
+        EXPECT_EQ(iMBStatusOperationalFeedback >> 8, f.letter) << f.was;
+    }
+    off_60_flag = false;
+    change_aktiv = false;
+
+    AlVar[AL_NIVEAU_MIN].AlarmGesetzt = 1;
+    AlVar[AL_PHASE_FEHLT].AlarmGesetzt = 1;
+    Freigabe(false);
+    MB_SioIdle();
+    MB_SioIdle();
+    MB_SioIdle();
+    EXPECT_EQ(iMBAlarm1Alarm2Feedback, 0) << "not before the fourth step";
+    MB_SioIdle();
+    EXPECT_EQ(iMBAlarm1Alarm2Feedback, 0x0208);
+    // Not released, SENSOR_STATUS not 1, an alarm byte set.
+    EXPECT_EQ(iMBStatusOperationalFeedback & 0xFF, 0x01 | 0x02 | 0x10);
+    AlVar[AL_NIVEAU_MIN].AlarmGesetzt = 0;
+    AlVar[AL_PHASE_FEHLT].AlarmGesetzt = 0;
+}
+
+TEST_F(ModbusRtu, LinkTakesAFrameOnlyAfterAQuietStep)
+{
+    // A reply resets the link; the next frame right after it is not taken.
+    ASSERT_TRUE(Anfrage(Lesen(ADRESSE, 10, 1)));
+    const int vorher = sendungen;
+    Empfangen(Lesen(ADRESSE, 10, 1));
+    SioProtokoll(11).Auswertung(nullptr);
+    EXPECT_EQ(sendungen, vorher);
+    // Bytes keep the line busy: reception stays off while they come.
+    for (int i = 0; i < 5; ++i) {
+        Takt();
+        SioProtokoll(11).Empfaenger(0x55);
+    }
+    EXPECT_FALSE(rx_enable);
+    Takt(2); // the step that sees the byte, one quiet step counted
+    EXPECT_FALSE(rx_enable);
+    Takt();
+    EXPECT_TRUE(rx_enable);
+
+    // A gap of two steps inside a frame discards it.
+    const Bytes f = Lesen(ADRESSE, 10, 1);
+    Empfangen(Bytes(f.begin(), f.begin() + 4));
+    Takt(2);
+    EXPECT_EQ(SioStd.recptr, 0);
+    EXPECT_FALSE(rx_enable);
+}
+
+TEST_F(ModbusRtu, ReceiverLeavesABlockAloneUntilItWasAnswered)
+{
+    Takt(3);
+    Empfangen(Lesen(ADRESSE, 1, 1));
+    ASSERT_EQ(SioStd.u8Blockready, 1);
+    Empfangen(Lesen(ADRESSE, 10, 1)); // a second master frame before the evaluation
+    EXPECT_EQ(SioStd.recptr, 8);
+    SioProtokoll(11).Auswertung(nullptr);
+    EXPECT_EQ(Werte(gesendet), (std::vector<T_INTEGER16>{400}));
+}
+
+} // namespace

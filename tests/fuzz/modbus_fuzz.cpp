@@ -1,0 +1,130 @@
+// Feeds arbitrary bytes to the Modbus RTU slave as the machine port would:
+// byte receiver, 10 ms steps and the idle loop's evaluation, on the real
+// parameter table. No length, count or address from the wire may take it
+// outside its buffers, and every path must leave the link ready again.
+//
+// Input: byte 0 chooses the remote release (bit 0) and the distributors
+// (bits 1-2); then each byte goes to the receiver, except 0xF0 followed by
+// K: K 0xF0 is the byte 0xF0 itself, any other K runs (K & 3) + 1 steps of
+// 10 ms and one evaluation.
+#include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Feldbusse.h"
+#include "Application/Regler/ModbusRtu.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/ParameterLaden.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+// ---- Neighbours of the slave and the parameter layer, reduced to what the
+// slave relies on: nothing is stored, replies go nowhere, the IO boards and
+// the sequence control do not exist.
+
+sAlarmVariablen AlVar[AL_MAX];
+std::atomic<bool> AlarmErrorIO_BoardAktiv{false};
+std::atomic<bool> asammel_flag{false};
+std::atomic<bool> change_aktiv{false};
+std::atomic<bool> off_60_flag{false};
+std::atomic<bool> sio_Resbit{false};
+std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
+sIoDatenKarteIn stIoDatenKarteIn[10];
+
+void LogS(const QString &) {}
+void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
+void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
+T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
+void vFkt_BerechneAlleMesswerte() {}
+void load_mb_konstanten(T_INTEGER16) {}
+T_INTEGER16 earom_read(T_INTEGER16) { return 0; }
+T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
+T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
+T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
+T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
+T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
+bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus, bool, bool)
+{
+    put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
+    return true;
+}
+void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
+void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
+
+// The row of P 11 of the life cycle's dispatch.
+void MbNachDemSenden() { ResetBuffer(&SioStd); }
+const sSioProtokoll &SioProtokoll(T_INTEGER32)
+{
+    static const sSioProtokoll modbus{vFkt_MBIsrGetChar, vFkt_MB_SioMsInterrupt, sio_feldbus1, MB_SioIdle,
+                                      MbNachDemSenden};
+    return modbus;
+}
+
+void SioFensterSenden(TimingWindow *, T_UNSIGNED32 n, const sSioBuf *)
+{
+    if (n > SIO_PUFFER_GROESSE)
+        std::abort();
+    vFkt_SioGesendet();
+}
+
+namespace {
+
+void Schritte(int n)
+{
+    for (int i = 0; i < n; ++i)
+        vFkt_MB_SioMsInterrupt();
+}
+
+void Auswerten()
+{
+    sio_feldbus1(nullptr);
+    // A frame taken is evaluated and the link reset, whatever it held.
+    if (SioStd.u8Blockready != 0)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    for (auto &z : rz)
+        for (int i = 0; i < PARAMETER_MAX_2; ++i)
+            z.anz_parameter[i] = dr_parameter[i].initial_wert;
+    rz[0].status_betriebsart = KONF_TEMPERIERGERAET | KONF_DREIPUNKT | (data[0] & 0x02 ? KONF_VERTEILER_1 : 0) |
+                               (data[0] & 0x04 ? KONF_VERTEILER_2 : 0);
+    put_parameter(SIO_PROTOKOLL, 0, 11, NUR_RAM, FALSE);
+    put_parameter(SIO_ADRESSE, 0, 17, NUR_RAM, FALSE);
+    put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);
+    vSioZuruecksetzen();
+    init_sio();
+    sio_remote = (data[0] & 0x01) != 0;
+    Schritte(3);
+
+    for (size_t i = 1; i < size; ++i) {
+        if (data[i] == 0xF0 && i + 1 < size) {
+            const uint8_t k = data[++i];
+            if (k != 0xF0) {
+                Schritte((k & 3) + 1);
+                Auswerten();
+                continue;
+            }
+        }
+        vFkt_MBIsrGetChar(data[i]);
+        if (SioStd.recptr > SIO_PUFFER_GROESSE)
+            std::abort();
+    }
+    Schritte(3);
+    Auswerten();
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "support/LaufendeEinheit.h"
+
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/Parameter.h"
+#include "support/ParameterUmgebung.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QThread>
+
+namespace {
+
+void Beenden(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+LaufendeEinheit::LaufendeEinheit(const QString &buildDir) : build_(buildDir) {}
+
+LaufendeEinheit::~LaufendeEinheit()
+{
+    Beenden(unit_);
+    Beenden(sim_);
+    Beenden(socat_);
+}
+
+void LaufendeEinheit::Speichern(std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte)
+{
+    // Opens (or creates) the files on this root and loads them, as a start would.
+    StarteParameterSpeicher();
+    for (const auto &w : werte)
+        put_parameter(w.first, 0, w.second, SPEICHERN_SOFORT, FALSE);
+}
+
+bool LaufendeEinheit::WarteAufLinks(const QStringList &pfade, int ms) const
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QString &p : pfade) {
+        while (!QFileInfo(p).isSymLink()) {
+            if (t.elapsed() > ms)
+                return false;
+            QThread::msleep(10);
+        }
+    }
+    return true;
+}
+
+bool LaufendeEinheit::Starten(QString *fehler)
+{
+    const QString dev = root_.file(QStringLiteral("/dev"));
+    QDir().mkpath(dev);
+    if (socat_.state() == QProcess::NotRunning) {
+        socat_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        socat_.start(QStringLiteral("socat"),
+                     {QStringLiteral("pty,raw,echo=0,link=") + dev + QStringLiteral("/ttymxc4"),
+                      QStringLiteral("pty,raw,echo=0,link=") + dev + QStringLiteral("/maschine")});
+        if (!socat_.waitForStarted(5000) || !WarteAufLinks({dev + "/ttymxc4", dev + "/maschine"}, 10000)) {
+            *fehler = QStringLiteral("socat did not link the machine port");
+            return false;
+        }
+    }
+    if (sim_.state() == QProcess::NotRunning) {
+        sim_.setStandardOutputFile(QProcess::nullDevice());
+        sim_.setStandardErrorFile(root_.path() + QStringLiteral("/unit-sim.log"));
+        sim_.start(build_ + QStringLiteral("/bin/unit-sim"), {QStringLiteral("--root"), root_.path()});
+        if (!sim_.waitForStarted(5000) || !WarteAufLinks({dev + "/ttymxc1", dev + "/ttymxc5"}, 10000)) {
+            *fehler = QStringLiteral("unit-sim did not link the IO-bus ports");
+            return false;
+        }
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZRP2_ROOT"), root_.path());
+    unit_.setProcessEnvironment(env);
+    unit_.setStandardOutputFile(QProcess::nullDevice());
+    unit_.setStandardErrorFile(root_.path() + QStringLiteral("/unit.log"), QIODevice::Append);
+    unit_.start(build_ + QStringLiteral("/bin/ZRP2"), {});
+    if (!unit_.waitForStarted(10000)) {
+        *fehler = QStringLiteral("the unit did not start");
+        return false;
+    }
+    return true;
+}
+
+void LaufendeEinheit::EinheitStoppen()
+{
+    Beenden(unit_);
+}
+
+QString LaufendeEinheit::MasterPort() const
+{
+    return root_.file(QStringLiteral("/dev/maschine"));
+}
+
+std::array<T_UNSIGNED16, 3> LaufendeEinheit::Tripel(T_INTEGER16 index) const
+{
+    // Parameters up to address 1000 lie in the board's EEPROM, three
+    // little-endian words at word 3 x address.
+    const T_INTEGER16 a = dr_parameter[index].earom_adr;
+    const QByteArray bild = root_.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
+    std::array<T_UNSIGNED16, 3> t{};
+    for (int k = 0; k < 3; ++k) {
+        const int i = 2 * (3 * a + k);
+        if (a >= 0 && i + 1 < bild.size())
+            t[k] = static_cast<T_UNSIGNED16>(T_UNSIGNED8(bild[i]) | T_UNSIGNED8(bild[i + 1]) << 8);
+    }
+    return t;
+}
+
+QString LaufendeEinheit::Log() const
+{
+    return QString::fromLocal8Bit(root_.read(QStringLiteral("/unit.log")));
+}

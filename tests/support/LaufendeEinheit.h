@@ -1,0 +1,53 @@
+#pragma once
+// The unit as it runs on the device, on a host root of its own: unit-sim
+// on the IO-bus ports, the machine port "ttymxc4" one end of a socat
+// pseudo-terminal pair whose other end <root>/dev/maschine a master opens,
+// and the unit build/bin/ZRP2 headless (its log in <root>/unit.log).
+// Parameters are stored before a start through the unit's own store, in
+// this process, on the same root. Every process started is stopped by the
+// destructor.
+
+#include "Application/Regler/Def.h"
+#include "support/HostRoot.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+class LaufendeEinheit {
+public:
+    // BUILDDIR holds bin/ZRP2 and bin/unit-sim.
+    explicit LaufendeEinheit(const QString &buildDir);
+    ~LaufendeEinheit();
+    LaufendeEinheit(const LaufendeEinheit &) = delete;
+    LaufendeEinheit &operator=(const LaufendeEinheit &) = delete;
+
+    // Stores the values (index, value of zone 0) in the EEPROM files; call
+    // while the unit is stopped.
+    void Speichern(std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte);
+
+    // Starts what is not running yet (socat, unit-sim, the unit); false with
+    // a reason when a process or its links do not come up in time.
+    bool Starten(QString *fehler);
+    // Stops the unit only (the simulator and the line stay).
+    void EinheitStoppen();
+    bool EinheitLaeuft() const { return unit_.state() == QProcess::Running; }
+
+    // The master's end of the machine port.
+    QString MasterPort() const;
+    // The stored triple (value, copy, complement) of a parameter of zone 0,
+    // read from the EEPROM file as the unit left it.
+    std::array<T_UNSIGNED16, 3> Tripel(T_INTEGER16 index) const;
+    QString Log() const;
+    const HostRoot &root() const { return root_; }
+
+private:
+    bool WarteAufLinks(const QStringList &pfade, int ms) const;
+
+    QString build_;
+    HostRoot root_;
+    QProcess socat_, sim_, unit_;
+};
