@@ -8,6 +8,7 @@
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
+#include "Application/Tools/NodeProcess.h"
 
 cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
 cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;
@@ -37,6 +38,9 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     default:
         break;
     }
+    // The OPC UA actual value is fresh again.
+    if (index == ISTWERT_OPC_UA)
+        WatchdogCounterIstwertOpcUa = 0;
     const T_INTEGER16 z = istParameterAllg(index) ? 0 : zone;
     // Of the write side effects, the one the distributor control needs: a
     // changed temperature difference forces a recomputation of the set flows.

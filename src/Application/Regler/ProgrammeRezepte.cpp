@@ -6,6 +6,7 @@ WerkzeugRezepte *Werkzeuge = nullptr;
 
 ProgrammRegler::ProgrammRegler() = default;
 void ProgrammRegler::LadeProgramme() {}
+void ProgrammRegler::StoppeProgramm() { Running = false; }
 
 WerkzeugRezepte::WerkzeugRezepte() = default;
 void WerkzeugRezepte::LadeRezepte() {}

@@ -9,6 +9,8 @@ public:
     ProgrammRegler();
     // Loads (or reloads) the programs from the folder "programm".
     void LadeProgramme();
+    // Stops the running set-point program.
+    void StoppeProgramm();
     std::atomic<bool> Running{false};
     std::atomic<int> Sollwert{0};
 };
