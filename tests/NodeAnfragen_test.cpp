@@ -9,9 +9,15 @@
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/nodenet.h"
+#include "support/EinheitProzess.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/ZidKonsole.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -278,6 +284,89 @@ TEST_F(Anfragen, OpcUaActualValueOnlyWhileOpcUaHasControl)
     WatchdogCounterIstwertOpcUa = 80;
     EXPECT_EQ(frage("set_param::%%::ISTWERT_OPC_UA::%%::62"), "0");
     EXPECT_EQ(WatchdogCounterIstwertOpcUa, 0);
+}
+
+// --- the running unit and the companion stand-in it starts ---
+
+// Word I of the main EEPROM file (little endian), -1 when unreadable.
+int eepromWort(const QString &datei, int i)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(2 * i))
+        return -1;
+    const QByteArray b = f.read(2);
+    return b.size() == 2 ? int(uint16_t(uint8_t(b[0]) | (uint8_t(b[1]) << 8))) : -1;
+}
+
+bool tripelHaelt(const QString &datei, int adresse, int16_t wert)
+{
+    return eepromWort(datei, 3 * adresse) == uint16_t(wert) && eepromWort(datei, 3 * adresse + 1) == uint16_t(wert)
+           && eepromWort(datei, 3 * adresse + 2) == uint16_t(~wert);
+}
+
+// The reply the stand-in's console prints for a raw request (without the
+// closing "ok").
+QByteArray konsole(const QString &root, const QByteArray &anfrage)
+{
+    QByteArray a = zidBefehl(root, "send " + anfrage);
+    if (!a.endsWith("\nok\n"))
+        return "failed: " + a;
+    a.chop(4);
+    return a;
+}
+
+QList<QByteArray> zeilen(const QByteArray &liste)
+{
+    QList<QByteArray> z = liste.split('\n');
+    if (!z.isEmpty() && z.last().isEmpty())
+        z.removeLast();
+    for (QByteArray &s : z)
+        s.chop(s.endsWith('\r') ? 1 : 0);
+    return z;
+}
+
+TEST(NodeAnfragenEinheit, ListsAndSetPointWritesThroughTheCompanionStandIn)
+{
+    HostRoot root;
+    StarteParameterSpeicher();
+    put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE); // unit with distributor 1
+    put_parameter(SPERR_CODE, 0, 1234, SPEICHERN_SOFORT, FALSE);
+    installiereZidStandIn(root.path());
+    QProcess unit;
+    ASSERT_TRUE(StarteEinheit(unit, root.path()));
+
+    const QList<QByteArray> meta = zeilen(konsole(root.path(), "m1::%%::get_param_metadata"));
+    ASSERT_EQ(meta.size(), 331 + 275) << meta.value(0).constData();
+    EXPECT_EQ(meta[0], "PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE");
+    EXPECT_EQ(meta[331], meta[0]);
+    EXPECT_TRUE(meta.contains("CONTROL_ON;1162;10;0;1"));
+
+    const QString eeprom = root.file("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom");
+    const int adresse = dr_parameter[SOLLWERT1].earom_adr;
+    EXPECT_EQ(konsole(root.path(), "s1::%%::set_param::%%::SOLLWERT1::%%::47"), "0");
+    QElapsedTimer t;
+    t.start();
+    while (!tripelHaelt(eeprom, adresse, 47) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(tripelHaelt(eeprom, adresse, 47));
+
+    EXPECT_EQ(konsole(root.path(), "s2::%%::set_param::%%::SOLLWERT1::%%::96"), "1") << "above SP_MAX";
+    const QList<QByteArray> werte = zeilen(konsole(root.path(), "d1::%%::get_param_data"));
+    EXPECT_EQ(werte.size(), 331 + 275);
+    for (const QByteArray &z : werte) {
+        const QList<QByteArray> f = z.split(';');
+        if (f.value(1) == "SOLLWERT1") {
+            EXPECT_EQ(f.mid(2, 3), (QList<QByteArray>{"47", "-30", "95"}));
+        }
+        if (f.value(1) == "SPERR_CODE") {
+            EXPECT_EQ(f.value(2), "0");
+        }
+    }
+    EXPECT_TRUE(tripelHaelt(eeprom, adresse, 47));
+
+    EXPECT_EQ(unit.state(), QProcess::Running) << unit.readAllStandardError().toStdString();
+    unit.kill();
+    unit.waitForFinished(5000);
 }
 
 } // namespace
