@@ -9,51 +9,20 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/NodeProcess.h"
+#include "support/Bediener.h"
 #include "support/HostRoot.h"
+#include "support/SprachDatei.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <QThread>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString textVon(int id)
-{
-    T_UNSIGNED16 puffer[701];
-    vFkt_GetDfString16(puffer, id, 0);
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(puffer));
-}
-
-// Answers every box that opens: OK, or closes it without an answer; and
-// records the main texts it saw.
-class Bediener : public QObject {
-public:
-    explicit Bediener(bool quittieren) : quittieren_(quittieren)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-            if (!frage)
-                return;
-            gesehen.push_back(frage->LabelHauptText->text());
-            if (waehrendOffen)
-                waehrendOffen();
-            if (quittieren_)
-                QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
-            else
-                frage->reject();
-        });
-        timer_.start(1);
-    }
-    std::vector<QString> gesehen;
-    std::function<void()> waehrendOffen;
-
-private:
-    bool quittieren_;
-    QTimer timer_;
-};
 
 class Anfragen : public ::testing::Test {
 protected:
@@ -79,7 +48,7 @@ protected:
 
 TEST_F(Anfragen, PendingRequestsShownInOrderAndClearedWhenAcknowledged)
 {
-    Bediener bediener(true);
+    Bediener bediener(Bediener::Rechts);
     emo_DisplayFlag = 1;
     stb_flag = 1;
     remote_flag = 1;
@@ -90,9 +59,10 @@ TEST_F(Anfragen, PendingRequestsShownInOrderAndClearedWhenAcknowledged)
     err8 = 1;
     CheckForDialogBox();
     const std::vector<QString> erwartet = {
-        textVon(T363_DIALOG_EMO_Ausgeloest), textVon(T122_DIALOG_Err8Fehlermeldung), textVon(T123_DIALOG_err0Fehlermeldung),
-        textVon(T111_ParameterRemote),       textVon(T360_DIALOG_ExtKontaktLOC),     textVon(T1169_ParameterVerriegelt),
-        textVon(T828_MELDUNG_STB_ausgeloest), textVon(T380_DIALOG_OptBeendet)};
+        TextVon(T363_DIALOG_EMO_Ausgeloest),  TextVon(T122_DIALOG_Err8Fehlermeldung),
+        TextVon(T123_DIALOG_err0Fehlermeldung), TextVon(T111_ParameterRemote),
+        TextVon(T360_DIALOG_ExtKontaktLOC),   TextVon(T1169_ParameterVerriegelt),
+        TextVon(T828_MELDUNG_STB_ausgeloest), TextVon(T380_DIALOG_OptBeendet)};
     EXPECT_EQ(bediener.gesehen, erwartet);
     for (auto *f : {&emo_DisplayFlag, &remote_flag, &bExtKontFlag, &verriegelt_flag, &stb_flag, &opt_fertig_flag})
         EXPECT_EQ(f->load(), 0);
@@ -105,7 +75,7 @@ TEST_F(Anfragen, PendingRequestsShownInOrderAndClearedWhenAcknowledged)
 
 TEST_F(Anfragen, UnansweredRequestStaysAndShowOnlyFlagsAreCleared)
 {
-    Bediener bediener(false);
+    Bediener bediener(Bediener::Schliessen);
     remote_flag = 1;
     stb_flag = 1;
     emo_DisplayFlag = 1;
@@ -122,7 +92,7 @@ TEST_F(Anfragen, UnansweredRequestStaysAndShowOnlyFlagsAreCleared)
 
 TEST_F(Anfragen, StoreErrorMessageWaitsTwentyCallsAfterAcknowledge)
 {
-    Bediener bediener(true);
+    Bediener bediener(Bediener::Rechts);
     SetzeAlarmLogbuchEintrag(AL_EAROM, 1353);
     err8 = 1;
     CheckForDialogBox();
@@ -138,7 +108,7 @@ TEST_F(Anfragen, StoreErrorMessageWaitsTwentyCallsAfterAcknowledge)
 
 TEST_F(Anfragen, IoBoardErrorIsShownOnlyOnce)
 {
-    Bediener bediener(true);
+    Bediener bediener(Bediener::Rechts);
     err0 = 1;
     CheckForDialogBox();
     err0 = 3;
@@ -149,17 +119,17 @@ TEST_F(Anfragen, IoBoardErrorIsShownOnlyOnce)
 TEST_F(Anfragen, OptimisationErrorRaisesAlarmAndIsShownOncePerOccurrence)
 {
     {
-        Bediener bediener(false);
+        Bediener bediener(Bediener::Schliessen);
         CheckForDialogBox(); // bit clear: the next occurrence may be shown
         rz[0].status_err = 0x08;
         CheckForDialogBox();
         CheckForDialogBox();
-        EXPECT_EQ(bediener.gesehen, std::vector<QString>{textVon(T121_DIALOG_Optimierungsfehler)});
+        EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T121_DIALOG_Optimierungsfehler)});
         EXPECT_EQ(AlVar[AL_OPTIMIERUNG].AlarmGesetzt, 1);
         EXPECT_EQ(rz[0].status_err, 0x08);
     }
 
-    Bediener quittierer(true);
+    Bediener quittierer(Bediener::Rechts);
     rz[0].status_err = 0;
     CheckForDialogBox();
     rz[0].status_err = 0x08;
@@ -170,7 +140,7 @@ TEST_F(Anfragen, OptimisationErrorRaisesAlarmAndIsShownOncePerOccurrence)
 
 TEST_F(Anfragen, SecondCallWhileABoxIsOpenShowsNothing)
 {
-    Bediener bediener(true);
+    Bediener bediener(Bediener::Rechts);
     int verschachtelt = 0;
     bediener.waehrendOffen = [&] {
         ++verschachtelt;
@@ -211,6 +181,67 @@ TEST_F(Anfragen, StatusMessageByFixedOrder)
         ses_ein_flag = f.ein;
         EXPECT_EQ(CheckForMeldung(), f.erwartet) << f.name;
     }
+}
+
+TEST_F(Anfragen, MessagesAndQuestionsOfOtherThreadsWaitForTheGuiThread)
+{
+    ladeTestTexte({{T1228_FormatNetMaskFehlerhaft, "Maske"},
+                   {T1229_FormatStandardGatewayFalsch, "Gateway"},
+                   {T1422_SollDerInhaltQVMtoWV1kopiertWerden, "Kopieren?"}});
+    QThread *jaLief = nullptr;
+    std::thread schreiber([&] {
+        vFkt_Meldung(T1228_FormatNetMaskFehlerhaft);
+        vFkt_Meldung(T1228_FormatNetMaskFehlerhaft); // waits once
+        vFkt_Frage(T1422_SollDerInhaltQVMtoWV1kopiertWerden, T113_DIALOG_NEIN, T112_DIALOG_JA,
+                   [&] { jaLief = QThread::currentThread(); });
+        vFkt_Meldung(T1229_FormatStandardGatewayFalsch);
+    });
+    schreiber.join();
+
+    {
+        // Closed unanswered: the messages wait on, the question is gone
+        // and its change not made.
+        Bediener bediener(Bediener::Schliessen);
+        CheckForDialogBox();
+        EXPECT_EQ(bediener.gesehen, (std::vector<QString>{"Maske", "Kopieren?", "Gateway"}));
+        EXPECT_EQ(jaLief, nullptr);
+    }
+    {
+        Bediener bediener(Bediener::Rechts);
+        CheckForDialogBox();
+        CheckForDialogBox();
+        EXPECT_EQ(bediener.gesehen, (std::vector<QString>{"Maske", "Gateway"}));
+    }
+
+    // Yes runs the change in the GUI thread; more than eight waiting are
+    // dropped.
+    std::thread zweiter([&] {
+        for (int i = 0; i < 10; ++i)
+            vFkt_Frage(T1422_SollDerInhaltQVMtoWV1kopiertWerden, T113_DIALOG_NEIN, T112_DIALOG_JA,
+                       [&] { jaLief = QThread::currentThread(); });
+    });
+    zweiter.join();
+    Bediener bediener(Bediener::Rechts);
+    CheckForDialogBox();
+    EXPECT_EQ(bediener.gesehen.size(), 8u);
+    EXPECT_EQ(jaLief, QThread::currentThread());
+}
+
+TEST_F(Anfragen, InTheGuiThreadTheBoxOpensAtOnce)
+{
+    ladeTestTexte(
+        {{T1192_DIALOG_LinkDockZugelassen, "Zugelassen"}, {T1407_VerringerungParameterEigeneGefahr, "Risiko"}});
+    int ja = 0;
+    for (const auto antwort : {Bediener::Links, Bediener::Rechts}) {
+        Bediener bediener(antwort);
+        vFkt_Meldung(T1192_DIALOG_LinkDockZugelassen);
+        vFkt_Frage(T1407_VerringerungParameterEigeneGefahr, T115_DIALOG_ABBRUCH, T114_DIALOG_OK, [&] { ++ja; });
+        EXPECT_EQ(bediener.gesehen, (std::vector<QString>{"Zugelassen", "Risiko"}));
+    }
+    EXPECT_EQ(ja, 1);
+    Bediener bediener(Bediener::Rechts);
+    CheckForDialogBox();
+    EXPECT_TRUE(bediener.gesehen.empty());
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "support/ParameterUmgebung.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,23 +45,6 @@ protected:
         InitGateway();
         InitNetMask();
     }
-    // The calls recorded in the command log, each "program arg ...",
-    // without time stamp and note.
-    static QStringList protokoll()
-    {
-        QFile f(platform::commandLogPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList zeilen;
-        const QRegularExpression zeile(QStringLiteral("^\\S+ \\S+ (.*?)    # .*$"));
-        for (const QByteArray &z : f.readAll().split('\n')) {
-            const auto m = zeile.match(QString::fromUtf8(z));
-            if (m.hasMatch())
-                zeilen << m.captured(1);
-        }
-        return zeilen;
-    }
-
     static constexpr T_INTEGER16 PAARE[] = {IP_ADR_LO, STANDARD_GATEWAY_LO, SUBNET_MASK_LO};
 
     HostRoot root;
@@ -81,8 +63,7 @@ TEST_F(NetzwerkUebernahme, DhcpTakesTheInterfaceSettingsIntoRamOnly)
 
     NetzwerkWerkzeuge netz;
     netz.ipAddr = IpAddrListe({"    inet 172.20.18.7/20 brd 172.20.31.255 scope global dynamic eth0"});
-    netz.ipRoute = "default via 172.20.16.1 dev eth0 proto dhcp src 172.20.18.7 metric 1024\n"
-                   "172.20.16.0/20 dev eth0 proto kernel scope link src 172.20.18.7\n";
+    netz.ipRoute = "default via 172.20.16.1 proto dhcp src 172.20.18.7 metric 1024\n";
     uebernehmeAlles();
 
     EXPECT_EQ(text(IP_ADR_LO), "172.20.18.7");
@@ -92,7 +73,8 @@ TEST_F(NetzwerkUebernahme, DhcpTakesTheInterfaceSettingsIntoRamOnly)
     for (T_INTEGER16 i = IP_ADR_LO; i <= STANDARD_GATEWAY_HIGH; ++i)
         EXPECT_EQ(get_parameter(i, 0, LESE_EAROM_WERT), gespeichert[i]) << "stored word of " << i;
     // Nothing was applied to the interface.
-    EXPECT_EQ(netz.aufrufe, (QStringList{"ip addr", "ip route", "ip addr"}));
+    EXPECT_EQ(netz.aufrufe, (QStringList{"ip -4 -o addr show dev eth0", "ip -4 route show default dev eth0",
+                                         "ip -4 -o addr show dev eth0"}));
 
     // Before a lease the interface has nothing: that is what the menus show.
     netz.ipAddr = IpAddrListe({});
@@ -104,15 +86,17 @@ TEST_F(NetzwerkUebernahme, DhcpTakesTheInterfaceSettingsIntoRamOnly)
 
 TEST_F(NetzwerkUebernahme, WithoutDhcpTheStoredSettingsAreApplied)
 {
+    // The interface has no address yet, so the address takes the stored
+    // mask's prefix; a stored value that is no mask is applied nowhere.
     struct Fall {
         const char *maske;
         T_UNSIGNED32 maskenWert;
-        bool maskeAngewendet;
+        int praefix; // -1: no mask
     };
     const Fall faelle[] = {
-        {"255.255.252.0", 0xFFFFFC00u, true},
-        {"0.0.0.0", 0u, true},
-        {"255.0.255.0", 0xFF00FF00u, false},
+        {"255.255.252.0", 0xFFFFFC00u, 22},
+        {"0.0.0.0", 0u, 0},
+        {"255.0.255.0", 0xFF00FF00u, -1},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.maske);
@@ -123,11 +107,14 @@ TEST_F(NetzwerkUebernahme, WithoutDhcpTheStoredSettingsAreApplied)
         setze(SUBNET_MASK_LO, f.maskenWert);
         uebernehmeAlles();
 
-        QStringList erwartet{"ifconfig eth0 192.168.5.20", "ifconfig eth0 192.168.5.20",
-                             "route add default gw 192.168.4.1"};
-        if (f.maskeAngewendet)
-            erwartet << QStringLiteral("ifconfig eth0 192.168.5.20 netmask %1").arg(f.maske);
-        EXPECT_EQ(protokoll(), erwartet);
+        const QString anlegen = QStringLiteral("ip addr replace 192.168.5.20/%1 dev eth0").arg(f.praefix);
+        QStringList erwartet{"ip -4 -o addr show dev eth0"};
+        if (f.praefix >= 0)
+            erwartet << anlegen;
+        erwartet << "ip route replace default via 192.168.4.1 dev eth0";
+        if (f.praefix >= 0)
+            erwartet << "ip -4 -o addr show dev eth0" << anlegen;
+        EXPECT_EQ(root.commands(), erwartet);
         // Applying changes no parameter.
         EXPECT_EQ(u32Fkt_GetParameterPaar(SUBNET_MASK_LO, 0), f.maskenWert);
         EXPECT_EQ(u32Fkt_GetParameterPaar(IP_ADR_LO, 0), 0xC0A80514u);
@@ -141,7 +128,7 @@ TEST_F(NetzwerkUebernahme, NothingHappensBeforeTheDriverExists)
         put_parameter(DHCP_STATUS, 0, dhcp, NUR_RAM, FALSE);
         uebernehmeAlles();
     }
-    EXPECT_EQ(protokoll(), QStringList());
+    EXPECT_EQ(root.commands(), QStringList());
     EXPECT_EQ(text(IP_ADR_LO), "192.168.0.0");
     EXPECT_EQ(text(SUBNET_MASK_LO), "255.255.255.0");
 }

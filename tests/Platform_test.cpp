@@ -1,5 +1,6 @@
-// The host platform layer: device paths under the host root and the one
-// command runner.
+// The host platform layer: device paths under the host root, the one
+// command runner and the unit's clock.
+#include "platform/Clock.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 #include "platform/Mount.h"
@@ -9,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 TEST(DevicePath, ResolvesDevicePathsUnderTheRoot)
 {
@@ -76,6 +79,44 @@ TEST(CommandRunner, ResponderAnswersRecordedCommands)
     EXPECT_EQ(platform::runCommand("ip", {"addr"}, 1000).output, QByteArray("inet 192.168.0.10/24\n"));
     EXPECT_TRUE(platform::runCommand("route", {}, 1000).output.isEmpty());
     platform::setCommandResponder({});
+}
+
+TEST(Clock, RecordedDateCommandsMoveTheUnitClockNotThisMachines)
+{
+    HostRoot root;
+    const QDateTime maschine = QDateTime::currentDateTime();
+    struct Fall {
+        const char *argument;
+        QDate tag;  // invalid: today's date as the unit clock had it
+        QTime zeit; // invalid: the clock is not moved
+    };
+    const Fall faelle[] = {
+        {"2031-07-04", QDate(2031, 7, 4), QTime(0, 0)},
+        {"13:45:10", QDate(), QTime(13, 45, 10)},
+        {"2029-02-28 23:59:00", QDate(2029, 2, 28), QTime(23, 59)},
+        {"2024-05-01 08:30", QDate(2024, 5, 1), QTime(8, 30)},
+        {"2024-02-30", QDate(), QTime()},
+        {"25:00:00", QDate(), QTime()},
+        {"next friday", QDate(), QTime()},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.argument);
+        const QDateTime vorher = platform::localNow();
+        EXPECT_TRUE(platform::runCommand("date", {"-s", f.argument}, 1000).ok());
+        const QDateTime jetzt = platform::localNow();
+        if (!f.zeit.isValid()) {
+            EXPECT_LT(std::abs(vorher.secsTo(jetzt)), 5);
+            continue;
+        }
+        EXPECT_EQ(jetzt.date(), f.tag.isValid() ? f.tag : vorher.date());
+        EXPECT_LT(std::abs(QDateTime(jetzt.date(), f.zeit).secsTo(jetzt)), 5);
+    }
+    EXPECT_LT(std::abs(maschine.secsTo(QDateTime::currentDateTime())), 60);
+
+    // A test's next root starts the clock at this machine's time again.
+    platform::setHostClock(QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
+    HostRoot andere;
+    EXPECT_LT(std::abs(QDateTime::currentDateTime().secsTo(platform::localNow())), 5);
 }
 
 namespace {

@@ -104,7 +104,7 @@ TEST_F(SprachenTest, BuiltFilePassesTheStartUpChecks)
     EXPECT_EQ(sFkt_DfSprachText(1), QStringLiteral("English"));
     for (int ungueltig : {-1, 2, 15})
         EXPECT_EQ(sFkt_DfSprachText(ungueltig), QStringLiteral("?")) << ungueltig;
-    EXPECT_EQ(text(1485), QStringLiteral("IdxErr"));
+    EXPECT_EQ(text(1486), QStringLiteral("IdxErr"));
 }
 
 TEST_F(SprachenTest, SwitchingTheLanguageSwitchesEveryText)
@@ -136,7 +136,7 @@ struct Verfaelschung {
     const char *erwartet;     // nullptr: the German text of the table
 };
 
-const int SPAETE_ID = 1484;
+const int SPAETE_ID = 1485;
 const int PROBE_ID = 17;
 
 int indexEintrag(const QByteArray &d, int sprache, int id)

@@ -1,19 +1,25 @@
-// Board-support release, Profibus link selection, file-system flush, the
-// input-word preset and the log line format.
+// Board-support release, Profibus link selection, file-system flush,
+// commands kept off the GUI thread, the input-word preset and the log line
+// format.
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
 #include "Application/Tools/WorkerThreads.h"
+#include "platform/CommandRunner.h"
 #include "platform/Spi.h"
 #include "support/HostRoot.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 TEST(Systemdienste, BoardSupportReleaseSelectsProfibusBusAndLine)
 {
@@ -128,4 +134,41 @@ TEST(Log, LineHasWordTimeAndTextQuotedOnlyByLogS)
     EXPECT_TRUE(QRegularExpression("^Log " + zeit + " Init DataFlash OK!$").match(zeilen[1]).hasMatch()) << zeilen[1].toStdString();
     EXPECT_TRUE(QRegularExpression("^Log " + zeit + " ?$").match(zeilen[2]).hasMatch()) << zeilen[2].toStdString();
     EXPECT_TRUE(zeilen[3].endsWith(" \"say \\\"hi\\\"\"")) << zeilen[3].toStdString();
+}
+
+TEST(Systemdienste, CommandsOfTheGuiThreadRunOnAHelperWhileItsTimersGoOn)
+{
+    HostRoot root;
+    QThread *gui = QThread::currentThread();
+    QThread *lief = nullptr;
+    std::atomic<bool> timerLief{false};
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { timerLief = true; });
+    timer.start(1);
+    platform::setCommandResponder([&](const QString &, const QStringList &) -> std::optional<platform::CommandResult> {
+        lief = QThread::currentThread();
+        // Waits for the GUI thread's timer: a GUI thread blocked in the
+        // command would never fire it.
+        for (int i = 0; i < 5000 && !timerLief; ++i)
+            QThread::msleep(1);
+        platform::CommandResult r;
+        r.started = true;
+        r.exitCode = 0;
+        r.output = "aus";
+        return r;
+    });
+    const platform::CommandResult r = BefehlAusfuehren("hwclock", {"-r"}, 1000);
+    platform::setCommandResponder({});
+    EXPECT_EQ(r.output, QByteArray("aus"));
+    EXPECT_NE(lief, gui);
+    EXPECT_TRUE(timerLief);
+
+    // Any other thread runs its command itself.
+    QThread *selbst = nullptr;
+    std::thread arbeiter([&] {
+        vFkt_AusserhalbGuiThread([&] { lief = QThread::currentThread(); });
+        selbst = QThread::currentThread();
+    });
+    arbeiter.join();
+    EXPECT_EQ(lief, selbst);
 }

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -89,31 +90,35 @@ TEST(Treiber_HW, ShowOperationsReadTheToolListingsByField)
         const char *adresse, *gateway;
         const char *frageMaskeFuer, *maske;
     };
-    const QByteArray eigeneRoute = "192.168.1.0/24 dev eth0 proto kernel scope link src 192.168.1.20\n";
+    const QByteArray standardRoute = "default via 192.168.1.1 proto static\n";
     const Fall faelle[] = {
-        {"static address only", IpAddrListe({STATISCH, IPV6_LOKAL}),
-         "default via 192.168.1.1 dev eth0 \n" + eigeneRoute, "192.168.1.20", "192.168.1.1", "192.168.1.20",
-         "255.255.255.0"},
+        {"static address only", IpAddrListe({STATISCH, IPV6_LOKAL}), standardRoute, "192.168.1.20", "192.168.1.1",
+         "192.168.1.20", "255.255.255.0"},
         {"lease wins over static", IpAddrListe({STATISCH, GELEAST}),
-         "default via 10.0.0.1 dev eth0 proto dhcp src 10.0.7.9 metric 1024\n", "10.0.7.9", "10.0.0.1", "10.0.7.9",
+         "default via 10.0.0.1 proto dhcp src 10.0.7.9 metric 1024\n", "10.0.7.9", "10.0.0.1", "10.0.7.9",
          "255.255.240.0"},
-        {"IPv6 lease ignored", IpAddrListe({STATISCH, IPV6_GELEAST}), eigeneRoute, "192.168.1.20", "192.168.1.0",
+        {"IPv6 lease ignored, no default route", IpAddrListe({STATISCH, IPV6_GELEAST}), "", "192.168.1.20", "",
          "192.168.1.20", "255.255.255.0"},
         {"host prefix", IpAddrListe({"    inet 172.16.0.4/32 scope global eth0"}), "", "172.16.0.4", "",
          "172.16.0.4", "255.255.255.255"},
         {"class A prefix", IpAddrListe({"    inet 10.2.3.4/8 brd 10.255.255.255 scope global eth0"}), "",
          "10.2.3.4", "", "10.2.3.4", "255.0.0.0"},
-        // grep would have taken 192.168.1.50's line for 192.168.1.5.
+        // A text search would have taken 192.168.1.50's line for 192.168.1.5.
         {"longer address sharing the start", IpAddrListe({"    inet 192.168.1.50/16 scope global eth0",
                                                           "    inet 192.168.1.5/24 scope global eth0:1"}),
          "", "192.168.1.50", "", "192.168.1.5", "255.255.255.0"},
         {"address not on the interface", IpAddrListe({STATISCH}), "", "192.168.1.20", "", "192.168.1.21", ""},
         {"interface without address", IpAddrListe({}), "", "", "", "192.168.1.20", ""},
         {"no output at all", "", "", "", "", "192.168.1.20", ""},
-        {"lines cut short", "    inet scope global dynamic\ninet 10.0.0.1/8 scope global eth0\n", "default via\n",
-         "", "", "10.0.0.1", ""},
+        {"host scope only", IpAddrListe({"    inet 10.9.9.9/8 scope host eth0"}), "", "", "", "10.9.9.9", ""},
+        {"another interface named like eth0",
+         "3: eth0.5    inet 10.1.1.1/24 scope global eth0.5\\ valid_lft forever\n", "", "", "", "10.1.1.1", ""},
+        {"lines cut short", "2: eth0    inet\n2: eth0\n2:\n    inet 10.0.0.1/8 scope global eth0\n",
+         "default via\ndefault\n", "", "", "10.0.0.1", ""},
         {"prefix no number", IpAddrListe({"    inet 10.0.0.1/x scope global eth0"}), "", "10.0.0.1", "",
          "10.0.0.1", ""},
+        {"gateway no address", IpAddrListe({STATISCH}), "default via fe80::1 proto ra\n", "192.168.1.20", "",
+         "192.168.1.20", "255.255.255.0"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -125,22 +130,52 @@ TEST(Treiber_HW, ShowOperationsReadTheToolListingsByField)
         EXPECT_EQ(hw.show_ip_adress(), QString(f.adresse));
         EXPECT_EQ(hw.show_gateway(), QString(f.gateway));
         EXPECT_EQ(hw.show_netmask(f.frageMaskeFuer), QString(f.maske));
-        // Only queries were run.
-        EXPECT_EQ(netz.aufrufe.filter(QRegularExpression("^ip (addr|route)$")).size(), netz.aufrufe.size());
+        // Only the two listings were run.
+        EXPECT_EQ(netz.aufrufe.filter(QRegularExpression("^ip -4 (-o addr|route) show (default )?dev eth0$")).size(),
+                  netz.aufrufe.size());
     }
 }
 
-TEST(Treiber_HW, SetOperationsRunTheToolsAsArgumentLists)
+TEST(Treiber_HW, SetOperationsReplaceTheAddressKeepingTheMaskAndTheRoute)
 {
+    const QByteArray alsLease = "    inet 10.0.7.9/20 brd 10.0.15.255 scope global dynamic eth0";
+    struct Fall {
+        const char *name;
+        QByteArrayList vorher; // eth0's addresses before
+        std::function<void(Treiber_HW &)> aufruf;
+        QStringList erwartet; // after the listing
+    };
+    const Fall faelle[] = {
+        {"new address keeps the prefix, old one goes", {STATISCH},
+         [](Treiber_HW &hw) { hw.set_ip_address("192.168.4.20"); },
+         {"ip addr replace 192.168.4.20/24 dev eth0", "ip addr del 192.168.1.20/24 dev eth0"}},
+        {"same address again", {STATISCH}, [](Treiber_HW &hw) { hw.set_ip_address("192.168.1.20"); },
+         {"ip addr replace 192.168.1.20/24 dev eth0"}},
+        {"a lease stays", {alsLease, STATISCH}, [](Treiber_HW &hw) { hw.set_ip_address("192.168.4.20"); },
+         {"ip addr replace 192.168.4.20/24 dev eth0", "ip addr del 192.168.1.20/24 dev eth0"}},
+        {"no address yet: the stored mask", {}, [](Treiber_HW &hw) { hw.set_ip_address("192.168.4.20"); },
+         {"ip addr replace 192.168.4.20/24 dev eth0"}},
+        {"new mask for the address", {STATISCH},
+         [](Treiber_HW &hw) { hw.set_netmask("255.255.252.0", "192.168.1.20"); },
+         {"ip addr replace 192.168.1.20/22 dev eth0", "ip addr del 192.168.1.20/24 dev eth0"}},
+    };
+    SetzeParameterZurueck(); // stored mask 255.255.255.0
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        HostRoot root;
+        NetzwerkWerkzeuge netz;
+        netz.ipAddr = IpAddrListe(f.vorher);
+        Treiber_HW hw;
+        f.aufruf(hw);
+        EXPECT_EQ(netz.aufrufe, QStringList{"ip -4 -o addr show dev eth0"} + f.erwartet);
+    }
+
     HostRoot root;
     NetzwerkWerkzeuge netz;
     Treiber_HW hw;
-    hw.set_ip_address("192.168.4.20");
     hw.set_gateway("192.168.4.1");
-    hw.set_netmask("255.255.252.0", "192.168.4.20");
-    EXPECT_EQ(netz.aufrufe, (QStringList{"ifconfig eth0 192.168.4.20", "ifconfig eth0 192.168.4.20",
-                                         "route add default gw 192.168.4.1",
-                                         "ifconfig eth0 192.168.4.20 netmask 255.255.252.0"}));
+    hw.set_netmask("255.0.255.0", "192.168.4.20"); // not a mask: nothing
+    EXPECT_EQ(netz.aufrufe, QStringList{"ip route replace default via 192.168.4.1 dev eth0"});
 }
 
 TEST(Treiber_HW, TextThatIsNoAddressNeverReachesATool)

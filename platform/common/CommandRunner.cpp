@@ -1,6 +1,7 @@
 #include "platform/CommandRunner.h"
 
 #include "platform/Can.h"
+#include "platform/Clock.h"
 #include "platform/DevicePath.h"
 #include "platform/Mount.h"
 
@@ -130,6 +131,9 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
     }
     // The host's CAN interface follows the commands that set it up.
     hostCanFollowCommand(program, args);
+    // The device's clock is stood in for, never this machine's.
+    if (name == QLatin1String("date") && args.size() == 2 && args.at(0) == QLatin1String("-s"))
+        setHostClockFromDateArgument(args.at(1));
     CommandResponder answer;
     {
         QMutexLocker lock(&responderMutex);

@@ -1,20 +1,24 @@
 #include "support/HostRoot.h"
 
+#include "platform/Clock.h"
 #include "platform/DevicePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 HostRoot::HostRoot()
 {
     platform::setDeviceRoot(dir_.path());
+    platform::resetHostClock();
     QDir().mkpath(platform::applicationDir());
 }
 
 HostRoot::~HostRoot()
 {
     platform::setDeviceRoot(QString());
+    platform::resetHostClock();
 }
 
 QString HostRoot::file(const QString &devicePath) const
@@ -37,11 +41,20 @@ QByteArray HostRoot::read(const QString &devicePath) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QStringList HostRoot::commands() const
+{
+    QStringList zeilen;
+    const QRegularExpression zeile(QStringLiteral("^\\S+ \\S+ (.*?)    # .*$"));
+    for (const QByteArray &z : read(QStringLiteral("/var/log/commands.log")).split('\n')) {
+        const auto m = zeile.match(QString::fromUtf8(z));
+        if (m.hasMatch())
+            zeilen << m.captured(1);
+    }
+    return zeilen;
+}
+
 int HostRoot::commandCount(const QString &program) const
 {
-    const QStringList lines = QString::fromUtf8(read("/var/log/commands.log")).split(QLatin1Char('\n'));
-    int n = 0;
-    for (const QString &line : lines)
-        n += line.contains(QLatin1Char(' ') + program + QLatin1Char(' ')) ? 1 : 0;
-    return n;
+    return commands().filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(program)
+                                                + QStringLiteral(" "))).size();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh host root for one test: an empty temporary folder set as the
-// device root while the object lives.
+// device root while the object lives, with the unit's stand-in clock at
+// this machine's time.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class HostRoot {
@@ -14,6 +16,10 @@ public:
     // Writes CONTENT to the device path, creating its folder.
     void write(const QString &devicePath, const QByteArray &content) const;
     QByteArray read(const QString &devicePath) const;
+    // The commands recorded in <root>/var/log/commands.log so far, each as
+    // "program arg ..." (arguments with blanks quoted), without time stamp
+    // and note.
+    QStringList commands() const;
     // How many calls of PROGRAM (with arguments) commands.log records.
     int commandCount(const QString &program) const;
 

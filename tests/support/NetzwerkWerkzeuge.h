@@ -1,11 +1,14 @@
 #pragma once
-// The device's network tools for one test: "ip addr" and "ip route" answer
-// with the listings set here, every other command is taken as done with no
-// output; every call of ip, ifconfig and route is kept as one line
-// "program arg1 arg2 ..." in the order of the calls. Installed as the
-// command responder while the object lives.
+// The device's network tool "ip" for one test: "ip -4 -o addr show dev eth0"
+// and "ip -4 route show default dev eth0" answer with the listings set here,
+// every other ip command is taken as done with no output; every call is
+// kept as one line "ip arg1 arg2 ..." in the order of the calls, and calls
+// made in the GUI thread are counted. Installed as the command responder
+// while the object lives.
 #include <QByteArray>
 #include <QStringList>
+
+#include <atomic>
 
 class NetzwerkWerkzeuge {
 public:
@@ -14,12 +17,13 @@ public:
     NetzwerkWerkzeuge(const NetzwerkWerkzeuge &) = delete;
     NetzwerkWerkzeuge &operator=(const NetzwerkWerkzeuge &) = delete;
 
-    QByteArray ipAddr;  // output of "ip addr"
-    QByteArray ipRoute; // output of "ip route"
+    QByteArray ipAddr;  // output of the address listing
+    QByteArray ipRoute; // output of the default-route listing
     QStringList aufrufe;
+    std::atomic<int> imGuiThread{0};
 };
 
-// A listing of "ip addr" as the device prints it: loopback, then eth0 with
-// the given address lines (each a full line such as
-// "    inet 192.168.1.50/24 brd 192.168.1.255 scope global dynamic eth0").
+// The address listing as the device prints it for eth0, one line per
+// address, from lines in the multi-line form
+// ("    inet 192.168.1.50/24 brd 192.168.1.255 scope global dynamic eth0").
 QByteArray IpAddrListe(const QByteArrayList &eth0Zeilen);

@@ -14,9 +14,10 @@
 // "mount" and "umount" act on the host root's stand-in media (Mount.h).
 // Everything else (clock, network, users, services, power) is only
 // recorded (the commands that set up the CAN interface "can0" also set the
-// state of the host's CAN stand-in, see Can.h); a responder installed by a
-// test or a stand-in may answer it (mount and umount too) with the output
-// the device would give, otherwise it counts as done with no output.
+// state of the host's CAN stand-in, see Can.h; "date -s" sets the unit's
+// stand-in clock, see Clock.h); a responder installed by a test or a
+// stand-in may answer it (mount and umount too) with the output the device
+// would give, otherwise it counts as done with no output.
 //
 // Thread: any thread. The call blocks its caller for at most the time limit.
 

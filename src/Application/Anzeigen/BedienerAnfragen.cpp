@@ -5,10 +5,15 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/NodeProcess.h"
 
 #include <QApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
+
+#include <deque>
 
 std::atomic<T_BOOL> emo_DisplayFlag{0};
 std::atomic<T_BOOL> remote_flag{0};
@@ -29,6 +34,57 @@ bool boxOffen = false;
 
 bool meldung(eDFTexte text) { return CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, QString()) == 1; }
 
+bool imGuiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+// A message or question from another thread, waiting for the GUI thread.
+struct Anfrage {
+    eDFTexte text, links, rechts;
+    std::function<void()> ja; // empty for a message
+};
+constexpr size_t MAX_WARTENDE_ANFRAGEN = 8;
+QMutex anfragenMutex;
+std::deque<Anfrage> wartendeAnfragen; // guarded by anfragenMutex
+
+void anfordern(Anfrage a)
+{
+    QMutexLocker lock(&anfragenMutex);
+    if (!a.ja) {
+        for (const Anfrage &w : wartendeAnfragen) {
+            if (!w.ja && w.text == a.text)
+                return;
+        }
+    }
+    if (wartendeAnfragen.size() >= MAX_WARTENDE_ANFRAGEN) {
+        LogS(QStringLiteral("Anfrage an den Bediener verworfen, Text %1").arg(int(a.text)));
+        return;
+    }
+    wartendeAnfragen.push_back(std::move(a));
+}
+
+// Shows what waited when the call began; messages not acknowledged wait on,
+// ahead of what came meanwhile.
+void zeigeWartendeAnfragen()
+{
+    std::deque<Anfrage> jetzt;
+    {
+        QMutexLocker lock(&anfragenMutex);
+        jetzt.swap(wartendeAnfragen);
+    }
+    std::deque<Anfrage> bleiben;
+    for (Anfrage &a : jetzt) {
+        const bool rechts = CreateFrage(a.text, a.links, a.rechts, false, QString()) == 1;
+        if (a.ja) {
+            if (rechts)
+                a.ja();
+        } else if (!rechts) {
+            bleiben.push_back(std::move(a));
+        }
+    }
+    QMutexLocker lock(&anfragenMutex);
+    for (auto it = bleiben.rbegin(); it != bleiben.rend(); ++it)
+        wartendeAnfragen.push_front(std::move(*it));
+}
+
 bool aktiv(eAlarmIndex a) { return AlVar[a].AlarmGesetzt.load(std::memory_order_relaxed) != 0; }
 
 } // namespace
@@ -39,11 +95,31 @@ void vAnfragenAufStartZustand()
     DelayError8 = 0;
     err0_Alt = 0;
     boxOffen = false;
+    QMutexLocker lock(&anfragenMutex);
+    wartendeAnfragen.clear();
+}
+
+void vFkt_Meldung(eDFTexte text)
+{
+    if (imGuiThread())
+        meldung(text);
+    else
+        anfordern({text, T001_Leertext, T114_DIALOG_OK, {}});
+}
+
+void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja)
+{
+    if (!imGuiThread()) {
+        anfordern({text, links, rechts, ja});
+        return;
+    }
+    if (CreateFrage(text, links, rechts, false, QString()) == 1 && ja)
+        ja();
 }
 
 void CheckForDialogBox()
 {
-    if (!qApp || QThread::currentThread() != qApp->thread() || boxOffen)
+    if (!imGuiThread() || boxOffen)
         return;
     boxOffen = true;
 
@@ -86,6 +162,8 @@ void CheckForDialogBox()
         opt_fertig_flag = 0;
         meldung(T380_DIALOG_OptBeendet);
     }
+
+    zeigeWartendeAnfragen();
 
     if (DelayError8 > 0)
         --DelayError8;

@@ -11,6 +11,7 @@
 #include "Application/Regler/Sprachen.h"
 
 #include <atomic>
+#include <functional>
 
 extern std::atomic<T_BOOL> emo_DisplayFlag;  // the restart lock switched the unit off
 extern std::atomic<T_BOOL> remote_flag;      // a local switching request was refused: remote control
@@ -19,8 +20,20 @@ extern std::atomic<T_BOOL> verriegelt_flag;  // parameter interlocked
 extern std::atomic<T_BOOL> stb_flag;         // safety temperature limiter tripped
 extern std::atomic<T_BOOL> opt_fertig_flag;  // self-optimisation finished
 
+// A message (OK key only) or a question to the operator from code that may
+// run in any thread (the parameter side effects of screens and of remote
+// writers). In the GUI thread the box opens at once; a question's JA runs
+// when the operator answers with the right-hand key. From any other thread
+// the request waits for CheckForDialogBox: a message until it is
+// acknowledged, a question until it has been shown once, its JA then
+// running in the GUI thread. At most 8 requests wait (a further one is
+// dropped and logged); a message already waiting is not queued twice.
+void vFkt_Meldung(eDFTexte text);
+void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja);
+
 // Shows the pending requests, in a fixed order, each in the small box with
-// an OK key. GUI thread only; a call made while a box of an earlier call is
+// an OK key, then the waiting messages and questions in the order they
+// came. GUI thread only; a call made while a box of an earlier call is
 // still open (from another screen's timer) returns at once.
 void CheckForDialogBox();
 
@@ -28,6 +41,6 @@ void CheckForDialogBox();
 // when there is none. Any thread.
 eDFTexte CheckForMeldung();
 
-// Returns the remembered acknowledgements of CheckForDialogBox to the
-// state of process start. For tests.
+// Returns the remembered acknowledgements of CheckForDialogBox and the
+// waiting messages and questions to the state of process start. For tests.
 void vAnfragenAufStartZustand();

@@ -8,6 +8,7 @@
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/Log.h"
+#include "platform/Clock.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 constexpr auto rlx = std::memory_order_relaxed;
 
 std::recursive_mutex alarmMutex;
-QDateTime (*zeitquelle)() = &QDateTime::currentDateTime;
+QDateTime (*zeitquelle)() = &platform::localNow;
 
 // Until the start-up load has read the ring from the file, new entries go
 // into RAM only and are kept here; the load enters them after the stored
@@ -175,7 +176,7 @@ std::recursive_mutex &AlarmLock() { return alarmMutex; }
 void vSetzeAlarmZeitquelle(QDateTime (*Quelle)())
 {
     std::lock_guard<std::recursive_mutex> lock(alarmMutex);
-    zeitquelle = Quelle ? Quelle : &QDateTime::currentDateTime;
+    zeitquelle = Quelle ? Quelle : &platform::localNow;
 }
 
 void SetzeAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_INTEGER16 i16Zusatz)

@@ -326,7 +326,7 @@ void LoescheAlarmLogBuch();
 // the newer end and the oldest place becomes empty. The write index stays.
 void LoescheAlarmLogbuchEintrag(int iEintrag);
 
-// Where raises take their time of day from (local time by default); tests
+// Where raises take their time of day from (the unit clock by default); tests
 // set a fixed clock. Set it before other threads raise alarms.
 void vSetzeAlarmZeitquelle(QDateTime (*Quelle)());
 

@@ -6,6 +6,7 @@
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"

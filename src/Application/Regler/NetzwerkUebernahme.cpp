@@ -2,6 +2,7 @@
 
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/WertEingabe.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/Treiber_HW.h"
@@ -19,12 +20,12 @@ QString adressText(T_INTEGER16 loIndex)
 }
 
 // TEXT (dotted, or empty for none) into the pair LO_INDEX / LO_INDEX + 1,
-// RAM only.
+// RAM only, as a write of the system's state (under DHCP the write applies
+// nothing).
 void uebernehme(T_INTEGER16 loIndex, const QString &text)
 {
     const T_UNSIGNED32 wert = iErstelleWertAusAnzeigeIPAdresse(text);
-    put_parameter(loIndex, 0, static_cast<T_INTEGER16>(wert & 0xFFFFu), NUR_RAM, FALSE);
-    put_parameter(static_cast<T_INTEGER16>(loIndex + 1), 0, static_cast<T_INTEGER16>(wert >> 16), NUR_RAM, FALSE);
+    put_parameter_pre(loIndex, 0, static_cast<T_INTEGER32>(wert), NUR_RAM, false, true);
 }
 
 // Address or gateway: under DHCP the interface's value into the pair

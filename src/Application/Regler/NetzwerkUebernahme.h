@@ -11,9 +11,10 @@
 //   mask         interface (for the address in RAM)  stored mask applied with the
 //                -> SUBNET_MASK_LO/_HIGH             address, when it is a valid mask
 //
-// Values taken from the interface are written into both halves of the pair
-// in RAM only (storage mode 0): the stored settings stay what the operator
-// entered. An interface without the value gives 0.0.0.0.
+// Values taken from the interface are written through put_parameter_pre
+// into both halves of the pair in RAM only (storage mode 0): the stored
+// settings stay what the operator entered. An interface without the value
+// gives 0.0.0.0.
 //
 // Threads: the GUI thread at start and the threads that read parameters;
 // each call blocks while the network tools run. Without the hardware driver

@@ -14,6 +14,7 @@
 
 #include "Application/Regler/Def.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/ParameterPre.h"     // get_parameter_pre, put_parameter_pre
 #include "Application/Regler/SioProtokolle.h"   // canopen_ram_store
 #include "Application/Regler/Sprachen.h"        // i16Fkt_GetAnzahlSprachen
 #include "Application/Regler/WasserVerteiler.h" // Schreibe_EEPROM_WV1, Schreibe_EEPROM_WV2
@@ -110,20 +111,6 @@ struct sIoDatenKarteIn {
     std::atomic<T_UNSIGNED16> u16Watchdog;    // requests since the last valid reply
 };
 extern sIoDatenKarteIn stIoDatenKarteIn[10];
-
-// Requested write of a parameter with its live values and side effects:
-// general parameters go to zone 0. Until the write dispatcher is built this
-// is put_parameter alone; true when the value was taken.
-bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
-                       bool CheckWerkzeug, bool bViaSchnittstelle);
-// Requested read with the live values: general parameters from zone 0.
-// Until the write dispatcher is built this is get_parameter alone.
-T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 ram_earom, bool zyklisch);
-
-// Follow-up of a changed parameter (dependent parameters and limits, unit
-// conversion, interface defaults), called after each write that was taken,
-// with the write's storage mode; only zone 0 is handled.
-void check_mb_grenzen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 modus);
 
 // RAM value of parameter INDEX in zone 0, where the general parameters live.
 inline T_INTEGER32 para(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }

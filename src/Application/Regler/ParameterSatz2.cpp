@@ -5,6 +5,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "platform/Clock.h"
 
 std::atomic<T_UNSIGNED16> u16AktuellesDatum{0};
 std::atomic<T_UNSIGNED16> u16AktDatumSafetyVentil{0};
@@ -16,7 +17,7 @@ constexpr int TAGE_JE_JAHR_CODE = 372;
 constexpr int TAGE_JE_MONAT_CODE = 31;
 constexpr int BASIS_JAHR = 2018;
 
-QDate lokalesDatum() { return QDate::currentDate(); }
+QDate lokalesDatum() { return platform::localNow().date(); }
 std::atomic<QDate (*)()> datumQuelle{lokalesDatum};
 
 QDate heute() { return datumQuelle.load(rlx)(); }

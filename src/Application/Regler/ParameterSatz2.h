@@ -90,6 +90,6 @@ void WartungIntervallZaehlerZuruecksetzen();
 void GetCurrentDate();
 void GetDateSiVentOver();
 
-// Where "today" comes from (the local date by default); tests set a fixed
+// Where "today" comes from (the unit clock by default); tests set a fixed
 // day. Set it before other threads use the dates.
 void vSetzeDatumQuelle(QDate (*Quelle)());

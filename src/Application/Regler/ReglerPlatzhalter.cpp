@@ -4,6 +4,7 @@
 #include "Application/Regler/Festkomma.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/WasserVerteilerAlarme.h"
 
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
@@ -52,6 +53,10 @@ void sollwert_auswahl(bool)
 void istwert_out() {}
 // Stands in until the hour counters are built.
 void BetriebsstdRelais_zaehler() {}
+// Stands in until the hour counters are built.
+T_INTEGER16 GetVerbrauchteStunden() { return 0; }
+// Stands in until the hour counters are built.
+T_INTEGER16 GetPumpenStunden() { return 0; }
 
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
 std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built

@@ -38,6 +38,9 @@ void steuerungTQB(T_INTEGER16 key);
 void sollwert_auswahl(bool bNeu);
 void istwert_out();
 void BetriebsstdRelais_zaehler();
+// Hours until the next service, and the pump's hours since its last reset.
+T_INTEGER16 GetVerbrauchteStunden();
+T_INTEGER16 GetPumpenStunden();
 
 // Calls of the sequence control, so that the idle loop's tests see it run.
 struct sReglerAufrufe {

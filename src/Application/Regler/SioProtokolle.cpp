@@ -2,6 +2,7 @@
 
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/ModbusRtu.h"
@@ -412,6 +413,9 @@ void SioSPI(TimingWindow *) {}                         // stands in until the SP
 void SPI_ResetCommunication() {}                       // stands in until the SPI protocol is built
 
 // ---- Stand-ins of the fieldbuses ----
+
+void sync_alarm_type(T_INTEGER16) {}
+void check_alarm_configuration(T_INTEGER16) {}
 
 // Counts the calls, so that the parameter layer's tests can see them.
 // Stands in until the CANopen objects are built.

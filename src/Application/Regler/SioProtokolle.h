@@ -211,6 +211,11 @@ void SPI_Timing2();
 void SioSPI(TimingWindow *AktWindow);
 void SPI_ResetCommunication();
 
+// Bring the type and limits of EUROMAP 66 alarm block BLOCK (0..15) in
+// line with ALARM_LIMIT_KONF after it changed.
+void sync_alarm_type(T_INTEGER16 block);
+void check_alarm_configuration(T_INTEGER16 block);
+
 // CANopen mirror of a parameter's new RAM value.
 void canopen_ram_store(T_INTEGER16 index, T_INTEGER32 value);
 // CANopen idle work (every 100 ms) and the Profibus user layer (caller

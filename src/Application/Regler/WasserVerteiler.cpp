@@ -55,3 +55,21 @@ void Lese_EEPROM_WV2()
     u8LeseAdresseWV2 = 0;
     bLeseStatusWV2 = true;
 }
+
+// Stands in until the distributor EEPROM synchronisation is built: the image
+// positions go onto the board's write stack; the image itself stays empty.
+namespace {
+void kopiereBild(std::atomic<T_INTEGER16> *stapel, std::atomic<T_INTEGER16> &fuellstand)
+{
+    std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock());
+    if (fuellstand.load() > 4)
+        return;
+    for (T_INTEGER16 pos = 0; pos <= 56; ++pos) {
+        if (pos == 2 || pos == 3 || fuellstand.load() >= WV_EEPROM_WORTE)
+            continue;
+        stapel[fuellstand.fetch_add(1) + 1] = pos;
+    }
+}
+} // namespace
+void CopyQVMtoWV1() { kopiereBild(WV1_EEPROM_Stack, i16SchreibAdresseWV1); }
+void CopyQVMtoWV2() { kopiereBild(WV2_EEPROM_Stack, i16SchreibAdresseWV2); }

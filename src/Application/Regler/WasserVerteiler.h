@@ -54,6 +54,11 @@ extern std::atomic<T_UNSIGNED8> u8LeseAdresseWV2;
 extern std::atomic<T_INTEGER16> rec_buffer_wv1[WV_EEPROM_WORTE];
 extern std::atomic<T_INTEGER16> rec_buffer_wv2[WV_EEPROM_WORTE];
 
+// Queue the unit's whole image of board 1 (2) for writing to the board:
+// image positions 0, 1 and 4 to 56, when at most 4 writes are pending.
+void CopyQVMtoWV1();
+void CopyQVMtoWV2();
+
 // Start reading a board's EEPROM from word 0.
 void Lese_EEPROM_WV1();
 void Lese_EEPROM_WV2();

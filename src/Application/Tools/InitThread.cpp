@@ -5,6 +5,7 @@
 #include "Application/PC/LogBuch.h"
 #include "Application/PC/UsbDatei.h"
 #include "Application/Platzhalter.h"
+#include "Application/Tools/IstwertEintrag.h"
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"

@@ -4,8 +4,11 @@
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +33,31 @@ void SyncFlash()
     // "sync" is started directly rather than through a shell: there is
     // nothing for a shell to do, and it is one process less.
     platform::runCommand(QStringLiteral("sync"), {}, 100);
+}
+
+void vFkt_AusserhalbGuiThread(const std::function<void()> &work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    QEventLoop warten;
+    QThread *helfer = QThread::create(work);
+    // Queued into this thread: delivered by the loop below even when the
+    // work ends before the loop has started.
+    QObject::connect(helfer, &QThread::finished, &warten, &QEventLoop::quit, Qt::QueuedConnection);
+    helfer->start();
+    warten.exec(QEventLoop::ExcludeUserInputEvents);
+    helfer->wait();
+    delete helfer;
+}
+
+platform::CommandResult BefehlAusfuehren(const QString &programm, const QStringList &argumente, int zeitlimitMs)
+{
+    platform::CommandResult ergebnis;
+    vFkt_AusserhalbGuiThread([&] { ergebnis = platform::runCommand(programm, argumente, zeitlimitMs); });
+    return ergebnis;
 }
 
 bool bFkt_DateiErsetzen(const QString &Pfad, const QByteArray &Inhalt)

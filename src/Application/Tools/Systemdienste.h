@@ -1,9 +1,15 @@
 #pragma once
-// Board-support release, file-system flush and the preset of the input
-// word before the worker threads start; the crash-safe file rewrite.
+// Board-support release, file-system flush, external commands kept off the
+// GUI thread, the crash-safe file rewrite, and the preset of the input word
+// before the worker threads start.
+
+#include "platform/CommandRunner.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // True when the board-support release file "/home/root/bsp.txt" names the
 // release "K6240.03" in its first 8 bytes (case-sensitive, whole; a line
@@ -16,6 +22,17 @@ bool CheckBSPVersion();
 // blocks the caller for at most about 100 ms and does not report whether
 // the flush finished in that time. Any thread.
 void SyncFlash();
+
+// Runs WORK in the calling thread; called in the GUI thread, it runs WORK
+// on a helper thread instead and waits for its end in a local event loop
+// that keeps the GUI thread's timers running (the watchdog kick, the screen
+// refresh) and holds operator input back until WORK has ended. For work
+// that blocks on external commands; WORK must not open dialogs.
+void vFkt_AusserhalbGuiThread(const std::function<void()> &work);
+
+// One external command through the platform runner (argument list, time
+// limit ZEITLIMITMS), kept off the GUI thread as above. Any thread.
+platform::CommandResult BefehlAusfuehren(const QString &programm, const QStringList &argumente, int zeitlimitMs);
 
 // Replaces the file PFAD (a host path) by INHALT so that a crash or power
 // loss at any moment leaves either the old or the new file whole: writes

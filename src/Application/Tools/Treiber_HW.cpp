@@ -2,13 +2,17 @@
 
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/Log.h"
+#include "Application/Tools/Systemdienste.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 #include "platform/Gpio.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QVector>
 
 Treiber_HW *HW_Device = nullptr;
 
@@ -36,19 +40,19 @@ void schreibeGpio(int line, const char *datei, const QByteArray &text)
 
 // Standard output of one run of a network tool, as UTF-8 text; empty when
 // it failed, could not start or ran into its time limit.
-QString werkzeugAusgabe(const QString &programm, const QStringList &argumente)
+QString werkzeugAusgabe(const QStringList &argumente)
 {
-    const platform::CommandResult r = platform::runCommand(programm, argumente, NETZ_BEFEHL_ZEITLIMIT_MS);
-    if (!r.started || r.timedOut || r.refused)
+    const platform::CommandResult r = BefehlAusfuehren(QStringLiteral("ip"), argumente, NETZ_BEFEHL_ZEITLIMIT_MS);
+    if (!r.ok())
         return QString();
     return QString::fromUtf8(r.output);
 }
 
-void fuehreAus(const QString &programm, const QStringList &argumente)
+void fuehreAus(const QStringList &argumente)
 {
-    const platform::CommandResult r = platform::runCommand(programm, argumente, NETZ_BEFEHL_ZEITLIMIT_MS);
+    const platform::CommandResult r = BefehlAusfuehren(QStringLiteral("ip"), argumente, NETZ_BEFEHL_ZEITLIMIT_MS);
     if (!r.ok())
-        LogS(programm + QLatin1Char(' ') + argumente.join(QLatin1Char(' ')) + QStringLiteral(" fehlgeschlagen"));
+        LogS(QStringLiteral("ip ") + argumente.join(QLatin1Char(' ')) + QStringLiteral(" fehlgeschlagen"));
 }
 
 bool pruefeAdressen(const char *was, std::initializer_list<const QString *> texte)
@@ -62,35 +66,80 @@ bool pruefeAdressen(const char *was, std::initializer_list<const QString *> text
     return true;
 }
 
-// Field 5 of an IPv4 address line of "ip addr" ("address/prefix"), split at
-// "/"; an empty list for any other line (IPv6 lines included, whose
-// address would not be one of ours).
-QStringList adressFeld(const QString &zeile)
+// One global IPv4 address of eth0.
+struct Eth0Adresse {
+    QString adresse;
+    int praefix;     // -1 when the listing's prefix length is no number 0..32
+    bool dynamisch;  // leased by DHCP
+};
+
+// The global IPv4 addresses of eth0, from the one-line listing
+//   "2: eth0    inet 192.168.1.20/24 brd 192.168.1.255 scope global dynamic eth0\ ..."
+// read by field: field 1 the interface (exactly "eth0"), field 2 "inet",
+// field 3 address/prefix length; "dynamic" marks a lease. Lines of another
+// form, and host or link scope, are passed over.
+QVector<Eth0Adresse> eth0Adressen()
 {
-    const QStringList felder = zeile.split(QLatin1Char(' '));
-    if (felder.size() < 6 || felder.at(4) != QLatin1String("inet"))
-        return {};
-    return felder.at(5).split(QLatin1Char('/'));
+    QVector<Eth0Adresse> liste;
+    const QString ausgabe = werkzeugAusgabe({QStringLiteral("-4"), QStringLiteral("-o"), QStringLiteral("addr"),
+                                             QStringLiteral("show"), QStringLiteral("dev"), ETH0});
+    for (const QString &zeile : ausgabe.split(QLatin1Char('\n'))) {
+        const QStringList f = zeile.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (f.size() < 4 || f.at(1) != ETH0 || f.at(2) != QLatin1String("inet"))
+            continue;
+        const int scope = f.indexOf(QStringLiteral("scope"));
+        if (scope < 0 || scope + 1 >= f.size() || f.at(scope + 1) != QLatin1String("global"))
+            continue;
+        const QStringList a = f.at(3).split(QLatin1Char('/'));
+        if (a.size() != 2 || !IstIPv4Text(a.at(0)))
+            continue;
+        bool zahl = false;
+        int n = a.at(1).toInt(&zahl);
+        if (!zahl || n < 0 || n > 32 || a.at(1).startsWith(QLatin1Char('+')))
+            n = -1;
+        liste.append({a.at(0), n, f.contains(QStringLiteral("dynamic"))});
+    }
+    return liste;
 }
 
-// The address of the first IPv4 line of LISTE that holds MUSTER; empty
-// text when there is none.
-QString adresseAusZeileMit(const QStringList &liste, const QString &muster)
+T_UNSIGNED32 u32AusText(const QString &text)
 {
-    for (const QString &zeile : liste) {
-        if (!zeile.contains(muster))
-            continue;
-        const QStringList a = adressFeld(zeile);
-        if (!a.isEmpty() && IstIPv4Text(a.at(0)))
-            return a.at(0);
-    }
-    return QString();
+    T_UNSIGNED32 m = 0;
+    for (const QString &t : text.split(QLatin1Char('.')))
+        m = (m << 8) | t.toUInt();
+    return m;
 }
 
 QString maskeAusPraefix(int n)
 {
     const T_UNSIGNED32 m = n == 0 ? 0u : 0xFFFFFFFFu << (32 - n);
     return QString::asprintf("%u.%u.%u.%u", m >> 24, (m >> 16) & 0xFFu, (m >> 8) & 0xFFu, m & 0xFFu);
+}
+
+// Prefix length of a mask that check_netmask accepts.
+int praefixAusMaske(const QString &maske)
+{
+    int n = 0;
+    for (T_UNSIGNED32 m = u32AusText(maske); m & 0x80000000u; m <<= 1)
+        ++n;
+    return n;
+}
+
+// ADRESSE/PRAEFIX becomes eth0's static address: set (or kept) with
+// "ip addr replace", then every other static address the interface had
+// (another address, or this one with another prefix) removed, as the
+// device's "ifconfig eth0 ..." replaced its address. Leases stay: they are
+// the DHCP client's.
+void ersetzeAdresse(const QString &adresse, int praefix, const QVector<Eth0Adresse> &vorher)
+{
+    const QString neu = adresse + QLatin1Char('/') + QString::number(praefix);
+    fuehreAus({QStringLiteral("addr"), QStringLiteral("replace"), neu, QStringLiteral("dev"), ETH0});
+    for (const Eth0Adresse &alt : vorher) {
+        if (alt.dynamisch || alt.praefix < 0 || (alt.adresse == adresse && alt.praefix == praefix))
+            continue;
+        const QString weg = alt.adresse + QLatin1Char('/') + QString::number(alt.praefix);
+        fuehreAus({QStringLiteral("addr"), QStringLiteral("del"), weg, QStringLiteral("dev"), ETH0});
+    }
 }
 
 } // namespace
@@ -157,13 +206,14 @@ int Treiber_HW::set_summer_gpio5_1(int summer)
 
 QString Treiber_HW::show_ip_adress()
 {
-    // One listing for both kinds of line, so that static and leased address
-    // come from the same moment.
-    const QStringList zeilen = werkzeugAusgabe(QStringLiteral("ip"), {QStringLiteral("addr")}).split(QLatin1Char('\n'));
-    const QString geleast = adresseAusZeileMit(zeilen, QStringLiteral("scope global dynamic"));
-    if (!geleast.isEmpty())
-        return geleast;
-    return adresseAusZeileMit(zeilen, QStringLiteral("scope global eth0"));
+    // One listing for both kinds of address, so that static and leased
+    // address come from the same moment.
+    const QVector<Eth0Adresse> liste = eth0Adressen();
+    for (const Eth0Adresse &a : liste) {
+        if (a.dynamisch)
+            return a.adresse;
+    }
+    return liste.isEmpty() ? QString() : liste.first().adresse;
 }
 
 void Treiber_HW::set_ip_address(const QString &ip_adr)
@@ -171,47 +221,59 @@ void Treiber_HW::set_ip_address(const QString &ip_adr)
     LogS(QStringLiteral("Setze IP: ") + ip_adr);
     if (!pruefeAdressen("set_ip_address", {&ip_adr}))
         return;
-    // Twice: the second run after the first has ended.
-    fuehreAus(QStringLiteral("ifconfig"), {ETH0, ip_adr});
-    fuehreAus(QStringLiteral("ifconfig"), {ETH0, ip_adr});
+    // The mask stays: the prefix the interface has now, or, when it has no
+    // address yet, the stored mask.
+    const QVector<Eth0Adresse> vorher = eth0Adressen();
+    int praefix = -1;
+    for (const Eth0Adresse &a : vorher) {
+        if (!a.dynamisch && a.praefix >= 0) {
+            praefix = a.praefix;
+            break;
+        }
+    }
+    if (praefix < 0) {
+        QString maske;
+        CreateZahlenString(static_cast<T_INTEGER32>(u32Fkt_GetParameterPaar(SUBNET_MASK_LO, 0)), 0, maske,
+                           SUBNET_MASK_LO, false, FALSE);
+        if (!check_netmask(maske)) {
+            LogS(QStringLiteral("set_ip_address: keine Netzmaske fuer ") + ip_adr);
+            return;
+        }
+        praefix = praefixAusMaske(maske);
+    }
+    ersetzeAdresse(ip_adr, praefix, vorher);
 }
 
 QString Treiber_HW::show_gateway()
 {
-    const QString routen = werkzeugAusgabe(QStringLiteral("ip"), {QStringLiteral("route")});
-    const QStringList zeilen = routen.split(QLatin1Char('\n'));
-    for (const QString &zeile : zeilen) {
-        if (!zeile.contains(QLatin1String("default via")))
-            continue;
-        const QStringList felder = zeile.split(QLatin1Char(' '));
-        return felder.size() > 2 && IstIPv4Text(felder.at(2)) ? felder.at(2) : QString();
+    const QString routen = werkzeugAusgabe({QStringLiteral("-4"), QStringLiteral("route"), QStringLiteral("show"),
+                                            QStringLiteral("default"), QStringLiteral("dev"), ETH0});
+    for (const QString &zeile : routen.split(QLatin1Char('\n'))) {
+        const QStringList f = zeile.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (f.size() >= 3 && f.at(0) == QLatin1String("default") && f.at(1) == QLatin1String("via")
+            && IstIPv4Text(f.at(2)))
+            return f.at(2);
     }
-    // No default route: the network of the first route listed.
-    const QString netz = zeilen.first().section(QLatin1Char('/'), 0, 0);
-    return IstIPv4Text(netz) ? netz : QString();
+    // No default route: no gateway.
+    return QString();
 }
 
 void Treiber_HW::set_gateway(const QString &gateway)
 {
     if (!pruefeAdressen("set_gateway", {&gateway}))
         return;
-    fuehreAus(QStringLiteral("route"), {QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("gw"), gateway});
+    fuehreAus({QStringLiteral("route"), QStringLiteral("replace"), QStringLiteral("default"), QStringLiteral("via"),
+               gateway, QStringLiteral("dev"), ETH0});
 }
 
 QString Treiber_HW::show_netmask(const QString &ip_adr)
 {
     if (!IstIPv4Text(ip_adr))
         return QString();
-    const QStringList zeilen = werkzeugAusgabe(QStringLiteral("ip"), {QStringLiteral("addr")}).split(QLatin1Char('\n'));
-    for (const QString &zeile : zeilen) {
-        const QStringList a = adressFeld(zeile);
-        // The address itself must match, not a longer one that starts
-        // with it or the broadcast address of another line.
-        if (a.size() != 2 || a.at(0) != ip_adr)
-            continue;
-        bool zahl = false;
-        const int n = a.at(1).toInt(&zahl);
-        return zahl && n >= 0 && n <= 32 ? maskeAusPraefix(n) : QString();
+    // The address itself must match, not a longer one that starts with it.
+    for (const Eth0Adresse &a : eth0Adressen()) {
+        if (a.adresse == ip_adr)
+            return a.praefix >= 0 ? maskeAusPraefix(a.praefix) : QString();
     }
     return QString();
 }
@@ -220,19 +282,20 @@ void Treiber_HW::set_netmask(const QString &netmask, const QString &ip_adr)
 {
     if (!pruefeAdressen("set_netmask", {&netmask, &ip_adr}))
         return;
-    fuehreAus(QStringLiteral("ifconfig"), {ETH0, ip_adr, QStringLiteral("netmask"), netmask});
+    if (!check_netmask(netmask)) {
+        LogS(QStringLiteral("set_netmask: keine Netzmaske: ") + netmask);
+        return;
+    }
+    ersetzeAdresse(ip_adr, praefixAusMaske(netmask), eth0Adressen());
 }
 
 bool Treiber_HW::check_netmask(const QString &netmask)
 {
     if (!IstIPv4Text(netmask))
         return false;
-    T_UNSIGNED32 m = 0;
-    for (const QString &t : netmask.split(QLatin1Char('.')))
-        m = (m << 8) | t.toUInt();
     // Contiguous from the top: the inverted mask plus one is a power of two
     // (or wraps to 0 for the all-zero mask).
-    const T_UNSIGNED32 frei = ~m;
+    const T_UNSIGNED32 frei = ~u32AusText(netmask);
     return (frei & (frei + 1u)) == 0u;
 }
 

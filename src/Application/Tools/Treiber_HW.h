@@ -16,17 +16,21 @@
 //   131   in         -        -      prepared only
 //   133   -          -        -      exported only
 //
-// Network: every operation runs the system's tools anew ("ip addr",
-// "ip route", "ifconfig", "route") as argument lists with a time limit; no
-// shell, and no text reaches a tool unless it is an IPv4 address in
+// Network: every operation runs the system's tool "ip" anew, as argument
+// lists with a time limit (off the GUI thread when called there); no
+// shell, and no text reaches the tool unless it is an IPv4 address in
 // canonical dotted decimal form (IstIPv4Text), so a text can never change
-// what a command does. The show operations read the tools' lines by field
-// position (blank-separated, empty fields kept):
+// what a command does.
 //
-//   ip addr   "    inet 192.168.1.50/24 brd 192.168.1.255 scope global dynamic eth0"
-//              field 4 "inet", field 5 address/prefix length
-//   ip route  "default via 192.168.1.1 dev eth0"   field 2 the gateway
-//             "192.168.1.0/24 dev eth0 ..."        network of the first route
+//   read      ip -4 -o addr show dev eth0
+//             "2: eth0    inet 192.168.1.50/24 brd 192.168.1.255 scope global dynamic eth0\ ..."
+//             field 1 the interface, 2 "inet", 3 address/prefix length,
+//             "dynamic" a lease; only scope global counts
+//             ip -4 route show default dev eth0
+//             "default via 192.168.1.1 proto static"   field 2 the gateway
+//   address   ip addr replace A/P dev eth0, then ip addr del for every other
+//             static address eth0 had (ifconfig's replacement of the address)
+//   gateway   ip route replace default via G dev eth0
 //
 // Threads: the network operations run in the calling thread (start-up
 // thread, the parameter readers and writers) and block it while their tools
@@ -72,30 +76,31 @@ public:
     // Present IPv4 address of eth0, a DHCP-leased one taking precedence over
     // a static one; empty text when there is none.
     QString show_ip_adress();
-    // Sets the address of eth0 (ifconfig run twice, the second after the
-    // first has ended). A text that is no address runs nothing.
+    // Makes IP_ADR eth0's address, keeping the prefix length of its present
+    // static address (the stored mask when it has none); the default route
+    // may go with the old address, so callers apply the gateway after it.
+    // A text that is no address runs nothing.
     void set_ip_address(const QString &ip_adr);
 
-    // The default gateway; without a default route the network of the first
-    // route; empty text without routes.
+    // The default gateway of eth0; empty text without a default route.
     QString show_gateway();
-    // Adds a default route over GATEWAY. A text that is no address runs
-    // nothing.
+    // Sets (or replaces) the default route over GATEWAY. A text that is no
+    // address runs nothing.
     void set_gateway(const QString &gateway);
 
-    // The mask of the address line of eth0's address IP_ADR, dotted; empty
-    // text when there is no such line.
+    // The mask of eth0's address IP_ADR (exactly that address), dotted;
+    // empty text when there is no such address.
     QString show_netmask(const QString &ip_adr);
-    // Sets address and mask of eth0 in one call. Texts that are no
-    // addresses run nothing.
+    // Makes IP_ADR with NETMASK eth0's address in one step. Texts that are
+    // no addresses, or a mask check_netmask refuses, run nothing.
     void set_netmask(const QString &netmask, const QString &ip_adr);
 
     // True when NETMASK is an address whose set bits form one run from the
     // most significant bit down (the all-zero mask included).
-    bool check_netmask(const QString &netmask);
+    static bool check_netmask(const QString &netmask);
     // True when gateway and address lie in the same subnet under the mask.
     // The three values in the same form (the parameter pairs' 32 bits).
-    bool check_gateway(T_UNSIGNED32 u32StandardGateway, T_UNSIGNED32 u32IPAdresse, T_UNSIGNED32 u32NetzMaske);
+    static bool check_gateway(T_UNSIGNED32 u32StandardGateway, T_UNSIGNED32 u32IPAdresse, T_UNSIGNED32 u32NetzMaske);
 
     // Appends the section "[DHCP]" with "VendorClassIdentifier=HARLOW-QVM"
     // to the network file unless it already names a vendor class; a missing

@@ -1,7 +1,7 @@
 #include "Application/Tools/WorkerThreads.h"
 
 #include "Application/PC/Earom.h"
-#include "Application/Platzhalter.h"
+#include "Application/Tools/IstwertEintrag.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"

@@ -1,0 +1,38 @@
+#pragma once
+// Side effects of requested parameter writes: the parameters that are
+// commands or settings of the system around the controller (clock,
+// network, remote view, language, remote interface, resets, files,
+// distributor copies) and those whose write sets something besides the
+// value. put_parameter_pre hands every request here first.
+//
+// Commands (date, hwclock, ip, x11vnc, killall) are argument lists through
+// the platform runner with a time limit each, off the GUI thread; only
+// texts the unit formats from numbers reach them. Messages and questions
+// go through vFkt_Meldung / vFkt_Frage: from a thread other than the GUI
+// thread a question is asked later by the GUI thread, and the change it
+// guards is made only on the operator's yes, there.
+//
+// Threads: the caller's (GUI thread for screens, the idle thread, the
+// interface and companion threads for remote writes).
+
+#include "Application/Regler/Def.h"
+
+// When INDEX has a side effect: carries the write of WERT to INDEX in ZONE
+// (general parameters already in zone 0) out, puts put_parameter_pre's
+// result into ERGEBNIS and returns true. For every other parameter: false,
+// nothing done (the caller takes the plain write).
+bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus,
+                       bool bViaSchnittstelle, bool &ergebnis);
+
+// DELETE_ALL: deletes the operator's data, exactly these (application
+// directory A, "/home/root" on the device; what does not exist is skipped):
+//   A/logbuch/LogFile.log, A/logbuch/log_para_items.txt
+//   A/programm/ (with its content; the running program stops, the list reloads)
+//   A/werkzeug/ (with its content; the recipe list reloads)
+//   A/alog.dat, /home/root/zid_node/assets/alarms.txt
+//   A/spare/, A/manual/ (with their content)
+//   /home/root/zid_node/assets/*.log
+//   /home/root/zid_node/assets/processdata/, .../changelog/ (with their content)
+// then empties the alarm log, which rewrites alog.dat as 72 empty records.
+// A folder that is a symbolic link loses the link, never what it points to.
+void vFkt_BenutzerdatenLoeschen();

@@ -1,0 +1,133 @@
+// Requested reads and writes of parameters (see ParameterPre.h).
+
+#include "Application/Regler/ParameterPre.h"
+
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
+#include "Application/Regler/IoBus.h"
+#include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/NetzwerkUebernahme.h"
+#include "Application/Regler/Nebenwirkungen.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/WertText.h"
+#include "Application/Tools/Log.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr auto rlx = std::memory_order_relaxed;
+
+T_INTEGER32 u32(T_UNSIGNED32 v) { return static_cast<T_INTEGER32>(v); }
+
+// The address pair LO in zone 0, refreshed from the interface first when a
+// value is fetched for editing or export under DHCP.
+T_INTEGER32 adressPaar(T_INTEGER16 lo, bool zyklisch, void (*uebernahme)())
+{
+    if (!zyklisch && para(DHCP_STATUS) == 1)
+        uebernahme();
+    return u32(u32Fkt_GetParameterPaar(lo, 0));
+}
+
+} // namespace
+
+T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 ram_earom, bool zyklisch)
+{
+    if (istParameterAllg(index))
+        zone = 0;
+    switch (index) {
+    case SYSTEM_DATE:
+        return u16Fkt_TagCode(platform::localNow().date());
+    case SYSTEM_TIME: {
+        const QTime t = platform::localNow().time();
+        return t.hour() * 60 + t.minute();
+    }
+    case TIMER_LOW:
+        return u32(u32_anz_betriebsstd.load(rlx));
+    case NEXT_SERVICE_SAFETYVALVE:
+        return GetVerbrauchteTage();
+    case COUNTER_VALVECOOLING_LOW:
+        return u32(u32_anz_ZaehlerZyklusKuehlen.load(rlx));
+    case COUNTER_VALVEFILLING_LOW:
+        return u32(u32_anz_ZaehlerZyklusFuellen.load(rlx));
+    case COUNTER_VALVEDAVOZER_LOW:
+        return u32(u32_anz_ZaehlerZyklusDavozer.load(rlx));
+    case DEVICE_NR_LO:
+        return u32(u32Fkt_GetParameterPaar(DEVICE_NR_LO, 0));
+    case SENSOR_CONDITION:
+        return u32(SensorStatusSH.load(rlx));
+    case NEXTSERVICE_HOURS:
+        return GetVerbrauchteStunden();
+    case PUMPE_TIMER_LOW:
+        return GetPumpenStunden();
+    case EXT_KONTAKTE:
+        return u16ExtKontakte.load(rlx);
+    case EXT_KONTAKTE_2:
+        return u16ExtStatus.load(rlx);
+    case EXT_KONTAKTE_3:
+        return u16ExtKonDia.load(rlx);
+    case AUSGAENGE_1:
+        return u16_OutWord.load(rlx);
+    case AUSGAENGE_2:
+        return u16_OutWord_Erw.load(rlx);
+    case AUSGAENGE_3:
+        return u16_OutWord_Diagnose.load(rlx);
+    case ZAEHLER_RELAIS_HYBRID:
+        return u32(u32_anz_ZaehlerRelais1.load(rlx));
+    case IP_ADR_LO:
+        return adressPaar(IP_ADR_LO, zyklisch, InitIPAddress);
+    case SUBNET_MASK_LO:
+        return adressPaar(SUBNET_MASK_LO, zyklisch, InitNetMask);
+    case STANDARD_GATEWAY_LO:
+        return adressPaar(STANDARD_GATEWAY_LO, zyklisch, InitGateway);
+    case AUSGAENGE_4:
+        return OutputIndexWV_Ventil.load(rlx);
+    case PR_START_TEMPERATUR:
+    case PR_END_TEMPERATUR:
+    case PR_DAUER:
+        return DummyParameter.load(rlx);
+    default:
+        return get_parameter(index, zone, ram_earom);
+    }
+}
+
+bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom)
+{
+    const T_INTEGER16 wert16 = static_cast<T_INTEGER16>(wert);
+    put_parameter(index, zone, wert16, ram_earom, FALSE);
+    update_status(zone);
+    check_mb_grenzen(index, zone, wert16, ram_earom);
+    return true;
+}
+
+bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
+                       bool bCheckWerkzeug, bool bViaSchnittstelle)
+{
+    if (index < 0 || index >= ANZ_PARAMETER_ZEILEN) {
+        LogS(QStringLiteral("put_parameter_pre: Index %1 abgewiesen").arg(index));
+        return false;
+    }
+    if (istParameterAllg(index))
+        zone = 0;
+    if (zone < 0 || zone >= ANZ_ZONEN) {
+        LogS(QStringLiteral("put_parameter_pre: Zone %1 abgewiesen").arg(zone));
+        return false;
+    }
+    // Before the dispatch: a recipe parameter asked to change unloads the
+    // recipe even when the change is then refused.
+    if (bCheckWerkzeug)
+        CheckWerkzeug(index, wert, zone);
+
+    bool ergebnis = true;
+    if (bFkt_Nebenwirkung(index, zone, wert, ram_earom, bViaSchnittstelle, ergebnis))
+        return ergebnis;
+    return bFkt_PutParameterStandard(index, zone, wert, ram_earom);
+}
+
+void ToggleParameter(T_INTEGER16 index)
+{
+    put_parameter_pre(index, 0, para(index) == 0 ? 1 : 0, SPEICHERN, true, false);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Requested reads and writes of parameters: the two doors through which
+// screens, machine protocols, fieldbuses, the companion process and the
+// sequence control see and change the unit.
+//
+// get_parameter_pre computes the live parameters on demand (clock,
+// counters, input and output words, network addresses); put_parameter_pre
+// carries out a requested change with its side effects (Nebenwirkungen.h),
+// or writes the value, refreshes the status words and re-checks the
+// parameters that depend on it (Grenzpruefung.h).
+//
+// Arguments of put_parameter_pre: storage mode 1 for an operator's or a
+// remote change, 0 for start-up code that only mirrors the system's state;
+// CheckWerkzeug true for parameter edits on the screens and remote
+// parameter writes (a changed recipe parameter unloads the recipe), false
+// for switching and other control actions; bViaSchnittstelle false only
+// for edits the operator makes on a screen (questions are asked only
+// then).
+//
+// Result of put_parameter_pre: false for the commands DELETE_ALL,
+// PARAMETER_STORE and IEA (never written), for a subnet mask or default
+// gateway the network check refuses, and for an index or zone outside the
+// table; true in every other case, also when the change was refused with a
+// message or turned into another value (the caller reloads what it shows).
+//
+// Threads: the caller's; side effects that run commands block it (commands
+// from the GUI thread run on a helper thread while its timers go on).
+// Messages and questions reach the operator from any thread
+// (BedienerAnfragen.h).
+
+#include "Application/Regler/Def.h"
+
+// The value a screen, protocol, export or the companion should see: the
+// live value of the parameters that have one, else get_parameter (read
+// mode RAM_EAROM). General parameters are read in zone 0. A non-ZYKLISCH
+// read of IP_ADR_LO, SUBNET_MASK_LO or STANDARD_GATEWAY_LO under DHCP
+// first takes the interface's value into the pair; ZYKLISCH reads (screen
+// refresh) never run a network tool.
+T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 ram_earom, bool zyklisch);
+
+// A requested change (see above). General parameters go to zone 0.
+bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
+                       bool CheckWerkzeug, bool bViaSchnittstelle);
+
+// The plain write of a requested change without side effect: put_parameter
+// of the low 16 bits of WERT, update_status, check_mb_grenzen; true.
+bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom);
+
+// Switches INDEX (zone 0) between 0 and 1: 1 when its RAM value is 0, else
+// 0, through put_parameter_pre, stored, as an operator's edit.
+void ToggleParameter(T_INTEGER16 index);

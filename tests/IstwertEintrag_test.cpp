@@ -1,0 +1,130 @@
+// Trend rings: the sampling cadences of the four rings, their wrap and the
+// restart delay; ten minutes of stepped operation fill the rings.
+
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Tools/IstwertEintrag.h"
+#include "Application/Tools/WorkerThreads.h"
+#include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
+#include "support/UnitHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class IstwertListen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        for (cIstwertEintrag **r : ringe)
+            *r = new cIstwertEintrag(); // never freed, as in the unit
+        vIstwertListenZuruecksetzen();
+        NeustartVerz = 0;
+    }
+    void TearDown() override { SetzeParameterZurueck(); }
+
+    // One sampling step with the set point at WERT and each actual value a
+    // fixed distance above it, so that a sample shows its step and row.
+    static void schritt(T_INTEGER16 wert)
+    {
+        const T_INTEGER16 reihen[] = {SOLLWERT_AKT,       ISTWERT_INTERN,   ISTWERT_EXT,
+                                      ISTWERT_RUECKLAUF,  ISTWERT_DURCHFLUSS, ISTWERT_DRUCK_VL,
+                                      ISTWERT_DRUCK_BEHAELTER};
+        for (int k = 0; k < 7; ++k)
+            put_parameter(reihen[k], 0, T_INTEGER16(wert + 1000 * k), NUR_RAM, FALSE);
+        AktuallisiereListe();
+    }
+    // The set points a ring holds, oldest first.
+    static std::vector<int> sollwerte(const cIstwertEintrag &r)
+    {
+        std::vector<int> v;
+        const int n = r.Anzahl();
+        const int start = r.Reset ? 0 : r.ListIndex.load();
+        for (int i = 0; i < n; ++i)
+            v.push_back(r.SollWertAkt[(start + i) % ISTWERT_LISTE_LAENGE]);
+        return v;
+    }
+
+    cIstwertEintrag **ringe[4] = {&IstWertEintrag1Min10Min, &IstWertEintrag1h, &IstWertEintrag5h, &IstWertEintrag24h};
+};
+
+TEST_F(IstwertListen, RingsSampleAtTheirCadencesAndWrapAfter600)
+{
+    for (int n = 1; n <= 600; ++n)
+        schritt(T_INTEGER16(n));
+
+    const cIstwertEintrag &r10 = *IstWertEintrag1Min10Min;
+    EXPECT_EQ(r10.ListIndex, 0);
+    EXPECT_FALSE(r10.Reset);
+    EXPECT_EQ(r10.Anzahl(), 600);
+    EXPECT_EQ(r10.SollWertAkt[0], 1);
+    EXPECT_EQ(r10.SollWertAkt[599], 600);
+    EXPECT_EQ(r10.IstWertRegelung[599], 1600);
+    EXPECT_EQ(r10.IstWertDruckBehaelter[599], 6600);
+
+    // 1 hour: steps 3, 9, 15, 21, 27 of every 30; 5 hours: step 30;
+    // 24 hours: step 144.
+    std::vector<int> stunde, fuenf;
+    for (int n = 1; n <= 600; ++n) {
+        const int imZyklus = (n - 1) % 30;
+        if (imZyklus == 2 || imZyklus == 8 || imZyklus == 14 || imZyklus == 20 || imZyklus == 26)
+            stunde.push_back(n);
+        if (imZyklus == 29)
+            fuenf.push_back(n);
+    }
+    EXPECT_EQ(sollwerte(*IstWertEintrag1h), stunde);
+    EXPECT_EQ(stunde.size(), 100u);
+    EXPECT_EQ(sollwerte(*IstWertEintrag5h), fuenf);
+    EXPECT_EQ(sollwerte(*IstWertEintrag24h), (std::vector<int>{144, 288, 432, 576}));
+    EXPECT_EQ(IstWertEintrag24h->IstWertRuecklauf[0], 3144);
+
+    // Wrapped: the next sample overwrites the oldest.
+    schritt(601);
+    EXPECT_EQ(r10.ListIndex, 1);
+    EXPECT_EQ(sollwerte(r10).front(), 2);
+    EXPECT_EQ(sollwerte(r10).back(), 601);
+}
+
+TEST_F(IstwertListen, NothingChangesDuringTheRestartDelay)
+{
+    schritt(1);
+    schritt(2);
+    NeustartVerz = 3;
+    for (int n = 0; n < 200; ++n)
+        schritt(99);
+    EXPECT_EQ(sollwerte(*IstWertEintrag1Min10Min), (std::vector<int>{1, 2}));
+    EXPECT_EQ(IstWertEintrag1h->Anzahl(), 0);
+    // The step counters waited as well: the third sampling step is the
+    // 1-hour ring's first.
+    NeustartVerz = 0;
+    schritt(3);
+    EXPECT_EQ(sollwerte(*IstWertEintrag1h), std::vector<int>{3});
+}
+
+TEST_F(IstwertListen, TenMinutesOfSteppedOperationFillTheTenMinuteRing)
+{
+    HostRoot root;
+    UnitHarness h;
+    SpeicherZyklusZuruecksetzen();
+    h.start();
+    // The zone control counts the restart delay down in its first steps.
+    NeustartVerz = 0;
+    for (int takt = 0; takt < 12000; ++takt) { // 50 ms storage ticks
+        h.step(5);
+        SpeicherTakt();
+    }
+    EXPECT_EQ(IstWertEintrag1Min10Min->Anzahl(), 600);
+    EXPECT_EQ(IstWertEintrag1h->Anzahl(), 100);
+    EXPECT_EQ(IstWertEintrag5h->Anzahl(), 20);
+    EXPECT_EQ(IstWertEintrag24h->Anzahl(), 4);
+    // The samples are the acquisition's actual values (water at room
+    // temperature), not empty slots.
+    EXPECT_GT(IstWertEintrag1Min10Min->IstWertRegelung[599], 10);
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "support/Bediener.h"
+
+#include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/ButtonSimple.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QtTest/QTest>
+
+Bediener::Bediener(Antwort a) : antwort(a)
+{
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        if (!frage)
+            return;
+        gesehen.push_back(frage->LabelHauptText->text());
+        if (waehrendOffen)
+            waehrendOffen();
+        if (antwort == Rechts)
+            QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
+        else if (antwort == Links)
+            QTest::mouseClick(frage->ButtonLeft, Qt::LeftButton);
+        else
+            frage->reject();
+    });
+    timer_.start(1);
+}
+
+QString TextVon(int id)
+{
+    T_UNSIGNED16 puffer[701];
+    vFkt_GetDfString16(puffer, id, 0);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(puffer));
+}
