@@ -35,12 +35,13 @@ Abbild abbild()
             a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
     return a;
 }
-// (index, zone) -> new value of what changed from VORHER to NACHHER.
-Abbild aenderungen(const Abbild &vorher, const Abbild &nachher)
+// (index, zone) -> new value of what changed from VORHER to NACHHER; with
+// OHNE_STATUS not the two status words that every taken write refreshes.
+Abbild aenderungen(const Abbild &vorher, const Abbild &nachher, bool ohneStatus)
 {
     Abbild d;
     for (const auto &[k, v] : nachher)
-        if (vorher.at(k) != v)
+        if (vorher.at(k) != v && !(ohneStatus && (k.first == CONTROLLER_STATUS || k.first == GERAETE_STATUS)))
             d[k] = v;
     return d;
 }
@@ -173,7 +174,7 @@ TEST_F(Anfragen, WritesReachTheirParameterOrAreRefusedWithoutChange)
         const Abbild vorher = abbild();
         const int warteschlange = i16Fkt_EAStackAnzahl();
         EXPECT_EQ(frage(f.anfrage), f.antwort);
-        const Abbild d = aenderungen(vorher, abbild());
+        const Abbild d = aenderungen(vorher, abbild(), f.antwort == "0");
         EXPECT_EQ(d, f.erwartet) << "changed:" << text(d);
         if (f.antwort == "1") {
             EXPECT_EQ(i16Fkt_EAStackAnzahl(), warteschlange) << "nothing queued for the EEPROM";

@@ -21,6 +21,7 @@
 // write what is the companion's business.
 
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ProgrammeRezepte.h"
