@@ -163,9 +163,9 @@ std::optional<QByteArray> NodeProcess::BearbeiteAnfrage(const QList<QByteArray> 
 {
     const QByteArray &name = felder[1];
     if (name == "get_param_data")
-        return (NodeDataConnector->ExportListe() + NodeDataConnector->ExportListeWqx()).toUtf8();
+        return NodeDataConnector->ExportListe().toUtf8() + NodeDataConnector->ExportListeWqx().toUtf8();
     if (name == "get_param_metadata")
-        return (NodeDataConnector->ExportMetaDataList() + NodeDataConnector->ExportMetaDataListWqx()).toUtf8();
+        return NodeDataConnector->ExportMetaDataList().toUtf8() + NodeDataConnector->ExportMetaDataListWqx().toUtf8();
 
     if (name == "set_param") {
         const auto wert = felder.size() > 3 ? zahl(felder[3]) : std::nullopt;

@@ -98,10 +98,31 @@ void metaZeile(QString &s, const node_parameter_satz &z, int kreis)
     s += QLatin1String("\r\n");
 }
 
+// Lines a list of the tables gives, header included.
+template <size_t N>
+int zeilenAnzahl(const Tabelle (&tabellen)[N])
+{
+    int n = 1;
+    for (const Tabelle &t : tabellen)
+        for (int i = 0; i < t.anzahl; ++i)
+            n += t.zeilen[i].ZoneType == zone_para ? ANZ_KREISE : 1;
+    return n;
+}
+
+// Starts a list in S with room for its lines, so that it is not copied while
+// it grows; the room is kept for the next list.
+template <size_t N>
+void beginne(QString &s, const QString &kopf, const Tabelle (&tabellen)[N], int zeichenProZeile)
+{
+    s.resize(0);
+    s.reserve(zeilenAnzahl(tabellen) * zeichenProZeile);
+    s += kopf;
+}
+
 template <size_t N>
 void werteListe(QString &s, const Tabelle (&tabellen)[N])
 {
-    s = kKopfWerte;
+    beginne(s, kKopfWerte, tabellen, 80);
     for (const Tabelle &t : tabellen) {
         for (int i = 0; i < t.anzahl; ++i) {
             const node_parameter_satz &z = t.zeilen[i];
@@ -119,7 +140,7 @@ void werteListe(QString &s, const Tabelle (&tabellen)[N])
 template <size_t N>
 void metaListe(QString &s, const Tabelle (&tabellen)[N])
 {
-    s = kKopfMeta;
+    beginne(s, kKopfMeta, tabellen, 48);
     for (const Tabelle &t : tabellen) {
         for (int i = 0; i < t.anzahl; ++i) {
             const node_parameter_satz &z = t.zeilen[i];
@@ -149,7 +170,7 @@ QString NodeNet::ExportMetaDataList()
 
 QString NodeNet::ExportListeWqx()
 {
-    qTextString.clear();
+    qTextString.resize(0);
     if (verteilerVorhanden())
         werteListe(qTextString, kVerteiler);
     return qTextString;
@@ -157,7 +178,7 @@ QString NodeNet::ExportListeWqx()
 
 QString NodeNet::ExportMetaDataListWqx()
 {
-    qTextString.clear();
+    qTextString.resize(0);
     if (verteilerVorhanden())
         metaListe(qTextString, kVerteiler);
     return qTextString;
