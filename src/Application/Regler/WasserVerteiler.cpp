@@ -3,6 +3,9 @@
 // them.
 #include "Application/Regler/WasserVerteiler.h"
 
+#include "Application/Regler/Parameter.h"
+#include "Application/Tools/Log.h"
+
 #include <atomic>
 
 std::atomic<int> i32WV1Aufrufe{0};
@@ -73,3 +76,52 @@ void kopiereBild(std::atomic<T_INTEGER16> *stapel, std::atomic<T_INTEGER16> &fue
 } // namespace
 void CopyQVMtoWV1() { kopiereBild(WV1_EEPROM_Stack, i16SchreibAdresseWV1); }
 void CopyQVMtoWV2() { kopiereBild(WV2_EEPROM_Stack, i16SchreibAdresseWV2); }
+
+// ---- Pairing and comparison (stand in until the distributors are built) ----
+
+namespace {
+
+bool IstBekannt(const std::atomic<T_INTEGER16> *gelesen, T_INTEGER32 marke)
+{
+    const T_INTEGER32 lo = get_parameter(DEVICE_NR_LO, 0, LESE_RAM);
+    const T_INTEGER32 hi = get_parameter(DEVICE_NR_HI, 0, LESE_RAM);
+    return T_UNSIGNED16(gelesen[0].load()) == T_UNSIGNED16(lo) &&
+           T_UNSIGNED16(gelesen[1].load()) == T_UNSIGNED16(hi + marke);
+}
+
+bool VergleicheWorte(const std::atomic<T_INTEGER16> *a, const std::atomic<T_INTEGER16> *b, int von, int bis,
+                     int &index)
+{
+    for (int i = von; i <= bis; ++i) {
+        if (a[i].load() != b[i].load()) {
+            index = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool IstWV1Bekannt() { return IstBekannt(rec_buffer_wv1, 0x2000); }
+bool IstWV2Bekannt() { return IstBekannt(rec_buffer_wv2, 0x4000); }
+
+bool IstInhaltWV1IdentischMitQVM(int &index)
+{
+    return !WV_ParameterSatz || VergleicheWorte(rec_buffer_wv1, WV_ParameterSatz->InternWV1EEPROMcopy, 4, 56, index);
+}
+
+bool IstInhaltWV2IdentischMitQVM(int &index)
+{
+    return !WV_ParameterSatz || VergleicheWorte(rec_buffer_wv2, WV_ParameterSatz->InternWV2EEPROMcopy, 4, 36, index);
+}
+
+bool IstServicInhaltWV2IdentischMitWV1(int &index)
+{
+    return VergleicheWorte(rec_buffer_wv2, rec_buffer_wv1, 37, 56, index);
+}
+
+// Stand in until the distributors are built: adopting a board's contents
+// needs the board's parameter table.
+void CopyWV1toQVM() { Log("CopyWV1toQVM: distributor adoption not available yet"); }
+void CopyWV2toQVM() { Log("CopyWV2toQVM: distributor adoption not available yet"); }

@@ -62,3 +62,19 @@ void CopyQVMtoWV2();
 // Start reading a board's EEPROM from word 0.
 void Lese_EEPROM_WV1();
 void Lese_EEPROM_WV2();
+
+// Pairing and comparison of the boards' read EEPROMs with the unit (the
+// navigation bar's check 5 s after start).
+// Paired with this unit: word 0 is DEVICE_NR_LO, word 1 DEVICE_NR_HI plus
+// the board-slot marker (0x2000 board 1, 0x4000 board 2).
+bool IstWV1Bekannt();
+bool IstWV2Bekannt();
+// Board words 4..56 (board 2: 4..36) equal the unit's image; otherwise false
+// with the first differing index in INDEX.
+bool IstInhaltWV1IdentischMitQVM(int &index);
+bool IstInhaltWV2IdentischMitQVM(int &index);
+// The shared service part (words 37..56) equal in both boards.
+bool IstServicInhaltWV2IdentischMitWV1(int &index);
+// Adopt a board's contents into the distributor parameters and the image.
+void CopyWV1toQVM();
+void CopyWV2toQVM();
