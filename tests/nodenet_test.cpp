@@ -1,6 +1,7 @@
 // The companion's parameter tables and the value and metadata lists built
 // from them.
 
+#include "Application/Menu.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Tools/nodenet.h"
@@ -13,6 +14,8 @@
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -81,6 +84,40 @@ TEST(NodeParameterTabellen, IdsAreUniqueFitTheirFieldAndNeverLookLikeACircuitSuf
             if (!ohneParameter) {
                 EXPECT_TRUE(z.ParamIndex >= 0 && z.ParamIndex < PARAMETER_MAX_2) << z.id;
             }
+        }
+    }
+}
+
+// A settings row is labelled as the menus label its parameter: where menu
+// entries label it with different texts, the lowest text id.
+TEST(NodeParameterTabellen, SettingsRowsCarryTheMenusLabelOfTheirParameter)
+{
+    std::map<int, int> menuText; // parameter -> lowest text id of an entry naming it
+    for (const sMenu *m : AlleMenues)
+        for (int i = 0; i < m->i32CountOfMenuItems; ++i) {
+            const sMenuItem &e = m->pMenuItems[i];
+            if (e.ParamIndex < 0)
+                continue;
+            auto it = menuText.find(e.ParamIndex);
+            if (it == menuText.end() || int(e.DataFlash_ParaTextIndex) < it->second)
+                menuText[e.ParamIndex] = int(e.DataFlash_ParaTextIndex);
+        }
+    // Rows that carry the label of their own screen.
+    const QSet<QString> eigene = {"CTRL_COOL_EVACUATE_OFF", "SW_VERSION_IO_BOARD", "SW_VERSION_DIAGNOSE_BOARD",
+                                  "CONTROL_ON", "GERAETEKENNUNG"};
+    const struct {
+        const node_parameter_satz *z;
+        int n;
+    } tabellen[] = {{dr_node_parameter_fix, LengthNodeParameterListFix},
+                    {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix}};
+    for (const auto &t : tabellen) {
+        for (int i = 0; i < t.n; ++i) {
+            const node_parameter_satz &z = t.z[i];
+            if (z.ParamIndex < 0 || eigene.contains(QString::fromLatin1(z.id)))
+                continue;
+            const auto it = menuText.find(z.ParamIndex);
+            ASSERT_NE(it, menuText.end()) << z.id << " is named by no menu";
+            EXPECT_EQ(int(z.translationKey), it->second) << z.id;
         }
     }
 }
