@@ -4,6 +4,8 @@
 
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Festkomma.h"
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Regler/SioProtokolle.h"
@@ -22,6 +24,9 @@
 
 #include <map>
 #include <tuple>
+
+// The control sensor the sensor selection chose (6: the OPC UA value).
+extern std::atomic<T_INTEGER16> AktuellerIstwert;
 
 namespace {
 
@@ -285,6 +290,20 @@ TEST_F(Anfragen, OpcUaActualValueOnlyWhileOpcUaHasControl)
     WatchdogCounterIstwertOpcUa = 80;
     EXPECT_EQ(frage("set_param::%%::ISTWERT_OPC_UA::%%::62"), "0");
     EXPECT_EQ(WatchdogCounterIstwertOpcUa, 0);
+    // With the OPC UA value as the control sensor, the companion's feed of
+    // 61.0 becomes the control value; without remote mode there is none.
+    const T_INTEGER16 vorher = AktuellerIstwert;
+    AktuellerIstwert = 6;
+    put_parameter(SIO_PROTOKOLL, 0, 8, NUR_RAM, FALSE);
+    sio_remote = true;
+    EXPECT_EQ(frage("set_param::%%::ISTWERT_OPC_UA::%%::61::%%::1"), "0");
+    get_istwert(0);
+    EXPECT_EQ(para(ISTWERT), 61);
+    EXPECT_EQ(rz[0].x, anz_to_bit(61, rz[0].mb_anfang, rz[0].mb_ende));
+    sio_remote = false;
+    get_istwert(0);
+    EXPECT_EQ(para(ISTWERT), 5000);
+    AktuellerIstwert = vorher;
 }
 
 // --- the running unit and the companion stand-in it starts ---
