@@ -11,6 +11,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
@@ -54,6 +55,11 @@ T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
 T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
+bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus, bool, bool)
+{
+    put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
+    return true;
+}
 void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void FeldbusAnfang(T_UNSIGNED8 auswahl)
