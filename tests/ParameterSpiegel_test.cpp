@@ -1,13 +1,14 @@
 // What the parameter layer hands to the CANopen object mirror and the
-// distributor board images, as counted by the neighbours' stand-ins.
+// distributor board images (the latter as counted by their stand-in).
 
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Alarmbloecke.h"
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Objekte.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "support/ParameterUmgebung.h"
 
 #include <gtest/gtest.h>
 
-extern std::atomic<int> i32CanopenAufrufe;
 extern std::atomic<int> i32WV1Aufrufe;
 extern std::atomic<int> i32WV2Aufrufe;
 extern std::atomic<int> i32WVLetzterIndex;
@@ -20,7 +21,8 @@ protected:
     void SetUp() override
     {
         SetzeParameterZurueck();
-        i32CanopenAufrufe = 0;
+        vFkt_E66ObjekteZuruecksetzen();
+        vFkt_E66AlarmbloeckeZuruecksetzen();
         i32WV1Aufrufe = 0;
         i32WV2Aufrufe = 0;
     }
@@ -32,12 +34,17 @@ protected:
 
 TEST_F(ParameterSpiegelTest, EveryRamWriteReachesTheObjectMirror)
 {
+    const T_INTEGER16 *slot = CO_OD_RAM_QZM.anz_parameter;
     put_parameter(SOLLWERT1, 0, 50, NUR_RAM, FALSE);
-    put_parameter(SOLLWERT1, 0, 50, SPEICHERN, FALSE);
-    put_parameter(Y_AKT_X, 0, 10, NUR_RAM, TRUE);
-    EXPECT_EQ(i32CanopenAufrufe, 2 + ANZ_ZONEN);
+    EXPECT_EQ(slot[E66_SLOT_SOLLWERT1], 500) << "0.1 degC";
+    put_parameter(SOLLWERT2, 0, 45, SPEICHERN, FALSE);
+    EXPECT_EQ(slot[E66_SLOT_SOLLWERT2], 450);
+    put_parameter(RAMPE_FALLEND, 9, 33, NUR_RAM, FALSE);
+    EXPECT_EQ(slot[E66_SLOT_RAMPE_FALLEND], 33) << "a write in any zone";
+    put_parameter(ALARM_VL, 0, 90, NUR_RAM, TRUE);
+    EXPECT_EQ(st_AlarmBlockData[2].level, 900) << "the level of the block linked to it";
     put_parameter(PARAMETER_MAX_2, 0, 1, NUR_RAM, FALSE);
-    EXPECT_EQ(i32CanopenAufrufe, 2 + ANZ_ZONEN);
+    EXPECT_EQ(slot[E66_SLOT_SOLLWERT1], 500);
 }
 
 TEST_F(ParameterSpiegelTest, StoredDistributorValuesReachTheBoardImages)

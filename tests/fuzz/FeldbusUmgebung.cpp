@@ -11,7 +11,6 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/ParameterLaden.h"
-#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
@@ -42,6 +41,7 @@ USER_STRUC user_sys;
 QMutex ProfibusMutex;
 
 void LogS(const QString &) {}
+void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
 T_UNSIGNED8 u8fkt_BusRdBuf(T_UNSIGNED16) { return 0; }
 void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
 void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
@@ -55,11 +55,6 @@ T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
 T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
-bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus, bool, bool)
-{
-    put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
-    return true;
-}
 void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void FeldbusAnfang(T_UNSIGNED8 auswahl)
@@ -112,6 +107,11 @@ std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
 void vFkt_MB_InitSio() {}
 void vFkt_MB_Zuruecksetzen() {}
 void MB_BlockAuswertenTemperiergeraet(sSioBuf *, TimingWindow *) {}
+void vFkt_InitSioArburg() {}
+void sio_arburg(TimingWindow *) {}
+void sio_st(TimingWindow *) {}
+void SPI_ResetCommunication() {}
+void SioSPI(TimingWindow *) {}
 void SioFensterSenden(TimingWindow *, T_UNSIGNED32, const sSioBuf *) {}
 const sSioProtokoll &SioProtokoll(T_INTEGER32)
 {
