@@ -5,6 +5,7 @@
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
+#include "Application/Tools/nodenet.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 
@@ -86,8 +87,8 @@ bool gueltigerAlarm(int AlarmIndex)
 } // namespace
 
 NodeProcess::NodeProcess(QObject *parent)
-    : QObject(parent), nodeTimer(new QTimer(this)), nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this)),
-      blockTimer(new QTimer(this))
+    : QObject(parent), NodeDataConnector(std::make_unique<NodeNet>()), nodeTimer(new QTimer(this)),
+      nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this)), blockTimer(new QTimer(this))
 {
     // Children of the bridge, so that they move into its thread with it.
     connect(nodeTimer, &QTimer::timeout, this, &NodeProcess::CheckAlarmsAndOthers);
