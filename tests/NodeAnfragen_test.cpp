@@ -3,6 +3,8 @@
 // unit's command flags.
 
 #include "Application/PC/EaStack.h"
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Festkomma.h"
 #include "Application/Regler/Istwerte.h"
@@ -79,6 +81,9 @@ protected:
         arburg_change_stop = 0;
         arburg_off_60_start = 0;
         ucSioTaktFlag = 0;
+        // The unit can be switched on: external release closed, mains fine.
+        u16ExtKontakte = 0x0001;
+        status_power_good = true;
         Programme = &programme;
         bruecke.SetzeSender([this](const QByteArray &n) { gesendet.push_back(n); });
     }

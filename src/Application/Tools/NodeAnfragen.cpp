@@ -20,6 +20,7 @@
 // with the OPC UA mark are bound to remote mode. Which of its parties may
 // write what is the companion's business.
 
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
