@@ -22,8 +22,14 @@ class QtMenue : public QObject {
 class AnzeigeNaviLeiste : public QDialog {
     Q_OBJECT
 public:
+    // Arms the one check of the distributor boards 5 s after the bar is made.
     explicit AnzeigeNaviLeiste(QWidget *parent = nullptr);
     void reject() override {}
+
+public slots:
+    // Compares the distributor boards with the unit and asks the operator
+    // (PruefeVerteilerBoards with CreateFrage). GUI thread.
+    void CheckWV();
 };
 
 // The zone of the current value entry (-1 the unit, 0..15 the circuits),
