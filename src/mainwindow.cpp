@@ -1,7 +1,8 @@
 #include "mainwindow.h"
 
 #include "Application/PC/EaStack.h"
-#include "Application/Platzhalter.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
+#include "Application/qt_menu.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Sprachen.h"

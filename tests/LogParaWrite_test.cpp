@@ -1,6 +1,6 @@
 // The parameter change log: what is logged, how a line looks, and the
 // size limit.
-#include "Application/Platzhalter.h"
+#include "Application/Menu.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/drnodepara_fix_index.h"

@@ -3,7 +3,6 @@
 // pressure set points and pump set point, sensor faults, and the automatic
 // mode on the simulated plant.
 
-#include "Application/Platzhalter.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"

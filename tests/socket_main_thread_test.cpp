@@ -69,6 +69,14 @@ int threadsNamens(qint64 pid, const QString &name)
     return n;
 }
 
+// The number of such threads once it is N, or at the deadline: a finished
+// thread leaves the task list a moment after its work has returned.
+int threadsNamens(qint64 pid, const QString &name, int n)
+{
+    QTest::qWaitFor([&] { return threadsNamens(pid, name) == n; }, 5000);
+    return threadsNamens(pid, name);
+}
+
 TEST(CanBitrate, LinkCommandsFollowTheBitRateAndTheSelectedInterface)
 {
     HostRoot root;
@@ -195,7 +203,7 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
     vFkt_CanopenStarten();
     ASSERT_TRUE(bootUp());
     EXPECT_EQ(zeilen(canKommandos()), zeilen(LINK_AUF_500K));
-    EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
+    EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend", 1), 1);
     EXPECT_EQ(einschaltungen(), zaehler + 1);
     EXPECT_TRUE(imLog("canopend - starting CANopen device with Node ID 7(0x07)"));
     EXPECT_TRUE(imLog(QStringLiteral(", count=%1").arg(zaehler + 1)));
@@ -207,13 +215,13 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
     nmt.data[1] = 7;
     bus_->inject(nmt);
     ASSERT_TRUE(bootUp()) << "reset node: a new boot-up";
-    EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
+    EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend", 1), 1);
     EXPECT_EQ(einschaltungen(), zaehler + 1) << "the same thread";
 
     vFkt_CanopenBeenden();
     EXPECT_FALSE(bFkt_CanopenLaeuft());
     EXPECT_TRUE(imLog("canopend on can0 (nodeId=0x07) - finished."));
-    EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 0);
+    EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend", 0), 0);
 
     // Started again, it works again.
     vFkt_CanopenStarten();
@@ -258,7 +266,7 @@ TEST_F(CanopenThread, BusOffRestartsThroughTheLifeCycleOnceAndTimeOutOnlyLogs)
         EXPECT_EQ(zeilen(canKommandos()), zeilen(QStringList{"systemctl stop can0.service"} + LINK_AUF_500K + LINK_AUF_500K))
             << klassen;
         EXPECT_FALSE(CAN_BUS_OFF_flag);
-        EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend"), 1);
+        EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend", 1), 1);
     }
     EXPECT_TRUE(bFkt_CanopenLaeuft());
 }
@@ -333,7 +341,7 @@ TEST(CanopenGeraet, PythonCanMasterOnTheSlcanPseudoTerminal)
     ASSERT_TRUE(peer.waitForStarted(5000));
     ASSERT_TRUE(peer.waitForFinished(120000));
     const QString ausgabe = QString::fromUtf8(peer.readAll());
-    const int canopend = threadsNamens(unit.processId(), "canopend");
+    const int canopend = threadsNamens(unit.processId(), "canopend", 1);
     const QStringList kommandos = [&] {
         platform::setDeviceRoot(root.path());
         const QStringList k = canKommandos();

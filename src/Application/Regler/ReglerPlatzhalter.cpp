@@ -1,10 +1,12 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Festkomma.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerAlarme.h"
 
 std::atomic<bool> diagnose_aktiv{false};         // stands in until the guided diagnosis is built
@@ -28,12 +30,32 @@ std::atomic<bool> m_OutHeatDavozer{false};       // stands in until DavOzer is b
 
 sReglerAufrufe stReglerAufrufe;
 
-// Stands in until the sequence control is built: counts its calls and
-// runs the set-point selection and, unless the diagnosis owns the outputs,
-// the distributor limit alarms it calls every 50 ms.
-void steuerungTQB(T_INTEGER16)
+// Stands in until the sequence control is built: counts its calls, runs
+// the set-point selection and, unless the diagnosis owns the outputs, the
+// distributor limit alarms it calls every 50 ms, and does the least of
+// switching on and off that lets the navigation bar's key work. The on key
+// (32) switches on; the off key (16) switches off when it is released. When
+// CONTROL_ON changes, the unit state, the main contactor and the pump follow
+// it. The key-lock level follows LOC and SPERRE_EIN.
+void steuerungTQB(T_INTEGER16 key)
 {
+    static T_INTEGER16 tasteAlt = 0;
+    static T_INTEGER32 controlAlt = 0; // the unit starts off
     stReglerAufrufe.steuerung.fetch_add(1);
+    if (key == 32 && para(CONTROL_ON) == 0)
+        InternSwitchON(1);
+    else if (key == 0 && tasteAlt == 16)
+        InternSwitchOFF(1);
+    tasteAlt = key;
+    const T_INTEGER32 control = para(CONTROL_ON);
+    if (control != controlAlt) {
+        controlAlt = control;
+        const bool ein = control != 0;
+        ses_ein_flag = ein;
+        vorschuetz_flag = ein;
+        vSetzeAusgang(u16_OutWord, 0x0010, ein);
+    }
+    LOC_Status = para(SPERRE_EIN) != 0 ? T_INTEGER16(para(LOC)) : T_INTEGER16(0);
     sollwert_auswahl(false);
     if (!diagnose_aktiv)
         WV_AlarmHandling();
@@ -66,6 +88,13 @@ std::atomic<bool> off_60_flag{false};
 std::atomic<bool> change_aktiv{false};
 std::atomic<bool> ls_flag{false};
 std::atomic<bool> wasser_wechsel_systemverschluss_flag{false};
+
+// Stand in until the sequence control is built.
+std::atomic<T_INTEGER16> LOC_Status{0};
+std::atomic<bool> bStatusTankTemp_hys_pump_off{false};
+std::atomic<bool> beinahe_leer_flag{false};
+std::atomic<bool> closed_flag{false};
+std::atomic<T_UNSIGNED8> start_wasserwechsel{0};
 
 // Stand in until the sequence control is built: the unit is on exactly
 // while CONTROL_ON is 1, written as an interface write with storing.

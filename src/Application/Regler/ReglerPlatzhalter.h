@@ -50,6 +50,14 @@ extern sReglerAufrufe stReglerAufrufe;
 
 // Mould emptying running (the differential-pressure flow reads 0 then).
 extern std::atomic<bool> change_flag;
+
+// Unit state of the sequence control read by the screens and the edit lock.
+extern std::atomic<T_INTEGER16> LOC_Status;       // key-lock level: LOC while SPERRE_EIN, else 0
+extern std::atomic<bool> bStatusTankTemp_hys_pump_off; // chiller's pump pause
+extern std::atomic<bool> beinahe_leer_flag;       // tank almost empty
+extern std::atomic<bool> closed_flag;             // system closure closed
+extern std::atomic<T_UNSIGNED8> start_wasserwechsel; // water change requested (1), cleared by its consumer
+
 // DavOzer after-run running (the heating output held off after the DavOzer).
 extern std::atomic<bool> bOutHeatDavozerDelayed;
 

@@ -4,7 +4,6 @@
 #include "Application/PC/Earom.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/PC/UsbDatei.h"
-#include "Application/Platzhalter.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/Regler/AlarmLogBuch.h"

@@ -1,7 +1,7 @@
 #include "Application/Tools/LogParaWrite.h"
 
 #include "Application/PC/LogBuch.h"
-#include "Application/Platzhalter.h"
+#include "Application/Menu.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/drnodepara_fix_index.h"

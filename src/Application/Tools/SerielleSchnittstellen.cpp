@@ -1,6 +1,5 @@
 #include "Application/Tools/SerielleSchnittstellen.h"
 
-#include "Application/Platzhalter.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"

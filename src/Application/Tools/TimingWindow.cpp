@@ -1,6 +1,5 @@
 #include "Application/Tools/TimingWindow.h"
 
-#include "Application/Platzhalter.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"

@@ -1,0 +1,313 @@
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
+
+#include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
+#include "Application/Menu.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/Timing.h"
+#include "Application/Regler/WasserVerteilerAbgleich.h"
+#include "Application/Regler/WertText.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+
+#include <QTimer>
+
+namespace {
+
+QPixmap Bild(const char *name) { return QPixmap(QString::fromLatin1(name)); }
+
+ClickButton *Taste(QWidget *leiste, int x, int y, int w, int h, const char *gedrueckt, const char *los)
+{
+    auto *t = new ClickButton(x, y, w, h, leiste);
+    if (gedrueckt)
+        t->ClickedPicture = Bild(gedrueckt);
+    if (los)
+        t->Released_Picture = Bild(los);
+    return t;
+}
+
+bool OptimierungLaeuft() { return rz[0].optphase.load() != 0; }
+
+} // namespace
+
+AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent), AktMenuAlt(&MenuKeinMenu)
+{
+    resize(800, 100);
+    setWindowTitle(tr("Dialog"));
+    setStyleSheet(QStringLiteral("background-color: #bdbcbc;"));
+
+    ButtonHome = Taste(this, 14, 10, 82, 82, ":images/Navi/home_p", ":images/Navi/home_r");
+    ButtonService = Taste(this, 104, 10, 82, 82, ":images/Navi/service_p", ":images/Navi/service_r");
+    ButtonFunctions = Taste(this, 194, 10, 82, 82, ":images/Navi/funktionen_p", ":images/Navi/funktionen_r");
+    ButtonSetttings = Taste(this, 284, 10, 82, 82, ":images/Navi/enh_p", ":images/Navi/enh_r");
+    ButtonSetttings->Disabled_Picture = Bild(":images/Navi/enh_p");
+    ButtonAlarmLog = Taste(this, 374, 10, 82, 82, ":images/Navi/alarm_p", ":images/Navi/alarm_no_r");
+    ButtonSchloss = Taste(this, 464, 10, 82, 82, nullptr, nullptr);
+    ButtonSchloss->hide();
+    ButtonOnOff = Taste(this, 700, 10, 82, 90, ":images/Navi/aus_p",
+                        para(SCHALTUHR_EIN) != 0 ? ":images/Navi/aus_t" : ":images/Navi/aus_r");
+
+    connect(ButtonHome, &QPushButton::clicked, this, &AnzeigeNaviLeiste::onpushButton_home_clicked);
+    connect(ButtonService, &QPushButton::clicked, this, &AnzeigeNaviLeiste::onpushButton_info_clicked);
+    connect(ButtonFunctions, &QPushButton::clicked, this, &AnzeigeNaviLeiste::onpushButton_functions_clicked);
+    connect(ButtonSetttings, &QPushButton::clicked, this, &AnzeigeNaviLeiste::onpushButton_settings_clicked);
+    connect(ButtonAlarmLog, &QPushButton::clicked, this, &AnzeigeNaviLeiste::onpushButton_alarm_clicked);
+    connect(ButtonSchloss, &QPushButton::clicked, this, &AnzeigeNaviLeiste::onpushButton_Schloss_clicked);
+    connect(ButtonOnOff, &QPushButton::pressed, this, &AnzeigeNaviLeiste::onpushButton_on_off_pressed);
+    connect(ButtonOnOff, &QPushButton::released, this, &AnzeigeNaviLeiste::onpushButton_on_off_released);
+
+    LabelUhr = new ClickableLabel(this);
+    LabelUhr->setGeometry(600, 14, 80, 70);
+    LabelUhr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LabelUhr->setStyleSheet(QStringLiteral("color: rgb(105, 105, 105)"));
+    QFont &f = GemeinsameSchrift();
+    f.setPixelSize(24);
+    LabelUhr->setFont(f);
+
+    if (para(SPERRE_EIN) != 0)
+        ButtonSetttings->setEnabled(false);
+
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &AnzeigeNaviLeiste::update);
+    timer->start(100);
+    WVtimer = new QTimer(this);
+    WVtimer->setSingleShot(true);
+    connect(WVtimer, &QTimer::timeout, this, &AnzeigeNaviLeiste::CheckWV);
+    SetTimerWV();
+}
+
+const sMenu *AnzeigeNaviLeiste::HomeSeite()
+{
+    return konf(KONF_TEMPERIERGERAET) ? &MenuIstwerte : &MenuWasserVerteilerKreislauf;
+}
+
+const sMenu *AnzeigeNaviLeiste::StartSeite()
+{
+    switch (para(STATUS_BUTTONS) & 0x300) {
+    case 0x100:
+        return &MenuProzessListe;
+    case 0x200:
+        return &MenuProzessListe2;
+    case 0x300:
+        return &MenuGraph;
+    default:
+        return HomeSeite();
+    }
+}
+
+void AnzeigeNaviLeiste::SchalteAuf(const sMenu *menu)
+{
+    AktMenu = menu;
+    vFkt_ZeigeAktMenu(this);
+}
+
+void AnzeigeNaviLeiste::onpushButton_home_clicked()
+{
+    SchalteAuf(HomeSeite());
+    // The home page becomes the start page.
+    put_parameter(STATUS_BUTTONS, 0, T_INTEGER16(para(STATUS_BUTTONS) & ~0x300), SPEICHERN, FALSE);
+    updateButtons();
+}
+
+void AnzeigeNaviLeiste::onpushButton_info_clicked()
+{
+    SchalteAuf(&MenuInfo);
+    updateButtons();
+}
+
+void AnzeigeNaviLeiste::onpushButton_functions_clicked()
+{
+    SchalteAuf(&MenuGeraetefunktion);
+    updateButtons();
+}
+
+void AnzeigeNaviLeiste::onpushButton_settings_clicked()
+{
+    SchalteAuf(&MenuHauptmenu);
+    updateButtons();
+}
+
+void AnzeigeNaviLeiste::onpushButton_alarm_clicked()
+{
+    AktMenu = &MenuAlarmLogbuch;
+    updateButtons();
+    vFkt_ZeigeAktMenu(this);
+}
+
+void AnzeigeNaviLeiste::onpushButton_Schloss_clicked()
+{
+    const int status = SperrStatus.load();
+    if (status == 1 || status == 2) {
+        const eDFTexte frage = status == 1 ? T371_DIALOG_FRAGE_Sperren : T372_DIALOG_FRAGE_EntSperren;
+        if (CreateFrage(frage, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()) == 1) {
+            SetAktParameter(SPERR_CODE, status == 1 ? T369_ReglerSperren : T368_ReglerAufschliessen);
+            numerickeyboard = new AnzeigeNumbKeyboard(true, this);
+            numerickeyboard->show();
+        }
+    }
+    updateButtons();
+}
+
+void AnzeigeNaviLeiste::onpushButton_on_off_pressed()
+{
+    uiKey = ses_ein_flag ? 0x10 : 0x20;
+}
+
+void AnzeigeNaviLeiste::onpushButton_on_off_released()
+{
+    uiKey = T_INTEGER16(uiKey & ~0x30);
+}
+
+void AnzeigeNaviLeiste::updateButtons()
+{
+    const bool opt = OptimierungLaeuft();
+    const int sperr = SperrStatus.load();
+    if (AktMenu == AktMenuAlt && sperr == SperrStatusAlt && opt == OptAlt)
+        return;
+    AktMenuAlt = AktMenu;
+    OptAlt = opt;
+
+    const int typ = AktMenu ? AktMenu->MenuAnzeigeTyp : -1;
+    const bool diag = diagnose_aktiv;
+    const bool gesperrt = para(SPERRE_EIN) != 0;
+    const bool aus = diag || opt;
+    const int homeTyp = konf(KONF_TEMPERIERGERAET) ? ISTWERTE_UEBERSICHT : WASSER_VERTEILER_KREISLAUF_MENU;
+    ButtonHome->setEnabled(!(aus || typ == homeTyp));
+    ButtonService->setEnabled(!(aus || typ == INFORMATION_MENU || typ == KONTAKT_MENU || typ == UP_DOWN_MENU));
+    ButtonFunctions->setEnabled(!(aus || gesperrt || typ == GERAETEFU_MENU));
+    ButtonSetttings->setEnabled(!(aus || gesperrt || typ == ENHANCED_PARAMETER_HAUPT_MENU));
+    ButtonAlarmLog->setEnabled(!(aus || typ == ANZEIGE_ALARMLOGBUCH));
+    ButtonOnOff->setEnabled(!diag);
+
+    // While the self-optimisation runs its screen is forced back.
+    if (opt && AktMenu != &MenuOptimierung)
+        SchalteAuf(&MenuOptimierung);
+}
+
+int AnzeigeNaviLeiste::i32Fkt_EinAusZustand()
+{
+    const bool ein = ses_ein_flag;
+    const bool blink = blink_flag;
+    int zustand = 0;
+    if (ein)
+        zustand |= 0x01;
+    if (sio_remote)
+        zustand |= 0x02;
+    if (ein && blink && (off_60_flag || fo_60_flag || change_flag || bStatusTankTemp_hys_pump_off))
+        zustand |= 0x04;
+    zustand |= (para(SCHALTUHR_EIN) != 0 ? 1 : 0) << 3;
+    if (PumpeStartVerzoegerung != 0 && blink)
+        zustand |= 0x10;
+    return zustand;
+}
+
+QString AnzeigeNaviLeiste::sFkt_HomeText()
+{
+    if (!konf(KONF_TEMPERIERGERAET) || (AktMenu && AktMenu->MenuAnzeigeTyp == ISTWERTE_UEBERSICHT))
+        return QString();
+    T_INTEGER32 wert = get_parameter_pre(ISTWERT, 0, LESE_RAM, false);
+    if (i8Fkt_GetScanExp(SOLLWERT_AKT) == 1)
+        wert = (wert > 0 ? wert + 5 : wert - 5) / 10;
+    QString text;
+    CreateZahlenString(wert, 0, text, ISTWERT, false, FALSE);
+    return text;
+}
+
+void AnzeigeNaviLeiste::update()
+{
+    updateButtons();
+
+    // Alarm key: red flashes every 500 ms for an alarm, yellow for a warning.
+    const int alarm = CheckAlarme() | CheckAlarmeWasserVerteiler();
+    const bool blink = blink_flag;
+    if (alarm != AlarmStatusAlt || (alarm != 0 && blink != blink_flagAlt)) {
+        AlarmStatusAlt = alarm;
+        blink_flagAlt = blink;
+        if (alarm & 0x2)
+            ButtonAlarmLog->Released_Picture =
+                Bild(blink ? ":images/Navi/alarm_rot_r" : ":images/Navi/alarm_p");
+        else if (alarm & 0x1)
+            ButtonAlarmLog->Released_Picture = Bild(":images/Navi/alarm_gelb_r");
+        else
+            ButtonAlarmLog->Released_Picture = Bild(":images/Navi/alarm_no_r");
+        ButtonAlarmLog->ClickedPicture = Bild(":images/Navi/alarm_p");
+        ButtonAlarmLog->repaint();
+    }
+
+    // Lock key.
+    const int sperr = SperrStatus.load();
+    if (sperr != SperrStatusAlt) {
+        updateButtons();
+        SperrStatusAlt = sperr;
+        if (sperr == 1) {
+            ButtonSchloss->Released_Picture = Bild(":images/Navi/lock_open_r");
+            ButtonSchloss->ClickedPicture = Bild(":images/Navi/lock_open_p");
+            ButtonSchloss->show();
+        } else if (sperr == 2) {
+            ButtonSchloss->Released_Picture = Bild(":images/Navi/lock_closed_r");
+            ButtonSchloss->ClickedPicture = Bild(":images/Navi/lock_closed_p");
+            ButtonSchloss->show();
+        } else {
+            ButtonSchloss->hide();
+        }
+        ButtonSchloss->repaint();
+    }
+
+    // On/off key.
+    const int zustand = i32Fkt_EinAusZustand();
+    if (zustand != ZustandAlt) {
+        ZustandAlt = zustand;
+        const bool uhr = para(SCHALTUHR_EIN) != 0;
+        if (ses_ein_flag) {
+            const bool flackern = blink && (off_60_flag || fo_60_flag || PumpeStartVerzoegerung != 0 || change_flag ||
+                                            bStatusTankTemp_hys_pump_off);
+            ButtonOnOff->Released_Picture =
+                Bild(flackern ? ":images/Navi/ein_p" : uhr ? ":images/Navi/ein_t" : ":images/Navi/ein_r");
+            ButtonOnOff->ClickedPicture = Bild(":images/Navi/ein_p");
+        } else {
+            ButtonOnOff->Released_Picture = Bild(uhr ? ":images/Navi/aus_t" : ":images/Navi/aus_r");
+            ButtonOnOff->ClickedPicture = Bild(":images/Navi/aus_p");
+        }
+        ButtonOnOff->QWidget::update();
+    }
+
+    // Home key: the actual value while another page is shown.
+    const QString home = sFkt_HomeText();
+    if (home != ButtonHome->text())
+        ButtonHome->setText(home);
+
+    time = QDateTime::currentDateTime();
+    qTempString = time.toString(QStringLiteral("dd.MM.\nhh:mm"));
+    if (LabelUhr->text() != qTempString)
+        LabelUhr->setText(qTempString);
+}
+
+void AnzeigeNaviLeiste::on_load()
+{
+    AktMenu = StartSeite();
+    LastWindow = nullptr;
+    vFkt_ZeigeAktMenu(this);
+}
+
+void AnzeigeNaviLeiste::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    on_load();
+}
+
+void AnzeigeNaviLeiste::SetTimerWV() { WVtimer->start(5000); }
+
+void AnzeigeNaviLeiste::CheckWV()
+{
+    PruefeVerteilerBoards([](eDFTexte text, eDFTexte links, eDFTexte rechts, const QString &zusatz) {
+        return CreateFrage(text, links, rechts, false, zusatz) == 1;
+    });
+}

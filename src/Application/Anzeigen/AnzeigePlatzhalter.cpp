@@ -1,0 +1,160 @@
+// Stand-ins for the screens of subsystems not built yet (see
+// AnzeigePlatzhalter.h). Their texts are their own: the language file has no
+// texts for screens that do not exist yet.
+
+#include "Application/Anzeigen/AnzeigePlatzhalter.h"
+
+#include "Application/Menu.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+
+#include <QPainter>
+
+namespace {
+
+struct sVorschauText {
+    int typ;
+    const char *titelDe, *titelEn, *textDe, *textEn;
+};
+
+// clang-format off
+const sVorschauText VorschauTexte[] = {
+    {2, "Parameter", "Parameters",
+     "Hier erscheinen die Parameter dieses Menüs mit Wert und Grenzen, zum Ändern mit Tastenfeld und Auswahl.",
+     "The parameters of this menu will be listed here with their values and limits, to be changed with keypad and choice tiles."},
+    {3, "Grundbild", "Home",
+     "Hier erscheinen Istwert und Sollwert mit den Anzeigen für Durchfluss, Druck und Stellgrad.",
+     "Actual value and set point will be shown here, with the gauges for flow, pressure and output."},
+    {4, "Service-Information", "Service information",
+     "Gerätenummer, Softwarestände, Betriebsstunden und Wartung, mit Diagnose, Kontakt, USB, Logbuch, Ersatzteilen und Zählern.",
+     "Device number, software versions, operating hours and maintenance, with diagnosis, contact, USB, log book, spare parts and counters."},
+    {5, "Diagnose", "Diagnosis",
+     "Die geführte Diagnose und der Referenzlauf mit ihren Protokollen.",
+     "The guided diagnosis and the reference run with their logs."},
+    {6, "Kontakt", "Contact",
+     "Die Kontaktdaten des Service.", "The service contact details."},
+    {7, "Wasserverteiler", "Water distributor",
+     "Die Kreise der Wasserverteiler mit Durchfluss, Temperatur und Ventilstellung.",
+     "The circuits of the water distributors with flow, temperature and valve position."},
+    {8, "Verteilerzonen", "Distributor zones",
+     "Die Zonenübersicht der Wasserverteiler.", "The zone overview of the water distributors."},
+    {9, "USB Import / Export", "USB import / export",
+     "Export und Import von Parametern, Protokollen und Prozessdaten über den USB-Stick.",
+     "Export and import of parameters, logs and process data on a USB stick."},
+    {10, "Wartung und Zähler", "Maintenance and counters",
+     "Rücksetzen der Betriebsstunden und der Schaltspielzähler.", "Reset of the operating hours and the switching counters."},
+    {11, "Gerätefunktionen", "Device functions",
+     "Direkte Funktionen des Geräts: Leckstopp, Fernbedienung, Werkzeugentleerung, Kühlen, Pumpe, Optimierung, Wasserwechsel, DavOzer.",
+     "Direct functions of the unit: leak-stop, remote operation, mould emptying, cooling, pump, self-optimisation, water change, DavOzer."},
+    {13, "Prozesswerte", "Process values",
+     "Temperaturen, Durchfluss, Drücke und die Ein- und Ausgänge des Geräts.",
+     "Temperatures, flow, pressures and the inputs and outputs of the unit."},
+    {14, "Prozesswerte 2", "Process values 2",
+     "Weitere Temperaturen, Analogwerte und Ein- und Ausgänge.", "Further temperatures, analog values, inputs and outputs."},
+    {15, "Alarmlogbuch", "Alarm log",
+     "Die gespeicherten Alarme mit Quittieren und Löschen.", "The logged alarms, with acknowledging and deleting."},
+    {16, "Service-Logbuch", "Service log book",
+     "Die Einträge des Service-Logbuchs.", "The entries of the service log book."},
+    {17, "Ersatzteile", "Spare parts",
+     "Die Ersatzteilliste des Geräts.", "The spare-parts list of the unit."},
+    {18, "Verlauf", "Trend",
+     "Verlaufskurven von Sollwert und Istwerten über 10 Minuten bis 24 Stunden.",
+     "Trend charts of set point and actual values over 10 minutes to 24 hours."},
+    {19, "Verlauf vergrößert", "Trend enlarged",
+     "Die vergrößerte Verlaufskurve.", "The enlarged trend chart."},
+    {20, "Selbstoptimierung", "Self-optimisation",
+     "Start und Fortschritt der Selbstoptimierung.", "Start and progress of the self-optimisation."},
+    {21, "Sollwertprogramme", "Set-point programs",
+     "Zehn Sollwertprogramme mit je zehn Rampenschritten.", "Ten set-point programs of ten ramp steps each."},
+    {22, "Werkzeugrezepte", "Mould recipes",
+     "Speichern und Laden von Werkzeugrezepten.", "Storing and loading of mould recipes."},
+    {23, "IO-Karten", "IO boards",
+     "Rohdaten der IO-Karten und Test der Verteilerausgänge.", "Raw data of the IO boards and a test of the distributor outputs."},
+    {24, "Verteiler-Service", "Distributor service",
+     "Servicedaten der Wasserverteiler.", "Service data of the water distributors."},
+};
+// clang-format on
+
+const sVorschauText *Eintrag(int typ)
+{
+    if (typ < 2)
+        typ = 2;
+    for (const auto &e : VorschauTexte)
+        if (e.typ == typ)
+            return &e;
+    return nullptr;
+}
+
+bool Deutsch() { return para(SPRACHE_WAHL) == 0; }
+
+const QColor HINTERGRUND(227, 227, 227);
+const QColor DUNKELBLAU(40, 75, 100);
+const QColor BLAU(80, 150, 200);
+
+} // namespace
+
+QString AnzeigeVorschau::sTitel(int typ)
+{
+    const sVorschauText *e = Eintrag(typ);
+    return e ? QString::fromUtf8(Deutsch() ? e->titelDe : e->titelEn) : QString();
+}
+
+QString AnzeigeVorschau::sBeschreibung(int typ)
+{
+    const sVorschauText *e = Eintrag(typ);
+    return e ? QString::fromUtf8(Deutsch() ? e->textDe : e->textEn) : QString();
+}
+
+AnzeigeVorschau::AnzeigeVorschau(QWidget *parent, int typ) : QDialog(parent), Typ(typ)
+{
+    setAutoFillBackground(false);
+    Titel = sTitel(typ);
+    // A parameter list is named by its menu's title.
+    if (typ == LISTEN_MENU && AktMenu && AktMenu->MenuAnzeigeTyp <= LISTEN_MENU &&
+        AktMenu->DataFlash_HeaderTextIndex != T001_Leertext)
+        Titel = sFkt_DfText(AktMenu->DataFlash_HeaderTextIndex, DF_ZEILEN_BLANK);
+    Beschreibung = sBeschreibung(typ);
+
+    if (typ != ISTWERTE_UEBERSICHT && typ != WASSER_VERTEILER_KREISLAUF_MENU) {
+        ButtonZurueck = new ClickButton(20, 300, 60, 60, this);
+        ButtonZurueck->Released_Picture = QPixmap(QStringLiteral(":images/Allgemein/zurueck_r"));
+        ButtonZurueck->ClickedPicture = QPixmap(QStringLiteral(":images/Allgemein/zurueck_p"));
+        connect(ButtonZurueck, &QPushButton::clicked, this, &AnzeigeVorschau::onButtonZurueckClicked);
+    }
+}
+
+void AnzeigeVorschau::onButtonZurueckClicked()
+{
+    AktMenu = GetLastMenu();
+    vFkt_ZeigeAktMenu(this);
+}
+
+void AnzeigeVorschau::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), HINTERGRUND);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect karte(80, 50, 640, 230);
+    p.setPen(QPen(QColor(205, 205, 205), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(karte).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.drawPixmap(112, karte.top() + (karte.height() - 96) / 2, QPixmap(QStringLiteral(":images/Allgemein/baustelle")));
+
+    QFont &f = GemeinsameSchrift(true);
+    f.setPixelSize(26);
+    p.setFont(f);
+    p.setPen(DUNKELBLAU);
+    p.drawText(QRect(236, 78, 460, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(Titel, Qt::ElideRight, 460));
+    p.setPen(QPen(BLAU, 2));
+    p.drawLine(236, 126, 696, 126);
+
+    QFont &n = GemeinsameSchrift();
+    n.setPixelSize(18);
+    p.setFont(n);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QRect(236, 140, 460, 120), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Beschreibung);
+}

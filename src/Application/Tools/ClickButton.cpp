@@ -1,0 +1,115 @@
+#include "Application/Tools/ClickButton.h"
+
+#include "global.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor GRAU(160, 160, 164);
+
+void InitBildTaste(QPushButton *taste, int x, int y, int width, int height)
+{
+    taste->setGeometry(x, y, width, height);
+    taste->setIconSize(QSize(width, height));
+    taste->setStyleSheet(QStringLiteral("border: none;"));
+}
+
+void MaleText(QPainter &p, const QRect &feld, int pixel, const QColor &farbe, const QString &text)
+{
+    QFont &f = GemeinsameSchrift();
+    f.setPixelSize(pixel);
+    p.setFont(f);
+    p.setPen(farbe);
+    p.drawText(feld, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+ClickButton::ClickButton(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)
+{
+    InitBildTaste(this, x, y, width, height);
+}
+
+void ClickButton::SetFontSize(int Size) { FontSize = Size; }
+
+void ClickButton::paintEvent(QPaintEvent *)
+{
+    if (isHidden())
+        return;
+    const QPixmap *bild = &Released_Picture;
+    if (!isEnabled())
+        bild = Disabled_Picture.isNull() ? &ClickedPicture : &Disabled_Picture;
+    else if (isDown() && isClickAble)
+        bild = &ClickedPicture;
+    QPainter p(this);
+    p.drawPixmap(0, 0, *bild);
+    if (!text().isEmpty())
+        MaleText(p, QRect(0, 5, width(), height() - 5), FontSize, colour, text());
+}
+
+ClickTextButton::ClickTextButton(int x, int y, int width, int height, QWidget *parent, QColor qTextFarbe)
+    : QPushButton(parent), TextFarbe(qTextFarbe)
+{
+    InitBildTaste(this, x, y, width, height);
+}
+
+void ClickTextButton::ToggleClick()
+{
+    isAktive = !isAktive;
+    repaint();
+}
+
+void ClickTextButton::paintEvent(QPaintEvent *)
+{
+    if (isHidden())
+        return;
+    QPainter p(this);
+    if (!isEnabled()) {
+        p.drawPixmap(0, 0, Disabled_Picture.isNull() ? ClickedPicture : Disabled_Picture);
+        return;
+    }
+    const QPixmap *bild;
+    QColor farbe;
+    if (isDown() && isClickAble) {
+        bild = &ClickedPicture;
+        farbe = GRAU;
+    } else if (isAktive) {
+        bild = &Released_Picture;
+        farbe = TextFarbe;
+    } else {
+        bild = &ClickedPicture;
+        farbe = GRAU;
+    }
+    p.drawPixmap(0, 0, *bild);
+    if (!text().isEmpty())
+        MaleText(p, QRect(0, 2, width(), height() - 8), 16, farbe, text());
+}
+
+OnOffButton::OnOffButton(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)
+{
+    InitBildTaste(this, x, y, width, height);
+}
+
+void OnOffButton::SetPseudoDisabled() { isPseudoDisabled = true; }
+void OnOffButton::SetPseudoEnabled() { isPseudoDisabled = false; }
+
+void OnOffButton::paintEvent(QPaintEvent *)
+{
+    if (isHidden())
+        return;
+    const QPixmap *bild;
+    if (!isEnabled() || isPseudoDisabled || isDown())
+        bild = &Disabled_Picture;
+    else
+        bild = isAktive ? &On_Picture : &Off_Picture;
+    QPainter p(this);
+    p.drawPixmap(0, 0, *bild);
+}
+
+ClickableLabel::ClickableLabel(QWidget *parent) : QLabel(parent) {}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent *)
+{
+    emit clicked();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Picture keys and the tappable label of the touch screen. Each key paints
+// itself completely from the pictures its owner loads (resource paths such
+// as ":images/Navi/home_r"; "_r" released, "_p" pressed) and emits the push
+// button's ordinary clicked(bool). All members are public: the owning screen
+// sets them after construction and repaints after a later change.
+// GUI thread only.
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+// Picture key with an optional centred text.
+//   disabled: Disabled_Picture, or ClickedPicture when that is not set
+//   pressed (and isClickAble): ClickedPicture
+//   otherwise: Released_Picture
+// The text is drawn in colour at FontSize px, centred in (0, 5, w, h-5).
+class ClickButton : public QPushButton {
+    Q_OBJECT
+public:
+    ClickButton(int x, int y, int width, int height, QWidget *parent);
+    // Stores the pixel size of the text; no repaint.
+    void SetFontSize(int Size);
+
+    QPixmap ClickedPicture;
+    QPixmap Released_Picture;
+    QPixmap Disabled_Picture;
+    bool isClickAble = true; // false: pressing does not change the picture
+    bool isAktive = false;   // kept for the owner; painting ignores it
+    QColor colour = Qt::white;
+    int FontSize = 18;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Picture key with a text whose colour shows an active state: active shows
+// the released picture with the text in TextFarbe, inactive the pressed
+// picture with grey text. Text at 16 px in (0, 2, w, h-8), not when disabled.
+class ClickTextButton : public QPushButton {
+    Q_OBJECT
+public:
+    ClickTextButton(int x, int y, int width, int height, QWidget *parent, QColor qTextFarbe);
+
+    QPixmap ClickedPicture;
+    QPixmap Released_Picture;
+    QPixmap Disabled_Picture;
+    bool isClickAble = true;
+    bool isAktive = false;
+    QColor TextFarbe;
+
+public slots:
+    // Inverts isAktive and repaints at once.
+    void ToggleClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Picture key of an on/off function, no text. Disabled, pseudo-disabled and
+// pressed all show Disabled_Picture; otherwise On_Picture or Off_Picture.
+// A pseudo-disabled key still emits clicked(bool).
+class OnOffButton : public QPushButton {
+    Q_OBJECT
+public:
+    OnOffButton(int x, int y, int width, int height, QWidget *parent);
+    void SetPseudoDisabled(); // no repaint
+    void SetPseudoEnabled();  // no repaint
+
+    QPixmap On_Picture;
+    QPixmap Off_Picture;
+    QPixmap Disabled_Picture;
+    bool isAktive = false;
+    bool isPseudoDisabled = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A plain label that emits clicked() on every mouse release on it, whatever
+// the button or where the release happens.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickableLabel(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};

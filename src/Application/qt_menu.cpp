@@ -1,0 +1,108 @@
+#include "Application/qt_menu.h"
+
+#include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "global.h"
+
+QDialog *LastWindow = nullptr;
+
+AnzeigeMenuListe *AnzMListe = nullptr;
+AnzeigeGrundbild *GrundForm = nullptr;
+AnzeigeInfo *infowindow = nullptr;
+AnzeigeDiagnose *DiagnoseWindow = nullptr;
+AnzeigeKontakt *KontaktWindow = nullptr;
+AnzeigeWasserVerteilerKreislauf *WVerteilerWindow = nullptr;
+AnzeigeWasserVerteilerZonen *WVerteilerZonenWindow = nullptr;
+AnzeigeImportExport *USBLadenSpeichernWindow = nullptr;
+AnzeigeReset *ResetWindow = nullptr;
+AnzeigeSettings *settingswindow = nullptr;
+AnzeigeExpert *AnzExpert = nullptr;
+AnzeigeProzessWerte *ProzessListeWindow = nullptr;
+AnzeigeProzessWerte2 *ProzessListeWindow2 = nullptr;
+AnzeigeAlarmLog *alarmwindow = nullptr;
+AnzeigeLogbuch *logwindow = nullptr;
+AnzeigeErsatzTeile *SpareWindow = nullptr;
+AnzeigeGraph *GraphWindow = nullptr;
+AnzeigeGraph2 *GraphZoomWindow = nullptr;
+AnzeigeOptimierung *OptimierungsWindow = nullptr;
+AnzeigeProgramm *ProgrammWindow = nullptr;
+AnzeigeWerkzeug *WerkzeugWindow = nullptr;
+AnzeigeInfoIO *InfoWindow = nullptr;
+AnzeigeWVService *WVServiceWindow = nullptr;
+
+namespace {
+
+// Makes the screen of TYP and keeps it in the type's pointer.
+template <class T>
+QDialog *Mache(T *&zeiger, QWidget *parent = nullptr)
+{
+    zeiger = new T(parent);
+    return zeiger;
+}
+
+} // namespace
+
+QtMenue::QtMenue(QWidget *parent) : QDialog(parent) {}
+
+void QtMenue::CreateWindowNewMenu(eAnzeigeTyp AnzeigeTyp, QWidget *AnzeigeAkt, int ZusatzInfo)
+{
+    QDialog *neu = nullptr;
+    switch (AnzeigeTyp) {
+    case STANDARD_MENU:
+    case STANDARD_MENU_OHNE_ZONENSCAN:
+    case LISTEN_MENU:
+        neu = Mache(AnzMListe, AnzeigeAkt);
+        break;
+    case ISTWERTE_UEBERSICHT: neu = Mache(GrundForm); break;
+    case INFORMATION_MENU: neu = Mache(infowindow); break;
+    case DIAGNOSE_MENU: neu = Mache(DiagnoseWindow); break;
+    case KONTAKT_MENU: neu = Mache(KontaktWindow); break;
+    case WASSER_VERTEILER_KREISLAUF_MENU: neu = Mache(WVerteilerWindow); break;
+    case WASSER_VERTEILER_ZONEN_MENU: neu = Mache(WVerteilerZonenWindow); break;
+    case UP_DOWN_MENU: neu = Mache(USBLadenSpeichernWindow); break;
+    case RESET_MENU: neu = Mache(ResetWindow); break;
+    case GERAETEFU_MENU: neu = Mache(settingswindow); break;
+    case ENHANCED_PARAMETER_HAUPT_MENU: neu = Mache(AnzExpert); break;
+    case ANZEIGE_PROZESSLISTE: neu = Mache(ProzessListeWindow); break;
+    case ANZEIGE_PROZESSLISTE2: neu = Mache(ProzessListeWindow2); break;
+    case ANZEIGE_ALARMLOGBUCH: neu = Mache(alarmwindow); break;
+    case ANZEIGE_LOGBUCH: neu = Mache(logwindow); break;
+    case ANZEIGE_ERSATZTEILE: neu = Mache(SpareWindow); break;
+    case ANZEIGE_GRAPH: neu = Mache(GraphWindow); break;
+    case ANZEIGE_GRAPH_2: neu = Mache(GraphZoomWindow); break;
+    case ANZEIGE_OPT: neu = Mache(OptimierungsWindow); break;
+    case ANZEIGE_PROGRAMMREGLER: neu = Mache(ProgrammWindow); break;
+    case ANZEIGE_WERKZEUG: neu = Mache(WerkzeugWindow); break;
+    case ANZEIGE_SERVICE: neu = Mache(InfoWindow); break;
+    case ANZWEIGE_WV_SERVICE: neu = Mache(WVServiceWindow); break;
+    default:
+        return; // not a screen type: the current screen stays
+    }
+
+    neu->setGeometry(0, 100, 800, 380);
+    if (AnzeigeTyp == DIAGNOSE_MENU) {
+        DiagnoseWindow->diagn_mode = ZusatzInfo;
+        DiagnoseWindow->StarteDiagnose();
+    }
+    // Re-parenting drops the dialog's window flags: the screen becomes an
+    // embedded child of the main window.
+    QWidget *fenster = AnzeigeAkt ? AnzeigeAkt->parentWidget() : nullptr;
+    if (fenster)
+        neu->setParent(fenster);
+    if (AnzeigeTyp == ANZEIGE_GRAPH_2)
+        GraphZoomWindow->isTemperaturGraph = ZusatzInfo != 0;
+    neu->show();
+    if (AnzeigeTyp == ANZEIGE_GRAPH_2)
+        GraphZoomWindow->Load();
+    // Deferred: the caller is often the screen being replaced and is still
+    // inside its own slot.
+    if (LastWindow)
+        LastWindow->deleteLater();
+    LastWindow = neu;
+}
+
+void vFkt_ZeigeAktMenu(QWidget *caller)
+{
+    if (AktMenu && MenuWorker)
+        MenuWorker->CreateWindowNewMenu(AktMenu->MenuAnzeigeTyp, caller, 0);
+}

@@ -1,0 +1,290 @@
+// The navigation bar: start page, key states, alarm and on/off pictures,
+// lock key, home-key value and the distributor check.
+
+#include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
+#include "Application/Menu.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/Timing.h"
+#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Tools/ButtonSimple.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+#include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
+#include "support/SprachDatei.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QImage Bild(const char *name) { return QPixmap(QString::fromLatin1(name)).toImage(); }
+QImage Los(ClickButton *t) { return t->Released_Picture.toImage(); }
+
+class NaviLeiste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ladeTestTexte({{T1397_H995_HILFE_WVBoardFehlt, QStringLiteral("Board fehlt")},
+                       {T1424_WV1WV2ServiceInhaltUngleich, QStringLiteral("Service ungleich")},
+                       {T114_DIALOG_OK, QStringLiteral("OK")}});
+        SetzeParameterZurueck();
+        vFkt_MenuAufStartZustand();
+        for (auto &a : AlVar)
+            a.AlarmGesetzt = 0;
+        for (auto &zeile : AlVarWV)
+            for (auto &a : zeile)
+                a.AlarmGesetzt = 0;
+        ses_ein_flag = false;
+        diagnose_aktiv = false;
+        rz[0].optphase = 0;
+        SperrStatus = 0;
+        blink_flag = false;
+        uiKey = 0;
+        if (!MenuWorker)
+            MenuWorker = new QtMenue();
+        LastWindow = nullptr;
+        fenster.resize(800, 480);
+    }
+    void TearDown() override
+    {
+        leiste.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LastWindow = nullptr;
+        diagnose_aktiv = false;
+        rz[0].optphase = 0;
+        vFkt_ResetSprachen();
+    }
+    // The bar as the main window makes it: re-parented, placed and shown.
+    AnzeigeNaviLeiste *Zeige()
+    {
+        leiste.reset(new AnzeigeNaviLeiste());
+        leiste->setParent(&fenster);
+        leiste->setGeometry(0, 0, 800, 100);
+        fenster.show();
+        leiste->show();
+        return leiste.get();
+    }
+    static void setze(T_INTEGER16 index, T_INTEGER32 wert) { put_parameter(index, 0, T_INTEGER16(wert), NUR_RAM, FALSE); }
+    static int Alarm(int prioritaet)
+    {
+        for (int i = 0; i < AL_MAX; ++i)
+            if (AlarmListe[i].Prioritaet == prioritaet)
+                return i;
+        return -1;
+    }
+
+    HostRoot root;
+    QWidget fenster;
+    std::unique_ptr<AnzeigeNaviLeiste> leiste;
+};
+
+TEST_F(NaviLeiste, StartPageFromStatusButtonsAndHomeKeyMakesHomeTheStartPage)
+{
+    const struct {
+        int bits;
+        const sMenu *seite;
+    } faelle[] = {{0x000, &MenuIstwerte}, {0x100, &MenuProzessListe}, {0x200, &MenuProzessListe2}, {0x311, &MenuGraph}};
+    for (const auto &f : faelle) {
+        setze(STATUS_BUTTONS, f.bits);
+        Zeige();
+        EXPECT_EQ(AktMenu, f.seite) << f.bits;
+        EXPECT_NE(LastWindow, nullptr);
+    }
+    leiste->onpushButton_home_clicked();
+    EXPECT_EQ(AktMenu, &MenuIstwerte);
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x011);
+    EXPECT_FALSE(leiste->ButtonHome->isEnabled()) << "home page shown";
+    EXPECT_EQ(i32Fkt_MenuVerlaufTiefe(), 0) << "bar keys leave the history alone";
+}
+
+TEST_F(NaviLeiste, EachKeyOpensItsMenuAndIsDisabledThere)
+{
+    auto *l = Zeige();
+    const struct {
+        ClickButton *taste;
+        void (AnzeigeNaviLeiste::*slot)();
+        const sMenu *menu;
+    } faelle[] = {{l->ButtonService, &AnzeigeNaviLeiste::onpushButton_info_clicked, &MenuInfo},
+                  {l->ButtonFunctions, &AnzeigeNaviLeiste::onpushButton_functions_clicked, &MenuGeraetefunktion},
+                  {l->ButtonSetttings, &AnzeigeNaviLeiste::onpushButton_settings_clicked, &MenuHauptmenu},
+                  {l->ButtonAlarmLog, &AnzeigeNaviLeiste::onpushButton_alarm_clicked, &MenuAlarmLogbuch}};
+    for (const auto &f : faelle) {
+        (l->*f.slot)();
+        EXPECT_EQ(AktMenu, f.menu);
+        EXPECT_FALSE(f.taste->isEnabled());
+        EXPECT_TRUE(l->ButtonHome->isEnabled());
+    }
+}
+
+TEST_F(NaviLeiste, DiagnosisOptimisationAndLockDisableKeys)
+{
+    auto *l = Zeige();
+    ClickButton *tasten[] = {l->ButtonHome, l->ButtonService, l->ButtonFunctions, l->ButtonSetttings,
+                             l->ButtonAlarmLog};
+    l->onpushButton_info_clicked();
+    rz[0].optphase = 2;
+    l->updateButtons();
+    EXPECT_EQ(AktMenu, &MenuOptimierung) << "the optimisation screen is forced";
+    for (ClickButton *t : tasten)
+        EXPECT_FALSE(t->isEnabled());
+    EXPECT_TRUE(l->ButtonOnOff->isEnabled());
+    rz[0].optphase = 0;
+    diagnose_aktiv = true;
+    l->onpushButton_info_clicked();
+    EXPECT_FALSE(l->ButtonOnOff->isEnabled()) << "diagnosis disables even the on/off key";
+    diagnose_aktiv = false;
+
+    // Locking: at the next refresh functions and settings go grey.
+    l->onpushButton_home_clicked();
+    setze(SPERRE_EIN, 1);
+    SperrStatus = 2;
+    l->update();
+    EXPECT_FALSE(l->ButtonFunctions->isEnabled());
+    EXPECT_FALSE(l->ButtonSetttings->isEnabled());
+    EXPECT_TRUE(l->ButtonService->isEnabled());
+    EXPECT_TRUE(l->ButtonSchloss->isVisibleTo(l));
+    EXPECT_EQ(Los(l->ButtonSchloss), Bild(":images/Navi/lock_closed_r"));
+    SperrStatus = 1;
+    l->update();
+    EXPECT_EQ(Los(l->ButtonSchloss), Bild(":images/Navi/lock_open_r"));
+    SperrStatus = 0;
+    l->update();
+    EXPECT_FALSE(l->ButtonSchloss->isVisibleTo(l));
+}
+
+TEST_F(NaviLeiste, AlarmFlashesRedWarningStaysYellow)
+{
+    auto *l = Zeige();
+    l->update();
+    EXPECT_EQ(Los(l->ButtonAlarmLog), Bild(":images/Navi/alarm_no_r"));
+    const int warnung = Alarm(1), alarm = Alarm(2);
+    ASSERT_GE(warnung, 0);
+    ASSERT_GE(alarm, 0);
+    AlVar[warnung].AlarmGesetzt = 1;
+    for (bool phase : {true, false}) {
+        blink_flag = phase;
+        l->update();
+        EXPECT_EQ(Los(l->ButtonAlarmLog), Bild(":images/Navi/alarm_gelb_r"));
+    }
+    AlVar[alarm].AlarmGesetzt = 1;
+    blink_flag = true;
+    l->update();
+    EXPECT_EQ(Los(l->ButtonAlarmLog), Bild(":images/Navi/alarm_rot_r"));
+    blink_flag = false;
+    l->update();
+    EXPECT_EQ(Los(l->ButtonAlarmLog), Bild(":images/Navi/alarm_p"));
+    EXPECT_EQ(l->ButtonAlarmLog->ClickedPicture.toImage(), Bild(":images/Navi/alarm_p"));
+}
+
+TEST_F(NaviLeiste, OnOffKeySetsTheKeyWordAndShowsTheState)
+{
+    auto *l = Zeige();
+    l->update();
+    EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/aus_r"));
+    QTest::mousePress(l->ButtonOnOff, Qt::LeftButton);
+    EXPECT_EQ(uiKey, 0x20);
+    QTest::mouseRelease(l->ButtonOnOff, Qt::LeftButton);
+    EXPECT_EQ(uiKey, 0);
+    ses_ein_flag = true;
+    l->update();
+    EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/ein_r"));
+    QTest::mousePress(l->ButtonOnOff, Qt::LeftButton);
+    EXPECT_EQ(uiKey, 0x10);
+    QTest::mouseRelease(l->ButtonOnOff, Qt::LeftButton);
+    setze(SCHALTUHR_EIN, 1);
+    l->update();
+    EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/ein_t"));
+    off_60_flag = true; // cool-down before off: the key flashes
+    blink_flag = true;
+    l->update();
+    EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/ein_p"));
+    off_60_flag = false;
+    ses_ein_flag = false;
+    l->update();
+    EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/aus_t"));
+}
+
+TEST_F(NaviLeiste, HomeKeyShowsTheActualValueInWholeUnits)
+{
+    auto *l = Zeige();
+    l->onpushButton_info_clicked();
+    rz[0].mb_exp = 1; // set point in tenths
+    const struct {
+        int istwert;
+        const char *text;
+    } faelle[] = {{234, "23"}, {-234, "-23"}, {235, "24"}, {0, "0"}};
+    for (const auto &f : faelle) {
+        setze(ISTWERT, f.istwert);
+        l->update();
+        EXPECT_EQ(l->ButtonHome->text(), QString::fromLatin1(f.text)) << f.istwert;
+    }
+    rz[0].mb_exp = 0;
+    setze(ISTWERT, 57);
+    l->update();
+    EXPECT_EQ(l->ButtonHome->text(), QStringLiteral("57"));
+    l->onpushButton_home_clicked();
+    l->update();
+    EXPECT_EQ(l->ButtonHome->text(), QString()) << "no value on the home page";
+}
+
+TEST_F(NaviLeiste, DistributorOnlyUnitGoesHomeToTheOverviewWithoutValue)
+{
+    setze(GER_KONF_QVM_WQX, 3);
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+    ASSERT_FALSE(konf(KONF_TEMPERIERGERAET));
+    auto *l = Zeige();
+    EXPECT_EQ(AktMenu, &MenuWasserVerteilerKreislauf);
+    l->update();
+    EXPECT_FALSE(l->ButtonHome->isEnabled());
+    l->onpushButton_info_clicked();
+    l->update();
+    EXPECT_EQ(l->ButtonHome->text(), QString());
+}
+
+TEST_F(NaviLeiste, MissingBoardOneIsReportedBoardTwoStillCheckedWithoutComparingToBoardOne)
+{
+    setze(GER_KONF_QVM_WQX, 2);
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+    ASSERT_TRUE(konf(KONF_VERTEILER_1) && konf(KONF_VERTEILER_2));
+    setze(OBERE_GRENZE_SOLLWERT, para(TEMP_MAX));
+    AlVarWV[AL_WV_BOARD][1].AlarmGesetzt = 1;
+    // Board 2 paired and equal to the unit's image, its service part unlike board 1's.
+    rec_buffer_wv2[0] = T_INTEGER16(para(DEVICE_NR_LO));
+    rec_buffer_wv2[1] = T_INTEGER16(para(DEVICE_NR_HI) + 0x4000);
+    rec_buffer_wv2[40] = 7;
+    rec_buffer_wv1[40] = 8;
+    auto *l = Zeige();
+    QStringList gezeigt;
+    QTimer beantworter;
+    QObject::connect(&beantworter, &QTimer::timeout, [&] {
+        if (auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget())) {
+            gezeigt << frage->LabelHauptText->text();
+            QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
+        }
+    });
+    beantworter.start(5);
+    l->CheckWV();
+    beantworter.stop();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("Board fehlt WV1")});
+    rec_buffer_wv1[40] = 0;
+    rec_buffer_wv2[40] = 0;
+    rec_buffer_wv2[0] = 0;
+    rec_buffer_wv2[1] = 0;
+}
+
+} // namespace

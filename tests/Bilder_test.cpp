@@ -1,0 +1,66 @@
+// The pictures of the screens: every picture of the list is in the
+// resources at its size, and every picture a screen names is in the list.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+QMap<QString, QSize> Liste()
+{
+    QMap<QString, QSize> liste;
+    QFile f(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/data/images/bilder.tsv"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return liste;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString zeile = in.readLine();
+        if (zeile.isEmpty() || zeile.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList t = zeile.split(QLatin1Char('\t'));
+        if (t.size() == 3)
+            liste.insert(QStringLiteral(":") + t[0], QSize(t[1].toInt(), t[2].toInt()));
+    }
+    return liste;
+}
+
+TEST(Bilder, EveryListedPictureIsInTheResourcesAtItsSize)
+{
+    const QMap<QString, QSize> liste = Liste();
+    ASSERT_GT(liste.size(), 40);
+    for (auto it = liste.begin(); it != liste.end(); ++it) {
+        const QPixmap bild(it.key());
+        EXPECT_FALSE(bild.isNull()) << qPrintable(it.key());
+        EXPECT_EQ(bild.size(), it.value()) << qPrintable(it.key());
+    }
+}
+
+TEST(Bilder, EveryPictureTheScreensNameIsListed)
+{
+    const QMap<QString, QSize> liste = Liste();
+    const QRegularExpression name(QStringLiteral("\":(images/[A-Za-z0-9_/]+)\""));
+    int gefunden = 0;
+    QDirIterator dateien(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/src"),
+                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (dateien.hasNext()) {
+        QFile f(dateien.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        auto treffer = name.globalMatch(text);
+        while (treffer.hasNext()) {
+            const QString bild = QStringLiteral(":") + treffer.next().captured(1);
+            ++gefunden;
+            EXPECT_TRUE(liste.contains(bild)) << qPrintable(bild) << " named in " << qPrintable(f.fileName());
+            EXPECT_FALSE(QPixmap(bild).isNull()) << qPrintable(bild);
+        }
+    }
+    EXPECT_GT(gefunden, 30);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// Dial and bar gauges: dial picture by status, text colour, marker place.
+
+#include "Application/Tools/TachoMeter.h"
+#include "support/Pixel.h"
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TachoMeterTest, OffGaugeShowsTheNeutralDialWithGreyTexts)
+{
+    QWidget eltern;
+    TachoMeter t(&eltern);
+    t.setGeometry(0, 0, 198, 91);
+    t.StrName = QStringLiteral("MMMM");
+    t.TachoStatus = TACHO_NIX;
+    const QImage nix = Bild(&t);
+    t.TachoStatus = TACHO_OFF;
+    const QImage aus = Bild(&t);
+    const QImage dial = QPixmap(sFkt_TachoBild(TACHO_NIX)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(dial.size(), QSize(198, 91));
+    EXPECT_EQ(aus.pixelColor(10, 85), dial.pixelColor(10, 85));
+    EXPECT_EQ(aus.copy(0, 40, 198, 51), nix.copy(0, 40, 198, 51)) << "same dial below the name";
+    const QRect name(5, 10, 188, 22);
+    EXPECT_TRUE(HatFarbe(nix, name, Qt::black));
+    EXPECT_FALSE(HatFarbe(aus, name, Qt::black));
+    EXPECT_TRUE(HatFarbe(aus, name, QColor(160, 160, 164)));
+    EXPECT_EQ(sFkt_TachoBild(TACHO_ROT), QStringLiteral(":images/Navi/Tacho/tacho_rot"));
+    EXPECT_EQ(sFkt_TachoBild(99), sFkt_TachoBild(TACHO_NIX));
+
+    QSignalSpy klick(&t, &TachoMeter::clicked);
+    QTest::mouseClick(&t, Qt::LeftButton);
+    EXPECT_EQ(klick.count(), 1);
+}
+
+TEST(BarSliderTest, MarkerMapsTheRangeOntoY157To32)
+{
+    QWidget eltern;
+    BarSlider b(0, 0, 40, 200, 0, 100, &eltern);
+    const struct {
+        int wert, y;
+    } faelle[] = {{0, 157}, {100, 32}, {50, 94}, {-20, 157}, {130, 32}};
+    for (const auto &f : faelle) {
+        b.setValue(f.wert);
+        EXPECT_EQ(b.i32Fkt_MarkerY(), f.y) << f.wert;
+    }
+    b.setValue(50);
+    QImage img = Bild(&b);
+    EXPECT_EQ(img.pixelColor(20, 94), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(20, 99), QColor(192, 192, 192));
+    b.ShowSchiebebalken = false;
+    img = Bild(&b);
+    EXPECT_FALSE(HatFarbe(img, b.rect(), Qt::black));
+
+    b.setRange(-50, 50);
+    b.InitNew();
+    b.setValue(-50);
+    EXPECT_EQ(b.i32Fkt_MarkerY(), 157);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "support/XvfbEinheit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 jetzt() { return QDateTime::currentMSecsSinceEpoch(); }
+
+} // namespace
+
+XvfbEinheit::XvfbEinheit(const QString &bauOrdner) : bau_(bauOrdner) {}
+
+XvfbEinheit::~XvfbEinheit() { Stoppe(); }
+
+bool XvfbEinheit::Starte()
+{
+    if (!root_.isValid()) {
+        Fehler = QStringLiteral("no temporary folder");
+        return false;
+    }
+    QDir(root_.path()).mkpath(QStringLiteral("home/root"));
+    QDir(root_.path()).mkpath(QStringLiteral("dev"));
+    QDir(root_.path()).mkpath(QStringLiteral("var/log"));
+    QFile::copy(bau_ + QStringLiteral("/data/DataFlash.bin"), root_.path() + QStringLiteral("/home/root/DataFlash.bin"));
+
+    // Xvfb picks a free display itself and writes its number to stdout.
+    xvfb_ = std::make_unique<QProcess>();
+    xvfb_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                         QStringLiteral("0"), QStringLiteral("800x480x24"), QStringLiteral("-nolisten"),
+                                         QStringLiteral("tcp")});
+    if (!xvfb_->waitForStarted(5000)) {
+        Fehler = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    const qint64 bis = jetzt() + 10000;
+    while (!xvfb_->canReadLine() && jetzt() < bis && xvfb_->state() == QProcess::Running)
+        xvfb_->waitForReadyRead(100);
+    const QString nummer = QString::fromLatin1(xvfb_->readLine()).trimmed();
+    if (nummer.isEmpty()) {
+        Fehler = QStringLiteral("Xvfb reported no display");
+        return false;
+    }
+    display_ = QStringLiteral(":") + nummer;
+
+    sim_ = std::make_unique<QProcess>();
+    sim_->setProcessChannelMode(QProcess::MergedChannels);
+    sim_->setStandardOutputFile(root_.path() + QStringLiteral("/sim.log"));
+    sim_->start(bau_ + QStringLiteral("/bin/unit-sim"), {QStringLiteral("--root"), root_.path()});
+    const QString tty = root_.path() + QStringLiteral("/dev/ttymxc1");
+    const QString sock = root_.path() + QStringLiteral("/run/unit-sim.sock");
+    while (!(QFileInfo(tty).isSymLink() && QFileInfo::exists(sock)) && jetzt() < bis + 10000)
+        QThread::msleep(20);
+    if (!QFileInfo(tty).isSymLink()) {
+        Fehler = QStringLiteral("unit-sim made no ports");
+        return false;
+    }
+
+    einheit_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    env.insert(QStringLiteral("ZRP2_ROOT"), root_.path());
+    einheit_->setProcessEnvironment(env);
+    einheit_->setWorkingDirectory(root_.path() + QStringLiteral("/home/root"));
+    einheit_->setProcessChannelMode(QProcess::MergedChannels);
+    einheit_->setStandardOutputFile(root_.path() + QStringLiteral("/unit.log"));
+    einheit_->start(bau_ + QStringLiteral("/bin/ZRP2"), {});
+    startMs_ = jetzt();
+    if (!einheit_->waitForStarted(10000)) {
+        Fehler = QStringLiteral("the unit did not start");
+        return false;
+    }
+    return true;
+}
+
+void XvfbEinheit::Stoppe()
+{
+    for (auto *p : {einheit_.get(), sim_.get(), xvfb_.get()}) {
+        if (p && p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+}
+
+bool XvfbEinheit::LaeuftEinheit() const { return einheit_ && einheit_->state() == QProcess::Running; }
+
+qint64 XvfbEinheit::LaufzeitMs() const { return jetzt() - startMs_; }
+
+QString XvfbEinheit::EinheitLog() const
+{
+    QFile f(root_.path() + QStringLiteral("/unit.log"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(4000)) : QString();
+}
+
+QImage XvfbEinheit::Bildschirm() const
+{
+    const QString datei = root_.path() + QStringLiteral("/shot.png");
+    QFile::remove(datei);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    p.setProcessEnvironment(env);
+    p.start(bau_ + QStringLiteral("/bin/zrp2-screenshot"), {datei});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(datei).convertToFormat(QImage::Format_RGB32);
+}
+
+bool XvfbEinheit::XDoTool(const QStringList &args) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QByteArray XvfbEinheit::Simulator(const QByteArray &befehl) const
+{
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (s < 0)
+        return {};
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray pfad = (root_.path() + QStringLiteral("/run/unit-sim.sock")).toLocal8Bit();
+    if (size_t(pfad.size()) >= sizeof addr.sun_path) {
+        ::close(s);
+        return {};
+    }
+    std::memcpy(addr.sun_path, pfad.constData(), size_t(pfad.size()));
+    QByteArray antwort;
+    if (::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
+        const QByteArray zeile = befehl + '\n';
+        if (::send(s, zeile.constData(), size_t(zeile.size()), MSG_NOSIGNAL) == zeile.size()) {
+            const qint64 bis = jetzt() + 5000;
+            while (!antwort.contains("ok\n") && !antwort.contains("error") && jetzt() < bis) {
+                pollfd p{s, POLLIN, 0};
+                if (::poll(&p, 1, 100) > 0) {
+                    char buf[512];
+                    const ssize_t n = ::read(s, buf, sizeof buf);
+                    if (n <= 0)
+                        break;
+                    antwort.append(buf, int(n));
+                }
+            }
+        }
+    }
+    ::close(s);
+    return antwort;
+}
+
+long XvfbEinheit::RssKiB() const
+{
+    if (!LaeuftEinheit())
+        return 0;
+    QFile f(QStringLiteral("/proc/%1/status").arg(einheit_->processId()));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmRSS:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+QColor PixelBei(const QImage &img, int x, int y)
+{
+    return img.valid(x, y) ? img.pixelColor(x, y) : QColor();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The unit as an operator sees it: Xvfb on a free display, unit-sim and the
+// unit (build/bin/ZRP2) on a fresh host root, without GL integration. Real
+// clicks go through xdotool, screenshots through zrp2-screenshot, simulator
+// commands through its command socket. Everything started is ended by the
+// destructor.
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class XvfbEinheit {
+public:
+    // BAUORDNER: the build folder (bin/, data/DataFlash.bin).
+    explicit XvfbEinheit(const QString &bauOrdner);
+    ~XvfbEinheit();
+
+    // Starts Xvfb, the simulator and the unit; false with a reason in Fehler.
+    bool Starte();
+    void Stoppe();
+    bool LaeuftEinheit() const;
+
+    // The whole screen now (800x480); a null image when it cannot be taken.
+    QImage Bildschirm() const;
+    // Runs xdotool with ARGS on the display; true when it succeeded.
+    bool XDoTool(const QStringList &args) const;
+    // Sends one line to the simulator and returns its answer up to "ok" or
+    // "error" (empty on failure).
+    QByteArray Simulator(const QByteArray &befehl) const;
+    // Resident memory of the unit in KiB (0 when unknown).
+    long RssKiB() const;
+    // Milliseconds since the unit was started.
+    qint64 LaufzeitMs() const;
+
+    QString Root() const { return root_.path(); }
+    QString Display() const { return display_; }
+    QString Fehler;
+    QString EinheitLog() const;
+
+private:
+    QString bau_;
+    QTemporaryDir root_;
+    QString display_;
+    std::unique_ptr<QProcess> xvfb_, sim_, einheit_;
+    qint64 startMs_ = 0;
+};
+
+// Colour of the pixel at (X, Y) of IMG, or an invalid colour outside it.
+QColor PixelBei(const QImage &img, int x, int y);
