@@ -26,16 +26,17 @@ bool Ja(const WVFrage &frage, eDFTexte text, const QString &zusatz)
 }
 
 // The unit's set-point limit may not lie above the board's highest
-// temperature.
+// temperature; lowered in RAM only, so the stored limit stays and the
+// check runs again at the next start.
 void PruefeSollwertGrenze(const WVFrage &frage, eDFTexte text)
 {
     const T_INTEGER32 tempMax = para(TEMP_MAX);
     if (tempMax >= para(OBERE_GRENZE_SOLLWERT))
         return;
     QString wert;
-    CreateZahlenString(tempMax, i8Fkt_GetScanExp(TEMP_MAX), wert, TEMP_MAX, true, TRUE);
+    CreateZahlenString(tempMax, rz[0].mb_exp.load(), wert, TEMP_MAX, true, TRUE);
     Meldung(frage, text, wert);
-    put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, tempMax, SPEICHERN, false, true);
+    put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, tempMax, NUR_RAM, false, true);
 }
 
 } // namespace
