@@ -71,7 +71,8 @@ const char kHelp[] =
     "valves                  distributor valve values and test bits\n"
     "eeprom B [N V]          board B's (1, 2) EEPROM words, or preset one\n"
     "wvlog B                 EEPROM writes board B received, in order\n"
-    "trace NAME              write the CSV trace\n";
+    "trace NAME              write the CSV trace\n"
+    "dp prm|cfg|out HEX, dp in?, dp wdtimeout, dp baud N, dp status  (--profibus)\n";
 
 const char kFaultHelp[] =
     "break CH | short CH          channel 0..15 broken / shorted\n"
@@ -105,6 +106,11 @@ std::string SimConsole::execute(const std::string &line)
         return ok(kFaultHelp);
     if (cmd == "status" && w.size() == 1)
         return ok(statusLine() + "\n");
+    if (cmd == "dp") {
+        if (!master_)
+            return fail("no Profibus (start with --profibus)");
+        return master_->command(std::vector<std::string>(w.begin() + 1, w.end()));
+    }
 
     if ((cmd == "set" || cmd == "wv") && w.size() == 3) {
         long ch;

@@ -24,6 +24,7 @@
 //
 // EEPROM words are listed one a line as "word N V (0xHHHH)", V signed.
 //   trace NAME                write the trace as CSV to the trace folder
+//   dp ...                    the Profibus master (Vpc3Model.h), when set
 //
 // Trace files may only be plain names ([A-Za-z0-9._-], not starting with a
 // dot); they are written into the trace folder given at construction, so a
@@ -32,6 +33,7 @@
 // Thread: the owner's thread only.
 
 #include "Simulator.h"
+#include "Vpc3Model.h"
 
 #include <cstdint>
 #include <deque>
@@ -44,6 +46,9 @@ public:
     SimConsole(Simulator &sim, std::string traceDir, size_t traceRows = 3600);
 
     std::string execute(const std::string &line);
+
+    // The DP master that takes the "dp" commands; none by default.
+    void setProfibus(DpMaster *master) { master_ = master; }
 
     // Appends one trace row; the owner calls it once per simulated second.
     void record();
@@ -72,6 +77,7 @@ private:
     };
 
     Simulator &sim_;
+    DpMaster *master_ = nullptr;
     std::string traceDir_;
     size_t maxRows_;
     std::deque<Row> trace_;

@@ -204,12 +204,6 @@ void vFkt_InitSioArburg();
 // The unit's ASCII-hex protocol (P 6): receiver and evaluation.
 void SioGetChar_StandardProtokoll(T_UNSIGNED8 u8Char);
 void sio_st(TimingWindow *AktWindow);
-// SPI plastics-industry protocol (P 9): receiver, timers, evaluation, start.
-void SioGetChar_SpiProtokoll(T_UNSIGNED8 u8Char);
-void SPI_Timing();
-void SPI_Timing2();
-void SioSPI(TimingWindow *AktWindow);
-void SPI_ResetCommunication();
 
 // Bring the type and limits of EUROMAP 66 alarm block BLOCK (0..15) in
 // line with ALARM_LIMIT_KONF after it changed.
