@@ -41,6 +41,21 @@ std::set<std::pair<int, int>> AlarmLog(const QString &datei)
     return eintraege;
 }
 
+// Ends the unit and the board responder; true when the unit was still
+// running.
+bool Beende(QProcess &unit, QProcess &board)
+{
+    const bool laeuft = unit.state() == QProcess::Running;
+    unit.kill();
+    unit.waitForFinished(5000);
+    board.closeWriteChannel();
+    if (!board.waitForFinished(3000)) {
+        board.kill();
+        board.waitForFinished(3000);
+    }
+    return laeuft;
+}
+
 TEST(WasserVerteilerBus, UnitSendsTheValveValuesAndLogsTheSensorAlarmsWithTheirZone)
 {
     const QString quelle = qEnvironmentVariable("ZRP2_SOURCE_DIR");
@@ -97,14 +112,7 @@ TEST(WasserVerteilerBus, UnitSendsTheValveValuesAndLogsTheSensorAlarmsWithTheirZ
         if (ventile == erwartet && log.count(kreisBruch) && log.count(zulaufKurz))
             break;
     }
-    const bool laeuft = unit.state() == QProcess::Running;
-    unit.kill();
-    unit.waitForFinished(5000);
-    board.closeWriteChannel();
-    if (!board.waitForFinished(3000)) {
-        board.kill();
-        board.waitForFinished(3000);
-    }
+    const bool laeuft = Beende(unit, board);
 
     EXPECT_TRUE(laeuft) << root.read("/unit.log").right(3000).toStdString();
     EXPECT_EQ(ventile, erwartet);
@@ -255,14 +263,7 @@ TEST(WasserVerteilerBus, UnpairedBoardIsTakenIntoTheUnitOnYes)
         EXPECT_TRUE(datei[39].startsWith("0039:001500:"));
         EXPECT_TRUE(log().contains(QString("WV1 Wort 36 = %1").arg(fall.first).toLatin1())) << "logged";
 
-        const bool laeuft = unit.state() == QProcess::Running;
-        unit.kill();
-        unit.waitForFinished(5000);
-        board.closeWriteChannel();
-        if (!board.waitForFinished(3000)) {
-            board.kill();
-            board.waitForFinished(3000);
-        }
+        const bool laeuft = Beende(unit, board);
         EXPECT_TRUE(laeuft) << "the unit runs on";
     }
 }

@@ -323,6 +323,25 @@ T_INTEGER32 RamWert(T_INTEGER16 n)
     return get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM);
 }
 
+// The read words 4..56 of board B equal its image; else the first
+// differing word in INDEXEE (board 1 logs it with the parameter's value).
+bool InhaltGleich(const sBoard &b, int &IndexEE)
+{
+    if (!WV_ParameterSatz)
+        return true;
+    const int n = ErsterUnterschied(b.gelesen, b.bild(), WV_EA_BOARD_ERSTES, WV_EA_SERVICE_LETZTES);
+    if (n < 0)
+        return true;
+    IndexEE = n;
+    if (b.nummer == 1) {
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM Index %1").arg(n));
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM Parameter %1").arg(RamWert(T_INTEGER16(n))));
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM WV1 %1").arg(b.gelesen[n].load()));
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM QVM %1").arg(b.bild()[n].load()));
+    }
+    return false;
+}
+
 // ---- adoption ----
 
 void UebernimmBoard(const sBoard &b)
@@ -552,33 +571,8 @@ void CopyWV2toQVM() { UebernimmBoard(Board2()); }
 bool IstWV1Bekannt() { return Bekannt(Board1()); }
 bool IstWV2Bekannt() { return Bekannt(Board2()); }
 
-bool IstInhaltWV1IdentischMitQVM(int &IndexEE)
-{
-    if (!WV_ParameterSatz)
-        return true;
-    const int n = ErsterUnterschied(rec_buffer_wv1, WV_ParameterSatz->InternWV1EEPROMcopy, WV_EA_BOARD_ERSTES,
-                                    WV_EA_SERVICE_LETZTES);
-    if (n < 0)
-        return true;
-    IndexEE = n;
-    LogText(QStringLiteral("Erster Ungleich WV1-QVM Index %1").arg(n));
-    LogText(QStringLiteral("Erster Ungleich WV1-QVM Parameter %1").arg(RamWert(T_INTEGER16(n))));
-    LogText(QStringLiteral("Erster Ungleich WV1-QVM WV1 %1").arg(rec_buffer_wv1[n].load()));
-    LogText(QStringLiteral("Erster Ungleich WV1-QVM QVM %1").arg(WV_ParameterSatz->InternWV1EEPROMcopy[n].load()));
-    return false;
-}
-
-bool IstInhaltWV2IdentischMitQVM(int &IndexEE)
-{
-    if (!WV_ParameterSatz)
-        return true;
-    const int n = ErsterUnterschied(rec_buffer_wv2, WV_ParameterSatz->InternWV2EEPROMcopy, WV_EA_BOARD_ERSTES,
-                                    WV_EA_SERVICE_LETZTES);
-    if (n < 0)
-        return true;
-    IndexEE = n;
-    return false;
-}
+bool IstInhaltWV1IdentischMitQVM(int &IndexEE) { return InhaltGleich(Board1(), IndexEE); }
+bool IstInhaltWV2IdentischMitQVM(int &IndexEE) { return InhaltGleich(Board2(), IndexEE); }
 
 bool IstServicInhaltWV2IdentischMitWV1(int &IndexEE)
 {
