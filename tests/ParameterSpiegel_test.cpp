@@ -1,7 +1,8 @@
-// What the parameter layer hands to the CANopen object mirror (counted by
-// its stand-in) and writes through to the distributor boards' images and
-// write stacks.
+// What the parameter layer hands to the CANopen object mirror and writes
+// through to the distributor boards' images and write stacks.
 
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Alarmbloecke.h"
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Objekte.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/WasserVerteiler.h"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-extern std::atomic<int> i32CanopenAufrufe;
 
 namespace {
 
@@ -32,10 +31,11 @@ protected:
     void SetUp() override
     {
         SetzeParameterZurueck();
+        vFkt_E66ObjekteZuruecksetzen();
+        vFkt_E66AlarmbloeckeZuruecksetzen();
         vWasserVerteilerBilderZuruecksetzen();
         if (!WV_ParameterSatz)
             WV_ParameterSatz = new WV1_WV2_EEPROM();
-        i32CanopenAufrufe = 0;
     }
     void TearDown() override { vWasserVerteilerBilderZuruecksetzen(); }
     static void distributoren(T_UNSIGNED32 bits)
@@ -46,12 +46,17 @@ protected:
 
 TEST_F(ParameterSpiegelTest, EveryRamWriteReachesTheObjectMirror)
 {
+    const T_INTEGER16 *slot = CO_OD_RAM_QZM.anz_parameter;
     put_parameter(SOLLWERT1, 0, 50, NUR_RAM, FALSE);
-    put_parameter(SOLLWERT1, 0, 50, SPEICHERN, FALSE);
-    put_parameter(Y_AKT_X, 0, 10, NUR_RAM, TRUE);
-    EXPECT_EQ(i32CanopenAufrufe, 2 + ANZ_ZONEN);
+    EXPECT_EQ(slot[E66_SLOT_SOLLWERT1], 500) << "0.1 degC";
+    put_parameter(SOLLWERT2, 0, 45, SPEICHERN, FALSE);
+    EXPECT_EQ(slot[E66_SLOT_SOLLWERT2], 450);
+    put_parameter(RAMPE_FALLEND, 9, 33, NUR_RAM, FALSE);
+    EXPECT_EQ(slot[E66_SLOT_RAMPE_FALLEND], 33) << "a write in any zone";
+    put_parameter(ALARM_VL, 0, 90, NUR_RAM, TRUE);
+    EXPECT_EQ(st_AlarmBlockData[2].level, 900) << "the level of the block linked to it";
     put_parameter(PARAMETER_MAX_2, 0, 1, NUR_RAM, FALSE);
-    EXPECT_EQ(i32CanopenAufrufe, 2 + ANZ_ZONEN);
+    EXPECT_EQ(slot[E66_SLOT_SOLLWERT1], 500);
 }
 
 TEST_F(ParameterSpiegelTest, StoredDistributorValuesAreWrittenThroughToTheirBoards)

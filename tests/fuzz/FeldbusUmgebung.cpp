@@ -41,6 +41,7 @@ USER_STRUC user_sys;
 QMutex ProfibusMutex;
 
 void LogS(const QString &) {}
+void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
 T_UNSIGNED8 u8fkt_BusRdBuf(T_UNSIGNED16) { return 0; }
 void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
 void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}

@@ -29,6 +29,7 @@ sIoDatenKarteIn stIoDatenKarteIn[10];
 TimingWindow *TimeWindow = nullptr;
 
 void LogS(const QString &) {}
+void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
 void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
 void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
 T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }

@@ -80,6 +80,8 @@ T_INTEGER16 GetVerbrauchteStunden() { return 0; }
 // Stands in until the hour counters are built.
 T_INTEGER16 GetPumpenStunden() { return 0; }
 
+std::atomic<bool> bSammelAlarm{false};   // stands in until the process alarms are built
+std::atomic<bool> ati_alarm_flag{false}; // stands in until the process alarms are built
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
 std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
 

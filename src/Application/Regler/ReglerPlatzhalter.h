@@ -48,6 +48,11 @@ struct sReglerAufrufe {
 };
 extern sReglerAufrufe stReglerAufrufe;
 
+// Collective alarm of priority 2 while the unit is on, and the tripped
+// refill-rate (leakage) supervision.
+extern std::atomic<bool> bSammelAlarm;
+extern std::atomic<bool> ati_alarm_flag;
+
 // Mould emptying running (the differential-pressure flow reads 0 then).
 extern std::atomic<bool> change_flag;
 

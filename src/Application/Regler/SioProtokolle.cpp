@@ -395,17 +395,3 @@ void vSioZuruecksetzen()
     vFkt_MB_Zuruecksetzen();
 }
 
-// ---- Stand-ins of the fieldbuses ----
-
-void sync_alarm_type(T_INTEGER16) {}
-void check_alarm_configuration(T_INTEGER16) {}
-
-// Counts the calls, so that the parameter layer's tests can see them.
-// Stands in until the CANopen objects are built.
-std::atomic<int> i32CanopenAufrufe{0};
-void canopen_ram_store(T_INTEGER16, T_INTEGER32) { i32CanopenAufrufe.fetch_add(1, std::memory_order_relaxed); }
-
-// Counts the calls of the CANopen idle work, so that the idle loop's tests
-// can see its cadence. Stands in until the CANopen objects are built.
-std::atomic<int> i32SioIdle9Aufrufe{0};
-void sio_idle_9(TimingWindow *) { i32SioIdle9Aufrufe.fetch_add(1, std::memory_order_relaxed); }
