@@ -80,10 +80,7 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     m_DavOzerAktiv = 0;
     SPI_Status.u8_Machine2 = 0;
     WatchdogCounterIstwertOpcUa = 0;
-    i16SchreibAdresseWV1 = 0;
-    i16SchreibAdresseWV2 = 0;
-    bLeseStatusWV1 = false;
-    bLeseStatusWV2 = false;
+    vWasserVerteilerBilderZuruecksetzen();
     vFkt_MBIO_SetzeSender(&UnitHarness::send);
 }
 
