@@ -168,7 +168,8 @@ void Netx51Model::postNext(bool system)
     const uint32_t felder[10] = {p.dest, p.src, p.destId, p.srcId, len, p.id, p.state, p.cmd, p.ext, p.rout};
     for (int i = 0; i < 10; ++i)
         netxdpm::put32(k + 4 * i, felder[i]);
-    std::memcpy(k + PACKET_HEADER_SIZE, p.data.data(), len);
+    if (len)
+        std::memcpy(k + PACKET_HEADER_SIZE, p.data.data(), len);
     put32(netx, get32(netx) ^ HSK_RECV_MBX);
     netxdpm::put16(&mem_[pending], 1);
 }
