@@ -1,6 +1,7 @@
 #include "Netx51Model.h"
 
 #include "NetxDpm.h"
+#include "NetxEthernetIP.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +18,8 @@ std::unique_ptr<NetxFirmware> makeNetxFirmware(const std::string &name)
 {
     if (name == "profinet")
         return std::make_unique<NetxProfinet>();
+    if (name == "ethernetip")
+        return std::make_unique<NetxEthernetIP>();
     return nullptr;
 }
 
@@ -168,7 +171,8 @@ void Netx51Model::postNext(bool system)
     const uint32_t felder[10] = {p.dest, p.src, p.destId, p.srcId, len, p.id, p.state, p.cmd, p.ext, p.rout};
     for (int i = 0; i < 10; ++i)
         netxdpm::put32(k + 4 * i, felder[i]);
-    std::memcpy(k + PACKET_HEADER_SIZE, p.data.data(), len);
+    if (len)
+        std::memcpy(k + PACKET_HEADER_SIZE, p.data.data(), len);
     put32(netx, get32(netx) ^ HSK_RECV_MBX);
     netxdpm::put16(&mem_[pending], 1);
 }
