@@ -9,75 +9,19 @@
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/SioProtokolle.h"
-#include "Netx51Model.h"
 #include "NetxEthernetIP.h"
-#include "platform/Spi.h"
 #include "support/HostRoot.h"
+#include "support/NetxChip.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <mutex>
 
 namespace {
-
-// The chip in this process; the thread under test and the test share it
-// under one lock.
-struct Chip {
-    std::mutex sperre;
-    sim::Netx51Model model{std::make_unique<sim::NetxEthernetIP>()};
-
-    std::string eip(const std::string &zeile)
-    {
-        std::vector<std::string> w;
-        std::string wort;
-        for (char c : zeile + " ") {
-            if (c == ' ') {
-                if (!wort.empty())
-                    w.push_back(wort);
-                wort.clear();
-            } else {
-                wort += c;
-            }
-        }
-        std::unique_lock<std::mutex> lock(sperre);
-        std::string a = model.firmware().command(w);
-        if (!a.empty())
-            return a;
-        // Waits for the unit's answer, which its thread brings meanwhile.
-        QElapsedTimer t;
-        t.start();
-        while ((a = model.firmware().pending()).empty() && t.elapsed() < 5000) {
-            lock.unlock();
-            QThread::msleep(5);
-            lock.lock();
-        }
-        return a;
-    }
-};
-
-class Verbindung : public platform::SpiLink {
-public:
-    explicit Verbindung(Chip &c) : chip_(c) {}
-    bool transfer(const uint8_t *tx, uint8_t *rx, size_t len) override
-    {
-        std::vector<uint8_t> leer;
-        if (!rx) {
-            leer.resize(len);
-            rx = leer.data();
-        }
-        std::lock_guard<std::mutex> lock(chip_.sperre);
-        chip_.model.transfer(tx, rx, len);
-        return true;
-    }
-    platform::SpiSettings settings() const override { return {3, 8, 200000}; }
-
-private:
-    Chip &chip_;
-};
 
 bool Warte(const std::function<bool()> &bedingung, int ms = 15000)
 {
@@ -106,9 +50,6 @@ protected:
         vFeldbusseZuruecksetzen();
         vFeldbusPauseSetzen([](int) {});
         vEthernetIPAnmelden();
-        platform::setSpiBackend("/dev/spidev0.0", [this](const platform::SpiSettings &) {
-            return std::make_unique<Verbindung>(chip);
-        });
         put_parameter(SIO_REMOTE_STATUS, 0, 1, NUR_RAM, FALSE);
     }
     void TearDown() override
@@ -116,7 +57,6 @@ protected:
         put_parameter(SIO_PROTOKOLL, 0, 0, NUR_RAM, FALSE);
         vInitFeldbusse();
         EXPECT_FALSE(bFkt_EthernetIPLaeuft());
-        platform::setSpiBackend("/dev/spidev0.0", {});
         vFeldbusPauseSetzen(nullptr);
     }
     void starten()
@@ -126,11 +66,11 @@ protected:
     }
     bool konfiguriert()
     {
-        return Warte([&] { return chip.eip("packets?").find("cmd=0x2F30") != std::string::npos; });
+        return Warte([&] { return chip.befehl("packets?").find("cmd=0x2F30") != std::string::npos; });
     }
 
     HostRoot root;
-    Chip chip;
+    NetxChip chip{std::make_unique<sim::NetxEthernetIP>()};
 };
 
 } // namespace
@@ -138,21 +78,21 @@ protected:
 TEST_F(EthernetIPThread, ConfiguresWaitsForTheScannerAndExchanges)
 {
     starten();
-    ASSERT_TRUE(konfiguriert()) << chip.eip("packets?");
+    ASSERT_TRUE(konfiguriert()) << chip.befehl("packets?");
     ASSERT_TRUE(Warte([] { return Status() == 3; })) << Status(); // waiting for the scanner
-    EXPECT_EQ(chip.eip("in?"), std::string(238, '0') + "\nok\n");
+    EXPECT_EQ(chip.befehl("in?"), std::string(238, '0') + "\nok\n");
 
     const T_INTEGER32 soll = get_scan_grenze(SOLLWERT1, 0, true) - 3;
     char aus[7];
     std::snprintf(aus, sizeof aus, "%04X81", unsigned(soll));
-    chip.eip("connect");
-    chip.eip(std::string("out ") + aus); // set point, on (bit 7 is ignored)
+    chip.befehl("connect");
+    chip.befehl(std::string("out ") + aus); // set point, on (bit 7 is ignored)
     ASSERT_TRUE(Warte([] { return Status() == 2; }));
     ASSERT_TRUE(Warte([&] { return para(SOLLWERT1) == soll; }));
     sEIPBuf erwartet{};
     ASSERT_TRUE(Warte([&] {
         erwartet = EIPData;
-        const std::string in = chip.eip("in?");
+        const std::string in = chip.befehl("in?");
         std::string hex;
         for (uint8_t b : erwartet.EIP_sndbuf) {
             char h[3];
@@ -169,10 +109,10 @@ TEST_F(EthernetIPThread, ConfiguresWaitsForTheScannerAndExchanges)
     char erwartetLesen[64];
     std::snprintf(erwartetLesen, sizeof erwartetLesen, "grc=0x00 len=3 data=%04X%02X\nok\n", unsigned(soll),
                   unsigned(i8Fkt_GetScanExp(SOLLWERT1)));
-    EXPECT_EQ(chip.eip("cl3 0x0e 0x0f 33 5"), erwartetLesen);
-    EXPECT_EQ(chip.eip("cl3 0x0e 0x0f 3 5"), "grc=0x05 len=0 data=\nok\n");
+    EXPECT_EQ(chip.befehl("cl3 0x0e 0x0f 33 5"), erwartetLesen);
+    EXPECT_EQ(chip.befehl("cl3 0x0e 0x0f 3 5"), "grc=0x05 len=0 data=\nok\n");
 
-    chip.eip("disconnect");
+    chip.befehl("disconnect");
     EXPECT_TRUE(Warte([] { return Status() == 3; }));
     EXPECT_TRUE(bFkt_EthernetIPLaeuft());
 }
@@ -181,25 +121,25 @@ TEST_F(EthernetIPThread, ResetDeletesAndConfiguresAgain)
 {
     starten();
     ASSERT_TRUE(konfiguriert());
-    chip.eip("reset 1");
+    chip.befehl("reset 1");
     ASSERT_TRUE(Warte([&] {
-        const std::string p = chip.eip("packets?");
+        const std::string p = chip.befehl("packets?");
         return std::count(p.begin(), p.end(), '\n') >= 8 + 2 + 7 + 1 &&
                p.rfind("cmd=0x2F30") > p.find("cmd=0x1A25");
-    })) << chip.eip("packets?");
-    const std::string p = chip.eip("packets?");
+    })) << chip.befehl("packets?");
+    const std::string p = chip.befehl("packets?");
     EXPECT_LT(p.find("cmd=0x2F14"), p.find("cmd=0x1A25"));
 }
 
 TEST_F(EthernetIPThread, RefusedConfigurationEndsTheApplicationAsAHardwareError)
 {
-    chip.eip("fail 0x3612 0xC0000001");
+    chip.befehl("fail 0x3612 0xC0000001");
     starten();
     ASSERT_TRUE(Warte([] { return !bFkt_EthernetIPLaeuft(); }));
     EXPECT_EQ(fRunning.load(), 1);
     EXPECT_EQ(NetX_BusState.load(), 0xC0000001u);
     EXPECT_EQ(Status(), 1);
-    const std::string p = chip.eip("packets?");
+    const std::string p = chip.befehl("packets?");
     EXPECT_EQ(p.find("cmd=0x2F80"), std::string::npos); // nothing after the set
     EXPECT_NE(p.find("cmd=0x3612"), std::string::npos);
 
@@ -209,7 +149,7 @@ TEST_F(EthernetIPThread, RefusedConfigurationEndsTheApplicationAsAHardwareError)
     put_parameter(SIO_PROTOKOLL, 0, 0, NUR_RAM, FALSE);
     vInitFeldbusse();
     EXPECT_EQ(Status(), 0);
-    chip.eip("fail 0x3612 0");
+    chip.befehl("fail 0x3612 0");
     starten();
     EXPECT_TRUE(konfiguriert());
 }

@@ -474,3 +474,12 @@ sEipStatistik EipStatistik()
     const uint64_t n = durchlaeufe;
     return {n, austausche, n ? minUs.load() : 0, maxUs, summeUs};
 }
+
+void EipStatistikZuruecksetzen()
+{
+    durchlaeufe = 0;
+    austausche = 0;
+    summeUs = 0;
+    minUs = UINT64_MAX;
+    maxUs = 0;
+}

@@ -89,3 +89,5 @@ struct sEipStatistik {
     uint64_t minUs, maxUs, summeUs;
 };
 sEipStatistik EipStatistik();
+// Counts afresh (min and max too).
+void EipStatistikZuruecksetzen();
