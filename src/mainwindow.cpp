@@ -8,6 +8,7 @@
 #include "Application/Tools/InitThread.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/EthernetIP/EthernetIP.h"
+#include "Application/Regler/Profinet/Profinet.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/NodeProcess.h"
@@ -93,6 +94,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // life cycle before the start-up thread can first start one.
     vFkt_CanopenAnmelden();
     vEthernetIPAnmelden();
+    vProfinetAnmelden();
 
     auto *init = new InitThread(this);
     init->start(QThread::HighestPriority);

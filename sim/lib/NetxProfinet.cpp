@@ -77,7 +77,8 @@ void NetxProfinet::packet(const NetxPacket &p)
         cfgCmd_ = p.cmd;
         haveConfig_ = true;
         PNS_IF_SET_CONFIGURATION_REQUEST_DATA_T c{};
-        std::memcpy(&c, p.data.data(), std::min(p.data.size(), sizeof c));
+        if (!p.data.empty())
+            std::memcpy(&c, p.data.data(), std::min(p.data.size(), sizeof c));
         const PNS_IF_DEVICE_PARAMETER_T &d = c.tDeviceParameters;
         vendor_ = d.ulVendorId;
         device_ = d.ulDeviceId;

@@ -90,6 +90,9 @@ extern std::atomic<T_UNSIGNED32> NetX_BusState;
 // set (its result is then in NetX_BusState): FELDBUS_STATUS shows a
 // hardware error until the interface is stopped, which clears it.
 extern std::atomic<bool> NetX_Beendet;
+// NetX_BusState of a chip interface thread that found no usable SPI device
+// for the chip; with the thread ended it reads as a hardware error.
+constexpr T_UNSIGNED32 NETX_KEINE_HARDWARE = 0x800C0010u;
 // Set by the CAN receive path on a bus-off error frame; a set flag makes the
 // next vInitFeldbusse stop and restart CANopen, which clears it.
 extern std::atomic<bool> CAN_BUS_OFF_flag;

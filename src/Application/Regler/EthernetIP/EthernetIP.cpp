@@ -121,7 +121,7 @@ void EthernetIP::run()
         else
             USER_Trace(geraet.get(), TRACE_LEVEL_ERROR, "Serial DPM protocol could not be recognized!)\r\n", 0);
         cifXTKitDeinit();
-        SelbstBeendet(uint32_t(CIFX_DEV_DPM_ACCESS_ERROR));
+        SelbstBeendet(NETX_KEINE_HARDWARE);
         return;
     }
     static const char *const namen[] = {"", "NETX10", "NETX50", "NETX51", "NETX100"};
