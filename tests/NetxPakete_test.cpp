@@ -70,9 +70,12 @@ TEST_F(NetxPakete, ParksAConfirmationWithAnotherNumberAndWaitsOn)
     EXPECT_TRUE(k.debug.contains(QStringLiteral(
         "Warning: Unexpected confirmation packet queued! Are you recursively issuing commands in your "
         "indication handler!?!")));
-    // The next mailbox step takes the parked packet, not the mailbox.
+    // The next mailbox step takes the parked packet, not the mailbox, and
+    // drops it: nobody waits for it, and it is not answered.
+    const size_t gesendet = k.gesendet.size();
     ASSERT_EQ(Pkt_CheckReceiveMailbox(&k.app, 0, &k.kanal.tPacket), 0u);
-    EXPECT_EQ(k.gesendet.back().tHeader.ulId, naechste + 7);
+    EXPECT_EQ(k.kanal.tPacket.tHeader.ulId, naechste + 7);
+    EXPECT_EQ(k.gesendet.size(), gesendet);
     EXPECT_EQ(k.getZeitlimits.size(), 2u);
 }
 

@@ -164,7 +164,8 @@ void EthernetIP::DumpPacket(const CIFX_PACKET *ptPacket)
 uint32_t App_CifXApplicationDemo(const char *szBoardName)
 {
     Dbg(QStringLiteral("---------- cifX Application Demo ----------"));
-    fRunning = 1;
+    // fRunning was set by the life cycle before it started this thread;
+    // setting it here again could undo a stop that came meanwhile.
     APP_DATA_T *app = &g_tAppData;
     app->aptChannels[0] = new APP_COMM_CHANNEL_T{};
     app->aptChannels[0]->tProtocol = g_tRealtimeProtocolHandlers;

@@ -256,8 +256,15 @@ uint32_t Pkt_CheckReceiveMailbox(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX
     }
     const uint32_t cmd = ptPacket->tHeader.ulCmd;
     Dbg(QStringLiteral("[ok] IND:  Packet ulCmd %1 (%2)").arg(cmd).arg(Name(cmd)));
-    if (!Behandeln(ulChannel, ptPacket))
-        Ablehnen(ptAppData, ulChannel, ptPacket);
+    if (!Behandeln(ulChannel, ptPacket)) {
+        // A confirmation nobody waits for is dropped: "answering" it would
+        // send the firmware a request of the next command, whose
+        // confirmation would come back here again and again.
+        if (cmd & 1)
+            Dbg(QStringLiteral("Confirmation without a waiting request dropped"));
+        else
+            Ablehnen(ptAppData, ulChannel, ptPacket);
+    }
     return 0;
 }
 

@@ -64,8 +64,9 @@ uint32_t Pkt_ReceivePacket(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX_PACKE
 // or a receive error that repeats more than ten times in a row.
 uint32_t Pkt_SendReceivePacket(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX_PACKET *ptPacket, uint32_t ulTimeout);
 // One mailbox step: a parked confirmation or one packet received within
-// 10 ms is handed to the indication handler or refused; 0, or the receive
-// error (CIFX_DEV_GET_NO_PACKET when nothing waits).
+// 10 ms is handed to the indication handler; an indication it does not
+// take is refused, a confirmation dropped. 0, or the receive error
+// (CIFX_DEV_GET_NO_PACKET when nothing waits).
 uint32_t Pkt_CheckReceiveMailbox(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX_PACKET *ptPacket);
 // The packet's header and data on the debug channel.
 void Pkt_DumpPacket(const CIFX_PACKET *ptPacket);
