@@ -3,14 +3,9 @@
 // dev/spidev0.0, the IO controller driven through the simulator's console.
 // Parameters are stored before the start through the unit's own store.
 #include "Application/Regler/Drproto.h"
-#include "support/EinheitProzess.h"
-#include "support/HostRoot.h"
+#include "support/ChipAnlage.h"
 #include "support/ParameterUmgebung.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -20,90 +15,17 @@
 
 namespace {
 
-class Anlage {
+class Anlage : public ChipAnlage {
 public:
-    ~Anlage()
-    {
-        for (QProcess *p : {&unit, &sim}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(5000)) {
-                    p->kill();
-                    p->waitForFinished(5000);
-                }
-            }
-        }
-    }
-
-    bool starten(QString *fehler, const QStringList &vorher = {})
-    {
-        sim.setStandardOutputFile(QProcess::nullDevice());
-        sim.setStandardErrorFile(root.path() + "/unit-sim.log");
-        sim.start(qEnvironmentVariable("ZRP2_BUILD_DIR") + "/bin/unit-sim",
-                  {"--root", root.path(), "--netx51", "profinet"});
-        if (!sim.waitForStarted(5000) || !warte([&] { return QFileInfo::exists(root.path() + "/dev/spidev0.0"); }, 10000)) {
-            *fehler = "unit-sim did not come up";
-            return false;
-        }
-        konsole.connectToServer(root.path() + "/run/unit-sim.sock");
-        if (!konsole.waitForConnected(5000)) {
-            *fehler = "no console";
-            return false;
-        }
-        for (const QString &b : vorher)
-            pn(b);
-        unit.setStandardOutputFile(QProcess::nullDevice());
-        unit.setStandardErrorFile(root.path() + "/unit.log");
-        if (!StarteEinheit(unit, root.path())) {
-            *fehler = "the unit did not start";
-            return false;
-        }
-        return true;
-    }
-
-    // One console line; the answer without its closing "ok".
-    QString pn(const QString &befehl)
-    {
-        konsole.write(("pn " + befehl + "\n").toLatin1());
-        konsole.flush();
-        QByteArray antwort;
-        QElapsedTimer t;
-        t.start();
-        while (!antwort.endsWith("ok\n") && !antwort.contains("error") && t.elapsed() < 5000) {
-            konsole.waitForReadyRead(100);
-            antwort += konsole.readAll();
-        }
-        antwort.chop(antwort.endsWith("ok\n") ? 3 : 0);
-        return QString::fromLatin1(antwort).trimmed();
-    }
+    Anlage() : ChipAnlage({"--netx51", "profinet"}, "/dev/spidev0.0", "pn") {}
+    QString pn(const QString &zeile) { return befehl(zeile); }
     // The value of KEY in the answer to "pn status".
     long status(const QString &key)
     {
         const QRegularExpressionMatch m = QRegularExpression(key + "=(\\d+)").match(pn("status"));
         return m.hasMatch() ? m.captured(1).toLong() : -1;
     }
-
-    static bool warte(const std::function<bool()> &bedingung, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!bedingung()) {
-            if (t.elapsed() > ms)
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
     QByteArray eingabe() { return QByteArray::fromHex(pn("in?").toLatin1()); }
-    QString log() const
-    {
-        QFile f(root.path() + "/unit.log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
-    }
-
-    HostRoot root;
-    QProcess sim, unit;
-    QLocalSocket konsole;
 };
 
 QString hex16(int v) { return QString::asprintf("%04X", unsigned(v) & 0xFFFF); }

@@ -18,6 +18,11 @@
 //   temp WATER MOULD          set water and mould temperature, degC
 //   valves                    each distributor circuit's last valve value
 //                             (per mille) and test bit
+//   eeprom B                  distributor board B's (1 or 2) 60 EEPROM words
+//   eeprom B N V              preset its word N (0..59) to V (-32768..65535)
+//   wvlog B                   the EEPROM writes board B received, in order
+//
+// EEPROM words are listed one a line as "word N V (0xHHHH)", V signed.
 //   trace NAME                write the trace as CSV to the trace folder
 //   dp ...                    the Profibus master (Vpc3Model.h), when set
 //   pn ...                    the netX51's firmware (Netx51Model.h), when set

@@ -145,20 +145,7 @@ T_INTEGER32 Profinet::profinet_main()
         xChannelHostState(hChannel, CIFX_HOST_STATE_READY, &zustand, 1000);
 
         SetConfigParamsPkt(cfgReq.get());
-        r = xChannelPutPacket(hChannel, cfgReq.get(), 1000);
-        if (r != CIFX_NO_ERROR) {
-            debug(QStringLiteral("Error sending packet to device: 0x%1").arg(hex8(r)));
-        } else {
-            debug(QStringLiteral("Send Packet: "));
-            DumpPacket(cfgReq.get());
-            r = xChannelGetPacket(hChannel, sizeof *cfgCnf, cfgCnf.get(), 1000);
-            if (r != CIFX_NO_ERROR) {
-                debug(QStringLiteral("Error getting packet from device: 0x%1").arg(hex8(r)));
-            } else {
-                debug(QStringLiteral("Received Packet: "));
-                DumpPacket(cfgCnf.get());
-            }
-        }
+        Anfrage(hChannel, cfgReq.get(), cfgCnf.get());
         xChannelReset(hChannel, CIFX_CHANNELINIT, 3000);
 
         // Going on the bus: while the stack does not run, up to 100 requests.
@@ -192,20 +179,7 @@ T_INTEGER32 Profinet::profinet_main()
             ipReq->tHeader.ulDest = 0x20;
             ipReq->tHeader.ulLen = 0;
             ipReq->tHeader.ulCmd = PNS_IF_GET_IP_ADDR_REQ;
-            r = xChannelPutPacket(hChannel, ipReq.get(), 1000);
-            if (r != CIFX_NO_ERROR) {
-                debug(QStringLiteral("Error sending packet to device: 0x%1").arg(hex8(r)));
-            } else {
-                debug(QStringLiteral("Send Packet: "));
-                DumpPacket(ipReq.get());
-                r = xChannelGetPacket(hChannel, sizeof *ipCnf, ipCnf.get(), 1000);
-                if (r != CIFX_NO_ERROR) {
-                    debug(QStringLiteral("Error getting packet from device: 0x%1").arg(hex8(r)));
-                } else {
-                    debug(QStringLiteral("Received Packet: "));
-                    DumpPacket(ipCnf.get());
-                }
-            }
+            Anfrage(hChannel, ipReq.get(), ipCnf.get());
 
             // The cycle: one exchange per pass, then 100 ms.
             while (fRunning) {
@@ -251,6 +225,24 @@ T_INTEGER32 Profinet::profinet_main()
     if (iErrCnt >= BUS_ON_VERSUCHE)
         vInitFeldbusse(); // with PROFINET still selected: a fresh thread
     return lRet;
+}
+
+void Profinet::Anfrage(CIFXHANDLE hChannel, CIFX_PACKET *anfrage, CIFX_PACKET *antwort)
+{
+    int32_t r = xChannelPutPacket(hChannel, anfrage, 1000);
+    if (r != CIFX_NO_ERROR) {
+        debug(QStringLiteral("Error sending packet to device: 0x%1").arg(hex8(r)));
+        return;
+    }
+    debug(QStringLiteral("Send Packet: "));
+    DumpPacket(anfrage);
+    r = xChannelGetPacket(hChannel, sizeof *antwort, antwort, 1000);
+    if (r != CIFX_NO_ERROR) {
+        debug(QStringLiteral("Error getting packet from device: 0x%1").arg(hex8(r)));
+        return;
+    }
+    debug(QStringLiteral("Received Packet: "));
+    DumpPacket(antwort);
 }
 
 T_INTEGER32 Profinet::SysdeviceDemo(CIFXHANDLE hDriver, const char *szBoard)

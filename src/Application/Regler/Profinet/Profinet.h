@@ -46,6 +46,11 @@ public:
 
 protected:
     void run() override;
+
+private:
+    // Sends a request (1000 ms) and fetches its confirmation (1000 ms), both
+    // dumped; failures are reported on the debug output only.
+    void Anfrage(CIFXHANDLE hChannel, CIFX_PACKET *anfrage, CIFX_PACKET *antwort);
 };
 
 // The configuration request (0x1FE2, ulLen 808) in PTPACKET.

@@ -31,21 +31,6 @@ std::vector<uint8_t> aus, ein;     // staging buffers, 4 + n bytes
 std::atomic<uint64_t> transfers{0};
 std::atomic<uint64_t> spiBytes{0};
 
-const char *schrittText(platform::SpiStep s)
-{
-    switch (s) {
-    case platform::SpiStep::Open: return "can't open device";
-    case platform::SpiStep::SetMode: return "can't set spi mode";
-    case platform::SpiStep::GetMode: return "can't get spi mode";
-    case platform::SpiStep::SetBits: return "can't set bits per word";
-    case platform::SpiStep::GetBits: return "can't get bits per word";
-    case platform::SpiStep::SetSpeed: return "can't set max speed hz";
-    case platform::SpiStep::GetSpeed: return "can't get max speed hz";
-    case platform::SpiStep::Ok: break;
-    }
-    return "spi";
-}
-
 bool uebertragen(size_t len)
 {
     ++transfers;
@@ -67,7 +52,7 @@ int OS_SpiInit(void *)
     if (!r.link) {
         spiFehlt = true;
         LogS(QStringLiteral("netX51 %1: %2: %3")
-                 .arg(QLatin1String(GERAET), QLatin1String(schrittText(r.failedStep)),
+                 .arg(QLatin1String(GERAET), QLatin1String(platform::spiStepText(r.failedStep)),
                       QString::fromLocal8Bit(std::strerror(r.error))));
         return -1;
     }

@@ -211,6 +211,37 @@ uint32_t bereichLaenge(Channel &c, uint32_t feld)
     return std::min(lese32(*c.board, c.base + feld), IO_AREA_SIZE);
 }
 
+// One access to IO area 0: reading the input (the chip has filled it when
+// the PD0_IN bits differ) or writing the output (free when the PD0_OUT
+// bits are equal); the host's bit then hands the area back.
+int32_t ioZugriff(CIFXHANDLE hChannel, bool eingabe, uint32_t bereich, uint32_t offset, uint32_t n, void *daten,
+                  uint32_t timeout)
+{
+    Channel *c = handle(channels, hChannel);
+    if (!c)
+        return CIFX_INVALID_HANDLE;
+    if (!daten)
+        return CIFX_INVALID_POINTER;
+    if (bereich != 0)
+        return CIFX_INVALID_PARAMETER;
+    Board &b = *c->board;
+    if (!(netxCos(*c) & NCOS_COMMUNICATING))
+        return CIFX_DEV_NO_COM_FLAG;
+    const uint32_t laenge = bereichLaenge(*c, eingabe ? CH_IN_LEN : CH_OUT_LEN);
+    if (offset > laenge || n > laenge - offset)
+        return CIFX_INVALID_ACCESS_SIZE;
+    const uint32_t bit = eingabe ? HSK_PD0_IN : HSK_PD0_OUT;
+    if (!warte([&] { return (((netxFlags(b, c->mbx) ^ c->mbx.hostFlags) & bit) != 0) == eingabe; }, timeout))
+        return CIFX_DEV_EXCHANGE_TIMEOUT;
+    const uint32_t adresse = c->base + (eingabe ? CH_IN_AREA : CH_OUT_AREA) + offset;
+    if (n && eingabe)
+        lesen(b, adresse, daten, n);
+    else if (n)
+        schreiben(b, adresse, daten, n);
+    hostBitUmschalten(b, c->mbx, bit);
+    return CIFX_NO_ERROR;
+}
+
 } // namespace
 
 // ---- Toolkit ----
@@ -520,49 +551,13 @@ int32_t xChannelGetPacket(CIFXHANDLE hChannel, uint32_t ulSize, CIFX_PACKET *ptR
 int32_t xChannelIORead(CIFXHANDLE hChannel, uint32_t ulAreaNumber, uint32_t ulOffset, uint32_t ulDataLen,
                        void *pvData, uint32_t ulTimeout)
 {
-    Channel *c = handle(channels, hChannel);
-    if (!c)
-        return CIFX_INVALID_HANDLE;
-    if (!pvData)
-        return CIFX_INVALID_POINTER;
-    if (ulAreaNumber != 0)
-        return CIFX_INVALID_PARAMETER;
-    Board &b = *c->board;
-    if (!(netxCos(*c) & NCOS_COMMUNICATING))
-        return CIFX_DEV_NO_COM_FLAG;
-    const uint32_t laenge = bereichLaenge(*c, CH_IN_LEN);
-    if (ulOffset > laenge || ulDataLen > laenge - ulOffset)
-        return CIFX_INVALID_ACCESS_SIZE;
-    if (!warte([&] { return ((netxFlags(b, c->mbx) ^ c->mbx.hostFlags) & HSK_PD0_IN) != 0; }, ulTimeout))
-        return CIFX_DEV_EXCHANGE_TIMEOUT;
-    if (ulDataLen)
-        lesen(b, c->base + CH_IN_AREA + ulOffset, pvData, ulDataLen);
-    hostBitUmschalten(b, c->mbx, HSK_PD0_IN);
-    return CIFX_NO_ERROR;
+    return ioZugriff(hChannel, true, ulAreaNumber, ulOffset, ulDataLen, pvData, ulTimeout);
 }
 
 int32_t xChannelIOWrite(CIFXHANDLE hChannel, uint32_t ulAreaNumber, uint32_t ulOffset, uint32_t ulDataLen,
                         const void *pvData, uint32_t ulTimeout)
 {
-    Channel *c = handle(channels, hChannel);
-    if (!c)
-        return CIFX_INVALID_HANDLE;
-    if (!pvData)
-        return CIFX_INVALID_POINTER;
-    if (ulAreaNumber != 0)
-        return CIFX_INVALID_PARAMETER;
-    Board &b = *c->board;
-    if (!(netxCos(*c) & NCOS_COMMUNICATING))
-        return CIFX_DEV_NO_COM_FLAG;
-    const uint32_t laenge = bereichLaenge(*c, CH_OUT_LEN);
-    if (ulOffset > laenge || ulDataLen > laenge - ulOffset)
-        return CIFX_INVALID_ACCESS_SIZE;
-    if (!warte([&] { return ((netxFlags(b, c->mbx) ^ c->mbx.hostFlags) & HSK_PD0_OUT) == 0; }, ulTimeout))
-        return CIFX_DEV_EXCHANGE_TIMEOUT;
-    if (ulDataLen)
-        schreiben(b, c->base + CH_OUT_AREA + ulOffset, pvData, ulDataLen);
-    hostBitUmschalten(b, c->mbx, HSK_PD0_OUT);
-    return CIFX_NO_ERROR;
+    return ioZugriff(hChannel, false, ulAreaNumber, ulOffset, ulDataLen, const_cast<void *>(pvData), ulTimeout);
 }
 
 // ---- System device ----
