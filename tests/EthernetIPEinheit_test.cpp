@@ -4,7 +4,7 @@
 // exchange with the scanner.
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
-#include "support/NetxAnlage.h"
+#include "support/ChipAnlage.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QRegularExpression>
@@ -19,7 +19,7 @@ struct Paket {
     QByteArray daten;
 };
 
-QList<Paket> Pakete(NetxAnlage &a)
+QList<Paket> Pakete(ChipAnlage &a)
 {
     QList<Paket> r;
     const QRegularExpression z(QStringLiteral("^t=(\\d+) cmd=0x([0-9A-F]+) len=(\\d+) data=([0-9A-F]*)$"));
@@ -53,15 +53,17 @@ uint32_t Le(const QByteArray &d, int at, int n)
 
 TEST(EthernetIPEinheit, ConfiguresAnswersExplicitRequestsAndResets)
 {
-    NetxAnlage a("ethernetip", "eip");
-    NetxAnlage::Speichere({{SIO_PROTOKOLL, 13}, {SIO_REMOTE_STATUS, 1}});
+    ChipAnlage a({"--netx51", "ethernetip"}, "/dev/spidev0.0", "eip");
+    StarteParameterSpeicher();
+    put_parameter(SIO_PROTOKOLL, 0, 13, SPEICHERN_SOFORT, FALSE);
+    put_parameter(SIO_REMOTE_STATUS, 0, 1, SPEICHERN_SOFORT, FALSE);
     const T_INTEGER32 gespeichert = para(SOLLWERT1);
     const T_INTEGER32 oben = get_scan_grenze(SOLLWERT1, 0, true);
     const int dez = i8Fkt_GetScanExp(SOLLWERT1);
     QString fehler;
     ASSERT_TRUE(a.starten(&fehler)) << fehler.toStdString();
 
-    ASSERT_TRUE(NetxAnlage::warte([&] { return Befehle(Pakete(a)).contains(0x2F30); }, 30000))
+    ASSERT_TRUE(ChipAnlage::warte([&] { return Befehle(Pakete(a)).contains(0x2F30); }, 30000))
         << a.befehl("packets?").toStdString() << a.log().right(3000).toStdString();
     QList<Paket> p = Pakete(a);
     EXPECT_EQ(Befehle(p), QList<uint32_t>{0x2F10} + KONFIGURATION);
@@ -92,7 +94,7 @@ TEST(EthernetIPEinheit, ConfiguresAnswersExplicitRequestsAndResets)
     // Remote mode follows SIO_REMOTE_STATUS once the storage thread's
     // status cycle runs; until then a write is refused with 0x1F.
     const QString schreiben = QString::asprintf("cl3 0x10 0x0f 33 5 %04X%02X", unsigned(neu), unsigned(dez));
-    EXPECT_TRUE(NetxAnlage::warte([&] { return a.befehl(schreiben) != "grc=0x1F len=0 data="; }, 10000));
+    EXPECT_TRUE(ChipAnlage::warte([&] { return a.befehl(schreiben) != "grc=0x1F len=0 data="; }, 10000));
     EXPECT_EQ(a.befehl(schreiben), "grc=0x00 len=0 data=") << a.log().right(3000).toStdString();
     EXPECT_EQ(a.befehl("cl3 0x0e 0x0f 33 5"), QString::asprintf("grc=0x00 len=3 data=%04X%02X", unsigned(neu), unsigned(dez)));
     EXPECT_EQ(a.befehl(QString::asprintf("cl3 0x10 0x0f 33 5 %04X%02X", unsigned(oben + 1), unsigned(dez))),
@@ -106,7 +108,7 @@ TEST(EthernetIPEinheit, ConfiguresAnswersExplicitRequestsAndResets)
     // (its set point the stored one, so that the EEPROM keeps it)
     a.befehl("out " + QString::asprintf("%04X81", unsigned(gespeichert)));
     QByteArray in;
-    ASSERT_TRUE(NetxAnlage::warte([&] {
+    ASSERT_TRUE(ChipAnlage::warte([&] {
         in = QByteArray::fromHex(a.befehl("in?").toLatin1());
         return in.size() == 119 && in.left(17) != QByteArray(17, '\0');
     }, 10000)) << a.befehl("in?").toStdString();
@@ -115,7 +117,7 @@ TEST(EthernetIPEinheit, ConfiguresAnswersExplicitRequestsAndResets)
     // Reset of type 1: deletion, answer, a second's pause, configuration.
     const int vorher = Pakete(a).size();
     a.befehl("reset 1");
-    ASSERT_TRUE(NetxAnlage::warte([&] { return Befehle(Pakete(a), vorher).contains(0x2F30); }, 10000))
+    ASSERT_TRUE(ChipAnlage::warte([&] { return Befehle(Pakete(a), vorher).contains(0x2F30); }, 10000))
         << a.befehl("packets?").toStdString();
     p = Pakete(a);
     QList<uint32_t> nachReset;
@@ -132,11 +134,12 @@ TEST(EthernetIPEinheit, ConfiguresAnswersExplicitRequestsAndResets)
 
     const int vorher0 = Pakete(a).size();
     a.befehl("reset 0");
-    ASSERT_TRUE(NetxAnlage::warte([&] { return Befehle(Pakete(a), vorher0).contains(0x2F30); }, 10000));
+    ASSERT_TRUE(ChipAnlage::warte([&] { return Befehle(Pakete(a), vorher0).contains(0x2F30); }, 10000));
     EXPECT_EQ(Befehle(Pakete(a), vorher0), QList<uint32_t>{0x1A25} + KONFIGURATION);
 
     // The write went to RAM only: the stored set point is the old one.
-    a.einheitStoppen();
+    a.unit.terminate();
+    ASSERT_TRUE(a.unit.waitForFinished(10000));
     StarteParameterSpeicher();
     EXPECT_EQ(para(SOLLWERT1), gespeichert);
 }
