@@ -3,6 +3,7 @@
 #include "Application/Regler/EthernetIP/EipKonfiguration.h"
 #include "Application/Regler/EthernetIP/NetxPakete.h"
 #include "Application/Regler/Feldbusse.h"
+#include "Application/Regler/netX51/NetxThreadZyklus.h"
 #include "Application/Regler/netX51/Hostal.h"
 #include "Application/Regler/netX51/SerialDpm.h"
 #include "Application/Tools/Log.h"
@@ -44,13 +45,14 @@ QString Hex(uint32_t v)
     return QString::number(v, 16);
 }
 
-QMutex lebenszyklus;
-// The newest thread; never destroyed with the process, so that a thread
-// still running at exit is not torn down under itself.
-std::shared_ptr<EthernetIP> &aktuell()
+// Never destroyed with the process, so that a thread still running at
+// exit is not torn down under itself.
+NetxThreadZyklus<EthernetIP> &zyklus()
 {
-    static auto *p = new std::shared_ptr<EthernetIP>;
-    return *p;
+    // The shutdown waits up to a second for the chip, a start-up step (the
+    // ready wait) up to ten.
+    static auto *z = new NetxThreadZyklus<EthernetIP>("EtherNet/IP", 15000);
+    return *z;
 }
 
 // The application ended by itself while the interface stays selected: its
@@ -413,51 +415,22 @@ void App_ReadChannelInfo(CIFXHANDLE hChannel, CHANNEL_INFORMATION *ptChannelInfo
 
 void vFkt_EthernetIPStarten()
 {
-    QMutexLocker lock(&lebenszyklus);
-    std::shared_ptr<EthernetIP> &t = aktuell();
-    // The life cycle ends the previous thread first; should one still run,
-    // it is not replaced (two must never share the chip).
-    if (t && !t->isFinished()) {
-        LogS(QStringLiteral("EtherNet/IP thread still running, not started again"));
-        return;
-    }
-    t = std::make_shared<EthernetIP>();
-    t->start(QThread::InheritPriority);
+    zyklus().starten();
 }
 
 void vFkt_EthernetIPBeenden()
 {
-    std::shared_ptr<EthernetIP> t;
-    {
-        QMutexLocker lock(&lebenszyklus);
-        t = aktuell();
-        if (!t || QThread::currentThread() == t.get())
-            return;
-    }
-    fRunning = 0;
-    // The shutdown waits up to a second for the chip, a start-up step (the
-    // ready wait) up to ten.
-    if (!t->wait(15000)) {
-        LogS(QStringLiteral("EtherNet/IP thread does not end"));
-        return;
-    }
-    QMutexLocker lock(&lebenszyklus);
-    if (aktuell() == t)
-        aktuell().reset();
+    zyklus().beenden();
 }
 
 bool bFkt_EthernetIPLaeuft()
 {
-    QMutexLocker lock(&lebenszyklus);
-    const std::shared_ptr<EthernetIP> &t = aktuell();
-    return t && !t->isFinished();
+    return zyklus().laeuft();
 }
 
 bool bFkt_EthernetIPImThread()
 {
-    QMutexLocker lock(&lebenszyklus);
-    const std::shared_ptr<EthernetIP> &t = aktuell();
-    return t && QThread::currentThread() == t.get();
+    return zyklus().imThread();
 }
 
 void vEthernetIPAnmelden()

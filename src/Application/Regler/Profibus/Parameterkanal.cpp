@@ -143,7 +143,7 @@ void DpBlockAuswerten(const T_UNSIGNED8 *p)
 T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 exponent, bool optLatch)
 {
     if (index == CONTROLLER_STATUS)
-        return exponent != 0 ? KANAL_WERT : DpPutStatus(zone, wert);
+        return exponent != 0 ? T_UNSIGNED8(KANAL_WERT) : DpPutStatus(zone, wert);
     if (exponent < 0 || exponent > 5)
         return KANAL_WERT;
     // In 64 bits: five steps up from 32767 do not fit 32.
