@@ -109,8 +109,9 @@ TEST_F(Parameterkanal, ResultCodes)
         const Antwort a = anfrage(f.anfrage);
         EXPECT_EQ(a[4], f.ergebnis) << f.name;
         EXPECT_EQ(a[0], f.anfrage[0]) << f.name;
-        if (f.ergebnis != 0 && f.anfrage[2] != 0x10)
+        if (f.ergebnis != 0 && f.anfrage[2] != 0x10) {
             EXPECT_EQ((Antwort{a[0], a[1], a[2], 0, f.ergebnis, 0, 0, 0}), a) << f.name;
+        }
         if (f.index >= 0) {
             EXPECT_NE(vorher, f.wert) << f.name;
             EXPECT_EQ(para(f.index), f.wert) << f.name;

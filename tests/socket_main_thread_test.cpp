@@ -73,7 +73,7 @@ int threadsNamens(qint64 pid, const QString &name)
 // thread leaves the task list a moment after its work has returned.
 int threadsNamens(qint64 pid, const QString &name, int n)
 {
-    QTest::qWaitFor([&] { return threadsNamens(pid, name) == n; }, 5000);
+    (void)QTest::qWaitFor([&] { return threadsNamens(pid, name) == n; }, 5000);
     return threadsNamens(pid, name);
 }
 

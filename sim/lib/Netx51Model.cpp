@@ -1,6 +1,7 @@
 #include "Netx51Model.h"
 
 #include "NetxDpm.h"
+#include "NetxEthernetIP.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +18,8 @@ std::unique_ptr<NetxFirmware> makeNetxFirmware(const std::string &name)
 {
     if (name == "profinet")
         return std::make_unique<NetxProfinet>();
+    if (name == "ethernetip")
+        return std::make_unique<NetxEthernetIP>();
     return nullptr;
 }
 

@@ -64,6 +64,9 @@ public:
     // One console line without the leading word; the answer ends "ok\n" or
     // "error: ...\n".
     virtual std::string command(const std::vector<std::string> &args) = 0;
+    // A command that answered "" waits for the unit: its answer once there
+    // (then "" again), "" while it waits.
+    virtual std::string pending() { return std::string(); }
 };
 
 class Netx51Model {

@@ -73,7 +73,9 @@ const char kHelp[] =
     "wvlog B                 EEPROM writes board B received, in order\n"
     "trace NAME              write the CSV trace\n"
     "dp prm|cfg|out HEX, dp in?, dp wdtimeout, dp baud N, dp status  (--profibus)\n"
-    "pn connect|disconnect, pn out HEX, pn in?, pn stack on|off, pn config?, pn status  (--netx51 profinet)\n";
+    "pn connect|disconnect, pn out HEX, pn in?, pn stack on|off, pn config?, pn status  (--netx51 profinet)\n"
+    "eip connect|disconnect, eip out HEX, eip in?, eip cl3 SERVICE CLASS INST ATTR [HEX], eip reset 0|1,\n"
+    "    eip link, eip fail CMD STATUS, eip packets?  (--netx51 ethernetip)\n";
 
 const char kFaultHelp[] =
     "break CH | short CH          channel 0..15 broken / shorted\n"
@@ -90,6 +92,11 @@ SimConsole::SimConsole(Simulator &sim, std::string traceDir, size_t traceRows)
     , traceDir_(std::move(traceDir))
     , maxRows_(traceRows)
 {
+}
+
+std::string SimConsole::pending()
+{
+    return netx_ ? netx_->firmware().pending() : std::string();
 }
 
 std::string SimConsole::execute(const std::string &line)

@@ -26,6 +26,7 @@
 //   trace NAME                write the trace as CSV to the trace folder
 //   dp ...                    the Profibus master (Vpc3Model.h), when set
 //   pn ...                    the netX51's firmware (Netx51Model.h), when set
+//   eip ...                   the same for the EtherNet/IP firmware (NetxEthernetIP.h)
 //
 // Trace files may only be plain names ([A-Za-z0-9._-], not starting with a
 // dot); they are written into the trace folder given at construction, so a
@@ -48,6 +49,9 @@ public:
     SimConsole(Simulator &sim, std::string traceDir, size_t traceRows = 3600);
 
     std::string execute(const std::string &line);
+    // The answer of a command whose execute() gave "" (it waits for the
+    // unit); "" while it still waits.
+    std::string pending();
 
     // The DP master that takes the "dp" commands; none by default.
     void setProfibus(DpMaster *master) { master_ = master; }

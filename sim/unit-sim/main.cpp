@@ -12,7 +12,7 @@
 // its socket.
 //
 // --profibus serves the Profibus controller at DIR/dev/spidev1.0 (with its
-// interrupt and reset lines), --netx51 profinet the netX51 communication
+// interrupt and reset lines), --netx51 profinet|ethernetip the netX51 communication
 // chip with that firmware at DIR/dev/spidev0.0; each SPI device is a
 // SOCK_SEQPACKET socket, one message per transfer.
 //
@@ -63,6 +63,7 @@ struct Port {
 struct Client {
     int fd;
     std::string buffer;
+    bool waiting = false; // a command waits for the unit's answer
 };
 
 // A chip model behind an SPI device path: the listening socket and the
@@ -171,7 +172,7 @@ void writeAll(int fd, const void *data, size_t n)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE] [--profibus] [--netx51 profinet]\n");
+    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE] [--profibus] [--netx51 profinet|ethernetip]\n");
     return 2;
 }
 
@@ -453,9 +454,10 @@ int main(int argc, char **argv)
             }
             c.buffer.append(buf, static_cast<size_t>(got));
             size_t eol;
-            while (c.fd >= 0 && (eol = c.buffer.find('\n')) != std::string::npos) {
+            while (c.fd >= 0 && !c.waiting && (eol = c.buffer.find('\n')) != std::string::npos) {
                 const std::string answer = console.execute(c.buffer.substr(0, eol));
                 c.buffer.erase(0, eol + 1);
+                c.waiting = answer.empty();
                 writeAll(c.fd, answer.data(), answer.size());
             }
             if (c.buffer.size() > 1024) {
@@ -468,6 +470,16 @@ int main(int argc, char **argv)
         // The unit's SPI links: one transfer per message.
         for (size_t i = 0; n > 0 && i < spi.size(); ++i)
             serveSpi(spi[i], fds[spiIndex + 2 * i].revents, fds[spiIndex + 2 * i + 1].revents);
+        // Answers that waited for the unit (one command at a time waits).
+        for (Client &c : clients) {
+            if (c.fd < 0 || !c.waiting)
+                continue;
+            const std::string answer = console.pending();
+            if (!answer.empty()) {
+                c.waiting = false;
+                writeAll(c.fd, answer.data(), answer.size());
+            }
+        }
         // Closed clients leave only after the loop over FDS, which indexes them.
         for (size_t i = 0; i < clients.size();) {
             if (clients[i].fd < 0)

@@ -19,6 +19,7 @@
 
 std::atomic<T_UNSIGNED8> fRunning{0};
 std::atomic<T_UNSIGNED32> NetX_BusState{0};
+std::atomic<bool> NetX_Beendet{false};
 // CAN_BUS_OFF_flag is defined by the CAN driver, which sets it.
 std::atomic<T_UNSIGNED8> int_geraete_adr[2];
 
@@ -141,8 +142,10 @@ void ThreadStarten(eSchnittstellenThread art)
     }
     // Set before the start, so that a call right after this one does not
     // take the netX thread for one that has ended.
-    if (art != THREAD_CANOPEN)
+    if (art != THREAD_CANOPEN) {
+        NetX_Beendet = false;
         fRunning = 1;
+    }
     threadHooks[art].Starten();
 }
 
@@ -169,6 +172,7 @@ void Stopp(T_INTEGER16 P)
     pauseNachStopp.load()(500);
     for (int a = 0; a < THREAD_ANZAHL; ++a)
         ThreadEnden(static_cast<eSchnittstellenThread>(a));
+    NetX_Beendet = false;
     // A bus-off belongs to the CANopen that ran; with another interface
     // selected it must not force a stop on every later call.
     if (P != 10)
@@ -286,6 +290,8 @@ T_INTEGER16 ProfibusStatus()
 T_INTEGER16 NetXStatus()
 {
     const T_UNSIGNED32 zustand = NetX_BusState;
+    if (fRunning && NetX_Beendet)
+        return 1;
     if (fRunning) {
         if (zustand == 0)
             return 2;
@@ -489,6 +495,7 @@ void vFeldbusseZuruecksetzen()
     siotakt_zeit = 0;
     fRunning = 0;
     NetX_BusState = 0;
+    NetX_Beendet = false;
     CAN_BUS_OFF_flag = false;
     int_geraete_adr[0] = 0;
     int_geraete_adr[1] = 0;

@@ -86,6 +86,10 @@ extern std::atomic<T_UNSIGNED8> fRunning;
 // EtherNet/IP loop: 0 on the bus, 0x800C0021 waiting for parameters,
 // 0x800C0012 no connection.
 extern std::atomic<T_UNSIGNED32> NetX_BusState;
+// Set by a chip interface thread that ended by itself while fRunning stays
+// set (its result is then in NetX_BusState): FELDBUS_STATUS shows a
+// hardware error until the interface is stopped, which clears it.
+extern std::atomic<bool> NetX_Beendet;
 // NetX_BusState of a chip interface thread that found no usable SPI device
 // for the chip; with the thread ended it reads as a hardware error.
 constexpr T_UNSIGNED32 NETX_KEINE_HARDWARE = 0x800C0010u;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 T_UNSIGNED8 ucDpKonfigKanalAntwort[8] = {};
+T_INTEGER16 iDpKanalErgebnis = 0;
 
 namespace {
 
@@ -67,6 +68,7 @@ void Lesen()
     ucDpKonfigKanalAntwort[5] = T_UNSIGNED8(T_UNSIGNED16(wert) >> 8);
     ucDpKonfigKanalAntwort[6] = T_UNSIGNED8(wert & 0xFF);
     ucDpKonfigKanalAntwort[7] = T_UNSIGNED8(i8Fkt_GetScanExp(gehalten.iIndex));
+    iDpKanalErgebnis = -1;
 }
 
 void Schreiben(bool neuNachBytes)
@@ -96,6 +98,7 @@ void DpSIOError(T_UNSIGNED8 code)
     ucDpKonfigKanalAntwort[5] = 0;
     ucDpKonfigKanalAntwort[6] = 0;
     ucDpKonfigKanalAntwort[7] = 0;
+    iDpKanalErgebnis = code;
 }
 
 void DpBlockAuswerten(const T_UNSIGNED8 *p)
@@ -140,7 +143,7 @@ void DpBlockAuswerten(const T_UNSIGNED8 *p)
 T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 exponent, bool optLatch)
 {
     if (index == CONTROLLER_STATUS)
-        return exponent != 0 ? KANAL_WERT : DpPutStatus(zone, wert);
+        return exponent != 0 ? T_UNSIGNED8(KANAL_WERT) : DpPutStatus(zone, wert);
     if (exponent < 0 || exponent > 5)
         return KANAL_WERT;
     // In 64 bits: five steps up from 32767 do not fit 32.
@@ -200,5 +203,6 @@ T_UNSIGNED8 DpPutStatus(T_INTEGER8 zone, T_INTEGER16 wert)
 void vDpKanalZuruecksetzen()
 {
     gehalten = ANFANG;
+    iDpKanalErgebnis = 0;
     std::memset(ucDpKonfigKanalAntwort, 0, sizeof ucDpKonfigKanalAntwort);
 }

@@ -32,6 +32,10 @@
 
 // The answer, copied into the image by the bus. All zero from start.
 extern T_UNSIGNED8 ucDpKonfigKanalAntwort[8];
+// What the last evaluation answered: -1 a read with its value, else the
+// result code in answer byte 4 (0 written). A read's answer carries the
+// code's low byte there, so only this tells a refused read apart.
+extern T_INTEGER16 iDpKanalErgebnis;
 
 // Evaluates one request (8 bytes) and updates the answer.
 void DpBlockAuswerten(const T_UNSIGNED8 *anfrage);

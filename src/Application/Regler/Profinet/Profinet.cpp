@@ -1,6 +1,7 @@
 #include "Application/Regler/Profinet/Profinet.h"
 
 #include "Application/Regler/Feldbusse.h"
+#include "Application/Regler/netX51/NetxThreadZyklus.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/netX51/SerialDpm.h"
 #include "Application/Tools/Log.h"
@@ -39,13 +40,14 @@ QString hex8(int32_t code)
 
 // ---- Thread objects ----
 
-QMutex lebenszyklus;
-// The newest thread; never destroyed with the process, so that a thread
-// still running at exit is not torn down under itself.
-std::shared_ptr<Profinet> &aktuell()
+// Never destroyed with the process, so that a thread still running at
+// exit is not torn down under itself.
+NetxThreadZyklus<Profinet> &zyklus()
 {
-    static auto *p = new std::shared_ptr<Profinet>;
-    return *p;
+    // The end sequence may wait about 1 s for the chip, a start-up step a few
+    // seconds more.
+    static auto *z = new NetxThreadZyklus<Profinet>("PROFINET", 10000);
+    return *z;
 }
 
 } // namespace
@@ -324,51 +326,22 @@ void Profinet::DumpData(const uint8_t *pbData, uint32_t ulDataLen)
 
 void vFkt_ProfinetStarten()
 {
-    QMutexLocker lock(&lebenszyklus);
-    std::shared_ptr<Profinet> &t = aktuell();
-    // The life cycle ends the previous thread first; should one still run,
-    // it is not replaced (two must never share the chip).
-    if (t && !t->isFinished()) {
-        LogS(QStringLiteral("PROFINET thread still running, not started again"));
-        return;
-    }
-    t = std::make_shared<Profinet>();
-    t->start(QThread::InheritPriority);
+    zyklus().starten();
 }
 
 void vFkt_ProfinetBeenden()
 {
-    std::shared_ptr<Profinet> t;
-    {
-        QMutexLocker lock(&lebenszyklus);
-        t = aktuell();
-        if (!t || QThread::currentThread() == t.get())
-            return;
-    }
-    fRunning = 0;
-    // The end sequence may wait about 1 s for the chip, a start-up step a
-    // few seconds more.
-    if (!t->wait(10000)) {
-        LogS(QStringLiteral("PROFINET thread does not end"));
-        return;
-    }
-    QMutexLocker lock(&lebenszyklus);
-    if (aktuell() == t)
-        aktuell().reset();
+    zyklus().beenden();
 }
 
 bool bFkt_ProfinetLaeuft()
 {
-    QMutexLocker lock(&lebenszyklus);
-    const std::shared_ptr<Profinet> &t = aktuell();
-    return t && !t->isFinished();
+    return zyklus().laeuft();
 }
 
 bool bFkt_ProfinetImThread()
 {
-    QMutexLocker lock(&lebenszyklus);
-    const std::shared_ptr<Profinet> &t = aktuell();
-    return t && QThread::currentThread() == t.get();
+    return zyklus().imThread();
 }
 
 void vProfinetAnmelden()
