@@ -117,7 +117,7 @@ void AnzeigeKachelEingabe::onButtonZurueckClicked()
 {
     if (iAktValue == iAktValueVorher ||
         CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()) == 1)
-        close();
+        reject();
 }
 
 void AnzeigeKachelEingabe::onButtonSaveClicked()
@@ -126,5 +126,5 @@ void AnzeigeKachelEingabe::onButtonSaveClicked()
         vFkt_AenderungLoggen(T_INTEGER16(index_), T_INTEGER16(zone_), GetAktParameterNameIndex(), iAktValueVorher);
         iAktValueVorher = iAktValue;
     }
-    close();
+    reject();
 }

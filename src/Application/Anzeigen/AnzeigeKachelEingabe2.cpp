@@ -31,6 +31,8 @@ ButtonSimple *GraueTaste(int x, const char *text, QWidget *parent)
 AnzeigeKachelEingabe2::AnzeigeKachelEingabe2(QWidget *parent)
     : QDialog(parent), index_(GetAktParameterIndex()), zone_(i16Fkt_EingabeZone())
 {
+    // A child inside the list, not a window of its own.
+    setWindowFlags(Qt::Widget);
     ButZurueck = new ClickButton(208, 248, 60, 58, this);
     ButZurueck->Released_Picture = QPixmap(QStringLiteral(":images/Allgemein/zurueck_r")).scaledToHeight(58);
     ButZurueck->ClickedPicture = QPixmap(QStringLiteral(":images/Allgemein/zurueck_p"));
@@ -149,7 +151,7 @@ void AnzeigeKachelEingabe2::onButtonZurueckClicked()
         return;
     }
     if (iAktValue == iAktValueVorher) {
-        close();
+        reject();
         return;
     }
     // The question asks whether to drop the choice: "yes" on the right
@@ -158,7 +160,7 @@ void AnzeigeKachelEingabe2::onButtonZurueckClicked()
     const int ja = CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString());
     Delay5sZaeler = 20;
     if (ja == 1)
-        close();
+        reject();
 }
 
 void AnzeigeKachelEingabe2::onButtonSave2Clicked()
@@ -171,7 +173,7 @@ void AnzeigeKachelEingabe2::onButtonSave2Clicked()
         vFkt_AenderungLoggen(T_INTEGER16(index_), 0, GetAktParameterNameIndex(), iAktValueVorher);
         iAktValueVorher = iAktValue;
     }
-    close();
+    reject();
 }
 
 void AnzeigeKachelEingabe2::OnTimer()
@@ -179,7 +181,7 @@ void AnzeigeKachelEingabe2::OnTimer()
     static bool Toggle = false;
     if (--Delay5sZaeler <= 0) {
         WertVeraendert = 0;
-        close();
+        reject();
     }
     if (WertVeraendert && Toggle) {
         ButSave->ButtonFarbe = SAVE_BLAU;

@@ -29,12 +29,11 @@ namespace {
 // A value no parameter has, so that a tile's first refresh draws it.
 constexpr qint64 KEIN_WERT = qint64(1) << 40;
 
-ClickButton *BildTaste(int x, int y, int w, int h, const char *bild, QWidget *parent)
+ClickButton *BildTaste(int x, int y, int w, int h, const QString &los, const QString &gedrueckt, QWidget *parent)
 {
     auto *t = new ClickButton(x, y, w, h, parent);
-    const QString name = QStringLiteral(":images/Allgemein/") + QLatin1String(bild);
-    t->Released_Picture = QPixmap(name + QStringLiteral("_r"));
-    t->ClickedPicture = QPixmap(name + QStringLiteral("_p"));
+    t->Released_Picture = QPixmap(los);
+    t->ClickedPicture = QPixmap(gedrueckt);
     return t;
 }
 
@@ -60,11 +59,16 @@ AnzeigeMenuListe::AnzeigeMenuListe(QWidget *parent) : QDialog(parent)
         connect(*kacheln[m], &QPushButton::clicked, this, tastenSlots[m]);
         PB.append(*kacheln[m]);
     }
-    ButZurueck = BildTaste(328, 5, 60, 60, "zurueck", this);
-    But_PageUp = BildTaste(328, 69, 60, 66, "page_up", this);
-    But_Up = BildTaste(328, 135, 60, 66, "up", this);
-    But_Down = BildTaste(328, 241, 60, 66, "down", this);
-    But_PageDown = BildTaste(328, 307, 60, 66, "page_down", this);
+    ButZurueck = BildTaste(328, 5, 60, 60, QStringLiteral(":images/Allgemein/zurueck_r"),
+                           QStringLiteral(":images/Allgemein/zurueck_p"), this);
+    But_PageUp = BildTaste(328, 69, 60, 66, QStringLiteral(":images/Allgemein/page_up_r"),
+                           QStringLiteral(":images/Allgemein/page_up_p"), this);
+    But_Up = BildTaste(328, 135, 60, 66, QStringLiteral(":images/Allgemein/up_r"),
+                           QStringLiteral(":images/Allgemein/up_p"), this);
+    But_Down = BildTaste(328, 241, 60, 66, QStringLiteral(":images/Allgemein/down_r"),
+                           QStringLiteral(":images/Allgemein/down_p"), this);
+    But_PageDown = BildTaste(328, 307, 60, 66, QStringLiteral(":images/Allgemein/page_down_r"),
+                           QStringLiteral(":images/Allgemein/page_down_p"), this);
     connect(ButZurueck, &QPushButton::clicked, this, &AnzeigeMenuListe::onButtonZurueckClicked);
     connect(But_PageUp, &QPushButton::clicked, this, &AnzeigeMenuListe::OnButtonPageUpClicked);
     connect(But_Up, &QPushButton::clicked, this, &AnzeigeMenuListe::OnButtonUpClicked);

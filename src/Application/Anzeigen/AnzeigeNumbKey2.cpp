@@ -39,6 +39,8 @@ AnzeigeNumbKey2::AnzeigeNumbKey2(QWidget *parent)
       eingabe_(eFkt_EingabeArt(T_INTEGER16(GetAktParameterIndex())), Laengste(eFkt_EingabeArt(T_INTEGER16(GetAktParameterIndex()))),
                sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE))
 {
+    // A child inside the list, not a window of its own.
+    setWindowFlags(Qt::Widget);
     iParameterIndexAkt = GetAktParameterIndex();
     const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
     ParaType = eingabe_.Art;
@@ -182,7 +184,7 @@ void AnzeigeNumbKey2::OnTimer()
     static bool Toggle = false;
     if (--Delay5sZaeler <= 0) {
         WertVeraendert = 0;
-        close();
+        reject();
     }
     if (WertVeraendert && Toggle) {
         NumberSave->ButtonFarbe = SAVE_BLAU;
@@ -198,7 +200,7 @@ void AnzeigeNumbKey2::onPushButton_back_clicked()
 {
     if (!WertVeraendert) {
         iReturnValue = 1;
-        close();
+        reject();
         return;
     }
     // The question asks whether to drop the entry: "yes" on the right
@@ -207,7 +209,7 @@ void AnzeigeNumbKey2::onPushButton_back_clicked()
     iReturnValue = CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString());
     Delay5sZaeler = 20;
     if (iReturnValue == 1)
-        close();
+        reject();
 }
 
 void AnzeigeNumbKey2::Meldung(eDFTexte text)
@@ -225,7 +227,7 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
     // The access levels: a code opens its level and is never stored.
     if ((idx == SOLLWERT2 || idx == SYSTEM_DATE) && bFkt_IstServiceCode(TextString)) {
         u8SonderBefehl = 1;
-        close();
+        reject();
         SetzeSaveFarbe();
         return;
     }
@@ -233,14 +235,14 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
         if (bFkt_IstServiceCode(TextString) ||
             (!eingabe_.IstLeer() && bFkt_IstWerksCode(iErstelleWertAusAnzeige(TextString, iExp)))) {
             u8SonderBefehl = 2;
-            close();
+            reject();
             SetzeSaveFarbe();
             return;
         }
         TextString = QStringLiteral("0"); // the field only ever holds 0
     }
     if (TextString == cTastenfeldEingabe::LEER) {
-        close();
+        reject();
         SetzeSaveFarbe();
         return;
     }
@@ -280,6 +282,6 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
         if (genommen)
             vFkt_AenderungLoggen(idx, zone_, GetAktParameterNameIndex(), iAlterWert);
     }
-    close();
+    reject();
     SetzeSaveFarbe();
 }

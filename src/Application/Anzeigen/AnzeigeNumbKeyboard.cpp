@@ -213,7 +213,7 @@ void AnzeigeNumbKeyboard::onPushButton_back_clicked()
     // closes without storing.
     if (!WertVeraendert ||
         CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()) == 1)
-        close();
+        reject();
 }
 
 void AnzeigeNumbKeyboard::onPushButton_save_clicked()
@@ -221,13 +221,13 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
     const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
     TextString = eingabe_.Text;
     if (TextString == cTastenfeldEingabe::LEER) {
-        close();
+        reject();
         return;
     }
     // The service access code opens the service level; it is no set point.
     if (idx == SOLLWERT2 && bFkt_IstServiceCode(TextString)) {
         u8SonderBefehl = 1;
-        close();
+        reject();
         SetzeSaveFarbe();
         return;
     }
@@ -250,6 +250,6 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
     } else if (put_parameter_pre(idx, T_INTEGER16(zone_), iValue, SPEICHERN, true, false)) {
         vFkt_AenderungLoggen(idx, T_INTEGER16(zone_), GetAktParameterNameIndex(), iAlterWert);
     }
-    close();
+    reject();
     SetzeSaveFarbe();
 }

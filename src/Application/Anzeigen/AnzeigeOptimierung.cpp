@@ -40,7 +40,9 @@ void Schrift(QWidget *w)
 
 int AnzeigeOptimierung::i32Fkt_Fortschritt(int phase, int timer)
 {
-    return 20 * phase + std::min(timer / 5, 19);
+    // The last phase would start at 100 %, past the bar's end, where the bar
+    // ignores a value: it stays full instead.
+    return std::min(20 * phase + std::min(timer / 5, 19), 100);
 }
 
 AnzeigeOptimierung::AnzeigeOptimierung(QWidget *parent) : QDialog(parent)

@@ -41,7 +41,8 @@ public:
     QTimer *timerOptBild;
     bool bOptPhaseAlt = false;
 
-    // Progress of the run in percent: 20 x phase + min(phase timer / 5, 19).
+    // Progress of the run in percent: 20 x phase + min(phase timer / 5, 19),
+    // at most 100 (the last phase shows a full bar).
     static int i32Fkt_Fortschritt(int phase, int timer);
 
 public slots:

@@ -21,13 +21,12 @@ namespace {
 constexpr int ITEM_OPTIMIERUNG = 7;
 constexpr T_INTEGER16 ART_EIN_AUS = 0x2;
 
-OnOffButton *Taste(int x, int y, const char *bild, QWidget *parent)
+OnOffButton *Taste(int x, int y, const QString &aus, const QString &ein, const QString &gesperrt, QWidget *parent)
 {
     auto *t = new OnOffButton(x, y, 87, 88, parent);
-    const QString name = QStringLiteral(":images/Settings/") + QLatin1String(bild);
-    t->Off_Picture = QPixmap(name + QStringLiteral("_off"));
-    t->On_Picture = QPixmap(name + QStringLiteral("_on"));
-    t->Disabled_Picture = QPixmap(name + QStringLiteral("_disabled"));
+    t->Off_Picture = QPixmap(aus);
+    t->On_Picture = QPixmap(ein);
+    t->Disabled_Picture = QPixmap(gesperrt);
     return t;
 }
 
@@ -43,15 +42,33 @@ AnzeigeSettings::AnzeigeSettings(QWidget *parent) : QDialog(parent)
 {
     setStyleSheet(QStringLiteral("background-color: #e3e3e3;"));
     tmpMenuEntry = MenuGeraetefunktion.pMenuItems;
-    ButtonAlarmValue = Taste(110, 50, "AlarmWert", this);
-    ButtonLeckstopp = Taste(233, 50, "Leckstopp", this);
-    ButtonRemote = Taste(356, 50, "Kommunikation", this);
-    ButtonLeeren = Taste(479, 50, "Leeren", this);
-    ButtonKuehlenAus = Taste(110, 190, "KuehlenAus", this);
-    ButtonPumpenSteuerung = Taste(233, 190, "PumpenSteuerung", this);
-    ButtonOptimierung = Taste(356, 190, "Opt", this);
-    ButtonWasserWechsel = Taste(479, 190, "WWechsel", this);
-    ButtonDavOzer = Taste(602, 190, "DavOzer", this);
+    ButtonAlarmValue = Taste(110, 50, QStringLiteral(":images/Settings/AlarmWert_off"),
+        QStringLiteral(":images/Settings/AlarmWert_on"),
+        QStringLiteral(":images/Settings/AlarmWert_disabled"), this);
+    ButtonLeckstopp = Taste(233, 50, QStringLiteral(":images/Settings/Leckstopp_off"),
+        QStringLiteral(":images/Settings/Leckstopp_on"),
+        QStringLiteral(":images/Settings/Leckstopp_disabled"), this);
+    ButtonRemote = Taste(356, 50, QStringLiteral(":images/Settings/Kommunikation_off"),
+        QStringLiteral(":images/Settings/Kommunikation_on"),
+        QStringLiteral(":images/Settings/Kommunikation_disabled"), this);
+    ButtonLeeren = Taste(479, 50, QStringLiteral(":images/Settings/Leeren_off"),
+        QStringLiteral(":images/Settings/Leeren_on"),
+        QStringLiteral(":images/Settings/Leeren_disabled"), this);
+    ButtonKuehlenAus = Taste(110, 190, QStringLiteral(":images/Settings/KuehlenAus_off"),
+        QStringLiteral(":images/Settings/KuehlenAus_on"),
+        QStringLiteral(":images/Settings/KuehlenAus_disabled"), this);
+    ButtonPumpenSteuerung = Taste(233, 190, QStringLiteral(":images/Settings/PumpenSteuerung_off"),
+        QStringLiteral(":images/Settings/PumpenSteuerung_on"),
+        QStringLiteral(":images/Settings/PumpenSteuerung_disabled"), this);
+    ButtonOptimierung = Taste(356, 190, QStringLiteral(":images/Settings/Opt_off"),
+        QStringLiteral(":images/Settings/Opt_on"),
+        QStringLiteral(":images/Settings/Opt_disabled"), this);
+    ButtonWasserWechsel = Taste(479, 190, QStringLiteral(":images/Settings/WWechsel_off"),
+        QStringLiteral(":images/Settings/WWechsel_on"),
+        QStringLiteral(":images/Settings/WWechsel_disabled"), this);
+    ButtonDavOzer = Taste(602, 190, QStringLiteral(":images/Settings/DavOzer_off"),
+        QStringLiteral(":images/Settings/DavOzer_on"),
+        QStringLiteral(":images/Settings/DavOzer_disabled"), this);
 
     auto beschriftung = [&](int x, int y, eDFTexte text) {
         auto *l = new QLabel(this);

@@ -148,11 +148,12 @@ void vFkt_HilfeFeld(QLabel *label, T_INTEGER16 index)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const T_UNSIGNED16 hilfe = index >= 0 && index < ANZ_PARAMETER_ZEILEN ? dr_parameter[index].u16_TextIndexHilfe
                                                                           : T_UNSIGNED16(T001_Leertext);
-    if (hilfe == T001_Leertext)
+    const QString text = hilfe == T001_Leertext ? QString() : sFkt_DfText(hilfe, DF_GANZ);
+    if (text.isEmpty())
         return;
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setStyleSheet(QStringLiteral("QLabel { background-color : #d8d8d8; color : blue; }"));
-    label->setText(sFkt_DfText(hilfe, DF_GANZ));
+    label->setText(text);
 }
 
 T_INTEGER16 i16Fkt_EingabeZone()
