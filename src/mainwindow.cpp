@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "Application/Regler/Profibus/Profibus.h"
+
 #include "Application/PC/EaStack.h"
 #include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/qt_menu.h"
@@ -59,6 +61,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // to do so (a host run as a user) it stays at its level.
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(getpid()), -5) != 0)
         LogS(QStringLiteral("Process priority not raised"));
+    vProfibusAnmelden();
 
     timer = new QTimer(this);
     timer->setSingleShot(true);

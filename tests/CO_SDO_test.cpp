@@ -27,10 +27,12 @@ TEST(CO_OD, TableIsSortedWithEachIndexOnceAndEveryEntryConsistent)
             // Sub-index 0 holds the highest sub-index, or a count up to it.
             EXPECT_LE(*static_cast<const uint8_t *>(sub[0].pData), e.maxSubIndex) << std::hex << e.index;
         } else {
-            EXPECT_NE(e.attribute & CO_ODA_READABLE, 0) << std::hex << e.index;
+            // Write-only objects exist (0x2003, 0x2005, the block resets).
+            EXPECT_NE(e.attribute & (CO_ODA_READABLE | CO_ODA_WRITEABLE), 0) << std::hex << e.index;
             EXPECT_GT(e.length, 0) << std::hex << e.index;
         }
     }
+    EXPECT_EQ(CO_OD_NoOfElements, 395);
     EXPECT_EQ(CO_OD_findEntry(CO_OD, CO_OD_NoOfElements, 0x1017)->length, 2);
     EXPECT_EQ(CO_OD_findEntry(CO_OD, CO_OD_NoOfElements, 0x6610), nullptr);
     EXPECT_EQ(CO_OD_findEntry(CO_OD, CO_OD_NoOfElements, 0x0000), nullptr);

@@ -1,6 +1,7 @@
 // The controller's life cycle and idle loop: start states, the mailbox
 // hand-over and the cadences the IO-bus schedule gives.
 
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Aktualisierung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/IoBus.h"
@@ -12,8 +13,6 @@
 #include "support/UnitHarness.h"
 
 #include <gtest/gtest.h>
-
-extern std::atomic<int> i32SioIdle9Aufrufe;
 
 namespace {
 
@@ -128,15 +127,22 @@ TEST_F(MainIdleTest, CanopenIdleWorkRunsOncePer100ms)
 {
     h.start(); // loads every parameter from the EEPROMs
     put_parameter(SIO_PROTOKOLL, 0, 10, NUR_RAM, FALSE);
-    const int vorher = i32SioIdle9Aufrufe;
+    // Each refresh call moves its five-step counter on by one.
+    vFkt_E66AktualisierungZuruecksetzen();
+    int aufrufe = 0;
+    auto pass = [&] {
+        const T_UNSIGNED8 vorher = uc_zaehler;
+        h.idle();
+        aufrufe += uc_zaehler != vorher;
+    };
     for (int i = 0; i < 10; ++i)
-        h.idle();
-    EXPECT_EQ(i32SioIdle9Aufrufe - vorher, 0) << "the first call comes on the 11th pass";
-    h.idle();
-    EXPECT_EQ(i32SioIdle9Aufrufe - vorher, 1);
+        pass();
+    EXPECT_EQ(aufrufe, 0) << "the first call comes on the 11th pass";
+    pass();
+    EXPECT_EQ(aufrufe, 1);
     for (int i = 0; i < 100; ++i)
-        h.idle();
-    EXPECT_EQ(i32SioIdle9Aufrufe - vorher, 11);
+        pass();
+    EXPECT_EQ(aufrufe, 11);
 }
 
 TEST_F(MainIdleTest, FirstPassChecksTheBoardsAndTheHeatingCycle)

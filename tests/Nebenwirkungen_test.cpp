@@ -384,7 +384,7 @@ TEST_F(Nebenwirkungen, QuestionsGuardTheFlowAlarmAndTheDistributorCopies)
     // A remote writer's flow alarm needs no answer; its copy request waits
     // for the operator and is made only on yes, in the GUI thread.
     {
-        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock());
+        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock(1));
         i16SchreibAdresseWV2 = 0;
     }
     std::thread companion([&] {
@@ -398,11 +398,7 @@ TEST_F(Nebenwirkungen, QuestionsGuardTheFlowAlarmAndTheDistributorCopies)
     CheckForDialogBox();
     EXPECT_EQ(bediener.gesehen.size(), 1u);
     EXPECT_EQ(i16SchreibAdresseWV2, 55);
-    {
-        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock());
-        i16SchreibAdresseWV1 = 0;
-        i16SchreibAdresseWV2 = 0;
-    }
+    vWasserVerteilerBilderZuruecksetzen();
 }
 
 TEST_F(Nebenwirkungen, SmallEffectsOnTheControllerAndTheBridge)

@@ -278,16 +278,6 @@ TEST(NodeProcessLesen, AnOverlongRemainderIsDroppedAndReadingGoesOn)
     EXPECT_EQ(wirkungVon({kBereit, "noreply::%%::outputProc", "essData::%EOM%::"}), (Wirkung{true, true, false}));
 }
 
-TEST(NodeProcessLesen, RequestsWithoutHandlerGetNoReply)
-{
-    NodeProcess b;
-    std::vector<QByteArray> gesendet;
-    b.SetzeSender([&](const QByteArray &n) { gesendet.push_back(n); });
-    b.NimmAusgabe("r1::%%::get_param_metadata::%EOM%::r2::%%::set_param::%%::SOLLWERT1::%%::500::%EOM%::"
-                  "r3::%%::no_such_request::%EOM%::r4::%EOM%::::%%::::%EOM%::");
-    EXPECT_TRUE(gesendet.empty());
-}
-
 TEST(NodeProcessNeustart, FirstRestartAtOnceThenBacksOffUpToAMinute)
 {
     NodeProcess b;

@@ -74,7 +74,7 @@ const ErwarteteZeile erwarteteZeilen[] = {
     {PRESS_VL_100_1, -1, 0, 4000, 2, 0, 0, T1103_bar, 0, 0x10, 0x200000, 0x0, T001_Leertext},
     {OFFSET_FLOW_X, 1001, -990, 990, 1, 0, 0, T1105_LiterProMinute, 0, 0x1, 0x200000, 0x610, T001_Leertext},
     {ALARM_TEMP_MIN_1, 1014, 9, 120, 0, -1, 9, T1110_GRAD_CELSIUS, 0, 0x12, 0x200000, 0x210, T001_Leertext},
-    {ALARM_TEMP_MAX_2, 1017, 9, 120, 0, -1, 9, T1110_GRAD_CELSIUS, 0, 0x12, 0x400000, 0x10, T001_Leertext},
+    {ALARM_TEMP_MAX_2, 1017, 9, 120, 0, -1, 9, T1110_GRAD_CELSIUS, 0, 0x12, 0x400000, 0x410, T001_Leertext},
     {ALARM_FLOW_CIR_MIN_X, 1005, 19, 170, 1, 20, 19, T1105_LiterProMinute, 0, 0x2, 0x200000, 0x610,
      T001_Leertext},
     {TEMP_MAX, 1028, 10, 200, 0, 120, 100, T1110_GRAD_CELSIUS, 0, 0x10, 0x200000, 0x600, T001_Leertext},

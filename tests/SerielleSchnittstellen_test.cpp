@@ -4,6 +4,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/SpiProtokoll.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/TimingWindow.h"

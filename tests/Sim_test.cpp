@@ -410,6 +410,33 @@ TEST(SimBoards, ValvesCommandListsEachCircuitsLastValueAndTestBit)
     EXPECT_NE(std::string::npos, c.execute("valves 3").find("error:"));
 }
 
+TEST(SimBoards, EepromCommandsListPresetAndLogTheBoardsWrites)
+{
+    QTemporaryDir dir;
+    const std::string eepromDir = dir.path().toStdString() + "/eeprom";
+    Simulator s(BoardSettings(), PlantParameters(), eepromDir);
+    SimConsole c(s, dir.path().toStdString());
+    EXPECT_EQ("ok\n", c.execute("eeprom 2 36 -2"));
+    EXPECT_EQ("ok\n", c.execute("eeprom 1 55 0x0109"));
+    for (const char *bad : {"eeprom 3", "eeprom 0", "eeprom 1 60 1", "eeprom 1 5 70000", "eeprom 1 5", "wvlog 3"})
+        EXPECT_EQ(0u, c.execute(bad).find("error:")) << bad;
+    const std::string zwei = c.execute("eeprom 2");
+    EXPECT_NE(std::string::npos, zwei.find("word 36 -2 (0xFFFE)\n"));
+    EXPECT_NE(std::string::npos, zwei.find("word 59 0 (0x0000)\nok\n"));
+    EXPECT_NE(std::string::npos, c.execute("eeprom 1").find("word 55 265 (0x0109)\n"));
+    EXPECT_EQ(0xFFFE, Simulator(BoardSettings(), PlantParameters(), eepromDir).eepromWord(1, 36)) << "kept in the file";
+
+    // Writes on the board's own port are logged in order, also one past the
+    // EEPROM; the copy on the other port and a read are not.
+    ask(s, 0, 8, 0x5B, 0x2005, 1);
+    ask(s, 0, 8, 0x5B, 1234, 0);
+    ask(s, 0, 8, 0x5B, 7, 60);
+    ask(s, 0, 8, 0x5A, 0, 5);
+    s.handleRequest(1, request(8, 0x5B, 99, 4).data(), 17);
+    EXPECT_EQ("word 1 8197 (0x2005)\nword 0 1234 (0x04D2)\nword 60 7 (0x0007)\nok\n", c.execute("wvlog 1"));
+    EXPECT_EQ("ok\n", c.execute("wvlog 2"));
+}
+
 TEST(SimPlant, CircuitHeatLoadRaisesTheReturnTheMoreTheLessItFlows)
 {
     // Two circuits of equal load at different valve openings: the slower one

@@ -1,13 +1,11 @@
-// Board-support release, Profibus link selection, file-system flush,
-// commands kept off the GUI thread, the input-word preset and the log line
-// format.
+// Board-support release, Profibus link selection (the link itself:
+// Vpc3Spi_test), file-system flush, commands kept off the GUI thread, the
+// input-word preset and the log line format.
 #include "Application/Regler/Drproto.h"
-#include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
 #include "Application/Tools/WorkerThreads.h"
 #include "platform/CommandRunner.h"
-#include "platform/Spi.h"
 #include "support/HostRoot.h"
 
 #include <QFile>
@@ -48,43 +46,6 @@ TEST(Systemdienste, BoardSupportReleaseSelectsProfibusBusAndLine)
         EXPECT_EQ(a.spiBus, f.k6240 ? 0 : 1) << f.name;
         EXPECT_EQ(a.gpio, f.k6240 ? 137 : 1) << f.name;
     }
-}
-
-namespace {
-struct ModellLink : platform::SpiLink {
-    explicit ModellLink(const platform::SpiSettings &s) : s_(s) {}
-    bool transfer(const uint8_t *, uint8_t *, size_t) override { return true; }
-    platform::SpiSettings settings() const override { return s_; }
-    platform::SpiSettings s_;
-};
-} // namespace
-
-TEST(Systemdienste, ProfibusSpiOpensTheChosenBusWithMode3At5MHz)
-{
-    HostRoot root;
-    QStringList geoeffnet;
-    for (const char *dev : {"/dev/spidev0.0", "/dev/spidev1.0"}) {
-        const QString d = QString::fromLatin1(dev);
-        platform::setSpiBackend(d, [&geoeffnet, d](const platform::SpiSettings &s) {
-            geoeffnet << d;
-            return std::make_unique<ModellLink>(s);
-        });
-    }
-    main_spi(0);
-    main_spi(7); // any value but 0 means bus 1
-    EXPECT_EQ(geoeffnet, (QStringList{"/dev/spidev0.0", "/dev/spidev1.0"}));
-    ASSERT_NE(pSpiProfibus, nullptr);
-    EXPECT_EQ(pSpiProfibus->settings().mode, 3);
-    EXPECT_EQ(pSpiProfibus->settings().bitsPerWord, 8);
-    EXPECT_EQ(pSpiProfibus->settings().maxSpeedHz, 5000000u);
-
-    // Without a chip model the host runs on, without the link.
-    platform::setSpiBackend("/dev/spidev0.0", {});
-    platform::setSpiBackend("/dev/spidev1.0", {});
-    delete pSpiProfibus;
-    pSpiProfibus = nullptr;
-    main_spi(1);
-    EXPECT_EQ(pSpiProfibus, nullptr);
 }
 
 TEST(Systemdienste, SyncFlashRunsSyncWithATimeLimit)

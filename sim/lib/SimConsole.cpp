@@ -52,6 +52,13 @@ bool plainName(const std::string &name)
     return true;
 }
 
+std::string eepromLine(int index, uint16_t value)
+{
+    char row[48];
+    std::snprintf(row, sizeof row, "word %d %d (0x%04X)\n", index, static_cast<int16_t>(value), value);
+    return row;
+}
+
 const char kHelp[] =
     "help | status | faults | params\n"
     "set CH VALUE|auto       channel 0..15 (degC, l/min, bar, %)\n"
@@ -62,7 +69,10 @@ const char kHelp[] =
     "param KEY [VALUE]       read or set a parameter\n"
     "temp WATER MOULD        set temperatures, degC\n"
     "valves                  distributor valve values and test bits\n"
-    "trace NAME              write the CSV trace\n";
+    "eeprom B [N V]          board B's (1, 2) EEPROM words, or preset one\n"
+    "wvlog B                 EEPROM writes board B received, in order\n"
+    "trace NAME              write the CSV trace\n"
+    "dp prm|cfg|out HEX, dp in?, dp wdtimeout, dp baud N, dp status  (--profibus)\n";
 
 const char kFaultHelp[] =
     "break CH | short CH          channel 0..15 broken / shorted\n"
@@ -96,6 +106,11 @@ std::string SimConsole::execute(const std::string &line)
         return ok(kFaultHelp);
     if (cmd == "status" && w.size() == 1)
         return ok(statusLine() + "\n");
+    if (cmd == "dp") {
+        if (!master_)
+            return fail("no Profibus (start with --profibus)");
+        return master_->command(std::vector<std::string>(w.begin() + 1, w.end()));
+    }
 
     if ((cmd == "set" || cmd == "wv") && w.size() == 3) {
         long ch;
@@ -199,6 +214,29 @@ std::string SimConsole::execute(const std::string &line)
             const int test = (sim_.distributorValveTest(k / 8) >> (k % 8)) & 1;
             std::snprintf(row, sizeof row, "circuit %2d valve %4d test %d\n", k + 1, sim_.distributorValve(k), test);
             text += row;
+        }
+        return ok(text);
+    }
+
+    if ((cmd == "eeprom" && (w.size() == 2 || w.size() == 4)) || (cmd == "wvlog" && w.size() == 2)) {
+        long board;
+        if (!toInt(w[1], &board) || board < 1 || board > 2)
+            return fail("board must be 1 or 2");
+        const int b = static_cast<int>(board) - 1;
+        if (w.size() == 4) {
+            long n, v;
+            if (!toInt(w[2], &n) || n < 0 || n >= kEepromWords || !toInt(w[3], &v) || v < -32768 || v > 65535)
+                return fail("eeprom B N V: word 0..59, value -32768..65535");
+            sim_.setEepromWord(b, static_cast<int>(n), static_cast<uint16_t>(v));
+            return ok();
+        }
+        std::string text;
+        if (cmd == "eeprom") {
+            for (int n = 0; n < kEepromWords; ++n)
+                text += eepromLine(n, sim_.eepromWord(b, n));
+        } else {
+            for (const auto &e : sim_.eepromWrites(b))
+                text += eepromLine(e.first, e.second);
         }
         return ok(text);
     }

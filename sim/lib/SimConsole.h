@@ -18,7 +18,13 @@
 //   temp WATER MOULD          set water and mould temperature, degC
 //   valves                    each distributor circuit's last valve value
 //                             (per mille) and test bit
+//   eeprom B                  distributor board B's (1 or 2) 60 EEPROM words
+//   eeprom B N V              preset its word N (0..59) to V (-32768..65535)
+//   wvlog B                   the EEPROM writes board B received, in order
+//
+// EEPROM words are listed one a line as "word N V (0xHHHH)", V signed.
 //   trace NAME                write the trace as CSV to the trace folder
+//   dp ...                    the Profibus master (Vpc3Model.h), when set
 //
 // Trace files may only be plain names ([A-Za-z0-9._-], not starting with a
 // dot); they are written into the trace folder given at construction, so a
@@ -27,6 +33,7 @@
 // Thread: the owner's thread only.
 
 #include "Simulator.h"
+#include "Vpc3Model.h"
 
 #include <cstdint>
 #include <deque>
@@ -39,6 +46,9 @@ public:
     SimConsole(Simulator &sim, std::string traceDir, size_t traceRows = 3600);
 
     std::string execute(const std::string &line);
+
+    // The DP master that takes the "dp" commands; none by default.
+    void setProfibus(DpMaster *master) { master_ = master; }
 
     // Appends one trace row; the owner calls it once per simulated second.
     void record();
@@ -67,6 +77,7 @@ private:
     };
 
     Simulator &sim_;
+    DpMaster *master_ = nullptr;
     std::string traceDir_;
     size_t maxRows_;
     std::deque<Row> trace_;

@@ -61,7 +61,6 @@ const char *const kValveNames[] = {"cooling", "cooling2", "filling", "emptying",
 
 constexpr int kBoardChannels = 16;
 constexpr int kWvChannels = 38;
-constexpr int kEepromWords = 60;
 
 // Base and diagnosis board replies: channels of value 1, value 2 and status, and the word.
 enum class Word { None, Inputs, Klemme, ModuleId, SwVersion, Status, RelayHigh, RelayLow, DiaInputs, DiaStatus, DiaSw };
@@ -292,6 +291,20 @@ uint16_t Simulator::eepromWord(int board, int index) const
     return wv_[board].eeprom[index];
 }
 
+bool Simulator::setEepromWord(int board, int index, uint16_t value)
+{
+    if (board < 0 || board > 1 || index < 0 || index >= kEepromWords)
+        return false;
+    wv_[board].eeprom[index] = value;
+    saveEeprom(board);
+    return true;
+}
+
+const std::deque<std::pair<int, uint16_t>> &Simulator::eepromWrites(int board) const
+{
+    return wv_[board == 1 ? 1 : 0].writes;
+}
+
 // --- Requests -----------------------------------------------------------
 
 std::vector<uint8_t> Simulator::handleRequest(int port, const uint8_t *data, size_t n)
@@ -389,9 +402,15 @@ void Simulator::takeValue(const Request &r)
             wv_[b].valveTest = r.writeByte;
         } else if (r.command == 0x58) {
             takeSensorConfig(r.card, r.value);
-        } else if (r.command == 0x5B && r.writeByte < kEepromWords) {
-            wv_[b].eeprom[r.writeByte] = r.value;
-            saveEeprom(b);
+        } else if (r.command == 0x5B) {
+            auto &log = wv_[b].writes;
+            log.emplace_back(r.writeByte, r.value);
+            if (log.size() > kEepromLogLength)
+                log.pop_front();
+            if (r.writeByte < kEepromWords) {
+                wv_[b].eeprom[r.writeByte] = r.value;
+                saveEeprom(b);
+            }
         }
     }
 }

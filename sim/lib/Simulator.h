@@ -72,12 +72,16 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+// Words of a distributor board's EEPROM.
+constexpr int kEepromWords = 60;
 
 // Board settings, read from the same key = value file as the plant.
 struct BoardSettings {
@@ -191,6 +195,13 @@ public:
 
     // Distributor board EEPROM (board 0 or 1, word 0..59).
     uint16_t eepromWord(int board, int index) const;
+    // Presets one word as if the board had been written elsewhere (kept in
+    // its EEPROM file). False for a board or word out of range.
+    bool setEepromWord(int board, int index, uint16_t value);
+    // The EEPROM writes (0x5B) board 0 or 1 received, oldest first, as
+    // (write byte, value); the last kEepromLogLength are kept.
+    static constexpr size_t kEepromLogLength = 4096;
+    const std::deque<std::pair<int, uint16_t>> &eepromWrites(int board) const;
     // Last problem with an EEPROM file (empty when none).
     const std::string &eepromError() const { return eepromError_; }
 
@@ -204,6 +215,7 @@ public:
 private:
     struct Distributor {
         std::array<uint16_t, 60> eeprom{};
+        std::deque<std::pair<int, uint16_t>> writes; // received 0x5B, oldest first
         std::array<int, 5> kinds{}; // by input 0x10..0x14
         uint8_t valveTest = 0;
         bool present = true;

@@ -1,6 +1,6 @@
 // unit-sim: the IO boards of the unit on two pseudo-terminals.
 //
-//   unit-sim --root DIR [--config FILE]
+//   unit-sim --root DIR [--config FILE] [--profibus]
 //
 // Creates one pseudo-terminal per bus port and links DIR/dev/ttymxc1 and
 // DIR/dev/ttymxc5 to their slave sides, answers the unit's requests as the
@@ -16,6 +16,7 @@
 #include "BusFrame.h"
 #include "SimConsole.h"
 #include "Simulator.h"
+#include "Vpc3Model.h"
 
 #include <atomic>
 #include <cerrno>
@@ -125,37 +126,6 @@ void closePort(Port &p)
         close(p.master);
 }
 
-int openSocket(const std::string &path)
-{
-    sockaddr_un addr{};
-    if (path.size() >= sizeof addr.sun_path) {
-        std::fprintf(stderr, "unit-sim: socket path too long: %s\n", path.c_str());
-        return -1;
-    }
-    struct stat st{};
-    if (lstat(path.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode)) {
-            std::fprintf(stderr, "unit-sim: %s exists and is not a socket\n", path.c_str());
-            return -1;
-        }
-        unlink(path.c_str());
-    }
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size());
-    const mode_t old = umask(0077); // the socket is for this user only
-    const int rc = bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    umask(old);
-    if (rc != 0 || listen(fd, 4) != 0) {
-        std::fprintf(stderr, "unit-sim: cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Writes N bytes; a peer that does not read (a full pseudo-terminal with
 // no unit behind it) costs at most about 100 ms, then the rest is dropped,
 // so that the loop keeps serving the socket and the signals.
@@ -183,8 +153,65 @@ void writeAll(int fd, const void *data, size_t n)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE]\n");
+    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE] [--profibus]\n");
     return 2;
+}
+
+// Listening Unix socket of TYPE at PATH (an old socket there is replaced,
+// anything else is left alone).
+int listenAt(const std::string &path, int type)
+{
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) {
+        std::fprintf(stderr, "unit-sim: socket path too long: %s\n", path.c_str());
+        return -1;
+    }
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            std::fprintf(stderr, "unit-sim: %s exists and is not a socket\n", path.c_str());
+            return -1;
+        }
+        unlink(path.c_str());
+    }
+    const int fd = socket(AF_UNIX, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    const mode_t old = umask(0077); // the socket is for this user only
+    const int rc = bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    umask(old);
+    if (rc != 0 || listen(fd, 4) != 0) {
+        std::fprintf(stderr, "unit-sim: cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Rewrites a GPIO value file in place (a watcher on it keeps watching).
+void writeLine(const std::string &path, int level)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    if (ftruncate(fd, 0) == 0) {
+        const char text[2] = {level ? '1' : '0', '\n'};
+        (void)!write(fd, text, sizeof text);
+    }
+    close(fd);
+}
+
+bool lineHigh(const std::string &path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char c = '0';
+    const bool high = read(fd, &c, 1) == 1 && c == '1';
+    close(fd);
+    return high;
 }
 
 } // namespace
@@ -193,9 +220,12 @@ int main(int argc, char **argv)
 {
     std::string root;
     std::string configPath;
+    bool profibus = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--root" || a == "--config") && i + 1 < argc)
+        if (a == "--profibus")
+            profibus = true;
+        else if ((a == "--root" || a == "--config") && i + 1 < argc)
             (a == "--root" ? root : configPath) = argv[++i];
         else
             return usage();
@@ -236,6 +266,16 @@ int main(int argc, char **argv)
     if (!simulator.eepromError().empty())
         std::fprintf(stderr, "unit-sim: %s\n", simulator.eepromError().c_str());
     sim::SimConsole console(simulator, traceDir);
+    sim::Vpc3Model chip;
+    sim::DpMaster master(chip);
+    const std::string irqLine = root + "/sys/class/gpio/gpio1";
+    const std::string resetLine = root + "/sys/class/gpio/gpio128/value";
+    if (profibus) {
+        makeDirs(irqLine);
+        chip.onInterruptLine = [&irqLine](int level) { writeLine(irqLine + "/value", level); };
+        chip.resetLine = [&resetLine] { return lineHigh(resetLine); };
+        console.setProfibus(&master);
+    }
 
     struct sigaction sa{};
     sa.sa_handler = onSignal;
@@ -257,8 +297,16 @@ int main(int argc, char **argv)
         }
     }
     if (rc == 0) {
-        listenFd = openSocket(socketPath);
+        listenFd = listenAt(socketPath, SOCK_STREAM);
         if (listenFd < 0)
+            rc = 1;
+    }
+    const std::string spiPath = devDir + "/spidev1.0";
+    int spiListenFd = -1;
+    int spiFd = -1;
+    if (rc == 0 && profibus) {
+        spiListenFd = listenAt(spiPath, SOCK_SEQPACKET);
+        if (spiListenFd < 0)
             rc = 1;
     }
     if (rc == 0) {
@@ -272,6 +320,7 @@ int main(int argc, char **argv)
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     double stepped = 0.0;
     double nextSecond = 1.0;
+    double nextBusCycle = 0.01;
     std::vector<Client> clients;
 
     while (rc == 0 && !g_stop.load(std::memory_order_relaxed)) {
@@ -281,6 +330,11 @@ int main(int argc, char **argv)
         fds.push_back({listenFd, POLLIN, 0});
         for (const auto &c : clients)
             fds.push_back({c.fd, POLLIN, 0});
+        const size_t spiIndex = fds.size();
+        if (spiListenFd >= 0)
+            fds.push_back({spiListenFd, POLLIN, 0});
+        if (spiFd >= 0)
+            fds.push_back({spiFd, POLLIN, 0});
         const int n = poll(fds.data(), fds.size(), 5);
         if (n < 0 && errno != EINTR) {
             std::perror("unit-sim: poll");
@@ -312,7 +366,7 @@ int main(int argc, char **argv)
         }
         // Only the clients that were polled: one accepted just now has no
         // entry in FDS yet and is served on the next pass.
-        const size_t polled = fds.size() - 3;
+        const size_t polled = spiIndex - 3;
         for (size_t i = 0; n > 0 && i < polled && i < clients.size(); ++i) {
             Client &c = clients[i];
             if (!(fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -340,6 +394,34 @@ int main(int argc, char **argv)
                 c.fd = -1;
             }
         }
+        // The unit's SPI link: one transfer per message. A new connection
+        // (the unit started again) replaces the old one.
+        if (n > 0 && spiListenFd >= 0) {
+            if (fds[spiIndex].revents & POLLIN) {
+                const int fd = accept4(spiListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+                if (fd >= 0) {
+                    if (spiFd >= 0)
+                        close(spiFd);
+                    spiFd = fd;
+                }
+            } else if (spiIndex + 1 < fds.size() && (fds[spiIndex + 1].revents & (POLLIN | POLLHUP | POLLERR))) {
+                uint8_t tx[512], rx[512];
+                for (;;) {
+                    const ssize_t got = recv(spiFd, tx, sizeof tx, 0);
+                    if (got < 0 && errno == EINTR)
+                        continue;
+                    if (got < 0 && errno == EAGAIN)
+                        break;
+                    if (got <= 0) {
+                        close(spiFd);
+                        spiFd = -1;
+                        break;
+                    }
+                    chip.transfer(tx, rx, static_cast<size_t>(got));
+                    send(spiFd, rx, static_cast<size_t>(got), MSG_NOSIGNAL);
+                }
+            }
+        }
         // Closed clients leave only after the loop over FDS, which indexes them.
         for (size_t i = 0; i < clients.size();) {
             if (clients[i].fd < 0)
@@ -352,6 +434,10 @@ int main(int argc, char **argv)
         if (now - stepped >= 0.01) {
             simulator.step(now - stepped);
             stepped = now;
+        }
+        if (profibus && now >= nextBusCycle) {
+            nextBusCycle = now + 0.01;
+            master.cycle();
         }
         if (now >= nextSecond) {
             nextSecond += 1.0;
@@ -366,6 +452,12 @@ int main(int argc, char **argv)
     if (listenFd >= 0) {
         close(listenFd);
         unlink(socketPath.c_str());
+    }
+    if (spiFd >= 0)
+        close(spiFd);
+    if (spiListenFd >= 0) {
+        close(spiListenFd);
+        unlink(spiPath.c_str());
     }
     for (auto &p : ports)
         closePort(p);

@@ -7,58 +7,23 @@
 // (bits 1-2); then each byte goes to the receiver, except 0xF0 followed by
 // K: K 0xF0 is the byte 0xF0 itself, any other K runs (K & 3) + 1 steps of
 // 10 ms and one evaluation.
-#include "Application/PC/EaStack.h"
-#include "Application/PC/Earom.h"
-#include "Application/Regler/AlarmLogBuch.h"
-#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
-#include "Application/Regler/Konfiguration.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
-#include "Application/Regler/MainIdle.h"
-#include "Application/Regler/ParameterLaden.h"
-
-#include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-// ---- Neighbours of the slave and the parameter layer, reduced to what the
-// slave relies on: nothing is stored, replies go nowhere, the IO boards and
-// the sequence control do not exist.
-
-sAlarmVariablen AlVar[AL_MAX];
-std::atomic<bool> AlarmErrorIO_BoardAktiv{false};
-std::atomic<bool> asammel_flag{false};
-std::atomic<bool> change_aktiv{false};
-std::atomic<bool> off_60_flag{false};
-std::atomic<bool> sio_Resbit{false};
-std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
-sIoDatenKarteIn stIoDatenKarteIn[10];
-
-void LogS(const QString &) {}
-void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
-void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
-T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
-void vFkt_BerechneAlleMesswerte() {}
-void load_mb_konstanten(T_INTEGER16) {}
-T_INTEGER16 earom_read(T_INTEGER16) { return 0; }
-T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
-T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
-T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
-bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus, bool, bool)
-{
-    put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
-    return true;
-}
-void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
-void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
+// The neighbours come from SioNachbarn.cpp; the other serial protocols
+// never run here.
+void vFkt_InitSioArburg() {}
+void sio_arburg(TimingWindow *) {}
+void sio_st(TimingWindow *) {}
+void SPI_ResetCommunication() {}
+void SioSPI(TimingWindow *) {}
 
 // The row of P 11 of the life cycle's dispatch.
 void MbNachDemSenden() { ResetBuffer(&SioStd); }

@@ -19,8 +19,8 @@ const Standardwerte &standardwerte()
 
 } // namespace
 
-CanopenPruefstand::CanopenPruefstand(int nodeId)
-    : bus_(std::make_shared<platform::CanLoopbackBus>()), nodeId_(nodeId)
+CanopenPruefstand::CanopenPruefstand(int nodeId, void (*nachInit)())
+    : bus_(std::make_shared<platform::CanLoopbackBus>()), nodeId_(nodeId), nachInit_(nachInit)
 {
     const Standardwerte &w = standardwerte();
     CO_OD_ROM = w.rom;
@@ -31,7 +31,7 @@ CanopenPruefstand::CanopenPruefstand(int nodeId)
     CAN_BUS_OFF_flag = false;
     std::shared_ptr<platform::CanLoopbackBus> bus = bus_;
     platform::setCanPortFactory([bus](unsigned) { return bus->open(); });
-    init_ = CO_init(1, nodeId, 0);
+    init();
     if (CO && CO->CANmodule[0]->port)
         CO_CANsetNormalMode(CO->CANmodule[0]);
     // The boot-up pass: before it the node answers nothing.
@@ -55,13 +55,20 @@ void CanopenPruefstand::schritt(int ms)
         if (CO_process(CO, 1, &next) == CO_RESET_COMM) {
             ++resets_;
             CO_CANsetConfigurationMode(CO->CANmodule[0]);
-            init_ = CO_init(1, nodeId_, 0);
+            init();
             CO_CANsetNormalMode(CO->CANmodule[0]);
         }
         ++ms_;
     }
     for (const auto &s : bus_->takeSent())
         gesendet_.push_back(s.frame);
+}
+
+void CanopenPruefstand::init()
+{
+    init_ = CO_init(1, nodeId_, 0);
+    if (init_ == CO_ERROR_NO && nachInit_)
+        nachInit_();
 }
 
 void CanopenPruefstand::senden(uint32_t id, std::vector<uint8_t> daten)

@@ -6,7 +6,9 @@
 // out as the thread does it. The bench starts after the first millisecond
 // (boot-up sent, pre-operational). The far end speaks as a CANopen master (SDO
 // client, NMT). The dictionary's records are back at their defaults for
-// every bench; one bench at a time.
+// every bench; one bench at a time. NACHINIT, when given, runs after every
+// successful stack initialisation, where the thread registers the profile's
+// object callbacks.
 
 #include "Application/Regler/CANopenNodeBindings/CANopen.h"
 
@@ -18,7 +20,7 @@
 
 class CanopenPruefstand {
 public:
-    explicit CanopenPruefstand(int nodeId = 1);
+    explicit CanopenPruefstand(int nodeId = 1, void (*nachInit)() = nullptr);
     ~CanopenPruefstand();
     CanopenPruefstand(const CanopenPruefstand &) = delete;
     CanopenPruefstand &operator=(const CanopenPruefstand &) = delete;
@@ -52,8 +54,12 @@ private:
     // The next SDO answer (stepping up to 100 ms), or false.
     bool sdoAntwort(platform::CanFrame &antwort);
 
+    // Stack initialisation as the thread makes it.
+    void init();
+
     std::shared_ptr<platform::CanLoopbackBus> bus_;
     int nodeId_;
+    void (*nachInit_)();
     CO_ReturnError_t init_;
     int resets_ = 0;
     uint16_t ms_ = 0;

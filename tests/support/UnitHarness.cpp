@@ -68,10 +68,7 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
                     &status_lock_cool_kaskade, &out_pumpe_flag, &m_OutHeatDavozer, &off_60_flag, &change_flag})
         *f = false;
     err1_2_ext_sen_flag = 0;
-    i16SchreibAdresseWV1 = 0;
-    i16SchreibAdresseWV2 = 0;
-    bLeseStatusWV1 = false;
-    bLeseStatusWV2 = false;
+    vWasserVerteilerBilderZuruecksetzen();
     vFkt_MBIO_SetzeSender(&UnitHarness::send);
 }
 

@@ -12,12 +12,20 @@ Commands 0x50 + n: value = valve of circuit n (per mille), write byte =
 valve test bits; reply float 1 = flow, float 2 = temperature of circuit n,
 status bits 0..2 for float 1 and 4..6 for float 2 (bit 0 break, bit 1
 short). 0x58: inlet pressure, inlet temperature, word = software version.
-0x59: return pressure, word = module id. 0x5A: EEPROM words (all 0 here).
+0x59: return pressure, word = module id. 0x5A: write byte = first word a;
+reply words a..a+3 little-endian in the bytes of the two floats, word a+4
+as the word. 0x5B: write byte = word index, value = word to store.
+
+The board's 60-word EEPROM starts as a board fresh from the factory
+(unpaired, 8 circuits, Pt100, 4-20 mA flows 0..40.0 l/min, pressures
+0..10.0 bar on 0.5..10 V, all enables of word 55 but the valves).
 
 Usage: verteiler_board.py ROOT [--break CIRCUIT] [--short-inlet]
+                               [--eeprom N=VALUE ...]
 Links ROOT/dev/ttymxc1 and ROOT/dev/ttymxc5 to pseudo-terminals, prints
 "ready", then one line "valve N VALUE" (N from 0) whenever a circuit's
-valve value changes. Ends on SIGTERM or when its standard input closes.
+valve value changes and "write N VALUE" (VALUE signed) for each EEPROM
+write. Ends on SIGTERM or when its standard input closes.
 """
 
 import os
@@ -47,8 +55,20 @@ def with_crc(body):
 
 
 def reply(command, f1=0.0, f2=0.0, status=0, word=0):
-    body = bytes([CARD, 0x70, command]) + struct.pack("<ff", f1, f2) + bytes([status]) + struct.pack(">H", word)
+    return reply_raw(command, struct.pack("<ff", f1, f2), status, word)
+
+
+def reply_raw(command, eight, status=0, word=0):
+    body = bytes([CARD, 0x70, command]) + eight + bytes([status]) + struct.pack(">H", word & 0xFFFF)
     return with_crc(body)
+
+
+def factory_eeprom():
+    e = [0] * 60
+    for n, v in ((36, 8), (37, 400), (39, 2000), (40, 400), (41, 2000), (43, 400), (44, 2), (46, 1000),
+                 (47, 2), (49, 1000), (50, 1), (51, 100), (52, 50), (53, 1000), (55, 0x0F)):
+        e[n] = v
+    return e
 
 
 def main():
@@ -58,6 +78,11 @@ def main():
     root = args[0]
     broken = int(args[args.index("--break") + 1]) if "--break" in args else -1
     short_inlet = "--short-inlet" in args
+    eeprom = factory_eeprom()
+    for i, a in enumerate(args):
+        if a == "--eeprom":
+            n, v = args[i + 1].split("=")
+            eeprom[int(n)] = int(v, 0) & 0xFFFF
 
     os.makedirs(os.path.join(root, "dev"), exist_ok=True)
     masters = {}
@@ -105,6 +130,16 @@ def main():
                     answer = reply(command, RAW_PRESSURE, RAW_TEMP, 0x20 if short_inlet else 0, 105)
                 elif command == 0x59:
                     answer = reply(command, RAW_PRESSURE, 0.0, 0, 10)
+                elif command == 0x5A:
+                    a = request[14]
+                    words = [eeprom[a + i] if a + i < 60 else 0 for i in range(5)]
+                    answer = reply_raw(command, struct.pack("<4H", *words[:4]), 0, words[4])
+                elif command == 0x5B:
+                    n = request[14]
+                    if n < 60:
+                        eeprom[n] = value & 0xFFFF
+                    print("write %d %d" % (n, value), flush=True)
+                    answer = reply(command, word=eeprom[n] if n < 60 else 0)
                 else:
                     answer = reply(command)
                 os.write(m, answer)

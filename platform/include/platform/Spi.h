@@ -8,8 +8,11 @@
 // decision.
 //
 // Host: there is no SPI bus. A model of the chip behind a device path
-// registers itself with setSpiBackend(); without one the device is absent
-// (spiOpen fails at the open step with ENODEV).
+// registers itself with setSpiBackend(), or, in another process, listens
+// with a SOCK_SEQPACKET socket at the device path under the root: there a
+// transfer is one message of LEN bytes answered by one message of the same
+// length (a send or receive waits at most 1 s). Without either the device
+// is absent (spiOpen fails at the open step with ENODEV).
 //
 // Thread: a link is used by one thread at a time (its owner serialises).
 

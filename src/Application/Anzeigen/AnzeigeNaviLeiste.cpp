@@ -12,7 +12,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
-#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerAbgleich.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
@@ -307,59 +307,9 @@ void AnzeigeNaviLeiste::showEvent(QShowEvent *event)
 
 void AnzeigeNaviLeiste::SetTimerWV() { WVtimer->start(5000); }
 
-void AnzeigeNaviLeiste::PruefeVerteilerSollwert(eDFTexte meldung)
-{
-    const T_INTEGER32 tempMax = para(TEMP_MAX);
-    if (para(OBERE_GRENZE_SOLLWERT) <= tempMax)
-        return;
-    QString text;
-    CreateZahlenString(tempMax, rz[0].mb_exp.load(), text, TEMP_MAX, true, TRUE);
-    CreateFrage(meldung, T001_Leertext, T114_DIALOG_OK, false, text);
-    put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, tempMax, NUR_RAM, false, true);
-}
-
 void AnzeigeNaviLeiste::CheckWV()
 {
-    auto frage = [](eDFTexte text, const QString &zusatz) {
-        return CreateFrage(text, T113_DIALOG_NEIN, T112_DIALOG_JA, false, zusatz) == 1;
-    };
-    auto meldung = [](eDFTexte text, const QString &zusatz) {
-        CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, zusatz);
-    };
-    auto indexText = [](int index) { return QStringLiteral("\n1. Index: %1").arg(index); };
-
-    const bool board1Fehlt = AlVarWV[AL_WV_BOARD][1].AlarmGesetzt.load() != 0;
-    if (konf(KONF_VERTEILER_1)) {
-        int index = 0;
-        if (board1Fehlt)
-            meldung(T1397_H995_HILFE_WVBoardFehlt, QStringLiteral(" WV1"));
-        else {
-            if (!IstWV1Bekannt()) {
-                if (frage(T1420_WV1NichtErkanntTransferWV1ToQVM, QString()))
-                    CopyWV1toQVM();
-            } else if (!IstInhaltWV1IdentischMitQVM(index)) {
-                if (frage(T1423_SollDerInhaltWV1toQVMkopiertWerden, indexText(index)))
-                    CopyWV1toQVM();
-            }
-            PruefeVerteilerSollwert(T1433_DIALOG_IntSPzuGrossReduziertAufWV1_SP);
-        }
-    }
-    if (konf(KONF_VERTEILER_2)) {
-        int index = 0;
-        if (AlVarWV[AL_WV_BOARD][2].AlarmGesetzt.load() != 0) {
-            meldung(T1397_H995_HILFE_WVBoardFehlt, QStringLiteral(" WV2"));
-            return;
-        }
-        if (!IstWV2Bekannt()) {
-            if (frage(T1421_WV2NichtErkanntTransferWV2ToQVM, QString()))
-                CopyWV2toQVM();
-        } else {
-            if (!IstInhaltWV2IdentischMitQVM(index) &&
-                frage(T1426_SollDerInhaltWV2toQVMkopiertWerden, indexText(index)))
-                CopyWV2toQVM();
-            if (!board1Fehlt && !IstServicInhaltWV2IdentischMitWV1(index))
-                meldung(T1424_WV1WV2ServiceInhaltUngleich, indexText(index));
-        }
-        PruefeVerteilerSollwert(T1434_DIALOG_IntSPzuGrossReduziertAufWV2_SP);
-    }
+    PruefeVerteilerBoards([](eDFTexte text, eDFTexte links, eDFTexte rechts, const QString &zusatz) {
+        return CreateFrage(text, links, rechts, false, zusatz) == 1;
+    });
 }

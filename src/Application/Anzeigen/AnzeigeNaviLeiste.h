@@ -86,5 +86,4 @@ protected:
 
 private:
     void SchalteAuf(const sMenu *menu);
-    void PruefeVerteilerSollwert(eDFTexte meldung);
 };

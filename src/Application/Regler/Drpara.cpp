@@ -1074,7 +1074,7 @@ const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN] = {
     /* 417 ALARM_TEMP_MIN_2 */
     {0x0012, 0x00400000u, 0x0410, T1110_GRAD_CELSIUS, nullptr, PARA(TEMP_MIN), -1, PARA(TEMP_MAX), 0, MB(mb_exp), 0, -1, PARA(TEMP_MIN), -1, RAM(417), 1016, T001_Leertext},
     /* 418 ALARM_TEMP_MAX_2 */
-    {0x0012, 0x00400000u, 0x0010, T1110_GRAD_CELSIUS, nullptr, PARA(TEMP_MIN), -1, PARA(TEMP_MAX), 0, MB(mb_exp), 0, -1, PARA(TEMP_MIN), -1, RAM(418), 1017, T001_Leertext},
+    {0x0012, 0x00400000u, 0x0410, T1110_GRAD_CELSIUS, nullptr, PARA(TEMP_MIN), -1, PARA(TEMP_MAX), 0, MB(mb_exp), 0, -1, PARA(TEMP_MIN), -1, RAM(418), 1017, T001_Leertext},
     /* 419 ALARM_PRESS_MIN_1 */
     {0x0012, 0x00200000u, 0x0210, T1103_bar, nullptr, nullptr, -1, PARA(CAL_PRESS_MAX), 0, MB(druck_mb_exp), 0, -1, nullptr, -1, RAM(419), 1018, T001_Leertext},
     /* 420 ALARM_PRESS_MAX_1 */

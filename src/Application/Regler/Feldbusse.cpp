@@ -7,6 +7,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/SpiProtokoll.h"
 #include "Application/Tools/Log.h"
 #include "platform/CommandRunner.h"
 

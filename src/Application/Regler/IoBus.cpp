@@ -8,6 +8,7 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/TimingWindow.h"
 
 #include <cstring>
@@ -150,25 +151,37 @@ bool bNimmSchreibWort(int board, T_UNSIGNED8 &idx, T_UNSIGNED16 &wert)
 {
     std::atomic<T_INTEGER16> *stack = board == 0 ? WV1_EEPROM_Stack : WV2_EEPROM_Stack;
     std::atomic<T_INTEGER16> &fuellstand = board == 0 ? i16SchreibAdresseWV1 : i16SchreibAdresseWV2;
-    std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock());
-    T_INTEGER16 n = fuellstand;
-    if (n < 1)
-        return false;
-    // A fill level beyond the stack cannot be served from it; its top is the
-    // last place.
-    if (n >= WV_EEPROM_STACK_PLAETZE)
-        n = WV_EEPROM_STACK_PLAETZE - 1;
-    idx = T_UNSIGNED8(stack[n].load() & 0xFF);
-    if (idx == 0)
-        wert = T_UNSIGNED16(para(DEVICE_NR_LO));
-    else if (idx == 1)
-        wert = T_UNSIGNED16(para(DEVICE_NR_HI) + (board == 0 ? 0x2000 : 0x4000));
-    else if (idx < WV_EEPROM_WORTE && WV_ParameterSatz)
-        wert = T_UNSIGNED16((board == 0 ? WV_ParameterSatz->InternWV1EEPROMcopy
-                                        : WV_ParameterSatz->InternWV2EEPROMcopy)[idx].load());
-    else
-        wert = 0; // no image word there
-    fuellstand = T_INTEGER16(n - 1);
+    T_INTEGER16 n;
+    {
+        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock(board));
+        n = fuellstand;
+        if (n < 1)
+            return false;
+        // A fill level beyond the stack cannot be served from it; its top is
+        // the last place.
+        if (n >= WV_EEPROM_STACK_PLAETZE)
+            n = WV_EEPROM_STACK_PLAETZE - 1;
+        idx = T_UNSIGNED8(stack[n].load() & 0xFF);
+        if (idx == 0)
+            wert = T_UNSIGNED16(para(DEVICE_NR_LO));
+        else if (idx == 1)
+            wert = T_UNSIGNED16(para(DEVICE_NR_HI) + (board == 0 ? 0x2000 : 0x4000));
+        else if (idx < WV_EEPROM_WORTE && WV_ParameterSatz)
+            wert = T_UNSIGNED16((board == 0 ? WV_ParameterSatz->InternWV1EEPROMcopy
+                                            : WV_ParameterSatz->InternWV2EEPROMcopy)[idx].load());
+        else
+            wert = 0; // no image word there
+        fuellstand = T_INTEGER16(n - 1);
+    }
+    if (board == 0) {
+        const bool bekannt = idx < WV_1_ENDE;
+        LogS(QStringLiteral("Transmit WV1 . u16ParameterWert %1 ParaIndex %2 Zone %3 WriteByte %4 %5")
+                 .arg(wert)
+                 .arg(bekannt ? EEPROM_ParaWV1[idx].ParaIndex : -1)
+                 .arg(bekannt ? EEPROM_ParaWV1[idx].u8Zone : 0)
+                 .arg(idx)
+                 .arg(n));
+    }
     return true;
 }
 

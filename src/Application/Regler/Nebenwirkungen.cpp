@@ -206,6 +206,10 @@ bool geraeteKonfiguration(T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus)
         init_earom_wasserverteiler(1);
         if (WV_ParameterSatz)
             WV_ParameterSatz->LadeWv1Wv2Array();
+    } else if (wert != 0 && WV_ParameterSatz && !WV_ParameterSatz->bGeladen) {
+        // Started without a distributor: the images come from the file, so
+        // that copies to a board never send empty words.
+        WV_ParameterSatz->LadeWv1Wv2Array();
     }
     return bFkt_PutParameterStandard(GER_KONF_QVM_WQX, zone, wert, modus);
 }

@@ -80,6 +80,8 @@ T_INTEGER16 GetVerbrauchteStunden() { return 0; }
 // Stands in until the hour counters are built.
 T_INTEGER16 GetPumpenStunden() { return 0; }
 
+std::atomic<bool> bSammelAlarm{false};   // stands in until the process alarms are built
+std::atomic<bool> ati_alarm_flag{false}; // stands in until the process alarms are built
 std::atomic<bool> change_flag{false}; // stands in until the mould emptying is built
 std::atomic<bool> bOutHeatDavozerDelayed{false}; // stands in until the DavOzer is built
 
@@ -102,3 +104,8 @@ void InternSwitchON(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN
 void InternSwitchOFF(T_INTEGER16) { put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true); }
 std::atomic<bool> asammel_flag{false};            // stands in until the process alarms are built
 std::atomic<bool> AlarmErrorIO_BoardAktiv{false}; // stands in until the process alarms are built
+
+std::atomic<T_UNSIGNED8> OnlyOneChange{0};           // stands in until the mould emptying is built
+std::atomic<bool> SammelAlarmFilterFlag{false};      // stands in until the alarm relays are built
+std::atomic<T_INTEGER16> set_status{0};              // stands in until the set-point selection is built
+std::atomic<T_INTEGER16> IstWertFuerProfibus{0};     // stands in until the actual-value output is built

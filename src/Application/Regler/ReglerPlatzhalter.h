@@ -48,6 +48,11 @@ struct sReglerAufrufe {
 };
 extern sReglerAufrufe stReglerAufrufe;
 
+// Collective alarm of priority 2 while the unit is on, and the tripped
+// refill-rate (leakage) supervision.
+extern std::atomic<bool> bSammelAlarm;
+extern std::atomic<bool> ati_alarm_flag;
+
 // Mould emptying running (the differential-pressure flow reads 0 then).
 extern std::atomic<bool> change_flag;
 
@@ -69,3 +74,11 @@ void InternSwitchOFF(T_INTEGER16 quelle);
 extern std::atomic<bool> asammel_flag;
 // An IO-board error alarm is active.
 extern std::atomic<bool> AlarmErrorIO_BoardAktiv;
+
+// What the fieldbus process image reads of the sequence control, the
+// process alarms and the set-point selection; each stands in until its
+// owner is built.
+extern std::atomic<T_UNSIGNED8> OnlyOneChange;       // a mould emptying has switched the unit off
+extern std::atomic<bool> SammelAlarmFilterFlag;      // collective alarm longer than its filter time
+extern std::atomic<T_INTEGER16> set_status;          // set-point source in force (1 set point 2)
+extern std::atomic<T_INTEGER16> IstWertFuerProfibus; // actual value of the analog actual-value output

@@ -9,6 +9,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/SpiProtokoll.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -394,38 +395,3 @@ void vSioZuruecksetzen()
     vFkt_MB_Zuruecksetzen();
 }
 
-// ---- Stand-ins of the other serial protocols ----
-// Each stands in until its protocol is built; the names and argument lists
-// are theirs. Their bytes are taken and dropped.
-
-T_INTEGER8 u8_ArburgCharTimeout = 0;
-void SioGetChar_ArburgProtokoll(T_UNSIGNED8) {}        // stands in until the machine-maker protocol is built
-void vFkt_ArburgReset() {}                             // stands in until the machine-maker protocol is built
-void vFkt_ArburgMSInterrupt() {}                       // stands in until the machine-maker protocol is built
-void sio_arburg(TimingWindow *) {}                     // stands in until the machine-maker protocol is built
-void vFkt_InitSioArburg() {}                           // stands in until the machine-maker protocol is built
-void SioGetChar_StandardProtokoll(T_UNSIGNED8) {}      // stands in until the ASCII-hex protocol is built
-void sio_st(TimingWindow *) {}                         // stands in until the ASCII-hex protocol is built
-void SioGetChar_SpiProtokoll(T_UNSIGNED8) {}           // stands in until the SPI protocol is built
-void SPI_Timing() {}                                   // stands in until the SPI protocol is built
-void SPI_Timing2() {}                                  // stands in until the SPI protocol is built
-void SioSPI(TimingWindow *) {}                         // stands in until the SPI protocol is built
-void SPI_ResetCommunication() {}                       // stands in until the SPI protocol is built
-
-// ---- Stand-ins of the fieldbuses ----
-
-void sync_alarm_type(T_INTEGER16) {}
-void check_alarm_configuration(T_INTEGER16) {}
-
-// Counts the calls, so that the parameter layer's tests can see them.
-// Stands in until the CANopen objects are built.
-std::atomic<int> i32CanopenAufrufe{0};
-void canopen_ram_store(T_INTEGER16, T_INTEGER32) { i32CanopenAufrufe.fetch_add(1, std::memory_order_relaxed); }
-
-// Counts the calls of the CANopen idle work, so that the idle loop's tests
-// can see its cadence. Stands in until the CANopen objects are built.
-std::atomic<int> i32SioIdle9Aufrufe{0};
-void sio_idle_9(TimingWindow *) { i32SioIdle9Aufrufe.fetch_add(1, std::memory_order_relaxed); }
-void dp_user_main() {}                              // stands in until the Profibus slave is built
-T_INTEGER16 i16Fkt_GetIstwertVonDP() { return 5000; } // stands in until the Profibus slave is built
-T_INTEGER16 i16Fkt_GetIstwertVonPN() { return 5000; } // stands in until PROFINET is built

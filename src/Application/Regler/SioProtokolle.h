@@ -204,22 +204,16 @@ void vFkt_InitSioArburg();
 // The unit's ASCII-hex protocol (P 6): receiver and evaluation.
 void SioGetChar_StandardProtokoll(T_UNSIGNED8 u8Char);
 void sio_st(TimingWindow *AktWindow);
-// SPI plastics-industry protocol (P 9): receiver, timers, evaluation, start.
-void SioGetChar_SpiProtokoll(T_UNSIGNED8 u8Char);
-void SPI_Timing();
-void SPI_Timing2();
-void SioSPI(TimingWindow *AktWindow);
-void SPI_ResetCommunication();
 
 // Bring the type and limits of EUROMAP 66 alarm block BLOCK (0..15) in
-// line with ALARM_LIMIT_KONF after it changed.
+// line with ALARM_LIMIT_KONF after it changed (CAN_E66/E66Alarmbloecke).
 void sync_alarm_type(T_INTEGER16 block);
 void check_alarm_configuration(T_INTEGER16 block);
 
-// CANopen mirror of a parameter's new RAM value.
+// CANopen mirror of a parameter's new RAM value, and the CANopen idle work
+// every 100 ms (CAN_E66/E66Aktualisierung). The Profibus user layer
+// (caller holds ProfibusMutex).
 void canopen_ram_store(T_INTEGER16 index, T_INTEGER32 value);
-// CANopen idle work (every 100 ms) and the Profibus user layer (caller
-// holds ProfibusMutex).
 void sio_idle_9(TimingWindow *AktWindow);
 void dp_user_main();
 // Actual value delivered by the Profibus or PROFINET master, display units;

@@ -1,31 +1,25 @@
-// Stands in until the synchronisation of the distributor EEPROMs is built.
-// Counts the mirror calls of the parameter layer, so that its tests can see
-// them.
+// Distributor board images, image file, write stacks and the copies both
+// ways (see WasserVerteiler.h).
+
 #include "Application/Regler/WasserVerteiler.h"
 
+#include "Application/Regler/Crc16.h"
+#include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
+#include "Application/Tools/Systemdienste.h"
+#include "platform/DevicePath.h"
 
-#include <atomic>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
 
-std::atomic<int> i32WV1Aufrufe{0};
-std::atomic<int> i32WV2Aufrufe{0};
-std::atomic<int> i32WVLetzterIndex{-1};
-std::atomic<int> i32WVLetzteZone{-1};
-
-namespace {
-void merke(std::atomic<int> &zaehler, T_INTEGER16 index, T_INTEGER16 zone)
-{
-    zaehler.fetch_add(1, std::memory_order_relaxed);
-    i32WVLetzterIndex.store(index, std::memory_order_relaxed);
-    i32WVLetzteZone.store(zone, std::memory_order_relaxed);
-}
-} // namespace
-
-void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(i32WV1Aufrufe, ParameterIndex, iZone); }
-void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone) { merke(i32WV2Aufrufe, ParameterIndex, iZone); }
-
-void WV1_WV2_EEPROM::LadeWv1Wv2Array() {} // stands in until the distributors are built
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 WV1_WV2_EEPROM *WV_ParameterSatz = nullptr;
 
@@ -34,18 +28,513 @@ std::atomic<T_INTEGER16> WV2_EEPROM_Stack[WV_EEPROM_STACK_PLAETZE];
 std::atomic<T_INTEGER16> i16SchreibAdresseWV1{0};
 std::atomic<T_INTEGER16> i16SchreibAdresseWV2{0};
 
-std::mutex &WV_EEPROM_StackLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 std::atomic<bool> bLeseStatusWV1{false};
 std::atomic<bool> bLeseStatusWV2{false};
 std::atomic<T_UNSIGNED8> u8LeseAdresseWV1{0};
 std::atomic<T_UNSIGNED8> u8LeseAdresseWV2{0};
 std::atomic<T_INTEGER16> rec_buffer_wv1[WV_EEPROM_WORTE];
 std::atomic<T_INTEGER16> rec_buffer_wv2[WV_EEPROM_WORTE];
+
+std::atomic<bool> bDisableWritingWV1{false};
+std::atomic<bool> bDisableWritingWV2{false};
+
+std::mutex &WV_EEPROM_StackLock(int board)
+{
+    static std::mutex locks[2];
+    return locks[board == 1 ? 1 : 0];
+}
+
+namespace {
+
+void LogText(const QString &text) { Log(text.toUtf8().constData()); }
+
+// Everything that differs between the two boards.
+struct sBoard {
+    int nummer; // 1 or 2
+    std::atomic<T_INTEGER16> *stack;
+    std::atomic<T_INTEGER16> &fuellstand;
+    const sWV_EEPROM_Parameter *tabelle;
+    std::atomic<T_INTEGER16> *gelesen;
+    std::atomic<bool> &lesen;
+    std::atomic<bool> &sperre;
+    T_INTEGER32 marke; // added to DEVICE_NR_HI in word 1
+    T_INTEGER16 zonenVon, zonenBis;
+    int adoptionBis;   // last word a copy into the unit takes
+
+    std::atomic<T_INTEGER16> *bild() const
+    {
+        return nummer == 1 ? WV_ParameterSatz->InternWV1EEPROMcopy : WV_ParameterSatz->InternWV2EEPROMcopy;
+    }
+    std::mutex &lock() const { return WV_EEPROM_StackLock(nummer - 1); }
+};
+
+sBoard &Board1()
+{
+    static sBoard b{1,  WV1_EEPROM_Stack, i16SchreibAdresseWV1, EEPROM_ParaWV1, rec_buffer_wv1, bLeseStatusWV1,
+                    bDisableWritingWV1, 0x2000, 0, 7, WV_EA_SERVICE_LETZTES};
+    return b;
+}
+
+sBoard &Board2()
+{
+    static sBoard b{2,  WV2_EEPROM_Stack, i16SchreibAdresseWV2, EEPROM_ParaWV2, rec_buffer_wv2, bLeseStatusWV2,
+                    bDisableWritingWV2, 0x4000, 8, 15, WV_EA_BOARD_LETZTES};
+    return b;
+}
+
+// While an adoption runs, the write-throughs it causes leave the file to
+// the adoption's own write at its end.
+std::atomic<int> dateiAufschub{0};
+std::mutex dateiLock;
+
+QString BildDatei() { return platform::applicationDir() + QStringLiteral("/public/WV1_WV2_EEPROM.dat"); }
+
+// ---- conversions ----
+
+enum class eArt { Keine, T, D, P, F };
+
+eArt ArtVon(T_INTEGER16 index)
+{
+    if (index < 0 || index >= ANZ_PARAMETER_ZEILEN)
+        return eArt::Keine;
+    switch (dr_parameter[index].u16_TextIndexEinheit) {
+    case T1110_GRAD_CELSIUS: return eArt::T;
+    case T1113_KELVIN: return eArt::D;
+    case T1103_bar: return eArt::P;
+    case T1105_LiterProMinute: return eArt::F;
+    default: return eArt::Keine;
+    }
+}
+
+T_INTEGER16 Sat16(int64_t v)
+{
+    if (v > std::numeric_limits<T_INTEGER16>::max())
+        return std::numeric_limits<T_INTEGER16>::max();
+    if (v < std::numeric_limits<T_INTEGER16>::min())
+        return std::numeric_limits<T_INTEGER16>::min();
+    return static_cast<T_INTEGER16>(v);
+}
+
+// Litres per minute in 0.1 l/min as the unit's flow unit would show them:
+// the factor k of the unit (m3/h 36, gal/min 158, other 600).
+int64_t DurchflussFaktor()
+{
+    switch (para(DURCHFLUSS_EINHEITEN)) {
+    case 2: return 36;
+    case 3: return 158;
+    default: return 600;
+    }
+}
+
+T_INTEGER16 ParameterZuWort(T_INTEGER16 index, T_INTEGER16 zone, int64_t v)
+{
+    const bool aus = iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(zone), false);
+    const T_INTEGER32 grad = para(GRAD_C_F);
+    switch (ArtVon(index)) {
+    case eArt::T:
+        if (grad == 2)
+            return Sat16(v);
+        if (aus)
+            return -1;
+        return Sat16(grad == 1 ? ((v - 32) * 100 + 9) / 18 : v * 10);
+    case eArt::D:
+        if (grad == 2)
+            return Sat16(v);
+        return Sat16(grad == 1 ? (v * 100 + 9) / 18 : v * 10);
+    case eArt::P:
+        if (para(DRUCK_EINHEITEN) == 2 && !aus)
+            return Sat16((v * 100 + 62) / 145);
+        return Sat16(v);
+    case eArt::F: {
+        if (para(DURCHFLUSS_EINHEITEN) == 1 || aus)
+            return Sat16(v);
+        const int64_t k = DurchflussFaktor();
+        const int64_t c = (v * 50000 + k / 2) / k;
+        return Sat16((c * 600 + 25000) / 50000);
+    }
+    case eArt::Keine: break;
+    }
+    return Sat16(v);
+}
+
+T_INTEGER16 WortZuParameter(T_INTEGER16 index, T_INTEGER16 zone, int64_t w)
+{
+    const bool off = iHatParameterScanOff(index);
+    const T_INTEGER32 unten = get_scan_grenze(index, T_UNSIGNED8(zone), false);
+    const T_INTEGER32 grad = para(GRAD_C_F);
+    switch (ArtVon(index)) {
+    case eArt::T:
+        if (grad == 2)
+            return Sat16(w);
+        if (off && w == -1)
+            return Sat16(unten);
+        return Sat16(grad == 1 ? (w * 18 + 50) / 100 + 32 : (w + 5) / 10);
+    case eArt::D:
+        if (grad == 2)
+            return Sat16(w);
+        return Sat16(grad == 1 ? (w * 18 + 50) / 100 : (w + 5) / 10);
+    case eArt::P:
+        if (para(DRUCK_EINHEITEN) == 2 && !(off && w == unten))
+            return Sat16((w * 145 + 50) / 100);
+        return Sat16(w);
+    case eArt::F: {
+        if (para(DURCHFLUSS_EINHEITEN) == 1 || (off && w == unten))
+            return Sat16(w);
+        const int64_t c = (w * 50000 + 300) / 600;
+        return Sat16((c * DurchflussFaktor() + 25000) / 50000);
+    }
+    case eArt::Keine: break;
+    }
+    return Sat16(w);
+}
+
+// Word 55: one bit per enable that is not 0.
+constexpr T_INTEGER16 FREIGABEN[] = {EN_TEMP_IN,  EN_PRESS_IN,       EN_PRESS_OUT,
+                                     EN_TEMP_CIR, EN_MAGNETIC_VALVE, EN_MOTOR_VALVE};
+
+T_INTEGER16 FreigabeBits()
+{
+    T_INTEGER16 bits = 0;
+    for (size_t i = 0; i < sizeof FREIGABEN / sizeof FREIGABEN[0]; ++i)
+        if (para(FREIGABEN[i]) != 0)
+            bits = T_INTEGER16(bits | (1 << i));
+    return bits;
+}
+
+bool IstFreigabe(T_INTEGER16 index)
+{
+    for (T_INTEGER16 f : FREIGABEN)
+        if (f == index)
+            return true;
+    return false;
+}
+
+bool IstBoardWort(T_INTEGER16 n) { return n >= WV_EA_BOARD_ERSTES && n <= WV_EA_SERVICE_LETZTES; }
+
+T_INTEGER16 BerechneWort(const sBoard &b, T_INTEGER16 n)
+{
+    if (!IstBoardWort(n))
+        return 0;
+    T_INTEGER16 w;
+    if (n == WV_1_EA_EN_WV_PARAMETER) {
+        w = FreigabeBits();
+    } else {
+        const sWV_EEPROM_Parameter &p = b.tabelle[n];
+        w = ParameterZuWort(p.ParaIndex, p.u8Zone, get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM));
+    }
+    LogText(QStringLiteral("BerechneWertFuerWV%1 Index %2 Wert %3").arg(b.nummer).arg(n).arg(w));
+    return w;
+}
+
+T_INTEGER16 BerechneParameter(const sBoard &b, T_INTEGER16 w, T_INTEGER16 n)
+{
+    if (!IstBoardWort(n) || n == WV_1_EA_EN_WV_PARAMETER)
+        return w;
+    const sWV_EEPROM_Parameter &p = b.tabelle[n];
+    const T_INTEGER16 v = WortZuParameter(p.ParaIndex, p.u8Zone, w);
+    LogText(QStringLiteral("BerechneWertFuerQVM%1 Index %2 Wort %3 Wert %4").arg(b.nummer).arg(n).arg(w).arg(v));
+    return v;
+}
+
+T_INTEGER16 EAIndex(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
+{
+    if (IstFreigabe(index))
+        return zone == 0 ? T_INTEGER16(WV_1_EA_EN_WV_PARAMETER) : T_INTEGER16(WV_1_NO_PARAMETER);
+    for (T_INTEGER16 n = 0; n < WV_1_ENDE; ++n)
+        if (b.tabelle[n].ParaIndex == index && b.tabelle[n].u8Zone == zone && index >= 0)
+            return n;
+    return WV_1_NO_PARAMETER;
+}
+
+// ---- stacks ----
+
+// Pushes word N; the caller holds the board's lock. False when full.
+bool Push(const sBoard &b, T_INTEGER16 n)
+{
+    const T_INTEGER16 f = b.fuellstand.load();
+    if (f >= WV_EEPROM_STACK_VOLL)
+        return false;
+    b.stack[f + 1] = n;
+    b.fuellstand = T_INTEGER16(f + 1);
+    return true;
+}
+
+void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
+{
+    if (!WV_ParameterSatz || b.sperre)
+        return;
+    if (b.nummer == 1 && zone > 7)
+        return;
+    const T_INTEGER16 n = EAIndex(b, index, zone);
+    if (n < 0)
+        return;
+    const T_INTEGER16 w = BerechneWort(b, n);
+    {
+        std::lock_guard<std::mutex> lock(b.lock());
+        if (b.fuellstand >= WV_EEPROM_STACK_VOLL) {
+            LogText(QStringLiteral("WV%1 Schreibstapel voll: Index %2 (Parameter %3 Zone %4) verworfen")
+                        .arg(b.nummer)
+                        .arg(n)
+                        .arg(index)
+                        .arg(zone));
+            return;
+        }
+        b.bild()[n] = w;
+        Push(b, n);
+    }
+    if (dateiAufschub == 0 && WV_ParameterSatz->bGeladen)
+        WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
+}
+
+void KopiereBildZumBoard(const sBoard &b)
+{
+    std::lock_guard<std::mutex> lock(b.lock());
+    if (b.fuellstand > 4) {
+        LogText(QStringLiteral("CopyQVMtoWV%1: %2 Worte stehen noch aus, nicht kopiert").arg(b.nummer).arg(b.fuellstand.load()));
+        return;
+    }
+    Push(b, WV_1_EA_DEVICE_NR_LO);
+    Push(b, WV_1_EA_DEVICE_NR_HI);
+    for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+        Push(b, n);
+}
+
+// ---- comparisons ----
+
+bool Bekannt(const sBoard &b)
+{
+    return b.gelesen[0] == T_INTEGER16(para(DEVICE_NR_LO)) && b.gelesen[1] == T_INTEGER16(para(DEVICE_NR_HI) + b.marke);
+}
+
+int ErsterUnterschied(const std::atomic<T_INTEGER16> *a, const std::atomic<T_INTEGER16> *b, int von, int bis)
+{
+    for (int n = von; n <= bis; ++n)
+        if (a[n].load() != b[n].load())
+            return n;
+    return -1;
+}
+
+// RAM value of the parameter of board 1's word N (word 55: the enables).
+T_INTEGER32 RamWert(T_INTEGER16 n)
+{
+    if (n == WV_1_EA_EN_WV_PARAMETER)
+        return FreigabeBits();
+    const sWV_EEPROM_Parameter &p = EEPROM_ParaWV1[n];
+    return get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM);
+}
+
+// The read words 4..56 of board B equal its image; else the first
+// differing word in INDEXEE (board 1 logs it with the parameter's value).
+bool InhaltGleich(const sBoard &b, int &IndexEE)
+{
+    if (!WV_ParameterSatz)
+        return true;
+    const int n = ErsterUnterschied(b.gelesen, b.bild(), WV_EA_BOARD_ERSTES, WV_EA_SERVICE_LETZTES);
+    if (n < 0)
+        return true;
+    IndexEE = n;
+    if (b.nummer == 1) {
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM Index %1").arg(n));
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM Parameter %1").arg(RamWert(T_INTEGER16(n))));
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM WV1 %1").arg(b.gelesen[n].load()));
+        LogText(QStringLiteral("Erster Ungleich WV1-QVM QVM %1").arg(b.bild()[n].load()));
+    }
+    return false;
+}
+
+// ---- adoption ----
+
+void UebernimmBoard(const sBoard &b)
+{
+    if (!WV_ParameterSatz)
+        return;
+    b.sperre = true;
+    ++dateiAufschub;
+    // The limits of some words follow others (FLOW_MAX bounds the circuit
+    // flow alarms and is bounded by KONF_DF_FLOW_HIGH; TEMP_MIN and
+    // TEMP_MAX bound each other), so the board's values are first brought
+    // into RAM, each within the limits in force, until nothing moves any
+    // more; the last pass checks each word against the limits the board's
+    // own values give and stores it.
+    auto wert = [&](T_INTEGER16 n, T_INTEGER16 &v) {
+        const sWV_EEPROM_Parameter &p = b.tabelle[n];
+        v = BerechneParameter(b, b.gelesen[n], n);
+        return BegrenzeParameter(p.ParaIndex, p.u8Zone, v);
+    };
+    for (int durchgang = 0; durchgang < 4; ++durchgang) {
+        bool bewegt = false;
+        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= b.adoptionBis; ++n) {
+            if (n == WV_1_EA_EN_WV_PARAMETER)
+                continue;
+            const sWV_EEPROM_Parameter &p = b.tabelle[n];
+            T_INTEGER16 v;
+            const T_INTEGER16 g = wert(n, v);
+            if (g != get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM)) {
+                put_parameter(p.ParaIndex, p.u8Zone, g, NUR_RAM, FALSE);
+                bewegt = true;
+            }
+        }
+        if (!bewegt)
+            break;
+    }
+    std::vector<T_INTEGER16> korrigiert;
+    for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= b.adoptionBis; ++n) {
+        if (n == WV_1_EA_EN_WV_PARAMETER)
+            continue;
+        const sWV_EEPROM_Parameter &p = b.tabelle[n];
+        T_INTEGER16 v;
+        const T_INTEGER16 g = wert(n, v);
+        put_parameter(p.ParaIndex, p.u8Zone, g, SPEICHERN, FALSE);
+        if (g == v) {
+            b.bild()[n] = b.gelesen[n].load();
+            continue;
+        }
+        LogText(QStringLiteral("WV%1 Wort %2 = %3 (Wert %4) ausserhalb der Grenzen, uebernommen als %5")
+                    .arg(b.nummer)
+                    .arg(n)
+                    .arg(b.gelesen[n].load())
+                    .arg(v)
+                    .arg(g));
+        b.bild()[n] = BerechneWort(b, n);
+        korrigiert.push_back(n);
+    }
+    if (b.nummer == 1) {
+        const T_INTEGER16 w = b.gelesen[WV_1_EA_EN_WV_PARAMETER];
+        for (size_t i = 0; i < sizeof FREIGABEN / sizeof FREIGABEN[0]; ++i)
+            put_parameter(FREIGABEN[i], 0, T_INTEGER16((w >> i) & 1), SPEICHERN, FALSE);
+        b.bild()[WV_1_EA_EN_WV_PARAMETER] = w;
+    }
+    b.sperre = false;
+    --dateiAufschub;
+    WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
+
+    std::lock_guard<std::mutex> lock(b.lock());
+    if (b.fuellstand > 4) {
+        LogText(QStringLiteral("CopyWV%1toQVM: %2 Worte stehen noch aus, Kennung nicht geschrieben")
+                    .arg(b.nummer)
+                    .arg(b.fuellstand.load()));
+        return;
+    }
+    // The corrected words go after the pairing words: word 1 first, then 0.
+    for (T_INTEGER16 n : korrigiert)
+        Push(b, n);
+    Push(b, WV_1_EA_DEVICE_NR_LO);
+    Push(b, WV_1_EA_DEVICE_NR_HI);
+}
+
+} // namespace
+
+// ---- conversions and tables ----
+
+T_INTEGER16 get_WV1_EA_Index(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone)
+{
+    return EAIndex(Board1(), ParameterIndex, iZone);
+}
+
+T_INTEGER16 get_WV2_EA_Index(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone)
+{
+    return EAIndex(Board2(), ParameterIndex, iZone);
+}
+
+T_INTEGER16 BerechneWertFuerWV1(T_INTEGER16 IndexEEPROM) { return BerechneWort(Board1(), IndexEEPROM); }
+T_INTEGER16 BerechneWertFuerWV2(T_INTEGER16 IndexEEPROM) { return BerechneWort(Board2(), IndexEEPROM); }
+
+T_INTEGER16 BerechneWertFuerQVM1(T_INTEGER16 Wort, T_INTEGER16 IndexEEPROM)
+{
+    return BerechneParameter(Board1(), Wort, IndexEEPROM);
+}
+
+T_INTEGER16 BerechneWertFuerQVM2(T_INTEGER16 Wort, T_INTEGER16 IndexEEPROM)
+{
+    return BerechneParameter(Board2(), Wort, IndexEEPROM);
+}
+
+void ErzeugeInternesWV1EEPROM()
+{
+    if (!WV_ParameterSatz)
+        return;
+    for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+        WV_ParameterSatz->InternWV1EEPROMcopy[n] = BerechneWertFuerWV1(n);
+}
+
+void ErzeugeInternesWV2EEPROM()
+{
+    if (!WV_ParameterSatz)
+        return;
+    for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+        WV_ParameterSatz->InternWV2EEPROMcopy[n] = BerechneWertFuerWV2(n);
+}
+
+// ---- image file ----
+
+bool WV1_WV2_EEPROM::SchreibeWv1Wv2ArrayToFlash()
+{
+    {
+        std::lock_guard<std::mutex> lock(dateiLock);
+        const QString ordner = platform::applicationDir() + QStringLiteral("/public");
+        if (!QDir().mkpath(ordner)) {
+            LogS(QStringLiteral("WV1_WV2_EEPROM.dat: Ordner %1 nicht angelegt").arg(ordner));
+            return false;
+        }
+        QByteArray inhalt;
+        inhalt.reserve(WV_1_ENDE * 25);
+        for (int n = 0; n < WV_1_ENDE; ++n) {
+            const QByteArray satz = QString::asprintf("%04d:%06d:%06d:", n, int(InternWV1EEPROMcopy[n].load()),
+                                                      int(InternWV2EEPROMcopy[n].load()))
+                                        .toLatin1();
+            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+        }
+        if (!bFkt_DateiErsetzen(BildDatei(), inhalt)) {
+            LogS(QStringLiteral("WV1_WV2_EEPROM.dat nicht geschrieben, die alte Datei bleibt"));
+            return false;
+        }
+    }
+    SyncFlash();
+    return true;
+}
+
+void WV1_WV2_EEPROM::LadeWv1Wv2Array()
+{
+    bGeladen = true;
+    QFile datei(BildDatei());
+    if (!datei.open(QIODevice::ReadOnly)) {
+        LogS(QStringLiteral("WV1_WV2_EEPROM.dat nicht lesbar, Abbilder aus den Parametern erzeugt"));
+        ErzeugeInternesWV1EEPROM();
+        ErzeugeInternesWV2EEPROM();
+        SchreibeWv1Wv2ArrayToFlash();
+        return;
+    }
+    // The file is 57 x 25 bytes; anything far beyond is not ours to read.
+    const QList<QByteArray> zeilen = datei.read(64 * 1024).split('\n');
+    datei.close();
+    for (int n = 0; n < WV_1_ENDE; ++n) {
+        if (n >= zeilen.size() || (n == zeilen.size() - 1 && zeilen[n].isEmpty())) {
+            LogS(QStringLiteral("WV1_WV2_EEPROM.dat endet nach %1 Zeilen").arg(n));
+            break;
+        }
+        QByteArray zeile = zeilen[n];
+        if (zeile.endsWith('\r'))
+            zeile.chop(1);
+        const QList<QByteArray> felder = zeile.split(':');
+        if (felder.size() != 4) {
+            LogS(QStringLiteral("WV1_WV2_EEPROM.dat Zeile %1 unbrauchbar, Wort %1 bleibt").arg(n));
+            continue;
+        }
+        if (!bFkt_PruefFeldOk(zeile, 19))
+            LogS(QStringLiteral("WV1_WV2_EEPROM.dat Zeile %1: Pruefsumme stimmt nicht").arg(n));
+        std::atomic<T_INTEGER16> *bilder[2] = {InternWV1EEPROMcopy, InternWV2EEPROMcopy};
+        for (int b = 0; b < 2; ++b) {
+            bool ok = false;
+            const T_INTEGER16 wert = felder[1 + b].trimmed().toShort(&ok, 10);
+            if (ok)
+                bilder[b][n] = wert;
+            else
+                LogS(QStringLiteral("WV1_WV2_EEPROM.dat Zeile %1: Wert WV%2 unbrauchbar, bleibt").arg(n).arg(b + 1));
+        }
+    }
+}
+
+// ---- reading ----
 
 void Lese_EEPROM_WV1()
 {
@@ -59,69 +548,61 @@ void Lese_EEPROM_WV2()
     bLeseStatusWV2 = true;
 }
 
-// Stands in until the distributor EEPROM synchronisation is built: the image
-// positions go onto the board's write stack; the image itself stays empty.
-namespace {
-void kopiereBild(std::atomic<T_INTEGER16> *stapel, std::atomic<T_INTEGER16> &fuellstand)
+// ---- write-through and copies ----
+
+void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone)
 {
-    std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock());
-    if (fuellstand.load() > 4)
-        return;
-    for (T_INTEGER16 pos = 0; pos <= 56; ++pos) {
-        if (pos == 2 || pos == 3 || fuellstand.load() >= WV_EEPROM_WORTE)
-            continue;
-        stapel[fuellstand.fetch_add(1) + 1] = pos;
+    SchreibeDurch(Board1(), ParameterIndex, iZone);
+}
+
+void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone)
+{
+    SchreibeDurch(Board2(), ParameterIndex, iZone);
+}
+
+void CopyQVMtoWV1() { KopiereBildZumBoard(Board1()); }
+void CopyQVMtoWV2() { KopiereBildZumBoard(Board2()); }
+
+void CopyWV1toQVM() { UebernimmBoard(Board1()); }
+void CopyWV2toQVM() { UebernimmBoard(Board2()); }
+
+// ---- comparisons ----
+
+bool IstWV1Bekannt() { return Bekannt(Board1()); }
+bool IstWV2Bekannt() { return Bekannt(Board2()); }
+
+bool IstInhaltWV1IdentischMitQVM(int &IndexEE) { return InhaltGleich(Board1(), IndexEE); }
+bool IstInhaltWV2IdentischMitQVM(int &IndexEE) { return InhaltGleich(Board2(), IndexEE); }
+
+bool IstServicInhaltWV2IdentischMitWV1(int &IndexEE)
+{
+    const int n = ErsterUnterschied(rec_buffer_wv2, rec_buffer_wv1, WV_EA_SERVICE_ERSTES, WV_EA_SERVICE_LETZTES);
+    if (n < 0)
+        return true;
+    IndexEE = n;
+    LogText(QStringLiteral("Erster Ungleich WV2-WV1 Index %1").arg(n));
+    LogText(QStringLiteral("Erster Ungleich WV2-WV1 Parameter %1").arg(RamWert(T_INTEGER16(n))));
+    LogText(QStringLiteral("Erster Ungleich WV2-WV1 WV2 %1 WV1 %2").arg(rec_buffer_wv2[n].load()).arg(rec_buffer_wv1[n].load()));
+    return false;
+}
+
+void vWasserVerteilerBilderZuruecksetzen()
+{
+    for (int b = 0; b < 2; ++b) {
+        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock(b));
+        (b == 0 ? i16SchreibAdresseWV1 : i16SchreibAdresseWV2) = 0;
+    }
+    bLeseStatusWV1 = false;
+    bLeseStatusWV2 = false;
+    u8LeseAdresseWV1 = 0;
+    u8LeseAdresseWV2 = 0;
+    bDisableWritingWV1 = false;
+    bDisableWritingWV2 = false;
+    dateiAufschub = 0;
+    if (WV_ParameterSatz)
+        WV_ParameterSatz->bGeladen = false;
+    for (int n = 0; n < WV_EEPROM_WORTE; ++n) {
+        rec_buffer_wv1[n] = 0;
+        rec_buffer_wv2[n] = 0;
     }
 }
-} // namespace
-void CopyQVMtoWV1() { kopiereBild(WV1_EEPROM_Stack, i16SchreibAdresseWV1); }
-void CopyQVMtoWV2() { kopiereBild(WV2_EEPROM_Stack, i16SchreibAdresseWV2); }
-
-// ---- Pairing and comparison (stand in until the distributors are built) ----
-
-namespace {
-
-bool IstBekannt(const std::atomic<T_INTEGER16> *gelesen, T_INTEGER32 marke)
-{
-    const T_INTEGER32 lo = get_parameter(DEVICE_NR_LO, 0, LESE_RAM);
-    const T_INTEGER32 hi = get_parameter(DEVICE_NR_HI, 0, LESE_RAM);
-    return T_UNSIGNED16(gelesen[0].load()) == T_UNSIGNED16(lo) &&
-           T_UNSIGNED16(gelesen[1].load()) == T_UNSIGNED16(hi + marke);
-}
-
-bool VergleicheWorte(const std::atomic<T_INTEGER16> *a, const std::atomic<T_INTEGER16> *b, int von, int bis,
-                     int &index)
-{
-    for (int i = von; i <= bis; ++i) {
-        if (a[i].load() != b[i].load()) {
-            index = i;
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-bool IstWV1Bekannt() { return IstBekannt(rec_buffer_wv1, 0x2000); }
-bool IstWV2Bekannt() { return IstBekannt(rec_buffer_wv2, 0x4000); }
-
-bool IstInhaltWV1IdentischMitQVM(int &index)
-{
-    return !WV_ParameterSatz || VergleicheWorte(rec_buffer_wv1, WV_ParameterSatz->InternWV1EEPROMcopy, 4, 56, index);
-}
-
-bool IstInhaltWV2IdentischMitQVM(int &index)
-{
-    return !WV_ParameterSatz || VergleicheWorte(rec_buffer_wv2, WV_ParameterSatz->InternWV2EEPROMcopy, 4, 36, index);
-}
-
-bool IstServicInhaltWV2IdentischMitWV1(int &index)
-{
-    return VergleicheWorte(rec_buffer_wv2, rec_buffer_wv1, 37, 56, index);
-}
-
-// Stand in until the distributors are built: adopting a board's contents
-// needs the board's parameter table.
-void CopyWV1toQVM() { Log("CopyWV1toQVM: distributor adoption not available yet"); }
-void CopyWV2toQVM() { Log("CopyWV2toQVM: distributor adoption not available yet"); }

@@ -5,3 +5,4 @@ fertigungstest *FertigungsTestWindow = nullptr;
 
 fertigungstest::fertigungstest(QWidget *parent) : QWidget(parent) {}
 void fertigungstest::fertigungstest_init() {}
+std::atomic<bool> can_ok{false};

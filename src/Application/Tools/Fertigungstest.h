@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <atomic>
+
 class fertigungstest : public QWidget {
     Q_OBJECT
 public:
@@ -13,3 +15,8 @@ public:
 };
 // Created on first use, in the GUI thread.
 extern fertigungstest *FertigungsTestWindow;
+
+// The production test's CAN step waits for this: 1 when the CANopen object
+// 0x7400 was read while a production test runs, else 0 (written by the
+// CANopen thread).
+extern std::atomic<bool> can_ok;

@@ -1,8 +1,11 @@
 #include "Application/Tools/NodeProcess.h"
 
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
+#include "Application/Tools/nodenet.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 
@@ -84,8 +87,8 @@ bool gueltigerAlarm(int AlarmIndex)
 } // namespace
 
 NodeProcess::NodeProcess(QObject *parent)
-    : QObject(parent), nodeTimer(new QTimer(this)), nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this)),
-      blockTimer(new QTimer(this))
+    : QObject(parent), NodeDataConnector(std::make_unique<NodeNet>()), nodeTimer(new QTimer(this)),
+      nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this)), blockTimer(new QTimer(this))
 {
     // Children of the bridge, so that they move into its thread with it.
     connect(nodeTimer, &QTimer::timeout, this, &NodeProcess::CheckAlarmsAndOthers);
@@ -109,9 +112,11 @@ NodeProcess::~NodeProcess()
     }
 }
 
+bool NodeProcess::bFkt_IstOpcUaAktiv() { return sio_remote && para(SIO_PROTOKOLL) == 8; }
+
 int16_t NodeProcess::i16Fkt_GetIstwertVonOPCUA()
 {
-    return 5000;
+    return bFkt_IstOpcUaAktiv() ? int16_t(para(ISTWERT_OPC_UA)) : int16_t(5000);
 }
 
 // --- any thread ---

@@ -48,9 +48,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class NodeNet;
 class QProcess;
 class QTimer;
 
@@ -70,8 +72,10 @@ public:
     explicit NodeProcess(QObject *parent = nullptr);
     ~NodeProcess() override;
 
-    // Actual value set over OPC UA, display units; 5000 when there is none.
-    // Stands in until the companion writes are built: always 5000.
+    // OPC UA is the remote interface (SIO_PROTOKOLL 8) and has control.
+    static bool bFkt_IstOpcUaAktiv();
+    // Actual value set over OPC UA (ISTWERT_OPC_UA), display units, while
+    // OPC UA is active; 5000 (none) otherwise.
     static int16_t i16Fkt_GetIstwertVonOPCUA();
 
     // --- any thread ---
@@ -113,6 +117,32 @@ public:
     // Takes bytes the companion wrote to its standard output: collects them
     // and handles each complete message (GebeAus calls it).
     void NimmAusgabe(const QByteArray &bytes);
+
+    // The companion's writes (NodeAnfragen.cpp). Result false: taken and
+    // written (reply "0"); true: refused, nothing changed (reply "1").
+    // Values are in the parameter's own scaling. A write is
+    // put_parameter_pre (stored, recipe check, as an interface, so no
+    // question is asked) followed by check_mb_grenzen. VIAOPC_UA: the
+    // request carries the OPC UA mark; it is refused outside remote mode.
+    //
+    // "set_param" PARAMETER: an id of the companion lists; a distributor
+    // circuit row takes "_00" .. "_15" for its circuit.
+    bool WriteParameter(int16_t i16Value, const QByteArray &parameter, bool ViaOPC_UA);
+    // "set_param" CONTROL_ON: 1 ends a self-optimisation and a mould
+    // emptying and switches on as the remote interface; 0 switches off.
+    bool WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA);
+    // "set_param" CTRL_COOL_EVACUATE_OFF, bits: 0x4 start the mould
+    // emptying, else 0x2 cool down and switch off, else 0x1 switch on; 0
+    // switches off and stops the set-point program.
+    bool WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA);
+    // "set_pumpmode", "set_thermocouple_type", "set_mode": in remote mode
+    // only; every flagged value within its limits, or nothing is written.
+    bool WriteOPCUAPumpMode(int16_t valueModusPumpe, int16_t valuePumpeStellwert, int16_t valuePumpePressDiff,
+                            bool writeModusPumpe, bool writePumpeStellwert, bool writePumpePressDiff);
+    bool WriteOPCUAThermocoupleType(int16_t valueSensorStatus, int16_t valueTypeExtSensor, bool writeSensorStatus,
+                                    bool writeTypeExtSensor);
+    bool WriteOPCUAMode(int16_t valueGeraeteStatus, int16_t valueLeckstoppBetrieb, bool writeGeraeteStatus,
+                        bool writeLeckstoppBetrieb);
 
     // Where the unit's messages go: by default to the companion's standard
     // input (lost while none runs); a test may take them instead.
@@ -165,6 +195,7 @@ private:
     void ReiheEin(QMutex &mutex, int *liste, int &anzahl, int AlarmIndex);
 
     QProcess *nodeProcess = nullptr;
+    std::unique_ptr<NodeNet> NodeDataConnector; // builds the parameter lists
     // What the companion last wrote to its standard error; never interpreted.
     QByteArray errorOutput;
     // Read from the companion's standard output and not yet handled: the

@@ -252,6 +252,15 @@ void CO_errorReset_qzm(CO_EM_t *em, uint8_t errorBit, uint32_t infoCode)
         signal();
 }
 
+void CO_errorClear_qzm(CO_EM_t *em, uint8_t errorBit)
+{
+    if (!em || !em->errorStatusBits || errorBit < PROFILE_FIRST_BYTE || errorBit > PROFILE_LAST_BYTE
+        || errorBit >= em->errorStatusBitsSize)
+        return;
+    std::lock_guard<std::mutex> lock(em->lock);
+    storeBits(em, errorBit, uint8_t(loadBits(em, errorBit) & ~(1u << (errorBit % 8))));
+}
+
 void CO_EM_process(CO_EM_t *em, bool_t NMTisPreOrOperational, uint32_t timeDifference_100us,
                    uint16_t emInhTime_100us, uint16_t *timerNext_ms)
 {

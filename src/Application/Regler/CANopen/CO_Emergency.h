@@ -127,3 +127,6 @@ void CO_errorReport_qzm(CO_EM_t *em, uint8_t errorBit, uint16_t errorCode, uint3
 // Clears bytes 10 to 27 of the field whatever ERRORBIT is; when ERRORBIT
 // was set, queues bytes 0-3 zero and 4-7 INFOCODE.
 void CO_errorReset_qzm(CO_EM_t *em, uint8_t errorBit, uint32_t infoCode);
+// Clears the bit of profile error ERRORBIT (10 to 27) alone and queues
+// nothing, so that the next report of it sends an emergency again.
+void CO_errorClear_qzm(CO_EM_t *em, uint8_t errorBit);

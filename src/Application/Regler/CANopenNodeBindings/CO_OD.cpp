@@ -1,6 +1,7 @@
 // The object dictionary of the unit's CANopen device: defaults and table.
 #include "Application/Regler/CANopenNodeBindings/CO_OD.h"
 
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Objekte.h"
 #include "Application/Regler/Drpara.h"
 
 #include <iterator>
@@ -30,6 +31,23 @@ sCO_OD_ROM CO_OD_ROM = {
     32,                          // CAN node id
     250,                         // CAN bit rate
     {},
+    0x01000142u,                 // device identification
+    0x002D0000u,                 // temperature unit: degC
+    1,                           // temperature decimals
+    0x00444700u,                 // flow unit: l/min
+    0,                           // flow decimals (refreshed from the flow range)
+    0x002D4700u,                 // ramp unit: degC/min
+    1,                           // ramp decimals (refreshed from the temperature range)
+    0x004E0000u,                 // pressure unit: bar
+    1,                           // pressure decimals
+    " Harlow       ",
+    " H/C Device   ",
+    0x00000001u,                 // current sensor unit
+    1,                           // current sensor decimals
+    0x00000001u,                 // output unit
+    1,                           // output decimals
+    0x00030000u,                 // PID timing unit: second
+    0,                           // PID timing decimals
     CO_OD_FIRST_LAST_WORD,
 };
 
@@ -49,8 +67,13 @@ constexpr CO_TPDOCommPar_t tpdoKomm(int n)
 }
 
 #define CO_N16(M) M(0), M(1), M(2), M(3), M(4), M(5), M(6), M(7), M(8), M(9), M(10), M(11), M(12), M(13), M(14), M(15)
+#define CO_N32(M)                                                                                                     \
+    CO_N16(M), M(16), M(17), M(18), M(19), M(20), M(21), M(22), M(23), M(24), M(25), M(26), M(27), M(28), M(29),     \
+        M(30), M(31)
 #define CO_RPDO_KOMM(n) rpdoKomm(n)
 #define CO_TPDO_KOMM(n) tpdoKomm(n)
+#define CO_TRACE_KONF(n) CO_OD_traceConfig_t{8, 1000, 0, {}, {}, 0, 0, 0, 0}
+#define CO_TRACE(n) CO_OD_trace_t{6, 0, 0, 0, 0, 0}
 
 } // namespace
 
@@ -80,6 +103,9 @@ sCO_OD_RAM CO_OD_RAM = {
     {},
     {5, 0, 0, 0.0f, 0.0},        // test record
     {3, {}, 0, 0},               // time
+    {CO_N32(CO_TRACE_KONF)},
+    0,                           // trace enable
+    {CO_N32(CO_TRACE)},
     {},
     {},
     {},
@@ -196,7 +222,29 @@ CO_OD_entryRecord_t rec2130[4] = {
     {&ra.time.epochTimeOffsetMs, RAM | R | M, 4},
 };
 
+#define CO_REC_TRACE_KONF(n)                                                                                          \
+    {                                                                                                                 \
+        {&ra.traceConfig[n].maxSubIndex, RAM | R, 1}, {&ra.traceConfig[n].size, RAM | R | W | M, 4},                 \
+            {&ra.traceConfig[n].axisNo, RAM | R | W, 1}, {ra.traceConfig[n].name, RAM | R | W, 30},                  \
+            {ra.traceConfig[n].color, RAM | R | W, 20}, {&ra.traceConfig[n].map, RAM | R | W | M, 4},                \
+            {&ra.traceConfig[n].format, RAM | R | W, 1}, {&ra.traceConfig[n].trigger, RAM | R | W, 1},               \
+            {&ra.traceConfig[n].threshold, RAM | R | W | M, 4},                                                       \
+    }
+#define CO_REC_TRACE(n)                                                                                               \
+    {                                                                                                                 \
+        {&ra.trace[n].maxSubIndex, RAM | R, 1}, {&ra.trace[n].size, RAM | R | M, 4},                                  \
+            {&ra.trace[n].value, RAM | R | Tm | M, 4}, {&ra.trace[n].min, RAM | R | M, 4},                           \
+            {&ra.trace[n].max, RAM | R | M, 4}, {nullptr, RAM | R, 0}, {&ra.trace[n].triggerTime, RAM | R | M, 4},   \
+    }
+
+CO_OD_entryRecord_t rec2301[32][9] = {CO_N32(CO_REC_TRACE_KONF)};
+CO_OD_entryRecord_t rec2401[32][7] = {CO_N32(CO_REC_TRACE)};
+
 constexpr int16_t KEIN = INV_PARA_INDEX;
+
+sCO_OD_RAM_QZM &q = CO_OD_RAM_QZM;
+AlarmBlockData *const ab = st_AlarmBlockData;
+T_INTEGER16 *const slot = CO_OD_RAM_QZM.anz_parameter;
 
 } // namespace
 
@@ -207,6 +255,22 @@ constexpr int16_t KEIN = INV_PARA_INDEX;
 #define CO_E1600(n) CO_PDO_EINTRAG(0x1600, rec1600, 8, n)
 #define CO_E1800(n) CO_PDO_EINTRAG(0x1800, rec1800, 6, n)
 #define CO_E1A00(n) CO_PDO_EINTRAG(0x1A00, rec1A00, 8, n)
+#define CO_E2301(n) {uint16_t(0x2301 + (n)), 8, 0, 0, rec2301[n], KEIN}
+#define CO_E2401(n) {uint16_t(0x2401 + (n)), 6, 0, 0, rec2401[n], KEIN}
+// Alarm block n + 1: links, type, action, state, reset; input values,
+// level, hysteresis.
+#define CO_E65(n)                                                                                                     \
+    {uint16_t(0x6503 + 16 * (n)), 1, RAM | R | W | M, 4, &ab[n].link_input, KEIN},                                    \
+        {uint16_t(0x6505 + 16 * (n)), 1, RAM | R | W | M, 4, &ab[n].alternate_link_input, KEIN},                      \
+        {uint16_t(0x6508 + 16 * (n)), 1, RAM | R | W, 1, &ab[n].type, KEIN},                                          \
+        {uint16_t(0x6509 + 16 * (n)), 1, RAM | R | W, 1, &ab[n].action, KEIN},                                        \
+        {uint16_t(0x650D + 16 * (n)), 1, RAM | R, 1, &ab[n].status, KEIN},                                            \
+        {uint16_t(0x650E + 16 * (n)), 1, RAM | W, 1, &ab[n].reset, KEIN}
+#define CO_E75(n)                                                                                                     \
+    {uint16_t(0x7500 + 16 * (n)), 1, RAM | R | Tm | M, 2, &q.alX_input[n], KEIN},                                     \
+        {uint16_t(0x7504 + 16 * (n)), 1, RAM | R | Tm | M, 2, &q.alX_alternate_input[n], KEIN},                       \
+        {uint16_t(0x750A + 16 * (n)), 1, RAM | R | W | M, 2, &ab[n].level, KEIN},                                     \
+        {uint16_t(0x750B + 16 * (n)), 1, RAM | R | W | M, 2, &ab[n].hyst, KEIN}
 
 const CO_OD_entry_t CO_OD[] = {
     {0x1000, 0, ROM | R | M, 4, &ro.deviceType, KEIN},
@@ -235,6 +299,33 @@ const CO_OD_entry_t CO_OD[] = {
     CO_N16(CO_E1800),
     CO_N16(CO_E1A00),
     {0x1F80, 0, ROM | R | W | M, 4, &ro.NMTStartup, KEIN},
+    // EUROMAP 66, manufacturer area
+    {0x2000, 1, ROM | R | M, 4, &ro.u32GeraeteKennungWert, KEIN},
+    {0x2001, 1, RAM | R | W | Rm | Tm, 1, &q.NPDI_Control_Word, KEIN},
+    {0x2002, 1, RAM | R | Rm | Tm, 1, &q.NPDI_Status_Information, KEIN},
+    {0x2003, 1, RAM | W | Rm | Tm, 1, &q.controller_mode, KEIN},
+    {0x2004, 1, RAM | R | Rm | Tm, 1, &q.controller_mode_display, KEIN},
+    {0x2005, 1, RAM | W | Rm | Tm, 1, &q.controller_switch_off_mode, KEIN},
+    {0x2006, 1, RAM | R | Rm | Tm, 1, &q.controller_switch_off_mode, KEIN},
+    {0x2007, 1, RAM | R | Rm | Tm, 1, &q.switch_off_status, KEIN},
+    {0x2008, 1, RAM | R | Rm | Tm, 1, &q.error_status, KEIN},
+    {0x2009, 1, RAM | R | Rm | Tm, 1, &q.control_errors, KEIN},
+    {0x2011, 1, ROM | R | Tm | M, 4, &ro.u32TemperaturPhysicalUnitField, KEIN},
+    {0x2012, 1, ROM | R | Tm, 1, &ro.u8TemperaturDecimalDigitsField, KEIN},
+    {0x2021, 1, ROM | R | Tm | M, 4, &ro.u32TemperaturPhysicalUnitField, KEIN},
+    {0x2022, 1, ROM | R | Tm, 1, &ro.u8TemperaturDecimalDigitsField, KEIN},
+    {0x2031, 1, ROM | R | Tm | M, 4, &ro.u32TemperaturPhysicalUnitField, KEIN},
+    {0x2032, 1, ROM | R | Tm, 1, &ro.u8TemperaturDecimalDigitsField, KEIN},
+    {0x2041, 1, ROM | R | Tm | M, 4, &ro.u32TemperaturPhysicalUnitField, KEIN},
+    {0x2042, 1, ROM | R | Tm, 1, &ro.u8TemperaturDecimalDigitsField, KEIN},
+    {0x2051, 1, ROM | R | Tm | M, 4, &ro.u32FlowValuePhysicalUnitField, KEIN},
+    {0x2052, 1, ROM | R | Tm, 1, &ro.u8FlowValueDecimalDigitsField, KEIN},
+    {0x2061, 1, ROM | R | Tm | M, 4, &ro.u32RampValuePhysicalUnitField, KEIN},
+    {0x2062, 1, ROM | R | Tm, 1, &ro.u8RampValueDecimalDigitsField, KEIN},
+    {0x2071, 1, ROM | R | Tm | M, 4, &ro.u32RampValuePhysicalUnitField, KEIN},
+    {0x2072, 1, ROM | R | Tm, 1, &ro.u8RampValueDecimalDigitsField, KEIN},
+    {0x2081, 1, ROM | R | Tm | M, 4, &ro.u32PressureValuePhysicalUnitField, KEIN},
+    {0x2082, 1, ROM | R | Tm, 1, &ro.u8PressureValueDecimalDigitsField, KEIN},
     {0x2100, 0, RAM | R | Tm, 10, ra.errorStatusBits, KEIN},
     {0x2101, 0, ROM | R | W, 1, &ro.CANNodeID, KEIN},
     {0x2102, 0, ROM | R | W | M, 2, &ro.CANBitRate, KEIN},
@@ -249,10 +340,57 @@ const CO_OD_entry_t CO_OD[] = {
     {0x2112, 16, EE | R | W | M, 4, CO_OD_EEPROM.variableNVInt32, KEIN},
     {0x2120, 5, 0, 0, rec2120, KEIN},
     {0x2130, 3, 0, 0, rec2130, KEIN},
+    CO_N32(CO_E2301),
+    {0x2400, 0, RAM | R | W, 1, &ra.traceEnable, KEIN},
+    CO_N32(CO_E2401),
+    {0x2600, 0, ROM | R, 15, ro.Manufacturer_Name, KEIN},
+    {0x2601, 0, ROM | R, 15, ro.Device_Category, KEIN},
+    {0x3010, 1, RAM | R | Tm | M, 2, &slot[E66_SLOT_VORLAUF], ISTWERT_VORLAUF},
+    {0x3020, 1, RAM | R | Tm | M, 2, &slot[E66_SLOT_RUECKLAUF], ISTWERT_RUECKLAUF},
+    {0x3030, 1, RAM | R | Tm | M, 2, &q.DiffRV_3030, KEIN},
+    {0x3040, 1, RAM | R | Tm | M, 2, &q.ExtSensor_3040, KEIN},
+    {0x3050, 1, RAM | R | Tm | M, 2, &slot[E66_SLOT_DURCHFLUSS], ISTWERT_DURCHFLUSS},
+    {0x3060, 1, RAM | R | M, 2, &slot[E66_SLOT_RAMPE_STEIGEND], RAMPE_STEIGEND},
+    {0x3070, 1, RAM | R | M, 2, &slot[E66_SLOT_RAMPE_FALLEND], RAMPE_FALLEND},
+    {0x3080, 1, RAM | R | Tm | M, 2, &slot[E66_SLOT_DRUCK_VL], ISTWERT_DRUCK_VL},
     {0x6000, 8, RAM | R | Tm | C, 1, ra.readInput8Bit, KEIN},
     {0x6200, 8, RAM | R | W | Rm, 1, ra.writeOutput8Bit, KEIN},
     {0x6401, 12, RAM | R | Tm | M, 2, ra.readAnalogueInput16Bit, KEIN},
     {0x6402, 8, RAM | R | W | Rm | M, 2, ra.writeAnalogueOutput16Bit, KEIN},
+    // EUROMAP 66, device profile area
+    {0x6406, 1, ROM | R | M, 4, &ro.u32CurrentSensorPhysicalUnitField, KEIN},
+    {0x6407, 1, ROM | R, 1, &ro.u8CurrentSensorDecimalDigitsField, KEIN},
+    {0x6410, 1, RAM | R | Rm | Tm | M, 2, &slot[E66_SLOT_Y_AKT], Y_AKT},
+    {0x6413, 1, RAM | R | W | M, 2, &slot[E66_SLOT_STELL_MAX_KUEHLEN], STELL_MAX_KUEHLEN},
+    {0x6414, 1, RAM | R | W | M, 2, &slot[E66_SLOT_STELL_MAX_HEIZEN], STELL_MAX_HEIZEN},
+    {0x6415, 1, ROM | R | M, 4, &ro.u32StellgradPhysicalUnitField, KEIN},
+    {0x6416, 1, ROM | R, 1, &ro.u8StellgradDecimalDigitsField, KEIN},
+    {0x6420, 1, RAM | R | W | Rm | Tm, 1, &q.co_setpoint_switch, KEIN},
+    {0x6422, 1, RAM | R | W | Rm | Tm, 1, &q.co_controller, KEIN},
+    {0x6423, 1, RAM | R | W | Rm | Tm, 1, &q.co_controller_mode, KEIN},
+    {0x6424, 1, RAM | R | W | Rm | Tm, 1, &q.co_self_optimization, KEIN},
+    {0x6425, 1, RAM | R | W | Rm | Tm, 1, &q.co_control_byte, KEIN},
+    {0x6427, 1, RAM | R | Rm | Tm | M, 2, &q.co_control16_byte, KEIN},
+    {0x6458, 1, ROM | R | M, 4, &ro.u32PhysicalUnitPidTiming, KEIN},
+    {0x6459, 1, ROM | R, 1, &ro.u8DecimalDigitsPidTiming, KEIN},
+    CO_N16(CO_E65),
+    {0x6600, 1, RAM | R | Tm, 1, &q.alarm1_8_state, KEIN},
+    {0x6601, 1, RAM | R | Tm, 1, &q.alarm9_16_state, KEIN},
+    {0x6611, 1, RAM | R | W | Rm | Tm, 1, &q.AL_1_8_Reset[0], KEIN},
+    {0x6612, 1, RAM | R | W | Rm | Tm, 1, &q.AL_9_16_Reset[0], KEIN},
+    {0x6F00, 2, RAM | R | W | M, 4, transmission_rate_wert, KEIN},
+    {0x7400, 1, RAM | R | Tm | M, 2, &slot[E66_SLOT_ISTWERT], ISTWERT},
+    {0x7401, 1, RAM | R | Rm | Tm | M, 2, &slot[E66_SLOT_SOLLWERT_AKT], SOLLWERT_AKT},
+    {0x7402, 1, RAM | R | W | Rm | Tm | M, 2, &slot[E66_SLOT_SOLLWERT1], SOLLWERT1},
+    {0x7403, 1, RAM | R | W | Rm | Tm | M, 2, &slot[E66_SLOT_SOLLWERT2], SOLLWERT2},
+    // The one-byte pump objects show the low byte of their slot.
+    {0x7410, 1, RAM | R | W | Rm | Tm, 1, &slot[E66_SLOT_MODUS_PUMPE], MODUS_PUMPE},
+    {0x7411, 1, RAM | R | W | Rm | Tm, 1, &slot[E66_SLOT_PUMPE_STELLWERT], PUMPE_STELLWERT},
+    {0x7412, 1, RAM | R | Rm | Tm, 1, &slot[E66_SLOT_Y_PUMPE], Y_PUMPE},
+    {0x7413, 1, RAM | R | W | Rm | Tm | M, 2, &slot[E66_SLOT_PUMPE_DURCHFLUSS], PUMPE_DURCHFLUSS_WERT},
+    {0x7414, 1, RAM | R | W | Rm | Tm, 1, &slot[E66_SLOT_PUMPE_ABWEICHUNG_DT], PUMPE_ABWEICHUNG_DT},
+    {0x7415, 1, RAM | R | W | Rm | Tm, 1, &slot[E66_SLOT_PUMPE_DRUCK], PUMPE_DRUCK_WERT},
+    CO_N16(CO_E75),
 };
 
 const uint16_t CO_OD_NoOfElements = uint16_t(std::size(CO_OD));

@@ -1,12 +1,20 @@
 #pragma once
 // The object dictionary of the unit's CANopen device: the communication
-// objects (0x1000 to 0x1F80) and the stack's further objects (0x2100 to
-// 0x2130, 0x6000 to 0x6402). The values live in three records, each opened
-// and closed by the marker word 0x55 (checked at the thread's start):
-//   CO_OD_ROM     communication and identity values (writable in memory)
+// objects (0x1000 to 0x1F80), the EUROMAP 66 objects of the temperature
+// control unit (0x2000 to 0x3080, 0x6406 to 0x75FB) and the stack's further
+// objects (0x2100 to 0x2420, 0x6000 to 0x6402), 395 in all. The values live
+// in three records, each opened and closed by the marker word 0x55 (checked
+// at the thread's start), and in the profile's own records (E66Objekte.h):
+//   CO_OD_ROM     communication and identity values, units and decimals
+//                 (writable in memory)
 //   CO_OD_RAM     error fields, SDO client, PDO parameters, further objects
 //   CO_OD_EEPROM  power-on counter and 16 non-volatile integers
 // Nothing is stored: a restart of the process brings back every default.
+//
+// Every EUROMAP 66 object is an array with one element at sub-index 1,
+// except 0x2600 and 0x2601 (variables) and 0x6F00 (two elements). An entry
+// whose object carries a unit parameter names it in u16ParaIndex; the
+// callbacks of the set points, output limits and pump values act by it.
 //
 // PDO defaults ("+ node": the stack adds the node id):
 //   RPDO 1  0x200 + node, type 255: 0x2001/1/8, 0x6425/1/8, 0x6611/1/8, 0x6612/1/8
@@ -18,8 +26,8 @@
 //   TPDO 2  0x280 + node, type 255, inhibit 30 ms: 0x6410/1/16, 0x7400/1/16,
 //           0x7401/1/16, 0x3050/1/16
 //   TPDO 3, 4  0x380, 0x480 + node, type 255; TPDO 5-16 not valid, type 254
-// A PDO whose mapped objects are not in the dictionary stays empty (not
-// valid) until they are.
+// TPDO 1 and 2 go out when the profile's refresh requests them (the
+// periods of 0x6F00); none of their objects detects a change of state.
 //
 // Threads: the CANopen thread moves the values; other threads may write
 // single values whole.
@@ -67,7 +75,46 @@ struct sCO_OD_ROM {
     uint8_t CANNodeID;                         // 0x2101
     uint16_t CANBitRate;                       // 0x2102
     int32_t variableROMInt32[16];              // 0x2111
+    // EUROMAP 66 identification, units (CiA 303-2 coding) and decimals.
+    uint32_t u32GeraeteKennungWert;            // 0x2000
+    uint32_t u32TemperaturPhysicalUnitField;   // 0x2011, 0x2021, 0x2031, 0x2041: degC
+    uint8_t u8TemperaturDecimalDigitsField;    // 0x2012, 0x2022, 0x2032, 0x2042
+    uint32_t u32FlowValuePhysicalUnitField;    // 0x2051: l/min
+    uint8_t u8FlowValueDecimalDigitsField;     // 0x2052: the flow range's decimals (refreshed)
+    uint32_t u32RampValuePhysicalUnitField;    // 0x2061, 0x2071: degC/min
+    uint8_t u8RampValueDecimalDigitsField;     // 0x2062, 0x2072: temperature decimals + 1 (refreshed)
+    uint32_t u32PressureValuePhysicalUnitField; // 0x2081: bar
+    uint8_t u8PressureValueDecimalDigitsField; // 0x2082
+    char Manufacturer_Name[15];                // 0x2600
+    char Device_Category[15];                  // 0x2601
+    uint32_t u32CurrentSensorPhysicalUnitField; // 0x6406
+    uint8_t u8CurrentSensorDecimalDigitsField; // 0x6407
+    uint32_t u32StellgradPhysicalUnitField;    // 0x6415
+    uint8_t u8StellgradDecimalDigitsField;     // 0x6416
+    uint32_t u32PhysicalUnitPidTiming;         // 0x6458: second
+    uint8_t u8DecimalDigitsPidTiming;          // 0x6459
     uint32_t LastWord;
+};
+
+// Trace records the stack brings (no function in the unit).
+struct CO_OD_traceConfig_t {
+    uint8_t maxSubIndex;
+    uint32_t size;
+    uint8_t axisNo;
+    char name[30];
+    char color[20];
+    uint32_t map;
+    uint8_t format;
+    uint8_t trigger;
+    int32_t threshold;
+};
+struct CO_OD_trace_t {
+    uint8_t maxSubIndex;
+    uint32_t size;
+    int32_t value;
+    int32_t min;
+    int32_t max;
+    uint32_t triggerTime;
 };
 
 struct sCO_OD_RAM {
@@ -102,6 +149,9 @@ struct sCO_OD_RAM {
         uint64_t epochTimeBaseMs;
         uint32_t epochTimeOffsetMs;
     } time;                                    // 0x2130
+    CO_OD_traceConfig_t traceConfig[32];       // 0x2301 to 0x2320
+    uint8_t traceEnable;                       // 0x2400
+    CO_OD_trace_t trace[32];                   // 0x2401 to 0x2420 (sub-index 5: an empty domain)
     uint8_t readInput8Bit[8];                  // 0x6000
     uint8_t writeOutput8Bit[8];                // 0x6200
     int16_t readAnalogueInput16Bit[12];        // 0x6401

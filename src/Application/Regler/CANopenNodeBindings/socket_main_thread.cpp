@@ -2,7 +2,7 @@
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 
 #include "Application/Regler/CANopen/CO_Linux_tasks.h"
-#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Platzhalter.h"
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Callbacks.h"
 #include "Application/Regler/CANopenNodeBindings/CANopen.h"
 #include "Application/Regler/CANopenNodeBindings/CO_OD.h"
 #include "Application/Regler/Drpara.h"
@@ -31,35 +31,6 @@ namespace {
 
 const char *const CAN_DEVICE = "can0";
 const char *const PROGRAMM = "canopend";
-// The profile's object callbacks, in the order they are registered.
-void registriereCallbacks()
-{
-    CO_SDO_t *sdo = CO->SDO[0];
-    const struct {
-        uint16_t index;
-        CO_ODF_t fkt;
-    } einzeln[] = {
-        {0x2001, USR_Fkt_2001}, {0x2003, USR_Fkt_2003}, {0x6413, USR_IndFkt},   {0x6414, USR_IndFkt},
-        {0x6420, USR_Fkt_6420}, {0x6422, USR_Fkt_6422}, {0x6424, USR_Fkt_6424}, {0x6425, USR_Fkt_6425},
-        {0x6F00, USR_Fkt_6F00}, {0x7402, USR_IndFkt},   {0x7403, USR_IndFkt},   {0x7400, USR_Fkt_7400},
-        {0x6611, USR_Fkt_6611}, {0x6612, USR_Fkt_6612},
-    };
-    for (const auto &e : einzeln)
-        CO_OD_configure(sdo, e.index, e.fkt, nullptr, nullptr, 0);
-    // Alarm blocks 1 to 16: reset, type, level, hysteresis.
-    const struct {
-        uint16_t basis;
-        CO_ODF_t fkt;
-    } bloecke[] = {
-        {0x650E, USR_Fkt_65XE}, {0x6508, USR_Fkt_65X8}, {0x750A, USR_Fkt_75XA}, {0x750B, USR_Fkt_75XB},
-    };
-    for (const auto &b : bloecke) {
-        for (uint16_t k = 0; k < 16; ++k)
-            CO_OD_configure(sdo, uint16_t(b.basis + 16 * k), b.fkt, nullptr, nullptr, 0);
-    }
-    for (uint16_t index = 0x7410; index <= 0x7415; ++index)
-        CO_OD_configure(sdo, index, USR_Fkt_Pumpe, nullptr, nullptr, 0);
-}
 
 void pruefeMarker(const char *name, uint32_t erstes, uint32_t letztes)
 {
@@ -177,7 +148,7 @@ void socket_main_thread::socket_main()
         if (r != CO_ERROR_NO)
             CO_errExit(QStringLiteral("Communication reset - CANopen initialization failed, err=%1").arg(r).toUtf8().constData());
 
-        registriereCallbacks();
+        E66CallbacksRegistrieren(CO->SDO[0]);
 
         CO_EM_initCallback(CO->em, taskMain_cbSignal);
         CO_SDO_initCallback(CO->SDO[0], taskMain_cbSignal);

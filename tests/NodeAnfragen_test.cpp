@@ -1,0 +1,392 @@
+// The companion's requests handed to the bridge as the companion writes
+// them: the replies, and what they change in the parameter image and the
+// unit's command flags.
+
+#include "Application/PC/EaStack.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Festkomma.h"
+#include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ProgrammeRezepte.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/NodeProcess.h"
+#include "Application/Tools/nodenet.h"
+#include "support/EinheitProzess.h"
+#include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
+#include "support/ZidKonsole.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+// The control sensor the sensor selection chose (6: the OPC UA value).
+extern std::atomic<T_INTEGER16> AktuellerIstwert;
+
+namespace {
+
+// The RAM image of every parameter in every zone.
+using Abbild = std::map<std::pair<int, int>, T_INTEGER32>;
+Abbild abbild()
+{
+    Abbild a;
+    for (int i = 0; i < PARAMETER_MAX_2; ++i)
+        for (int z = 0; z < 16; ++z)
+            a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
+    return a;
+}
+// (index, zone) -> new value of what changed from VORHER to NACHHER; with
+// OHNE_STATUS not the two status words that every taken write refreshes.
+Abbild aenderungen(const Abbild &vorher, const Abbild &nachher, bool ohneStatus)
+{
+    Abbild d;
+    for (const auto &[k, v] : nachher)
+        if (vorher.at(k) != v && !(ohneStatus && (k.first == CONTROLLER_STATUS || k.first == GERAETE_STATUS)))
+            d[k] = v;
+    return d;
+}
+std::string text(const Abbild &d)
+{
+    std::string s;
+    for (const auto &[k, v] : d)
+        s += " [" + std::to_string(k.first) + "," + std::to_string(k.second) + "]=" + std::to_string(v);
+    return s.empty() ? " nothing" : s;
+}
+
+struct Befehle {
+    int start, stop, off60;
+    bool operator==(const Befehle &o) const { return std::tie(start, stop, off60) == std::tie(o.start, o.stop, o.off60); }
+};
+Befehle befehle() { return {arburg_change_start, arburg_change_stop, arburg_off_60_start}; }
+
+class Anfragen : public ::testing::Test {
+protected:
+    HostRoot root;
+    NodeProcess bruecke;
+    ProgrammRegler programme;
+    std::vector<QByteArray> gesendet;
+
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        sio_remote = false;
+        arburg_change_start = 0;
+        arburg_change_stop = 0;
+        arburg_off_60_start = 0;
+        ucSioTaktFlag = 0;
+        Programme = &programme;
+        bruecke.SetzeSender([this](const QByteArray &n) { gesendet.push_back(n); });
+    }
+    void TearDown() override { Programme = nullptr; }
+
+    // Hands REQUEST (fields after the id) to the bridge; the reply's
+    // payload, or "-" when there is none.
+    QByteArray frage(const QByteArray &anfrage)
+    {
+        gesendet.clear();
+        bruecke.NimmAusgabe("q1::%%::" + anfrage + "::%EOM%::");
+        if (gesendet.empty())
+            return "-";
+        EXPECT_EQ(gesendet.size(), 1u);
+        EXPECT_TRUE(gesendet[0].startsWith("q1::%%::") && gesendet[0].endsWith("::%EOM%::"));
+        return gesendet[0].mid(8, gesendet[0].size() - 8 - 9);
+    }
+};
+
+TEST_F(Anfragen, ListRequestsAreAnsweredWithTheUnitsAndTheDistributorsLists)
+{
+    NodeNet net;
+    EXPECT_EQ(frage("get_param_metadata"), (net.ExportMetaDataList() + net.ExportMetaDataListWqx()).toUtf8());
+    rz[0].status_betriebsart = rz[0].status_betriebsart | KONF_VERTEILER_1;
+    const QByteArray meta = frage("get_param_metadata");
+    EXPECT_EQ(meta, (net.ExportMetaDataList() + net.ExportMetaDataListWqx()).toUtf8());
+    EXPECT_EQ(meta.count("PARA_IDX;TEXT_POINTER"), 2);
+    const QByteArray werte = frage("get_param_data");
+    EXPECT_EQ(werte.count("\r\n"), 331 + 275);
+    EXPECT_TRUE(werte.startsWith("TIMESTAMP;PARA_IDX;"));
+    EXPECT_EQ(ucSioTaktFlag, 0) << "reading the lists is no write";
+}
+
+// One write request and what it must do. Changes are (index, zone) ->
+// value in the RAM image; a refused request changes nothing.
+struct Schreibfall {
+    const char *name;
+    QByteArray anfrage;
+    bool fernbedienung; // remote mode on
+    QByteArray antwort;
+    Abbild erwartet;
+    bool zahlenGelesen = true; // the request's numbers were read: it counts as interface traffic
+};
+
+TEST_F(Anfragen, WritesReachTheirParameterOrAreRefusedWithoutChange)
+{
+    const Schreibfall faelle[] = {
+        {"circuit suffix", "set_param::%%::VALVE_STELLWERT_X_03::%%::40", false, "0", {{{VALVE_STELLWERT_X, 3}, 40}}},
+        {"circuit 15", "set_param::%%::VALVE_STELLWERT_X_15::%%::41", false, "0", {{{VALVE_STELLWERT_X, 15}, 41}}},
+        {"no circuit 16, and no such id", "set_param::%%::VALVE_STELLWERT_X_16::%%::40", false, "1", {}},
+        {"circuit row without suffix is circuit 0", "set_param::%%::VALVE_STELLWERT_X::%%::42", false, "0",
+         {{{VALVE_STELLWERT_X, 0}, 42}}},
+        {"circuit process value", "set_param::%%::IST_FLOW_X_07::%%::12", false, "0", {{{IST_FLOW_X, 7}, 12}}},
+        {"common distributor row in zone 0", "set_param::%%::MODUS_WV::%%::2", false, "0", {{{MODUS_WV, 0}, 2}}},
+        {"a common row takes no suffix", "set_param::%%::MODUS_WV_03::%%::2", false, "1", {}},
+        {"26 is no circuit: a unit parameter", "set_param::%%::KONF_EA26::%%::1", false, "0", {{{KONF_EA26, 0}, 1}}},
+        {"id differing from its parameter", "set_param::%%::EN_MS_B::%%::1", false, "0", {{{EN_MS_2, 0}, 1}}},
+        {"row without parameter", "set_param::%%::EN_DAVOZER::%%::1", false, "1", {}},
+        {"the lock code can be written", "set_param::%%::SPERR_CODE::%%::4711", false, "0", {{{SPERR_CODE, 0}, 4711}}},
+        {"parameter name that is no id", "set_param::%%::EN_MS_2::%%::1", false, "1", {}},
+        {"unknown id", "set_param::%%::NO_SUCH_PARAMETER::%%::1", false, "1", {}},
+        {"id compared in full", "set_param::%%::SOLLWERT1 ::%%::40", false, "1", {}},
+        {"above the upper limit", "set_param::%%::MODUS_WV::%%::3", false, "1", {}},
+        {"below the lower limit", "set_param::%%::VALVE_STELLWERT_X_03::%%::-1", false, "1", {}},
+        {"value with a letter", "set_param::%%::MODUS_WV::%%::1a", false, "1", {}, false},
+        {"empty value", "set_param::%%::MODUS_WV::%%::", false, "1", {}, false},
+        {"beyond 16 bits", "set_param::%%::SPERR_CODE::%%::70000", false, "1", {}, false},
+        {"beyond 16 bits, negative", "set_param::%%::OFFSET_VL::%%::-32769", false, "1", {}, false},
+        {"blank in the value", "set_param::%%::MODUS_WV::%%:: 1", false, "1", {}, false},
+        {"value missing", "set_param::%%::MODUS_WV", false, "1", {}, false},
+        {"OPC UA value without mark outside remote mode", "set_param::%%::ISTWERT_OPC_UA::%%::61", false, "0",
+         {{{ISTWERT_OPC_UA, 0}, 61}}},
+        {"OPC UA value with mark outside remote mode", "set_param::%%::ISTWERT_OPC_UA::%%::61::%%::1", false, "1", {}},
+        {"OPC UA value with mark in remote mode", "set_param::%%::ISTWERT_OPC_UA::%%::61::%%::1", true, "0",
+         {{{ISTWERT_OPC_UA, 0}, 61}}},
+        {"a mark other than 1 is none", "set_param::%%::ISTWERT_OPC_UA::%%::61::%%::2", false, "0",
+         {{{ISTWERT_OPC_UA, 0}, 61}}},
+        {"set point within its limits", "set_param::%%::SOLLWERT1::%%::47::%%::1", true, "0", {{{SOLLWERT1, 0}, 47}}},
+        {"set point above SP_MAX", "set_param::%%::SOLLWERT1::%%::96", false, "1", {}},
+        {"pump mode, three NULL, in remote mode", "set_pumpmode::%%::NULL::%%::NULL::%%::NULL", true, "0", {}},
+        {"pump mode, three NULL, outside remote mode", "set_pumpmode::%%::NULL::%%::NULL::%%::NULL", false, "1", {}},
+        {"pump mode and set value", "set_pumpmode::%%::2::%%::55::%%::NULL", true, "0",
+         {{{MODUS_PUMPE, 0}, 2}, {{PUMPE_STELLWERT, 0}, 55}}},
+        {"pump set value below its limit: none written", "set_pumpmode::%%::2::%%::20::%%::NULL", true, "1", {}},
+        {"pump mode field missing", "set_pumpmode::%%::2::%%::55", true, "1", {}, false},
+        {"pump mode field no number", "set_pumpmode::%%::2::%%::null::%%::NULL", true, "1", {}, false},
+        {"sensor selection and type", "set_thermocouple_type::%%::4::%%::3", true, "0",
+         {{{SENSOR_STATUS, 0}, 4}, {{TYPE_EXT_SENSOR, 0}, 3}}},
+        {"sensor type outside remote mode", "set_thermocouple_type::%%::NULL::%%::3", false, "1", {}},
+        {"mode: NULL and a valid leak stop", "set_mode::%%::NULL::%%::1", true, "0", {{{LECKSTOP_BETRIEB, 0}, 1}}},
+        {"mode: valid status, leak stop out of limits", "set_mode::%%::5::%%::2", true, "1", {}},
+    };
+    for (const Schreibfall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetzeParameterZurueck();
+        ucSioTaktFlag = 0;
+        sio_remote = f.fernbedienung;
+        const Abbild vorher = abbild();
+        const int warteschlange = i16Fkt_EAStackAnzahl();
+        EXPECT_EQ(frage(f.anfrage), f.antwort);
+        const Abbild d = aenderungen(vorher, abbild(), f.antwort == "0");
+        EXPECT_EQ(d, f.erwartet) << "changed:" << text(d);
+        if (f.antwort == "1") {
+            EXPECT_EQ(i16Fkt_EAStackAnzahl(), warteschlange) << "nothing queued for the EEPROM";
+        }
+        CheckStackCountDelay();
+        for (const auto &[k, v] : f.erwartet)
+            if (dr_parameter[k.first].earom_adr >= 0 && istParameterAllg(T_INTEGER16(k.first))) {
+                EXPECT_EQ(get_parameter(T_INTEGER16(k.first), 0, LESE_EAROM_WERT), v) << "stored: " << k.first;
+            }
+        EXPECT_EQ(ucSioTaktFlag, f.zahlenGelesen ? 1 : 0);
+    }
+}
+
+TEST_F(Anfragen, UnknownRequestsAndNoticesGetNoReply)
+{
+    for (const QByteArray &a : {QByteArray("no_such_request"), QByteArray("set_param\n"), QByteArray("SET_PARAM")})
+        EXPECT_EQ(frage(a), "-") << a.constData();
+    gesendet.clear();
+    bruecke.NimmAusgabe("noreply::%%::set_param::%%::SOLLWERT1::%%::40::%EOM%::");
+    EXPECT_TRUE(gesendet.empty());
+    EXPECT_EQ(para(SOLLWERT1), get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT));
+}
+
+TEST_F(Anfragen, CoolEvacuateOffActsOnTheFirstBitSetOnly)
+{
+    struct Fall {
+        const char *name;
+        T_INTEGER16 wert;
+        bool ein, programm;
+        Befehle befehle;
+        T_INTEGER32 controlOn;
+        bool programmLaeuft;
+    } const faelle[] = {
+        {"6: mould emptying only", 6, true, true, {1, 0, 0}, 1, true},
+        {"7: mould emptying only", 7, false, false, {1, 0, 0}, 0, false},
+        {"2: cool down and off", 2, true, true, {0, 0, 1}, 1, true},
+        {"3: cool down and off", 3, true, false, {0, 0, 1}, 1, false},
+        {"1: on, emptying stopped", 1, false, false, {0, 1, 0}, 1, false},
+        {"0 while on: off, program stopped", 0, true, true, {0, 0, 0}, 0, false},
+        {"0 while off: nothing", 0, false, true, {0, 0, 0}, 0, true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetzeParameterZurueck();
+        put_parameter(CONTROL_ON, 0, f.ein, SPEICHERN, FALSE);
+        programme.Running = f.programm;
+        arburg_change_start = arburg_change_stop = arburg_off_60_start = 0;
+        EXPECT_EQ(frage("set_param::%%::CTRL_COOL_EVACUATE_OFF::%%::" + QByteArray::number(f.wert)), "0");
+        EXPECT_EQ(befehle(), f.befehle);
+        EXPECT_EQ(para(CONTROL_ON), f.controlOn);
+        CheckStackCountDelay();
+        EXPECT_EQ(get_parameter(CONTROL_ON, 0, LESE_EAROM_WERT), f.controlOn) << "stored";
+        EXPECT_EQ(programme.Running, f.programmLaeuft);
+        EXPECT_EQ(para(CTRL_COOL_EVACUATE_OFF), 0) << "the command itself is not kept";
+    }
+    for (const QByteArray &abgelehnt : {QByteArray("8"), QByteArray("-1"), QByteArray("6::%%::1")}) {
+        arburg_change_start = 0;
+        EXPECT_EQ(frage("set_param::%%::CTRL_COOL_EVACUATE_OFF::%%::" + abgelehnt), "1") << abgelehnt.constData();
+        EXPECT_EQ(arburg_change_start, 0);
+    }
+}
+
+TEST_F(Anfragen, SwitchingOnEndsASelfOptimisationAndAMouldEmptyingFirst)
+{
+    rz[0].optphase = 3;
+    put_parameter(OPTIMIERUNG, 0, 1, NUR_RAM, FALSE);
+    arburg_change_start = 1;
+    EXPECT_EQ(frage("set_param::%%::CONTROL_ON::%%::1"), "0");
+    EXPECT_EQ(rz[0].optphase, 0);
+    EXPECT_EQ(para(OPTIMIERUNG), 0);
+    EXPECT_EQ(befehle(), (Befehle{0, 1, 0}));
+    EXPECT_EQ(para(CONTROL_ON), 1);
+
+    // Off only while on; the self-optimisation is left alone.
+    rz[0].optphase = 2;
+    EXPECT_EQ(frage("set_param::%%::CONTROL_ON::%%::0"), "0");
+    EXPECT_EQ(para(CONTROL_ON), 0);
+    EXPECT_EQ(rz[0].optphase, 2);
+
+    // Out of limits, or with the OPC UA mark outside remote mode: nothing.
+    rz[0].optphase = 2;
+    for (const QByteArray &a : {QByteArray("2"), QByteArray("1::%%::1")}) {
+        EXPECT_EQ(frage("set_param::%%::CONTROL_ON::%%::" + a), "1");
+        EXPECT_EQ(para(CONTROL_ON), 0);
+        EXPECT_EQ(rz[0].optphase, 2);
+    }
+    sio_remote = true;
+    EXPECT_EQ(frage("set_param::%%::CONTROL_ON::%%::1::%%::1"), "0");
+    EXPECT_EQ(para(CONTROL_ON), 1);
+}
+
+TEST_F(Anfragen, OpcUaActualValueOnlyWhileOpcUaHasControl)
+{
+    put_parameter(ISTWERT_OPC_UA, 0, 61, NUR_RAM, FALSE);
+    struct Fall {
+        T_INTEGER16 protokoll;
+        bool remote;
+        bool aktiv;
+        int16_t wert;
+    } const faelle[] = {{8, true, true, 61}, {8, false, false, 5000}, {7, true, false, 5000}, {0, false, false, 5000}};
+    for (const Fall &f : faelle) {
+        put_parameter(SIO_PROTOKOLL, 0, f.protokoll, NUR_RAM, FALSE);
+        sio_remote = f.remote;
+        EXPECT_EQ(NodeProcess::bFkt_IstOpcUaAktiv(), f.aktiv) << f.protokoll << f.remote;
+        EXPECT_EQ(NodeProcess::i16Fkt_GetIstwertVonOPCUA(), f.wert) << f.protokoll << f.remote;
+    }
+    // Every write of the value makes it fresh again.
+    WatchdogCounterIstwertOpcUa = 80;
+    EXPECT_EQ(frage("set_param::%%::ISTWERT_OPC_UA::%%::62"), "0");
+    EXPECT_EQ(WatchdogCounterIstwertOpcUa, 0);
+    // With the OPC UA value as the control sensor, the companion's feed of
+    // 61.0 becomes the control value; without remote mode there is none.
+    const T_INTEGER16 vorher = AktuellerIstwert;
+    AktuellerIstwert = 6;
+    put_parameter(SIO_PROTOKOLL, 0, 8, NUR_RAM, FALSE);
+    sio_remote = true;
+    EXPECT_EQ(frage("set_param::%%::ISTWERT_OPC_UA::%%::61::%%::1"), "0");
+    get_istwert(0);
+    EXPECT_EQ(para(ISTWERT), 61);
+    EXPECT_EQ(rz[0].x, anz_to_bit(61, rz[0].mb_anfang, rz[0].mb_ende));
+    sio_remote = false;
+    get_istwert(0);
+    EXPECT_EQ(para(ISTWERT), 5000);
+    AktuellerIstwert = vorher;
+}
+
+// --- the running unit and the companion stand-in it starts ---
+
+// Word I of the main EEPROM file (little endian), -1 when unreadable.
+int eepromWort(const QString &datei, int i)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(2 * i))
+        return -1;
+    const QByteArray b = f.read(2);
+    return b.size() == 2 ? int(uint16_t(uint8_t(b[0]) | (uint8_t(b[1]) << 8))) : -1;
+}
+
+bool tripelHaelt(const QString &datei, int adresse, int16_t wert)
+{
+    return eepromWort(datei, 3 * adresse) == uint16_t(wert) && eepromWort(datei, 3 * adresse + 1) == uint16_t(wert)
+           && eepromWort(datei, 3 * adresse + 2) == uint16_t(~wert);
+}
+
+// The reply the stand-in's console prints for a raw request (without the
+// closing "ok").
+QByteArray konsole(const QString &root, const QByteArray &anfrage)
+{
+    QByteArray a = zidBefehl(root, "send " + anfrage);
+    if (!a.endsWith("\nok\n"))
+        return "failed: " + a;
+    a.chop(4);
+    return a;
+}
+
+QList<QByteArray> zeilen(const QByteArray &liste)
+{
+    QList<QByteArray> z = liste.split('\n');
+    if (!z.isEmpty() && z.last().isEmpty())
+        z.removeLast();
+    for (QByteArray &s : z)
+        s.chop(s.endsWith('\r') ? 1 : 0);
+    return z;
+}
+
+TEST(NodeAnfragenEinheit, ListsAndSetPointWritesThroughTheCompanionStandIn)
+{
+    HostRoot root;
+    StarteParameterSpeicher();
+    put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE); // unit with distributor 1
+    put_parameter(SPERR_CODE, 0, 1234, SPEICHERN_SOFORT, FALSE);
+    installiereZidStandIn(root.path());
+    QProcess unit;
+    ASSERT_TRUE(StarteEinheit(unit, root.path()));
+
+    const QList<QByteArray> meta = zeilen(konsole(root.path(), "m1::%%::get_param_metadata"));
+    ASSERT_EQ(meta.size(), 331 + 275) << meta.value(0).constData();
+    EXPECT_EQ(meta[0], "PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE");
+    EXPECT_EQ(meta[331], meta[0]);
+    EXPECT_TRUE(meta.contains("CONTROL_ON;1162;10;0;1"));
+
+    const QString eeprom = root.file("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom");
+    const int adresse = dr_parameter[SOLLWERT1].earom_adr;
+    EXPECT_EQ(konsole(root.path(), "s1::%%::set_param::%%::SOLLWERT1::%%::47"), "0");
+    QElapsedTimer t;
+    t.start();
+    while (!tripelHaelt(eeprom, adresse, 47) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(tripelHaelt(eeprom, adresse, 47));
+
+    EXPECT_EQ(konsole(root.path(), "s2::%%::set_param::%%::SOLLWERT1::%%::96"), "1") << "above SP_MAX";
+    const QList<QByteArray> werte = zeilen(konsole(root.path(), "d1::%%::get_param_data"));
+    EXPECT_EQ(werte.size(), 331 + 275);
+    for (const QByteArray &z : werte) {
+        const QList<QByteArray> f = z.split(';');
+        if (f.value(1) == "SOLLWERT1") {
+            EXPECT_EQ(f.mid(2, 3), (QList<QByteArray>{"47", "-30", "95"}));
+        }
+        if (f.value(1) == "SPERR_CODE") {
+            EXPECT_EQ(f.value(2), "0");
+        }
+    }
+    EXPECT_TRUE(tripelHaelt(eeprom, adresse, 47));
+
+    EXPECT_EQ(unit.state(), QProcess::Running) << unit.readAllStandardError().toStdString();
+    unit.kill();
+    unit.waitForFinished(5000);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The start-up check of the distributor boards: which question or message
+// each state of the boards brings, and what the answers change.
+
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerAbgleich.h"
+#include "support/VerteilerUmgebung.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Gezeigt = std::vector<std::pair<eDFTexte, QString>>;
+
+// Both boards read, paired with this unit and equal to the unit's images.
+void BoardsWieImBild()
+{
+    for (int n = 0; n < WV_EEPROM_WORTE; ++n) {
+        rec_buffer_wv1[n] = WV_ParameterSatz->InternWV1EEPROMcopy[n].load();
+        rec_buffer_wv2[n] = WV_ParameterSatz->InternWV2EEPROMcopy[n].load();
+    }
+    rec_buffer_wv1[0] = T_INTEGER16(Para(DEVICE_NR_LO));
+    rec_buffer_wv1[1] = T_INTEGER16(Para(DEVICE_NR_HI) + 0x2000);
+    rec_buffer_wv2[0] = T_INTEGER16(Para(DEVICE_NR_LO));
+    rec_buffer_wv2[1] = T_INTEGER16(Para(DEVICE_NR_HI) + 0x4000);
+}
+
+class WasserVerteilerAbgleich : public VerteilerTest {
+protected:
+    void SetUp() override
+    {
+        VerteilerTest::SetUp();
+        if (!WV_ParameterSatz)
+            WV_ParameterSatz = new WV1_WV2_EEPROM();
+        WV_ParameterSatz->LadeWv1Wv2Array();
+    }
+    void TearDown() override { vWasserVerteilerBilderZuruecksetzen(); }
+
+    // Runs the check answering every question with JA; what was shown.
+    Gezeigt Pruefe(bool ja)
+    {
+        Gezeigt gezeigt;
+        PruefeVerteilerBoards([&](eDFTexte text, eDFTexte links, eDFTexte rechts, const QString &zusatz) {
+            const bool frage = links == T113_DIALOG_NEIN && rechts == T112_DIALOG_JA;
+            EXPECT_TRUE(frage || (links == T001_Leertext && rechts == T114_DIALOG_OK)) << int(text);
+            gezeigt.emplace_back(text, zusatz);
+            return frage && ja;
+        });
+        return gezeigt;
+    }
+};
+
+TEST_F(WasserVerteilerAbgleich, EachBoardStateBringsItsQuestionAndOnlyYesAdoptsTheBoard)
+{
+    struct Fall {
+        const char *was;
+        T_INTEGER16 geraet; // GER_KONF_QVM_WQX
+        std::function<void()> boards;
+        bool ja;
+        Gezeigt erwartet;
+        T_INTEGER16 kreise1; // QUANT_CIRCUITS_1 afterwards (the board holds 5)
+    } faelle[] = {
+        {"paired and equal", 1, [] {}, true, {}, 8},
+        {"board alarm", 1, [] { AlVarWV[AL_WV_BOARD][1].AlarmGesetzt = 1; }, true,
+         {{T1397_H995_HILFE_WVBoardFehlt, " WV1"}}, 8},
+        {"read not finished", 1, [] { bLeseStatusWV1 = true; }, true, {{T1397_H995_HILFE_WVBoardFehlt, " WV1"}}, 8},
+        {"not paired, no", 1, [] { rec_buffer_wv1[1] = 0; }, false, {{T1420_WV1NichtErkanntTransferWV1ToQVM, "WV1"}}, 8},
+        {"not paired, yes", 1, [] { rec_buffer_wv1[1] = 0; }, true, {{T1420_WV1NichtErkanntTransferWV1ToQVM, "WV1"}}, 5},
+        {"contents differ, no", 1, [] { rec_buffer_wv1[7] = 3; }, false,
+         {{T1423_SollDerInhaltWV1toQVMkopiertWerden, "\n1. Index: 7"}}, 8},
+        {"contents differ, yes", 1, [] { rec_buffer_wv1[7] = 3; }, true,
+         {{T1423_SollDerInhaltWV1toQVMkopiertWerden, "\n1. Index: 7"}}, 5},
+        {"board 2 not paired", 2, [] { rec_buffer_wv2[0] = 1; }, true, {{T1421_WV2NichtErkanntTransferWV2ToQVM, "WV2"}},
+         8},
+        {"board 2 differs", 2, [] { rec_buffer_wv2[20] = 1; }, false,
+         {{T1426_SollDerInhaltWV2toQVMkopiertWerden, "\n1. Index: 20"}}, 8},
+        {"service parts differ", 2, [] { rec_buffer_wv2[40] = 1; }, true,
+         {{T1426_SollDerInhaltWV2toQVMkopiertWerden, "\n1. Index: 40"},
+          {T1424_WV1WV2ServiceInhaltUngleich, "\n1. Index: 40"}},
+         8},
+        {"board 1 missing: board 2 not compared with it", 2,
+         [] {
+             bLeseStatusWV1 = true;
+             rec_buffer_wv2[40] = 1;
+             WV_ParameterSatz->InternWV2EEPROMcopy[40] = 1;
+         },
+         true, {{T1397_H995_HILFE_WVBoardFehlt, " WV1"}}, 8},
+        {"board 2 missing", 2, [] { AlVarWV[AL_WV_BOARD][2].AlarmGesetzt = 1; }, true,
+         {{T1397_H995_HILFE_WVBoardFehlt, " WV2"}}, 8},
+    };
+    for (const Fall &f : faelle) {
+        vAlarmeAufStartZustand();
+        vWasserVerteilerBilderZuruecksetzen();
+        KonfiguriereVerteiler(f.geraet);
+        SetzePara(QUANT_CIRCUITS_1, 8);
+        WV_ParameterSatz->LadeWv1Wv2Array();
+        BoardsWieImBild();
+        rec_buffer_wv1[36] = 5;
+        WV_ParameterSatz->InternWV1EEPROMcopy[36] = 5; // a difference only an adoption shows
+        f.boards();
+        EXPECT_EQ(Pruefe(f.ja), f.erwartet) << f.was;
+        EXPECT_EQ(Para(QUANT_CIRCUITS_1), f.kreise1) << f.was;
+        WV_ParameterSatz->InternWV2EEPROMcopy[40] = WV_ParameterSatz->InternWV1EEPROMcopy[40].load();
+    }
+}
+
+TEST_F(WasserVerteilerAbgleich, BoardBelowTheSetPointLimitLowersTheLimit)
+{
+    KonfiguriereVerteiler(1);
+    BoardsWieImBild();
+    rec_buffer_wv1[1] = 0;
+    rec_buffer_wv1[39] = 900; // the board's highest temperature, 90.0 degC
+    ASSERT_EQ(Para(OBERE_GRENZE_SOLLWERT), 100);
+    const Gezeigt gezeigt = Pruefe(true);
+    ASSERT_EQ(gezeigt.size(), 2u);
+    EXPECT_EQ(gezeigt[1].first, T1433_DIALOG_IntSPzuGrossReduziertAufWV1_SP);
+    EXPECT_TRUE(gezeigt[1].second.startsWith("90")) << gezeigt[1].second.toStdString();
+    EXPECT_EQ(Para(OBERE_GRENZE_SOLLWERT), 90);
+
+    // A missing board leaves the limit alone.
+    SetzePara(OBERE_GRENZE_SOLLWERT, 100);
+    AlVarWV[AL_WV_BOARD][1].AlarmGesetzt = 1;
+    EXPECT_EQ(Pruefe(true).size(), 1u);
+    EXPECT_EQ(Para(OBERE_GRENZE_SOLLWERT), 100);
+}
+
+} // namespace

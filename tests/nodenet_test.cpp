@@ -1,0 +1,208 @@
+// The companion's parameter tables and the value and metadata lists built
+// from them.
+
+#include "Application/Menu.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Tools/nodenet.h"
+#include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
+#include "support/SprachDatei.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const QString kKopfWerte = "TIMESTAMP;PARA_IDX;PARA_WERT;PARA_MIN;PARA_MAX;PARA_EINH_TEXT;PARA_NK_DIGIT";
+const QString kKopfMeta = "PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE";
+
+// The lines of a list; every line must end in CR LF.
+QStringList zeilen(const QString &liste)
+{
+    EXPECT_TRUE(liste.isEmpty() || liste.endsWith("\r\n"));
+    QStringList z = liste.split("\r\n");
+    z.removeLast();
+    for (const QString &s : z)
+        EXPECT_FALSE(s.contains('\n') || s.contains('\r')) << s.toStdString();
+    return z;
+}
+
+// The fields after the time stamp of the value line with id ID.
+QString wertFelder(const QStringList &z, const QString &id)
+{
+    for (const QString &s : z)
+        if (s.section(';', 1, 1) == id)
+            return s.section(';', 1);
+    return {};
+}
+
+// The ids of a list's lines, joined by blanks: field FELD of each line
+// after the header.
+QString ids(const QStringList &z, int feld = 0)
+{
+    QStringList r;
+    for (int i = 1; i < z.size(); ++i)
+        r << z[i].section(';', feld, feld);
+    return r.join(' ');
+}
+
+class ListenTest : public ::testing::Test {
+protected:
+    HostRoot root;
+    NodeNet net;
+    void SetUp() override { SetzeParameterZurueck(); }
+};
+
+TEST(NodeParameterTabellen, IdsAreUniqueFitTheirFieldAndNeverLookLikeACircuitSuffix)
+{
+    const struct {
+        const node_parameter_satz *z;
+        int n;
+    } tabellen[] = {{dr_node_parameter_process, LengthNodeParameterListProcess},
+                    {dr_node_parameter_fix, LengthNodeParameterListFix},
+                    {dr_node_parameter_wqx_process, LengthNodeParameterList_wqx_Process},
+                    {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix}};
+    const QRegularExpression suffix("_[0-9][0-9]$");
+    QSet<QString> gesehen;
+    for (const auto &t : tabellen) {
+        for (int i = 0; i < t.n; ++i) {
+            const node_parameter_satz &z = t.z[i];
+            const QString id = QString::fromLatin1(z.id);
+            EXPECT_FALSE(id.isEmpty());
+            EXPECT_LT(id.size() + 3, NODE_ID_LAENGE) << "room for a circuit suffix: " << z.id;
+            EXPECT_FALSE(gesehen.contains(id)) << z.id;
+            EXPECT_FALSE(suffix.match(id).hasMatch()) << z.id;
+            gesehen.insert(id);
+            const bool ohneParameter = id == "EN_DAVOZER" || id == "EN_PUMP_CONTROL";
+            EXPECT_EQ(z.ParamIndex == KEIN_PARA_INDEX, ohneParameter) << z.id;
+            if (!ohneParameter) {
+                EXPECT_TRUE(z.ParamIndex >= 0 && z.ParamIndex < PARAMETER_MAX_2) << z.id;
+            }
+        }
+    }
+}
+
+// A settings row is labelled as the menus label its parameter: where menu
+// entries label it with different texts, the lowest text id.
+TEST(NodeParameterTabellen, SettingsRowsCarryTheMenusLabelOfTheirParameter)
+{
+    std::map<int, int> menuText; // parameter -> lowest text id of an entry naming it
+    for (const sMenu *m : AlleMenues)
+        for (int i = 0; i < m->i32CountOfMenuItems; ++i) {
+            const sMenuItem &e = m->pMenuItems[i];
+            if (e.ParamIndex < 0)
+                continue;
+            auto it = menuText.find(e.ParamIndex);
+            if (it == menuText.end() || int(e.DataFlash_ParaTextIndex) < it->second)
+                menuText[e.ParamIndex] = int(e.DataFlash_ParaTextIndex);
+        }
+    // Rows that carry the label of their own screen.
+    const QSet<QString> eigene = {"CTRL_COOL_EVACUATE_OFF", "SW_VERSION_IO_BOARD", "SW_VERSION_DIAGNOSE_BOARD",
+                                  "CONTROL_ON", "GERAETEKENNUNG"};
+    const struct {
+        const node_parameter_satz *z;
+        int n;
+    } tabellen[] = {{dr_node_parameter_fix, LengthNodeParameterListFix},
+                    {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix}};
+    for (const auto &t : tabellen) {
+        for (int i = 0; i < t.n; ++i) {
+            const node_parameter_satz &z = t.z[i];
+            if (z.ParamIndex < 0 || eigene.contains(QString::fromLatin1(z.id)))
+                continue;
+            const auto it = menuText.find(z.ParamIndex);
+            ASSERT_NE(it, menuText.end()) << z.id << " is named by no menu";
+            EXPECT_EQ(int(z.translationKey), it->second) << z.id;
+        }
+    }
+}
+
+TEST_F(ListenTest, MetadataListsTheUnitsRowsInTableOrder)
+{
+    const QStringList z = zeilen(net.ExportMetaDataList());
+    ASSERT_EQ(z.size(), 331);
+    EXPECT_EQ(z[0], kKopfMeta);
+    EXPECT_EQ(z[1], "SOLLWERT_DYNAMISCH;166;1;1;0");
+    EXPECT_EQ(z[40], "SENSOR_CONDITION;1227;0;0;0");
+    EXPECT_EQ(z[41], "CTRL_COOL_EVACUATE_OFF;1473;10;1;1");
+    EXPECT_EQ(z[330].section(';', 0, 0), "INTERVALL_CV");
+    EXPECT_TRUE(z.contains("CONTROL_ON;1162;10;0;1"));
+    EXPECT_TRUE(z.contains("SOLLWERT1;39;1;1;0"));
+    EXPECT_TRUE(z.contains("SW_VERSION_IO_BOARD;187;8;2;0"));
+    EXPECT_TRUE(z.contains("EN_MS_B;595;10;0;2"));
+    // Without a distributor the distributors' lists are empty, header included.
+    EXPECT_EQ(net.ExportMetaDataListWqx(), QString());
+    EXPECT_EQ(net.ExportListeWqx(), QString());
+}
+
+TEST_F(ListenTest, WithADistributorCircuitRowsGiveSixteenSuffixedLines)
+{
+    rz[0].status_betriebsart = rz[0].status_betriebsart | KONF_VERTEILER_1;
+    for (int kreis = 0; kreis < 16; ++kreis)
+        put_parameter(VALVE_STELLWERT_X, kreis, T_INTEGER16(100 + kreis), NUR_RAM, FALSE);
+
+    const QStringList meta = zeilen(net.ExportMetaDataListWqx());
+    ASSERT_EQ(meta.size(), 275);
+    EXPECT_EQ(meta[0], kKopfMeta);
+    const QString m = ids(meta);
+    QString stellwerte;
+    for (int k = 0; k < 16; ++k)
+        stellwerte += QString(" VALVE_STELLWERT_X_%1").arg(k, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(m.contains(" VALVE_DT_COM" + stellwerte + " VALVE_FLOW_SET_X_00 "));
+    EXPECT_EQ(m.count(QRegularExpression("\\bMODUS_WV\\b")), 1);
+    EXPECT_TRUE(m.startsWith("IST_FLOW_X_00 IST_FLOW_X_01 "));
+    EXPECT_EQ(meta[274].section(';', 0, 0), "SW_VERSION_WV_B");
+    EXPECT_TRUE(meta.contains("VALVE_STELLWERT_X_03;1315;5;0;1"));
+    EXPECT_TRUE(meta.contains("SW_VERSION_WV_B;1395;8;2;0"));
+
+    const QStringList werte = zeilen(net.ExportListeWqx());
+    ASSERT_EQ(werte.size(), 275);
+    EXPECT_EQ(werte[0], kKopfWerte);
+    EXPECT_EQ(ids(werte, 1), m) << "the value list names the lines of the metadata list";
+    // Each circuit line carries its own circuit's value, the row's limits
+    // once for zone 0.
+    const QString min = QString::number(get_scan_grenze(VALVE_STELLWERT_X, 0, false));
+    const QString max = QString::number(get_scan_grenze(VALVE_STELLWERT_X, 0, true));
+    for (int k : {0, 3, 15})
+        EXPECT_EQ(wertFelder(werte, QString("VALVE_STELLWERT_X_%1").arg(k, 2, 10, QLatin1Char('0'))).section(';', 0, 3),
+                  QString("VALVE_STELLWERT_X_%1;%2;%3;%4").arg(k, 2, 10, QLatin1Char('0')).arg(100 + k).arg(min, max));
+}
+
+TEST_F(ListenTest, ValueLinesCarryValueLimitsUnitAndDecimals)
+{
+    ladeTestTexte({{T1119_Volt, "V\nVolt"}, {T1110_GRAD_CELSIUS, "°C"}});
+    put_parameter(KONF_DF_0_10V_LOW, 0, 2350, NUR_RAM, FALSE);
+    put_parameter(SP_MIN, 0, 20, NUR_RAM, FALSE);
+    put_parameter(SP_MAX, 0, 80, NUR_RAM, FALSE);
+    put_parameter(SOLLWERT1, 0, 47, NUR_RAM, FALSE);
+    put_parameter(SPERR_CODE, 0, 1234, NUR_RAM, FALSE);
+
+    const qint64 vorher = QDateTime::currentMSecsSinceEpoch();
+    const QStringList z = zeilen(net.ExportListe());
+    const qint64 nachher = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_EQ(z.size(), 331);
+    EXPECT_EQ(z[0], kKopfWerte);
+    for (int i = 1; i < z.size(); ++i) {
+        ASSERT_EQ(z[i].count(';'), 6) << z[i].toStdString();
+        const qint64 zeit = z[i].section(';', 0, 0).toLongLong();
+        EXPECT_TRUE(zeit >= vorher && zeit <= nachher) << z[i].toStdString();
+    }
+    EXPECT_EQ(ids(z, 1), ids(zeilen(net.ExportMetaDataList())));
+
+    EXPECT_EQ(wertFelder(z, "KONF_DF_0_10V_LOW"), "KONF_DF_0_10V_LOW;2350;0;350;V;2");
+    EXPECT_EQ(wertFelder(z, "SOLLWERT1"), "SOLLWERT1;47;20;80;°C;0");
+    // The lock code is not sent in clear.
+    EXPECT_EQ(wertFelder(z, "SPERR_CODE").section(';', 0, 1), "SPERR_CODE;0");
+    // Rows that name no parameter.
+    EXPECT_EQ(wertFelder(z, "EN_DAVOZER"), "EN_DAVOZER;0;0;0;;0");
+    EXPECT_EQ(wertFelder(z, "EN_PUMP_CONTROL"), "EN_PUMP_CONTROL;0;0;0;;0");
+    // A live value: the operating minutes as 32 bits.
+    EXPECT_EQ(wertFelder(z, "TIMER_LOW").section(';', 1, 1).toLongLong(), get_parameter_pre(TIMER_LOW, 0, 0, false));
+}
+
+} // namespace
