@@ -6,12 +6,14 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,32 @@ TEST_F(Funktionen, WaterChangeKeyFollowsTheRunAndIgnoresTapsMeanwhile)
     s->OnPushButton_WasserWechsel_clicked();
     EXPECT_EQ(start_wasserwechsel, 0);
     wasser_wechsel_systemverschluss_flag = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FunktionenTexte, LabelsFitUnderTheirKeysInEveryLanguage)
+{
+    Bildschirm b;
+    const eDFTexte texte[] = {T627_MenueDirektAlarmWert,       T628_MenueDirektLeckstopp,
+                              T629_MenueDirektKommuniKation,   T630_MenueDirektFormEntleerung,
+                              T632_MenueDirektKuehlenAus,      T633_MenueDirektPumpenSteuerung,
+                              T634_MenueDirektSelbstOptimierung, T635__MenueDirektWasserWechsel,
+                              T636_MenueDirektDavOzer};
+    QFont f = GemeinsameSchrift();
+    f.setPixelSize(15);
+    const QFontMetrics fm(f);
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        for (eDFTexte t : texte) {
+            const QString text = sFkt_DfText(t, DF_GANZ);
+            const QRect noetig = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, text);
+            EXPECT_LE(noetig.width(), 120) << sprache << " " << qPrintable(text);
+            EXPECT_LE(noetig.height(), 36) << sprache << " " << qPrintable(text);
+        }
+    }
 }
 
 } // namespace
