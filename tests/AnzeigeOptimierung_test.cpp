@@ -123,6 +123,7 @@ TEST(Optimierung, CancelStopsTheRunAndFreesTheBackKey)
     Regelkreis k(h, 20.0);
     k.Einschalten(60);
     k.Laufen(15);
+    Bediener bediener(Bediener::Rechts); // answers whatever the pending-request check shows
     auto *o = Zeige(&b.fenster);
     o->pushButtonStart->click();
     k.Laufen(2);
