@@ -7,6 +7,7 @@
 #include "Application/qt_menu.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
+#include "Application/Regler/Profinet/Profinet.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/NodeProcess.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // The interfaces with threads of their own join the remote interface's
     // life cycle before the start-up thread can first start one.
     vFkt_CanopenAnmelden();
+    vProfinetAnmelden();
 
     auto *init = new InitThread(this);
     init->start(QThread::HighestPriority);

@@ -3,8 +3,7 @@
 // dev/spidev1.0, the DP master driven through the simulator's console.
 // Parameters are stored before the start through the unit's own store.
 #include "Application/Regler/Drproto.h"
-#include "support/EinheitProzess.h"
-#include "support/HostRoot.h"
+#include "support/ChipAnlage.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QElapsedTimer>
@@ -18,81 +17,16 @@
 
 namespace {
 
-class Anlage {
+class Anlage : public ChipAnlage {
 public:
-    ~Anlage()
-    {
-        for (QProcess *p : {&unit, &sim}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(5000)) {
-                    p->kill();
-                    p->waitForFinished(5000);
-                }
-            }
-        }
-    }
-
-    bool starten(QString *fehler)
-    {
-        sim.setStandardOutputFile(QProcess::nullDevice());
-        sim.setStandardErrorFile(root.path() + "/unit-sim.log");
-        sim.start(qEnvironmentVariable("ZRP2_BUILD_DIR") + "/bin/unit-sim", {"--root", root.path(), "--profibus"});
-        if (!sim.waitForStarted(5000) || !warte([&] { return QFileInfo::exists(root.path() + "/dev/spidev1.0"); }, 10000)) {
-            *fehler = "unit-sim did not come up";
-            return false;
-        }
-        konsole.connectToServer(root.path() + "/run/unit-sim.sock");
-        if (!konsole.waitForConnected(5000)) {
-            *fehler = "no console";
-            return false;
-        }
-        unit.setStandardOutputFile(QProcess::nullDevice());
-        unit.setStandardErrorFile(root.path() + "/unit.log");
-        if (!StarteEinheit(unit, root.path())) {
-            *fehler = "the unit did not start";
-            return false;
-        }
-        return true;
-    }
-
-    // One console line; the answer without its closing "ok".
-    QString dp(const QString &befehl)
-    {
-        konsole.write(("dp " + befehl + "\n").toLatin1());
-        konsole.flush();
-        QByteArray antwort;
-        QElapsedTimer t;
-        t.start();
-        while (!antwort.endsWith("ok\n") && !antwort.contains("error") && t.elapsed() < 5000) {
-            konsole.waitForReadyRead(100);
-            antwort += konsole.readAll();
-        }
-        antwort.chop(antwort.endsWith("ok\n") ? 3 : 0);
-        return QString::fromLatin1(antwort).trimmed();
-    }
-
-    static bool warte(const std::function<bool()> &bedingung, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!bedingung()) {
-            if (t.elapsed() > ms)
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
+    Anlage() : ChipAnlage({"--profibus"}, "/dev/spidev1.0", "dp") {}
+    QString dp(const QString &zeile) { return befehl(zeile); }
     bool warteStatus(const QString &teil, int ms = 10000)
     {
         return warte([&] { return dp("status").contains(teil); }, ms);
     }
     // The input image the unit handed over, as bytes.
     QByteArray eingabe() { return QByteArray::fromHex(dp("in?").toLatin1()); }
-
-    HostRoot root;
-    QProcess sim, unit;
-    QLocalSocket konsole;
 };
 
 QString hex16(int v) { return QString::asprintf("%04X", unsigned(v) & 0xFFFF); }

@@ -72,7 +72,8 @@ const char kHelp[] =
     "eeprom B [N V]          board B's (1, 2) EEPROM words, or preset one\n"
     "wvlog B                 EEPROM writes board B received, in order\n"
     "trace NAME              write the CSV trace\n"
-    "dp prm|cfg|out HEX, dp in?, dp wdtimeout, dp baud N, dp status  (--profibus)\n";
+    "dp prm|cfg|out HEX, dp in?, dp wdtimeout, dp baud N, dp status  (--profibus)\n"
+    "pn connect|disconnect, pn out HEX, pn in?, pn stack on|off, pn config?, pn status  (--netx51 profinet)\n";
 
 const char kFaultHelp[] =
     "break CH | short CH          channel 0..15 broken / shorted\n"
@@ -111,6 +112,10 @@ std::string SimConsole::execute(const std::string &line)
             return fail("no Profibus (start with --profibus)");
         return master_->command(std::vector<std::string>(w.begin() + 1, w.end()));
     }
+    if (netx_ && cmd == netx_->firmware().consoleWord())
+        return netx_->firmware().command(std::vector<std::string>(w.begin() + 1, w.end()));
+    if (cmd == "pn")
+        return fail("no PROFINET firmware (start with --netx51 profinet)");
 
     if ((cmd == "set" || cmd == "wv") && w.size() == 3) {
         long ch;

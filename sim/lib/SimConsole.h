@@ -25,6 +25,7 @@
 // EEPROM words are listed one a line as "word N V (0xHHHH)", V signed.
 //   trace NAME                write the trace as CSV to the trace folder
 //   dp ...                    the Profibus master (Vpc3Model.h), when set
+//   pn ...                    the netX51's firmware (Netx51Model.h), when set
 //
 // Trace files may only be plain names ([A-Za-z0-9._-], not starting with a
 // dot); they are written into the trace folder given at construction, so a
@@ -32,6 +33,7 @@
 //
 // Thread: the owner's thread only.
 
+#include "Netx51Model.h"
 #include "Simulator.h"
 #include "Vpc3Model.h"
 
@@ -49,6 +51,8 @@ public:
 
     // The DP master that takes the "dp" commands; none by default.
     void setProfibus(DpMaster *master) { master_ = master; }
+    // The netX51 chip whose firmware takes its word's commands; none by default.
+    void setNetx(Netx51Model *chip) { netx_ = chip; }
 
     // Appends one trace row; the owner calls it once per simulated second.
     void record();
@@ -78,6 +82,7 @@ private:
 
     Simulator &sim_;
     DpMaster *master_ = nullptr;
+    Netx51Model *netx_ = nullptr;
     std::string traceDir_;
     size_t maxRows_;
     std::deque<Row> trace_;

@@ -1,6 +1,6 @@
 // unit-sim: the IO boards of the unit on two pseudo-terminals.
 //
-//   unit-sim --root DIR [--config FILE] [--profibus]
+//   unit-sim --root DIR [--config FILE] [--profibus] [--netx51 FIRMWARE]
 //
 // Creates one pseudo-terminal per bus port and links DIR/dev/ttymxc1 and
 // DIR/dev/ttymxc5 to their slave sides, answers the unit's requests as the
@@ -11,9 +11,15 @@
 // DIR/var/log/unit-sim. SIGINT or SIGTERM end it; it removes its links and
 // its socket.
 //
+// --profibus serves the Profibus controller at DIR/dev/spidev1.0 (with its
+// interrupt and reset lines), --netx51 profinet the netX51 communication
+// chip with that firmware at DIR/dev/spidev0.0; each SPI device is a
+// SOCK_SEQPACKET socket, one message per transfer.
+//
 // Single thread: one poll() loop; only the signal flag is shared.
 
 #include "BusFrame.h"
+#include "Netx51Model.h"
 #include "SimConsole.h"
 #include "Simulator.h"
 #include "Vpc3Model.h"
@@ -27,6 +33,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -55,6 +63,16 @@ struct Port {
 struct Client {
     int fd;
     std::string buffer;
+};
+
+// A chip model behind an SPI device path: the listening socket and the
+// unit's connection; a new connection (the unit started again) replaces
+// the old one.
+struct SpiEndpoint {
+    std::string path;
+    int listenFd = -1;
+    int fd = -1;
+    std::function<void(const uint8_t *tx, uint8_t *rx, size_t n)> chip;
 };
 
 bool makeDirs(const std::string &path)
@@ -153,7 +171,7 @@ void writeAll(int fd, const void *data, size_t n)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE] [--profibus]\n");
+    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE] [--profibus] [--netx51 profinet]\n");
     return 2;
 }
 
@@ -203,6 +221,39 @@ void writeLine(const std::string &path, int level)
     close(fd);
 }
 
+// Serves one ready endpoint: accepts a new connection or answers every
+// transfer waiting on the current one.
+void serveSpi(SpiEndpoint &e, short listenEvents, short connEvents)
+{
+    if (listenEvents & POLLIN) {
+        const int fd = accept4(e.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            if (e.fd >= 0)
+                close(e.fd);
+            e.fd = fd;
+        }
+        return;
+    }
+    if (e.fd < 0 || !(connEvents & (POLLIN | POLLHUP | POLLERR)))
+        return;
+    // A DPM access of any length is one message: room for the whole DPM.
+    static std::vector<uint8_t> tx(0x10010), rx(0x10010);
+    for (;;) {
+        const ssize_t got = recv(e.fd, tx.data(), tx.size(), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && errno == EAGAIN)
+            break;
+        if (got <= 0) {
+            close(e.fd);
+            e.fd = -1;
+            break;
+        }
+        e.chip(tx.data(), rx.data(), static_cast<size_t>(got));
+        send(e.fd, rx.data(), static_cast<size_t>(got), MSG_NOSIGNAL);
+    }
+}
+
 bool lineHigh(const std::string &path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -221,10 +272,13 @@ int main(int argc, char **argv)
     std::string root;
     std::string configPath;
     bool profibus = false;
+    std::string netxFirmware;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--profibus")
             profibus = true;
+        else if (a == "--netx51" && i + 1 < argc)
+            netxFirmware = argv[++i];
         else if ((a == "--root" || a == "--config") && i + 1 < argc)
             (a == "--root" ? root : configPath) = argv[++i];
         else
@@ -232,6 +286,15 @@ int main(int argc, char **argv)
     }
     if (root.empty())
         return usage();
+    std::unique_ptr<sim::Netx51Model> netx;
+    if (!netxFirmware.empty()) {
+        std::unique_ptr<sim::NetxFirmware> fw = sim::makeNetxFirmware(netxFirmware);
+        if (!fw) {
+            std::fprintf(stderr, "unit-sim: unknown netX51 firmware %s\n", netxFirmware.c_str());
+            return usage();
+        }
+        netx = std::make_unique<sim::Netx51Model>(std::move(fw));
+    }
 
     sim::PlantParameters plant;
     sim::BoardSettings boards;
@@ -276,6 +339,8 @@ int main(int argc, char **argv)
         chip.resetLine = [&resetLine] { return lineHigh(resetLine); };
         console.setProfibus(&master);
     }
+    if (netx)
+        console.setNetx(netx.get());
 
     struct sigaction sa{};
     sa.sa_handler = onSignal;
@@ -301,13 +366,19 @@ int main(int argc, char **argv)
         if (listenFd < 0)
             rc = 1;
     }
-    const std::string spiPath = devDir + "/spidev1.0";
-    int spiListenFd = -1;
-    int spiFd = -1;
-    if (rc == 0 && profibus) {
-        spiListenFd = listenAt(spiPath, SOCK_SEQPACKET);
-        if (spiListenFd < 0)
-            rc = 1;
+    std::vector<SpiEndpoint> spi;
+    if (profibus)
+        spi.push_back({devDir + "/spidev1.0", -1, -1,
+                       [&chip](const uint8_t *tx, uint8_t *rx, size_t n) { chip.transfer(tx, rx, n); }});
+    if (netx)
+        spi.push_back({devDir + "/spidev0.0", -1, -1,
+                       [&netx](const uint8_t *tx, uint8_t *rx, size_t n) { netx->transfer(tx, rx, n); }});
+    for (auto &e : spi) {
+        if (rc == 0) {
+            e.listenFd = listenAt(e.path, SOCK_SEQPACKET);
+            if (e.listenFd < 0)
+                rc = 1;
+        }
     }
     if (rc == 0) {
         std::printf("unit-sim: %s -> %s, %s -> %s, commands on %s\n", ports[0].link.c_str(),
@@ -331,10 +402,10 @@ int main(int argc, char **argv)
         for (const auto &c : clients)
             fds.push_back({c.fd, POLLIN, 0});
         const size_t spiIndex = fds.size();
-        if (spiListenFd >= 0)
-            fds.push_back({spiListenFd, POLLIN, 0});
-        if (spiFd >= 0)
-            fds.push_back({spiFd, POLLIN, 0});
+        for (const auto &e : spi) {
+            fds.push_back({e.listenFd, POLLIN, 0});
+            fds.push_back({e.fd, POLLIN, 0}); // ignored by poll while -1
+        }
         const int n = poll(fds.data(), fds.size(), 5);
         if (n < 0 && errno != EINTR) {
             std::perror("unit-sim: poll");
@@ -394,34 +465,9 @@ int main(int argc, char **argv)
                 c.fd = -1;
             }
         }
-        // The unit's SPI link: one transfer per message. A new connection
-        // (the unit started again) replaces the old one.
-        if (n > 0 && spiListenFd >= 0) {
-            if (fds[spiIndex].revents & POLLIN) {
-                const int fd = accept4(spiListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-                if (fd >= 0) {
-                    if (spiFd >= 0)
-                        close(spiFd);
-                    spiFd = fd;
-                }
-            } else if (spiIndex + 1 < fds.size() && (fds[spiIndex + 1].revents & (POLLIN | POLLHUP | POLLERR))) {
-                uint8_t tx[512], rx[512];
-                for (;;) {
-                    const ssize_t got = recv(spiFd, tx, sizeof tx, 0);
-                    if (got < 0 && errno == EINTR)
-                        continue;
-                    if (got < 0 && errno == EAGAIN)
-                        break;
-                    if (got <= 0) {
-                        close(spiFd);
-                        spiFd = -1;
-                        break;
-                    }
-                    chip.transfer(tx, rx, static_cast<size_t>(got));
-                    send(spiFd, rx, static_cast<size_t>(got), MSG_NOSIGNAL);
-                }
-            }
-        }
+        // The unit's SPI links: one transfer per message.
+        for (size_t i = 0; n > 0 && i < spi.size(); ++i)
+            serveSpi(spi[i], fds[spiIndex + 2 * i].revents, fds[spiIndex + 2 * i + 1].revents);
         // Closed clients leave only after the loop over FDS, which indexes them.
         for (size_t i = 0; i < clients.size();) {
             if (clients[i].fd < 0)
@@ -453,11 +499,13 @@ int main(int argc, char **argv)
         close(listenFd);
         unlink(socketPath.c_str());
     }
-    if (spiFd >= 0)
-        close(spiFd);
-    if (spiListenFd >= 0) {
-        close(spiListenFd);
-        unlink(spiPath.c_str());
+    for (auto &e : spi) {
+        if (e.fd >= 0)
+            close(e.fd);
+        if (e.listenFd >= 0) {
+            close(e.listenFd);
+            unlink(e.path.c_str());
+        }
     }
     for (auto &p : ports)
         closePort(p);

@@ -44,6 +44,24 @@ public:
     virtual SpiSettings settings() const = 0;
 };
 
+// The text of a failed step: "can't open device", "can't set spi mode",
+// "can't get spi mode", "can't set bits per word", "can't get bits per
+// word", "can't set max speed hz", "can't get max speed hz"; "" for Ok.
+inline const char *spiStepText(SpiStep step)
+{
+    switch (step) {
+    case SpiStep::Open: return "can't open device";
+    case SpiStep::SetMode: return "can't set spi mode";
+    case SpiStep::GetMode: return "can't get spi mode";
+    case SpiStep::SetBits: return "can't set bits per word";
+    case SpiStep::GetBits: return "can't get bits per word";
+    case SpiStep::SetSpeed: return "can't set max speed hz";
+    case SpiStep::GetSpeed: return "can't get max speed hz";
+    case SpiStep::Ok: break;
+    }
+    return "";
+}
+
 struct SpiOpenResult {
     std::unique_ptr<SpiLink> link; // null when a step failed
     SpiStep failedStep = SpiStep::Ok;

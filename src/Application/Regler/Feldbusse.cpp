@@ -295,7 +295,7 @@ T_INTEGER16 NetXStatus()
     }
     if (zustand == 0x800C0012u)
         return 4;
-    return zustand == 0x800C0021u ? 1 : 0;
+    return zustand == 0x800C0021u || zustand == NETX_KEINE_HARDWARE ? 1 : 0;
 }
 
 void CanKommando(const QStringList &argumente)

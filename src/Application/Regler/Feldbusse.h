@@ -86,6 +86,9 @@ extern std::atomic<T_UNSIGNED8> fRunning;
 // EtherNet/IP loop: 0 on the bus, 0x800C0021 waiting for parameters,
 // 0x800C0012 no connection.
 extern std::atomic<T_UNSIGNED32> NetX_BusState;
+// NetX_BusState of a chip interface thread that found no usable SPI device
+// for the chip; with the thread ended it reads as a hardware error.
+constexpr T_UNSIGNED32 NETX_KEINE_HARDWARE = 0x800C0010u;
 // Set by the CAN receive path on a bus-off error frame; a set flag makes the
 // next vInitFeldbusse stop and restart CANopen, which clears it.
 extern std::atomic<bool> CAN_BUS_OFF_flag;

@@ -27,21 +27,6 @@ T_UNSIGNED8 tx[PUFFER];
 T_UNSIGNED8 rx[PUFFER];
 T_UNSIGNED32 fehlerFolge = 0; // failures since the last good transfer
 
-const char *SpiFehlerText(platform::SpiStep step)
-{
-    switch (step) {
-    case platform::SpiStep::Open: return "can't open device";
-    case platform::SpiStep::SetMode: return "can't set spi mode";
-    case platform::SpiStep::GetMode: return "can't get spi mode";
-    case platform::SpiStep::SetBits: return "can't set bits per word";
-    case platform::SpiStep::GetBits: return "can't get bits per word";
-    case platform::SpiStep::SetSpeed: return "can't set max speed hz";
-    case platform::SpiStep::GetSpeed: return "can't get max speed hz";
-    case platform::SpiStep::Ok: break;
-    }
-    return "";
-}
-
 // One frame of KOPF + N bytes; on failure rx reads zeros.
 void Uebertragung(T_UNSIGNED8 befehl, T_UNSIGNED16 adresse, int n)
 {
@@ -78,7 +63,7 @@ void main_spi(int spi_bus)
         // The unit keeps controlling without Profibus; a start of the chip
         // then fails and is reported as a hardware error.
         LogS(QStringLiteral("%1: %2: %3, Profibus not available")
-                 .arg(device, QString::fromLatin1(SpiFehlerText(r.failedStep)),
+                 .arg(device, QString::fromLatin1(platform::spiStepText(r.failedStep)),
                       QString::fromLocal8Bit(std::strerror(r.error))));
         return;
     }
