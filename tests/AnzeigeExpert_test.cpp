@@ -3,7 +3,7 @@
 
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeFrage.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"

@@ -2,7 +2,11 @@
 // of the main window, the previous screen deleted on the next event-loop pass.
 
 #include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigeInfoIO.h"
+#include "Application/Anzeigen/AnzeigeMenuListe.h"
+#include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"

@@ -282,6 +282,141 @@ void Kachel(QPainter &p, const QSizeF &s, const QColor &farbe, const QColor &zei
     Zahnrad(p, s.width() - 22, 6, 15, zeichen);
 }
 
+
+// Glyphs of the device functions.
+
+void Thermometer(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    // A thermometer beside a limit mark: the alarm value.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Strich(c, g * 0.07));
+    p.drawRoundedRect(QRectF(x + g * 0.30, y + g * 0.04, g * 0.18, g * 0.62), g * 0.09, g * 0.09);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(x + g * 0.39, y + g * 0.78), g * 0.16, g * 0.16);
+    p.drawLine(QPointF(x + g * 0.39, y + g * 0.35), QPointF(x + g * 0.39, y + g * 0.7));
+    p.setPen(Strich(c, g * 0.08));
+    p.drawLine(QPointF(x + g * 0.60, y + g * 0.24), QPointF(x + g * 0.92, y + g * 0.24));
+    p.drawLine(QPointF(x + g * 0.76, y + g * 0.08), QPointF(x + g * 0.76, y + g * 0.40));
+}
+
+QPainterPath Tropfen(double x, double y, double g)
+{
+    QPainterPath t;
+    t.moveTo(x + g * 0.5, y);
+    t.cubicTo(x + g * 0.5, y, x + g * 0.92, y + g * 0.5, x + g * 0.92, y + g * 0.68);
+    t.arcTo(QRectF(x + g * 0.08, y + g * 0.26, g * 0.84, g * 0.74), 0, -180);
+    t.cubicTo(x + g * 0.08, y + g * 0.5, x + g * 0.5, y, x + g * 0.5, y);
+    return t;
+}
+
+void Leckstopp(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(Tropfen(x + g * 0.12, y + g * 0.02, g * 0.76));
+    p.setPen(Strich(c, g * 0.09));
+    p.drawLine(QPointF(x + g * 0.06, y + g * 0.94), QPointF(x + g * 0.94, y + g * 0.06));
+}
+
+void Kommunikation(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    Pfeil(p, x, y - g * 0.2, g * 0.9, c, 90, 1);
+    Pfeil(p, x + g * 0.1, y + g * 0.3, g * 0.9, c, -90, 1);
+}
+
+void Leeren(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    p.setPen(Strich(c, g * 0.07));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath wanne;
+    wanne.moveTo(x + g * 0.1, y + g * 0.08);
+    wanne.lineTo(x + g * 0.1, y + g * 0.5);
+    wanne.lineTo(x + g * 0.9, y + g * 0.5);
+    wanne.lineTo(x + g * 0.9, y + g * 0.08);
+    p.drawPath(wanne);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(Tropfen(x + g * 0.36, y + g * 0.6, g * 0.28));
+}
+
+void Schneeflocke(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    const QPointF m(x + g / 2, y + g / 2);
+    p.setPen(Strich(c, g * 0.07));
+    for (int i = 0; i < 3; ++i) {
+        p.save();
+        p.translate(m);
+        p.rotate(60 * i);
+        p.drawLine(QPointF(0, -g * 0.46), QPointF(0, g * 0.46));
+        for (double sy : {-1.0, 1.0}) {
+            p.drawLine(QPointF(0, sy * g * 0.28), QPointF(-g * 0.12, sy * g * 0.40));
+            p.drawLine(QPointF(0, sy * g * 0.28), QPointF(g * 0.12, sy * g * 0.40));
+        }
+        p.restore();
+    }
+}
+
+void Pumpe(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    const QPointF m(x + g / 2, y + g / 2);
+    p.setPen(Strich(c, g * 0.08));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(m, g * 0.42, g * 0.42);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPolygonF dreieck;
+    dreieck << QPointF(m.x() - g * 0.2, m.y() - g * 0.26) << QPointF(m.x() + g * 0.3, m.y())
+            << QPointF(m.x() - g * 0.2, m.y() + g * 0.26);
+    p.drawPolygon(dreieck);
+}
+
+void Sprungantwort(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    // A damped step response over its target line: the self-optimisation.
+    p.setPen(Strich(c, g * 0.05));
+    p.drawLine(QPointF(x + g * 0.04, y + g * 0.32), QPointF(x + g * 0.96, y + g * 0.32));
+    p.setPen(Strich(c, g * 0.08));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath kurve;
+    kurve.moveTo(x + g * 0.04, y + g * 0.92);
+    for (int i = 1; i <= 40; ++i) {
+        const double t = i / 40.0;
+        const double v = 1 - std::exp(-4.0 * t) * std::cos(9.0 * t);
+        kurve.lineTo(x + g * (0.04 + 0.92 * t), y + g * (0.92 - 0.6 * v));
+    }
+    p.drawPath(kurve);
+}
+
+void Wechsel(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    const QRectF kreis(x + g * 0.12, y + g * 0.12, g * 0.76, g * 0.76);
+    p.setPen(Strich(c, g * 0.08));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(kreis, 30 * 16, 140 * 16);
+    p.drawArc(kreis, 210 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (double w : {30.0, 210.0}) {
+        const double r = g * 0.38, b = w * PI / 180;
+        const QPointF spitze(x + g / 2 + r * std::cos(b), y + g / 2 - r * std::sin(b));
+        const double sx = w < 180 ? 1 : -1;
+        QPolygonF kopf;
+        kopf << spitze + QPointF(-sx * g * 0.14, -sx * g * 0.02) << spitze + QPointF(sx * g * 0.1, -sx * g * 0.06)
+             << spitze + QPointF(sx * g * 0.02, sx * g * 0.14);
+        p.drawPolygon(kopf);
+    }
+}
+
+void Blasen(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    // Rising bubbles: the DavOzer.
+    p.setPen(Strich(c, g * 0.07));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(x + g * 0.32, y + g * 0.70), g * 0.2, g * 0.2);
+    p.drawEllipse(QPointF(x + g * 0.68, y + g * 0.44), g * 0.15, g * 0.15);
+    p.drawEllipse(QPointF(x + g * 0.40, y + g * 0.18), g * 0.1, g * 0.1);
+}
+
 using Zeichner = std::function<void(QPainter &, const QSizeF &)>;
 
 // Key with a glyph of size G centred in the picture (dy moves it down).
@@ -333,9 +468,30 @@ Zeichner ZurueckTaste(QColor farbe)
     };
 }
 
+// A key of the device functions: blue off, green on, pale grey disabled.
+Zeichner FunktionsTaste(const QString &zustand, std::function<void(QPainter &, double, double, double, const QColor &)> glyph)
+{
+    const bool aus = zustand == QLatin1String("disabled");
+    const QColor farbe = aus ? QColor(232, 232, 232) : zustand == QLatin1String("on") ? GRUEN : BLAU;
+    return TasteMit(farbe, glyph, aus ? QColor(196, 196, 196) : WEISS, 46);
+}
+
+void Funktionsbilder(std::map<QString, Zeichner> &tabelle)
+{
+    const std::pair<const char *, std::function<void(QPainter &, double, double, double, const QColor &)>> bilder[] = {
+        {"AlarmWert", Thermometer}, {"Leckstopp", Leckstopp}, {"Kommunikation", Kommunikation},
+        {"Leeren", Leeren}, {"KuehlenAus", Schneeflocke}, {"PumpenSteuerung", Pumpe},
+        {"Opt", Sprungantwort}, {"WWechsel", Wechsel}, {"DavOzer", Blasen}};
+    for (const auto &b : bilder)
+        for (const char *z : {"off", "on", "disabled"})
+            tabelle[QStringLiteral("images/Settings/%1_%2").arg(QLatin1String(b.first), QLatin1String(z))] =
+                FunktionsTaste(QLatin1String(z), b.second);
+}
+
 const std::map<QString, Zeichner> &Zeichner_()
 {
-    static const std::map<QString, Zeichner> tabelle = {
+    static const std::map<QString, Zeichner> tabelle = [] {
+    std::map<QString, Zeichner> t = {
         {"images/Navi/home_r", TasteMit(BLAU, Haus, WEISS, 56, -2)},
         {"images/Navi/home_p", TasteMit(DUNKELBLAU, Haus, WEISS, 56, -2)},
         {"images/Navi/service_r", TasteMit(BLAU, Schluessel, WEISS)},
@@ -398,6 +554,9 @@ const std::map<QString, Zeichner> &Zeichner_()
         {"images/Allgemein/baustelle",
          [](QPainter &p, const QSizeF &s) { Werkzeuge(p, 0, 0, s.width(), QColor(214, 226, 236), BLAU); }},
     };
+    Funktionsbilder(t);
+    return t;
+    }();
     return tabelle;
 }
 

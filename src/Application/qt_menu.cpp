@@ -1,7 +1,11 @@
 #include "Application/qt_menu.h"
 
 #include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigeInfoIO.h"
+#include "Application/Anzeigen/AnzeigeMenuListe.h"
+#include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeSettings.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;

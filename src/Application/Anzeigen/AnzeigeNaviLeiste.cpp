@@ -150,6 +150,8 @@ void AnzeigeNaviLeiste::onpushButton_Schloss_clicked()
         const eDFTexte frage = status == 1 ? T371_DIALOG_FRAGE_Sperren : T372_DIALOG_FRAGE_EntSperren;
         if (CreateFrage(frage, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()) == 1) {
             SetAktParameter(SPERR_CODE, status == 1 ? T369_ReglerSperren : T368_ReglerAufschliessen);
+            if (numerickeyboard)
+                numerickeyboard->deleteLater(); // the keypad of the previous use
             numerickeyboard = new AnzeigeNumbKeyboard(true, this);
             numerickeyboard->show();
         }

@@ -1,36 +1,255 @@
 #include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 
+#include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Anzeigen/ParameterSperre.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
+#include "Application/Tools/ClickButton.h"
 #include "global.h"
 
+#include <QFrame>
 #include <QLabel>
 
-AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool, QWidget *parent) : QDialog(parent)
+namespace {
+
+QLabel *Feld(QWidget *parent, const QRect &r, int pixel, Qt::Alignment ausrichtung)
 {
+    auto *l = new QLabel(parent);
+    l->setGeometry(r);
+    QFont &f = GemeinsameSchrift();
+    f.setPixelSize(pixel);
+    l->setFont(f);
+    l->setAlignment(ausrichtung);
+    return l;
+}
+
+eEingabeArt Art(int index) { return HatParameterDoppelPunkt(T_INTEGER16(index)) ? EINGABE_STUNDEN_MINUTEN : EINGABE_ZAHL; }
+
+} // namespace
+
+QString AnzeigeNumbKeyboard::sFkt_EinheitText(T_INTEGER16 index)
+{
+    if (index < 0 || index >= ANZ_PARAMETER_ZEILEN)
+        return QString();
+    const T_UNSIGNED16 einheit = dr_parameter[index].u16_TextIndexEinheit;
+    switch (einheit) {
+    case T1110_GRAD_CELSIUS:
+        return sFkt_DfText(para(GRAD_C_F) == 1 ? T1110_GRAD_CELSIUS + 1 : T1110_GRAD_CELSIUS, DF_ERSTE_ZEILE);
+    case T1105_LiterProMinute: {
+        const T_INTEGER32 e = para(DURCHFLUSS_EINHEITEN);
+        return sFkt_DfText(e == 2 ? T1106_KubikmeterProStunde : e == 3 ? T1107_GalonenProMinute : T1105_LiterProMinute,
+                           DF_ZEILEN_BLANK);
+    }
+    case T1103_bar:
+        return sFkt_DfText(para(DRUCK_EINHEITEN) == 2 ? T1104_psi : T1103_bar, DF_ERSTE_ZEILE);
+    default:
+        return einheit == T001_Leertext ? QString() : sFkt_DfText(einheit, DF_ERSTE_ZEILE);
+    }
+}
+
+AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
+    : QDialog(parent), zone_(i16Fkt_EingabeZone()),
+      eingabe_(Art(GetAktParameterIndex()), 6, sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE))
+{
+    iParameterIndexAkt = GetAktParameterIndex();
+    const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
+    setWindowTitle(QStringLiteral("Dialog"));
+    resize(440, 305);
     setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setGeometry(160, 90, 480, 300);
-    setStyleSheet(QStringLiteral("background-color: rgb(227,227,227);"));
-    auto *titel = new QLabel(this);
-    titel->setGeometry(20, 20, 440, 40);
-    QFont &f = GemeinsameSchrift(true);
-    f.setPixelSize(22);
-    titel->setFont(f);
-    titel->setStyleSheet(QStringLiteral("color: rgb(40,75,100);"));
-    titel->setText(sFkt_DfText(GetAktParameterNameIndex(), DF_ZEILEN_BLANK));
-    auto *text = new QLabel(this);
-    text->setGeometry(20, 70, 440, 120);
-    text->setWordWrap(true);
-    QFont &n = GemeinsameSchrift();
-    n.setPixelSize(18);
-    text->setFont(n);
-    text->setText(para(SPRACHE_WAHL) == 0 ? QStringLiteral("Das Tastenfeld zur Code-Eingabe folgt.")
-                                          : QStringLiteral("The keypad for entering the code follows."));
-    auto *ok = new ButtonSimple(300, 220, 160, 60, this);
-    ok->ButtonFontSize = 22;
-    ok->setText(sFkt_DfText(T114_DIALOG_OK, DF_ERSTE_ZEILE));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setStyleSheet(QStringLiteral("background-color: #eaeaea;"));
+
+    frame = new QFrame(this);
+    frame->setGeometry(0, 0, 441, 305);
+    frame->setStyleSheet(QStringLiteral("color: rgb(100, 100, 160);"));
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(5);
+    label_title = Feld(this, QRect(20, 6, 400, 24), 20, Qt::AlignLeft | Qt::AlignVCenter);
+    label_OldValue = Feld(frame, QRect(80, 156, 81, 24), 20, Qt::AlignRight | Qt::AlignVCenter);
+    label_ScanWert = Feld(frame, QRect(20, 100, 141, 51), 32, Qt::AlignRight | Qt::AlignVCenter);
+    label_ScanWert->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);\ncolor: rgb(170, 255, 255);"));
+    label_ScanWert->setFrameShape(QFrame::WinPanel);
+    label_ScanWert->setFrameShadow(QFrame::Plain);
+    label_ScanWert->setMargin(5);
+    label_range = Feld(frame, QRect(26, 190, 131, 21), 18, Qt::AlignRight | Qt::AlignVCenter);
+    label_range->setLayoutDirection(Qt::RightToLeft);
+    label_Einheit = Feld(frame, QRect(20, 156, 55, 24), 20, Qt::AlignLeft | Qt::AlignVCenter);
+    for (QLabel *l : {label_OldValue, label_range, label_Einheit, label_title})
+        l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+    frame->raise();
+    label_title->raise();
+
+    NumberZurueck = new ClickButton(20, 30, 60, 60, this);
+    NumberZurueck->Released_Picture = QPixmap(QStringLiteral(":images/Allgemein/zurueck_r"));
+    NumberZurueck->ClickedPicture = QPixmap(QStringLiteral(":images/Allgemein/zurueck_p"));
+    connect(NumberZurueck, &QPushButton::clicked, this, &AnzeigeNumbKeyboard::onPushButton_back_clicked);
+    static const struct {
+        int x, y, ecke;
+    } lage[10] = {{274, 222, 0}, {210, 30, 1}, {274, 30, 0}, {338, 30, 2}, {210, 94, 0},
+                  {274, 94, 0},  {338, 94, 0}, {210, 158, 0}, {274, 158, 0}, {338, 158, 0}};
+    void (AnzeigeNumbKeyboard::*tastenSlots[10])() = {
+        &AnzeigeNumbKeyboard::onPushButton_0_clicked, &AnzeigeNumbKeyboard::onPushButton_1_clicked,
+        &AnzeigeNumbKeyboard::onPushButton_2_clicked, &AnzeigeNumbKeyboard::onPushButton_3_clicked,
+        &AnzeigeNumbKeyboard::onPushButton_4_clicked, &AnzeigeNumbKeyboard::onPushButton_5_clicked,
+        &AnzeigeNumbKeyboard::onPushButton_6_clicked, &AnzeigeNumbKeyboard::onPushButton_7_clicked,
+        &AnzeigeNumbKeyboard::onPushButton_8_clicked, &AnzeigeNumbKeyboard::onPushButton_9_clicked};
+    for (int i = 0; i < 10; ++i) {
+        Number[i] = new ButtonSimple(lage[i].x, lage[i].y, 60, 60, this);
+        Number[i]->StatusEcke = T_UNSIGNED8(lage[i].ecke);
+        Number[i]->setText(QString::number(i));
+        connect(Number[i], &QPushButton::clicked, this, tastenSlots[i]);
+    }
+    Number_BACKSPACE = new ButtonSimple(210, 222, 60, 60, this);
+    Number_BACKSPACE->StatusEcke = 4;
+    Number_BACKSPACE->setText(QStringLiteral("\u232B"));
+    connect(Number_BACKSPACE, &QPushButton::clicked, this, &AnzeigeNumbKeyboard::onPushButton_BackSpace_clicked);
+    Number_MinusDot = new ButtonSimple(338, 222, 60, 60, this);
+    Number_MinusDot->StatusEcke = 8;
+    connect(Number_MinusDot, &QPushButton::clicked, this, &AnzeigeNumbKeyboard::onPushButton_minus_clicked);
+    NumberSave = new ButtonSimple(20, 222, 60, 60, this);
+    NumberSave->StatusEcke = 15;
+    NumberSave->ButtonFontSize = 20;
+    NumberSave->ButtonFarbe = SAVE_GRAU;
+    NumberSave->setText(QStringLiteral("SAVE"));
+    connect(NumberSave, &QPushButton::clicked, this, &AnzeigeNumbKeyboard::onPushButton_save_clicked);
+    if (bTasteOFF && iHatParameterScanOff(idx)) {
+        NumberOFF = new ButtonSimple(84, 222, 100, 60, this);
+        NumberOFF->StatusEcke = 12;
+        NumberOFF->setText(QStringLiteral("OFF"));
+        connect(NumberOFF, &QPushButton::clicked, this, &AnzeigeNumbKeyboard::onPushButton_OFF_clicked);
+    }
+
+    label_Einheit->setText(sFkt_EinheitText(idx));
+    label_title->setText(sFkt_DfText(GetAktParameterNameIndex(), DF_ZEILEN_BLANK));
+
+    iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
+    iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
+    iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
+    iExp = i8Fkt_GetScanExp(idx);
+    OFF_String = eingabe_.OffText;
+    if (!bFkt_IstGeheimerParameter(idx)) {
+        CreateZahlenString(iAlterWert, iExp, AlterWert, iParameterIndexAkt, false, FALSE);
+        label_OldValue->setText(AlterWert);
+    }
+    iMinTemp = iMin + ((dr_parameter[idx].StatusAnzeige & 0x202) ? 1 : 0);
+    QString von, bis;
+    CreateZahlenString(iMinTemp, iExp, von, iParameterIndexAkt, false, FALSE);
+    CreateZahlenString(iMax, iExp, bis, iParameterIndexAkt, false, FALSE);
+    label_range->setText(von + QStringLiteral(" .. ") + bis);
+    if (!bTasteOFF)
+        ++iMin;
+    PunktZeichen = eingabe_.Art == EINGABE_STUNDEN_MINUTEN ? QLatin1Char(':') : QLatin1Char('.');
+    Zeige();
+}
+
+void AnzeigeNumbKeyboard::Zeige()
+{
+    label_ScanWert->setText(eingabe_.Text);
+    Number_MinusDot->setText(eingabe_.MinusText);
+    Number_MinusDot->update();
+}
+
+void AnzeigeNumbKeyboard::AppendText(QChar c)
+{
+    eingabe_.Zeichen(c);
+    Zeige();
+    SetzeSaveFarbe();
+}
+
+void AnzeigeNumbKeyboard::onPushButton_0_clicked() { AppendText(QLatin1Char('0')); }
+void AnzeigeNumbKeyboard::onPushButton_1_clicked() { AppendText(QLatin1Char('1')); }
+void AnzeigeNumbKeyboard::onPushButton_2_clicked() { AppendText(QLatin1Char('2')); }
+void AnzeigeNumbKeyboard::onPushButton_3_clicked() { AppendText(QLatin1Char('3')); }
+void AnzeigeNumbKeyboard::onPushButton_4_clicked() { AppendText(QLatin1Char('4')); }
+void AnzeigeNumbKeyboard::onPushButton_5_clicked() { AppendText(QLatin1Char('5')); }
+void AnzeigeNumbKeyboard::onPushButton_6_clicked() { AppendText(QLatin1Char('6')); }
+void AnzeigeNumbKeyboard::onPushButton_7_clicked() { AppendText(QLatin1Char('7')); }
+void AnzeigeNumbKeyboard::onPushButton_8_clicked() { AppendText(QLatin1Char('8')); }
+void AnzeigeNumbKeyboard::onPushButton_9_clicked() { AppendText(QLatin1Char('9')); }
+
+void AnzeigeNumbKeyboard::onPushButton_minus_clicked()
+{
+    const bool getippt = eingabe_.Trennzeichen();
+    Zeige();
+    if (getippt)
+        SetzeSaveFarbe();
+}
+
+void AnzeigeNumbKeyboard::onPushButton_BackSpace_clicked()
+{
+    eingabe_.Ruecktaste();
+    Zeige();
+    SetzeSaveFarbe();
+}
+
+void AnzeigeNumbKeyboard::onPushButton_OFF_clicked()
+{
+    eingabe_.Aus((dr_parameter[iParameterIndexAkt].StatusAnzeige & 0x202) != 0);
+    Zeige();
+    SetzeSaveFarbe();
+}
+
+void AnzeigeNumbKeyboard::SetzeSaveFarbe()
+{
+    WertVeraendert = eingabe_.Veraendert(AlterWert) ? 1 : 0;
+    NumberSave->ButtonFarbe = WertVeraendert ? SAVE_BLAU : SAVE_GRAU;
+    NumberSave->update();
+}
+
+void AnzeigeNumbKeyboard::WertLoeschen()
+{
+    iValue = iAlterWert;
+    eingabe_.Loeschen();
+    Zeige();
+    SetzeSaveFarbe();
+}
+
+void AnzeigeNumbKeyboard::onPushButton_back_clicked()
+{
+    // The question asks whether to drop the entry: "yes" on the right
+    // closes without storing.
+    if (!WertVeraendert ||
+        CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()) == 1)
+        reject();
+}
+
+void AnzeigeNumbKeyboard::onPushButton_save_clicked()
+{
+    const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
+    TextString = eingabe_.Text;
+    if (TextString == cTastenfeldEingabe::LEER) {
+        reject();
+        return;
+    }
+    // The service access code opens the service level; it is no set point.
+    if (idx == SOLLWERT2 && bFkt_IstServiceCode(TextString)) {
+        u8SonderBefehl = 1;
+        reject();
+        SetzeSaveFarbe();
+        return;
+    }
+    if (TextString == OFF_String)
+        iValue = (dr_parameter[idx].StatusAnzeige & 0x202) ? get_scan_grenze(idx, T_UNSIGNED8(zone_), false) : iValue;
+    else
+        iValue = T_INTEGER32(i64Fkt_EingabeWert(eingabe_.Art, TextString, iExp));
+    if (iValue > iMax || iValue < iMin) {
+        CreateFrage(iValue > iMax ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN, T001_Leertext, T114_DIALOG_OK, false,
+                    QString());
+        WertLoeschen();
+        return;
+    }
+    if (idx == SPERR_CODE) {
+        // Locking or unlocking: the lock code or the master code.
+        if (iValue == para(SPERR_CODE) || bFkt_IstSperrMasterCode(iValue))
+            put_parameter(SPERRE_EIN, 0, GetAktParameterNameIndex() == T369_ReglerSperren ? 1 : 0, SPEICHERN, FALSE);
+        else
+            CreateFrage(T370_DIALOG_CodeFalsch, T001_Leertext, T114_DIALOG_OK, false, QString());
+    } else if (put_parameter_pre(idx, T_INTEGER16(zone_), iValue, SPEICHERN, true, false)) {
+        vFkt_AenderungLoggen(idx, T_INTEGER16(zone_), GetAktParameterNameIndex(), iAlterWert);
+    }
+    reject();
+    SetzeSaveFarbe();
 }

@@ -1,13 +1,98 @@
 #pragma once
-// Stands in until the numeric keypad of the operating screens is built: a
-// modal box that names the parameter being entered and says that the keypad
-// follows. The constructor's arguments are the keypad's own (OFF key
-// offered, parent); the opener sets the current parameter first (Menu.h).
+// The modal keypad that screens outside the parameter list open for one
+// numeric value: the home screen's set point and gauges, the alarm value of
+// the device functions, and the navigation bar's lock key (lock code). It
+// shows the parameter's name, current value, range and unit and its own
+// entry field. SAVE parses the entry (number with decimals, or h:mm),
+// refuses values outside the limits, and then writes the parameter through
+// put_parameter_pre and logs the change, or, for the lock code, switches the
+// screen lock. The service access code typed into SOLLWERT2 opens the
+// service level instead (at the next parameter list). No timer, no idle
+// close.
+//
+//   element        x, y        size
+//   dialog                     440x305
+//   title          20, 6       400x24
+//   entry          20, 100     141x51   (black, cyan text)
+//   unit           20, 156     55x24
+//   old value      80, 156     81x24
+//   range          26, 190     131x21
+//   back           20, 30      60x60
+//   1 2 3          210/274/338, 30      corners 1 / 0 / 2
+//   4 5 6          .., 94
+//   7 8 9          .., 158
+//   backspace, 0, minus/dot    210/274/338, 222   corners 4 / 0 / 8
+//   SAVE           20, 222     60x60
+//   OFF            84, 222     100x60   (opened with the OFF key, parameter with an OFF value)
+//
+// The opener sets the current parameter, name and zone (Menu.h) first.
+// GUI thread only.
+
+#include "Application/Anzeigen/Tastenfeld.h"
 
 #include <QDialog>
+#include <QString>
+
+class ButtonSimple;
+class ClickButton;
+class QFrame;
+class QLabel;
 
 class AnzeigeNumbKeyboard : public QDialog {
     Q_OBJECT
 public:
+    // BTASTEOFF false: no OFF key, and the lowest accepted value is one unit
+    // above the table's, so the OFF value cannot be entered at all.
     AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent);
+
+    T_INTEGER32 iValue;
+    int iReturnValue = 0;
+    T_INTEGER32 iMin, iMax;
+    T_INTEGER32 iExp;
+    int iMinTemp;
+    int iParameterIndexAkt;
+    QString qTempString;
+    QString AlterWert;
+    int iAlterWert;
+    QChar PunktZeichen;
+    int WertVeraendert = 0;
+    QString TextString;
+    QString OFF_String;
+
+    // The form.
+    QFrame *frame;
+    QLabel *label_title, *label_OldValue, *label_ScanWert, *label_range, *label_Einheit;
+
+    ClickButton *NumberZurueck;
+    ButtonSimple *Number[10];
+    ButtonSimple *Number_BACKSPACE, *Number_MinusDot, *NumberOFF = nullptr, *NumberSave;
+
+    void AppendText(QChar c);
+    void SetzeSaveFarbe();
+    void WertLoeschen();
+
+    // The unit text of INDEX as the units in force name it.
+    static QString sFkt_EinheitText(T_INTEGER16 index);
+
+public slots:
+    void onPushButton_0_clicked();
+    void onPushButton_1_clicked();
+    void onPushButton_2_clicked();
+    void onPushButton_3_clicked();
+    void onPushButton_4_clicked();
+    void onPushButton_5_clicked();
+    void onPushButton_6_clicked();
+    void onPushButton_7_clicked();
+    void onPushButton_8_clicked();
+    void onPushButton_9_clicked();
+    void onPushButton_minus_clicked();
+    void onPushButton_BackSpace_clicked();
+    void onPushButton_OFF_clicked();
+    void onPushButton_back_clicked();
+    void onPushButton_save_clicked();
+
+private:
+    void Zeige();
+    int zone_;
+    cTastenfeldEingabe eingabe_;
 };

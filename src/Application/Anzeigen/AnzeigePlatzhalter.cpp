@@ -22,9 +22,6 @@ struct sVorschauText {
 
 // clang-format off
 const sVorschauText VorschauTexte[] = {
-    {2, "Parameter", "Parameters",
-     "Hier erscheinen die Parameter dieses Menüs mit Wert und Grenzen, zum Ändern mit Tastenfeld und Auswahl.",
-     "The parameters of this menu will be listed here with their values and limits, to be changed with keypad and choice tiles."},
     {3, "Grundbild", "Home",
      "Hier erscheinen Istwert und Sollwert mit den Anzeigen für Durchfluss, Druck und Stellgrad.",
      "Actual value and set point will be shown here, with the gauges for flow, pressure and output."},
@@ -46,10 +43,7 @@ const sVorschauText VorschauTexte[] = {
      "Export and import of parameters, logs and process data on a USB stick."},
     {10, "Wartung und Zähler", "Maintenance and counters",
      "Rücksetzen der Betriebsstunden und der Schaltspielzähler.", "Reset of the operating hours and the switching counters."},
-    {11, "Gerätefunktionen", "Device functions",
-     "Direkte Funktionen des Geräts: Leckstopp, Fernbedienung, Werkzeugentleerung, Kühlen, Pumpe, Optimierung, Wasserwechsel, DavOzer.",
-     "Direct functions of the unit: leak-stop, remote operation, mould emptying, cooling, pump, self-optimisation, water change, DavOzer."},
-    {13, "Prozesswerte", "Process values",
+        {13, "Prozesswerte", "Process values",
      "Temperaturen, Durchfluss, Drücke und die Ein- und Ausgänge des Geräts.",
      "Temperatures, flow, pressures and the inputs and outputs of the unit."},
     {14, "Prozesswerte 2", "Process values 2",
@@ -65,23 +59,17 @@ const sVorschauText VorschauTexte[] = {
      "Trend charts of set point and actual values over 10 minutes to 24 hours."},
     {19, "Verlauf vergrößert", "Trend enlarged",
      "Die vergrößerte Verlaufskurve.", "The enlarged trend chart."},
-    {20, "Selbstoptimierung", "Self-optimisation",
-     "Start und Fortschritt der Selbstoptimierung.", "Start and progress of the self-optimisation."},
-    {21, "Sollwertprogramme", "Set-point programs",
+        {21, "Sollwertprogramme", "Set-point programs",
      "Zehn Sollwertprogramme mit je zehn Rampenschritten.", "Ten set-point programs of ten ramp steps each."},
     {22, "Werkzeugrezepte", "Mould recipes",
      "Speichern und Laden von Werkzeugrezepten.", "Storing and loading of mould recipes."},
-    {23, "IO-Karten", "IO boards",
-     "Rohdaten der IO-Karten und Test der Verteilerausgänge.", "Raw data of the IO boards and a test of the distributor outputs."},
-    {24, "Verteiler-Service", "Distributor service",
+        {24, "Verteiler-Service", "Distributor service",
      "Servicedaten der Wasserverteiler.", "Service data of the water distributors."},
 };
 // clang-format on
 
 const sVorschauText *Eintrag(int typ)
 {
-    if (typ < 2)
-        typ = 2;
     for (const auto &e : VorschauTexte)
         if (e.typ == typ)
             return &e;
@@ -112,10 +100,6 @@ AnzeigeVorschau::AnzeigeVorschau(QWidget *parent, int typ) : QDialog(parent), Ty
 {
     setAutoFillBackground(false);
     Titel = sTitel(typ);
-    // A parameter list is named by its menu's title.
-    if (typ == LISTEN_MENU && AktMenu && AktMenu->MenuAnzeigeTyp <= LISTEN_MENU &&
-        AktMenu->DataFlash_HeaderTextIndex != T001_Leertext)
-        Titel = sFkt_DfText(AktMenu->DataFlash_HeaderTextIndex, DF_ZEILEN_BLANK);
     Beschreibung = sBeschreibung(typ);
 
     if (typ != ISTWERTE_UEBERSICHT && typ != WASSER_VERTEILER_KREISLAUF_MENU) {

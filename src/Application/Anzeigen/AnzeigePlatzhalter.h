@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for the screens of subsystems that are not built yet: the
-// parameter list, the operating screens, the distributor, service,
-// program, recipe, self-optimisation and IO-board screens. Each is a plain
+// operating screens, the distributor, service, program and recipe screens. Each is a plain
 // content screen that names what will be shown there, under the class name
 // and with the members the screen factory uses; the subsystem that builds a
 // screen replaces its stand-in here with the real class.
@@ -43,7 +42,6 @@ private:
         explicit Klasse(QWidget *parent = nullptr) : AnzeigeVorschau(parent, Typ) {}                                  \
     };
 
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeMenuListe, 2)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGrundbild, 3)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeInfo, 4)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
@@ -51,17 +49,14 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeImportExport, 9)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeSettings, 11)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte, 13)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte2, 14)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeAlarmLog, 15)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGraph, 18)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeOptimierung, 20)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeInfoIO, 23)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
 // The guided diagnosis; the factory sets the run mode and starts it.

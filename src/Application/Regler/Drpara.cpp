@@ -209,6 +209,29 @@ const T_UNSIGNED16 set_txt[] = {
     T139_ScanSollwert1, T140_ScanSollwert2, T334_ScanSollwertExtern,
 };
 
+// Length of each choice list, so that no value reads past its list.
+struct sAuswahlLaenge {
+    const T_UNSIGNED16 *liste;
+    T_INTEGER16 anzahl;
+};
+#define LAENGE(l) {l, T_INTEGER16(sizeof(l) / sizeof(l[0]))}
+const sAuswahlLaenge AuswahlLaengen[] = {
+    LAENGE(DFnoDFwithECO_txt), LAENGE(ExtSensorTYPE_txt), LAENGE(FirmwareUpdate_txt), LAENGE(GradC_GradF_txt),
+    LAENGE(I0_0_10V_0_20mA__2_10V_4_20mA_txt), LAENGE(IAktExtInt_txt), LAENGE(IBinaerStetig_SmitFreigabe_txt),
+    LAENGE(IFeldBusTTY_Switch_txt), LAENGE(IFeldbusStatus_txt), LAENGE(IFertigungstestStart_txt),
+    LAENGE(IFestGewAuto_txt), LAENGE(IInitStabiAktivAbbruch_txt), LAENGE(IOffDavozerFlowIndi_txt),
+    LAENGE(IRes1m10m1h5h24h_txt), LAENGE(IVerriegeltFrei_txt), LAENGE(IVerriegeltRuecklauf_txt),
+    LAENGE(IWaterOilKaelte_txt), LAENGE(I_Diagnose_Reference_txt), LAENGE(I_OK_false_txt), LAENGE(Ialarm_konf_txt),
+    LAENGE(Ibaud_txt_Can), LAENGE(Ibaud_txt_Dp), LAENGE(Ibaud_txt_Sio), LAENGE(Iflow_txt), LAENGE(Iformat_txt),
+    LAENGE(Iintern_extern_rl_profi_txt), LAENGE(Iintern_extern_txt), LAENGE(Iloc_txt),
+    LAENGE(Ioff_man_start_zeit_txt), LAENGE(Ioff_on_txt), LAENGE(Iprotokoll_txt), LAENGE(Ischnittstellentest_txt),
+    LAENGE(JaNein_txt), LAENGE(KontaktAdressen_txt), LAENGE(LINKDOCK_ZULASSEN_txt), LAENGE(ModusPumpe_txt),
+    LAENGE(ParameterStore_txt), LAENGE(QVM_DKN_txt), LAENGE(SdCardStatus_txt), LAENGE(VoltmA_Pt100_txt),
+    LAENGE(changelogik_txt), LAENGE(conf_txt), LAENGE(doCopy_txt), LAENGE(druck_einheiten_txt),
+    LAENGE(durchfluss_einheiten_txt), LAENGE(hand_auto_txt), LAENGE(indi_dir_txt), LAENGE(o_0_4_txt), LAENGE(set_txt),
+};
+#undef LAENGE
+
 } // namespace
 
 // Reference parts of the split fields and the RAM slots, all in zone record 0.
@@ -1169,3 +1192,13 @@ const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN] = {
 #undef RAM
 #undef PARA
 #undef MB
+
+T_INTEGER16 i16Fkt_AuswahlAnzahl(T_INTEGER16 index)
+{
+    if (index < 0 || index >= ANZ_PARAMETER_ZEILEN || !dr_parameter[index].p16_TextIndexSonderTxt)
+        return 0;
+    for (const auto &l : AuswahlLaengen)
+        if (l.liste == dr_parameter[index].p16_TextIndexSonderTxt)
+            return l.anzahl;
+    return 0;
+}

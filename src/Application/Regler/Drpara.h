@@ -546,6 +546,11 @@ enum : T_UNSIGNED16 {
 // 92, 114, 245 and PARAMETER_MAX_2 are empty.
 extern const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN];
 
+// Number of entries in the choice list of INDEX (0 without a list, or for an
+// index outside the table): a value v has a choice text only when 0 <= v <
+// this count.
+T_INTEGER16 i16Fkt_AuswahlAnzahl(T_INTEGER16 index);
+
 // RAM slot of the entry fields of a program step (PR_START_TEMPERATUR,
 // PR_END_TEMPERATUR, PR_DAUER).
 extern std::atomic<T_INTEGER16> DummyParameter;

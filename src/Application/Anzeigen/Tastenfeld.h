@@ -1,0 +1,97 @@
+#pragma once
+// What the value-entry dialogs share: the entry of the two numeric keypads
+// as the operator types it, the text of a choice value, the help field, the
+// colours of the SAVE key and the save path's change-log step.
+//
+// The entry always holds something: "_" stands for an empty entry, the OFF
+// text for the parameter's OFF value. Each kind has its longest entry:
+//
+//   kind            separator key                           longest
+//   number          "-" into an empty entry, else "." once  6
+//   h:mm            ":" once                                6
+//   date            "." twice, never into an empty entry    10
+//   IPv4            "." three times                         15
+//
+// GUI thread only.
+
+#include "Application/Regler/Def.h"
+#include "eDFTexte.h"
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+
+// Entry kinds of the numeric keypads.
+enum eEingabeArt : int {
+    EINGABE_ZAHL = 0,
+    EINGABE_STUNDEN_MINUTEN = 1,
+    EINGABE_DATUM = 2,
+    EINGABE_IP = 3,
+};
+
+// SAVE key: grey while the entry equals the stored value, blue while it differs.
+extern const QColor SAVE_GRAU;
+extern const QColor SAVE_BLAU;
+
+// Entry kind of parameter INDEX for the list keypad: h:mm, date, IPv4 by
+// its display kind, else a number.
+eEingabeArt eFkt_EingabeArt(T_INTEGER16 index);
+
+// The entry of a numeric keypad. Text is what the entry line shows,
+// MinusText the text of the minus/dot key.
+class cTastenfeldEingabe {
+public:
+    cTastenfeldEingabe(eEingabeArt art, int laengste, const QString &offText);
+
+    // A digit or a separator: ignored when the entry is at its longest.
+    void Zeichen(QChar c);
+    // The minus/dot key. Returns false when it changed nothing that counts
+    // as typing (nothing happened, or the "-" of an empty number entry).
+    bool Trennzeichen();
+    void Ruecktaste();
+    // The OFF key: the OFF text, when the parameter has an OFF value.
+    void Aus(bool hatAus);
+    // Back to empty.
+    void Loeschen();
+    // True while the entry differs from ALTERWERT and is not empty.
+    bool Veraendert(const QString &alterWert) const;
+    bool IstLeer() const { return Text == LEER; }
+    bool IstAus() const { return Text == OffText; }
+
+    static const QString LEER;
+    eEingabeArt Art;
+    int Laengste;
+    QString OffText;
+    QString Text;
+    QString MinusText;
+
+private:
+    void Anhaengen(QChar c);
+};
+
+// The value of ENTRY parsed by the entry kind (number with EXP decimals,
+// h:mm, date as day code, IPv4 as 32 unsigned bits).
+qint64 i64Fkt_EingabeWert(eEingabeArt art, const QString &eintrag, int exp);
+
+// Text of value V of the choice parameter INDEX: the language's own name
+// for SPRACHE_WAHL, else the choice text (mode DF_GANZ or DF_ZEILEN_BLANK).
+// A value without a choice text shows as the plain number.
+QString sFkt_AuswahlText(T_INTEGER16 index, T_INTEGER32 v, T_INTEGER32 modus);
+
+// Fills the help field LABEL with the help text of INDEX: empty and plain
+// without one, else sunken, grey with blue text.
+void vFkt_HilfeFeld(QLabel *label, T_INTEGER16 index);
+
+// The zone a value-entry dialog reads and writes: the current zone when it
+// names a circuit (0..15), else 0 (general parameters, board labels).
+T_INTEGER16 i16Fkt_EingabeZone();
+
+// Parameters whose value is a secret: never shown, never logged.
+bool bFkt_IstGeheimerParameter(T_INTEGER16 index);
+// What a tile shows instead of a secret value.
+extern const QString GEHEIM_TEXT;
+
+// After put_parameter_pre took a change of INDEX in ZONE: logs the value
+// now in RAM against ALTERWERT (nothing when it did not change).
+void vFkt_AenderungLoggen(T_INTEGER16 index, T_INTEGER16 zone, eDFTexte name, T_INTEGER32 alterWert);

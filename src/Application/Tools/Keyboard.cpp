@@ -1,0 +1,223 @@
+#include "Application/Tools/Keyboard.h"
+
+#include "global.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The 36 character keys in the three layers; "&&" shows one ampersand.
+// clang-format off
+const char *const Ebenen[3][36] = {
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
+     "q", "w", "e", "r", "t", "z", "u", "i", "o", "p",
+     "a", "s", "d", "f", "g", "h", "j", "k", "l",
+     "y", "x", "c", "v", "b", "n", "m"},
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
+     "Q", "W", "E", "R", "T", "Z", "U", "I", "O", "P",
+     "A", "S", "D", "F", "G", "H", "J", "K", "L",
+     "Y", "X", "C", "V", "B", "N", "M"},
+    {"~", "!", "@", "?", "$", "%", "^", "&&", "*", "`",
+     "(", ")", "-", "_", "=", "+", "[", "]", "{", "}",
+     "\\", "|", ";", ":", "'", "\"", "/", "", "",
+     "<", ">", ",", ".", "", "", ""},
+};
+// clang-format on
+
+const char *const Namen[36] = {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8",
+                               "Button9", "Button0", "Buttonq", "Buttonw", "Buttone", "Buttonr", "Buttont", "Buttonz",
+                               "Buttonu", "Buttoni", "Buttono", "Buttonp", "Buttona", "Buttons", "Buttond", "Buttonf",
+                               "Buttong", "Buttonh", "Buttonj", "Buttonk", "Buttonl", "Buttony", "Buttonx", "Buttonc",
+                               "Buttonv", "Buttonb", "Buttonn", "Buttonm"};
+
+QFont Punkte(int pt)
+{
+    QFont f = GemeinsameSchrift();
+    f.setPointSize(pt);
+    return f;
+}
+
+QPushButton *Taste(const QString &text, const char *name, QWidget *parent)
+{
+    auto *t = new QPushButton(text, parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setMinimumWidth(20);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    return t;
+}
+
+} // namespace
+
+Keyboard::Keyboard(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Keyboard"));
+    setWindowTitle(QStringLiteral("Keyboard"));
+    setWindowModality(Qt::ApplicationModal);
+    resize(700, 360);
+
+    auto *spalte = new QVBoxLayout(this);
+    auto *oben = new QHBoxLayout();
+    clear = Taste(QStringLiteral("Clear"), "clear", this);
+    lineEdit = new QLineEdit(this);
+    lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    lineEdit->setFont(Punkte(18));
+    lineEdit->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);\nbackground-color: rgb(255, 255, 255);"));
+    backButton = Taste(QStringLiteral("Back"), "backButton", this);
+    pushButtonClose = Taste(QStringLiteral("Close"), "pushButtonClose", this);
+    for (QPushButton *t : {clear, backButton, pushButtonClose}) {
+        t->setFont(Punkte(14));
+        t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    oben->addWidget(clear);
+    oben->addWidget(lineEdit, 1);
+    oben->addWidget(backButton);
+    oben->addWidget(pushButtonClose);
+    spalte->addLayout(oben);
+
+    auto *gitter = new QGridLayout();
+    gitter->setSpacing(5);
+    QFont zeichenSchrift = GemeinsameSchrift();
+    zeichenSchrift.setPixelSize(30);
+    for (int i = 0; i < 36; ++i) {
+        Zeichen[i] = Taste(QString(), Namen[i], this);
+        Zeichen[i]->setFont(zeichenSchrift);
+        connect(Zeichen[i], &QPushButton::clicked, this, &Keyboard::keyboardHandler);
+    }
+    for (int i = 0; i < 10; ++i) {
+        gitter->addWidget(Zeichen[i], 1, i);
+        gitter->addWidget(Zeichen[10 + i], 2, i);
+    }
+    for (int i = 0; i < 9; ++i)
+        gitter->addWidget(Zeichen[20 + i], 4, i);
+    for (int i = 0; i < 7; ++i)
+        gitter->addWidget(Zeichen[29 + i], 5, i + 1);
+    enterButton = Taste(QStringLiteral("Enter"), "enterButton", this);
+    shiftButton = Taste(QStringLiteral("Shift"), "shift", this);
+    char_2 = Taste(QStringLiteral("Char"), "char_2", this);
+    char_2->setCheckable(true);
+    space = Taste(QStringLiteral("Space"), "space", this);
+    space->setMinimumHeight(50);
+    for (QPushButton *t : {enterButton, shiftButton, char_2, space})
+        t->setFont(Punkte(14));
+    gitter->addWidget(enterButton, 4, 9, 3, 1);
+    gitter->addWidget(shiftButton, 5, 0, 2, 1);
+    gitter->addWidget(char_2, 5, 8, 2, 1);
+    gitter->addWidget(space, 6, 1, 1, 7);
+    spalte->addLayout(gitter, 1);
+    connect(space, &QPushButton::clicked, this, &Keyboard::keyboardHandler);
+
+    connect(clear, &QPushButton::clicked, this, &Keyboard::on_clear_clicked);
+    connect(backButton, &QPushButton::clicked, this, &Keyboard::on_backButton_clicked);
+    connect(pushButtonClose, &QPushButton::clicked, this, &Keyboard::on_pushButtonClose_clicked);
+    connect(enterButton, &QPushButton::clicked, this, &Keyboard::on_enterButton_clicked);
+    connect(shiftButton, &QPushButton::clicked, this, &Keyboard::on_shift_clicked);
+    connect(char_2, &QPushButton::toggled, this, &Keyboard::on_char_2_toggled);
+    connect(lineEdit, &QLineEdit::textChanged, this, &Keyboard::on_lineEdit_textChanged);
+    connect(lineEdit, &QLineEdit::returnPressed, this, &Keyboard::on_lineEdit_returnPressed);
+
+    SetzeGrosseZeichen();
+    lineEdit->setFocus();
+}
+
+void Keyboard::SetzeEbene(int ebene)
+{
+    for (int i = 0; i < 36; ++i)
+        Zeichen[i]->setText(QString::fromUtf8(Ebenen[ebene][i]));
+}
+
+void Keyboard::SetzeKleineZeichen() { SetzeEbene(0); }
+void Keyboard::SetzeGrosseZeichen() { SetzeEbene(1); }
+void Keyboard::SetzeSonderZeichen() { SetzeEbene(2); }
+
+void Keyboard::Zeige() { lineEdit->setText(outputText); }
+
+void Keyboard::setLineEdit(QLineEdit *line)
+{
+    outputLineEdit = line;
+    shift = true;
+    SetzeGrosseZeichen();
+}
+
+void Keyboard::setText(const QString &text)
+{
+    outputText = text;
+    Zeige();
+    shift = true;
+    SetzeGrosseZeichen();
+}
+
+void Keyboard::keyboardHandler()
+{
+    auto *taste = qobject_cast<QPushButton *>(sender());
+    if (!taste)
+        return;
+    const QString t = taste->text();
+    if (taste == space) {
+        outputText.append(QLatin1Char(' '));
+    } else if (t == QLatin1String("&&")) {
+        outputText.append(QLatin1Char('&'));
+    } else if (t == QLatin1String("\\")) {
+        outputText.append(Zeichen[20]->text());
+    } else {
+        // Space, the ampersand and the backslash leave an armed shift alone.
+        outputText.append(t);
+        if (shift) {
+            shift = false;
+            SetzeKleineZeichen();
+        }
+    }
+    Zeige();
+}
+
+void Keyboard::on_clear_clicked()
+{
+    outputText.clear();
+    Zeige();
+}
+
+void Keyboard::on_backButton_clicked()
+{
+    if (outputText.isEmpty())
+        return;
+    outputText.chop(1);
+    Zeige();
+}
+
+void Keyboard::on_pushButtonClose_clicked()
+{
+    emit canceled();
+    close();
+}
+
+void Keyboard::on_enterButton_clicked()
+{
+    if (outputLineEdit)
+        outputLineEdit->setText(outputText);
+    outputText.clear();
+    lineEdit->clear();
+    emit quittiert();
+    close();
+}
+
+void Keyboard::on_shift_clicked()
+{
+    shift = true;
+    SetzeGrosseZeichen();
+}
+
+void Keyboard::on_char_2_toggled(bool an)
+{
+    if (an)
+        SetzeSonderZeichen();
+    else
+        SetzeKleineZeichen();
+}
+
+void Keyboard::on_lineEdit_textChanged(const QString &text) { outputText = text; }
+
+void Keyboard::on_lineEdit_returnPressed() { on_enterButton_clicked(); }

@@ -1,0 +1,246 @@
+// The parameter list: slots of present items, paging, submenus in place and
+// back to the page left, live tiles, secrets, editors at their place, and
+// the level jumps the keypads request.
+
+#include "Application/Anzeigen/AnzeigeKachelEingabe2.h"
+#include "Application/Anzeigen/AnzeigeMenuListe.h"
+#include "Application/Anzeigen/AnzeigeNumbKey2.h"
+#include "Application/Anzeigen/ParameterSperre.h"
+#include "Application/Anzeigen/Tastenfeld.h"
+#include "Application/Menu.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterVorhanden.h"
+#include "Application/Regler/WertText.h"
+#include "Application/Tools/KachelButton.h"
+#include "Application/Tools/Keyboard.h"
+#include "Application/Tools/UserTexte.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+#include "support/Bildschirm.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Liste : public ::testing::Test {
+protected:
+    // A unit with a machine interface: the interface settings are listed.
+    void SetUp() override { put_parameter(EN_INTERFACE_RS485, 0, 1, NUR_RAM, FALSE); }
+    AnzeigeMenuListe *Zeige(const sMenu *menu)
+    {
+        AktMenu = menu;
+        MenuWorker->CreateWindowNewMenu(menu->MenuAnzeigeTyp, &b.fenster, 0);
+        auto *l = dynamic_cast<AnzeigeMenuListe *>(LastWindow);
+        l->setParent(&b.fenster);
+        return l;
+    }
+    // The tile now showing parameter P, paging down until it is on the page.
+    static int Kachel(AnzeigeMenuListe *l, eParameterTabelle p)
+    {
+        for (int seite = 0; seite < 12; ++seite) {
+            for (int m = 0; m < 6; ++m)
+                if (l->ListenEintrag[l->ZeilenOffset + m].IndexPara == p)
+                    return m;
+            l->OnButtonPageDownClicked();
+        }
+        return -1;
+    }
+    static int Vorhanden(const sMenu *menu)
+    {
+        int n = 0;
+        for (int i = 0; i < menu->i32CountOfMenuItems; ++i) {
+            const sMenuItem &it = menu->pMenuItems[i];
+            n += it.ParamIndex < 0 ? ist_eintrag_vorhanden(&it, 0) : ist_parameter_vorhanden(it.ParamIndex, it.Zone, 0);
+        }
+        return n;
+    }
+    Bildschirm b;
+};
+
+TEST_F(Liste, PagesDownToTheLastItemAndNoFurther)
+{
+    const int n = Vorhanden(&MenuKommunikation);
+    ASSERT_GT(n, 6);
+    auto *l = Zeige(&MenuKommunikation);
+    EXPECT_EQ(l->But1->geometry(), QRect(4, 5, 320, 58));
+    EXPECT_EQ(l->But6->geometry(), QRect(4, 315, 320, 58));
+    for (int i = 0; i < 20; ++i)
+        l->OnButtonPageDownClicked();
+    EXPECT_EQ(l->ZeilenOffset, n - 6) << "the last tile shows the last item";
+    EXPECT_FALSE(l->But6->isHidden());
+    EXPECT_GT(l->LevelScrollRad->Level, 0);
+    l->OnButtonUpClicked();
+    EXPECT_EQ(l->ZeilenOffset, n - 7);
+    l->OnButtonPageUpClicked();
+    l->OnButtonPageUpClicked();
+    l->OnButtonPageUpClicked();
+    EXPECT_EQ(l->ZeilenOffset, 0);
+    EXPECT_EQ(l->LevelScrollRad->Level, 0);
+    Bildschirm::Foto(l, QStringLiteral("liste_kommunikation"));
+}
+
+TEST_F(Liste, ShortListHidesTheSpareTilesAndDoesNotPage)
+{
+    const sMenu *kurz = nullptr;
+    for (const sMenu *m : AlleMenues)
+        if (m->MenuAnzeigeTyp == LISTEN_MENU && Vorhanden(m) > 0 && Vorhanden(m) < 6)
+            kurz = m;
+    ASSERT_NE(kurz, nullptr);
+    const int n = Vorhanden(kurz);
+    auto *l = Zeige(kurz);
+    KachelButton *k[6] = {l->But1, l->But2, l->But3, l->But4, l->But5, l->But6};
+    for (int m = 0; m < 6; ++m)
+        EXPECT_EQ(k[m]->isHidden(), m >= n) << m;
+    l->OnButtonPageDownClicked();
+    l->OnButtonDownClicked();
+    EXPECT_EQ(l->ZeilenOffset, 0);
+}
+
+TEST_F(Liste, SubmenuOpensInPlaceAndBackRestoresThePage)
+{
+    put_parameter(GER_KONF_QVM_WQX, 0, 3, NUR_RAM, FALSE); // with distributor 1: the label menu exists
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+    AktMenu = GetNewMenu(&MenuHauptmenu, 0); // basic settings, from the settings menu
+    auto *l = Zeige(AktMenu);
+    int labels = -1;
+    while (labels < 0 && l->ZeilenOffset < 20) {
+        l->OnButtonDownClicked();
+        for (int m = 0; m < 6; ++m)
+            if (l->ListenEintrag[l->ZeilenOffset + m].IndexDF == T1325_LabelsTexteEinstellen)
+                labels = m;
+    }
+    ASSERT_GE(labels, 0);
+    const int seite = l->ZeilenOffset;
+    ASSERT_GT(seite, 0);
+    l->OnButtonEditClicked(labels);
+    EXPECT_EQ(AktMenu, &MenuTexteEinstellen);
+    EXPECT_EQ(LastWindow, l) << "the same screen shows the submenu";
+    EXPECT_EQ(l->ZeilenOffset, 0);
+    Bildschirm::Foto(l, QStringLiteral("liste_bezeichnungen"));
+    l->onButtonZurueckClicked();
+    EXPECT_EQ(AktMenu, &MenuBasic);
+    EXPECT_EQ(l->ZeilenOffset, seite) << "the page left";
+    l->onButtonZurueckClicked();
+    EXPECT_EQ(AktMenu, &MenuHauptmenu);
+    EXPECT_NE(LastWindow, l) << "the settings menu is a screen of its own";
+}
+
+TEST_F(Liste, TilesShowNameValueAndLimitsSecretsAsStars)
+{
+    put_parameter(SOLLWERT1, 0, 45, NUR_RAM, FALSE);
+    put_parameter(VNC_PASSWD, 0, 4321, NUR_RAM, FALSE);
+    auto *l = Zeige(&MenuRegelung);
+    const int m = Kachel(l, SOLLWERT1);
+    ASSERT_GE(m, 0);
+    KachelButton *k = PB.at(m);
+    EXPECT_FALSE(k->IstMenu);
+    EXPECT_FALSE(k->IstTextPara);
+    QString erwartet;
+    CreateZahlenString(45, i8Fkt_GetScanExp(SOLLWERT1), erwartet, SOLLWERT1, true, TRUE);
+    EXPECT_EQ(k->TextUnten, erwartet);
+    EXPECT_FALSE(k->MinValue.isEmpty());
+    EXPECT_FALSE(k->MaxValue.isEmpty());
+
+    auto *kom = Zeige(&MenuKommunikation);
+    const int v = Kachel(kom, VNC_PASSWD);
+    if (v >= 0) {
+        EXPECT_EQ(PB.at(v)->TextUnten, GEHEIM_TEXT);
+        EXPECT_FALSE(PB.at(v)->TextUnten.contains(QStringLiteral("4321")));
+    }
+}
+
+TEST_F(Liste, EditorsOpenBesideTheListAndReplaceEachOther)
+{
+    auto *l = Zeige(&MenuRegelung);
+    const int sp1 = Kachel(l, SOLLWERT1), sp2 = Kachel(l, SOLLWERT2);
+    ASSERT_GE(sp1, 0);
+    l->OnButtonEditClicked(sp1);
+    ASSERT_NE(l->NumericKeyField, nullptr);
+    EXPECT_EQ(l->LastWindow, l->NumericKeyField);
+    EXPECT_EQ(l->NumericKeyField->geometry(), QRect(396, 5, 400, 380));
+    EXPECT_FALSE(PB.at(sp1)->bDeactivated);
+    QPointer<QWidget> erster = l->LastWindow;
+    l->OnButtonEditClicked(sp2);
+    EXPECT_TRUE(PB.at(sp1)->bDeactivated);
+    EXPECT_FALSE(PB.at(sp2)->bDeactivated);
+    Bildschirm::Aufraeumen();
+    EXPECT_TRUE(erster.isNull()) << "the first keypad is gone";
+    // Typing shows on the tile.
+    l->NumericKeyField->onPushButton_7_clicked();
+    EXPECT_EQ(PB.at(sp2)->TextUnten, QStringLiteral("7"));
+    Bildschirm::Foto(l, QStringLiteral("liste_tastenfeld"));
+    l->OnButtonPageDownClicked();
+    EXPECT_EQ(l->LastWindow, nullptr) << "paging closes the editor";
+
+    auto *kom = Zeige(&MenuKommunikation);
+    const int pro = Kachel(kom, SIO_PROTOKOLL);
+    kom->OnButtonEditClicked(pro);
+    ASSERT_NE(kom->AnzKachelEingabe, nullptr);
+    EXPECT_EQ(kom->AnzKachelEingabe->geometry(), QRect(396, 5, 400, 380));
+    Bildschirm::Foto(kom, QStringLiteral("liste_auswahl"));
+}
+
+TEST_F(Liste, DisplayOnlyTileOpensNothingAndRefreshesLive)
+{
+    put_parameter(SIO_PROTOKOLL, 0, 11, NUR_RAM, FALSE);
+    auto *l = Zeige(&MenuKommunikation);
+    const int m = Kachel(l, FELDBUS_STATUS);
+    ASSERT_GE(m, 0);
+    l->OnButtonEditClicked(m);
+    EXPECT_EQ(l->LastWindow, nullptr);
+    put_parameter(FELDBUS_STATUS, 0, 2, NUR_RAM, FALSE);
+    for (int i = 0; i < 6; ++i)
+        l->TimingUpdate();
+    EXPECT_EQ(PB.at(m)->TextUnten, AnzeigeMenuListe::sFkt_WertText(FELDBUS_STATUS, ALLG, 2));
+}
+
+TEST_F(Liste, LabelComesFromTheTextKeyboardAndAnEmptyTextKeepsIt)
+{
+    Bezeichnung = new UserTexte();
+    Bezeichnung->LadeUserTexte();
+    AktMenu = &MenuBasic;
+    AktMenu = GetNewMenu(&MenuBasic, 10);
+    ASSERT_EQ(AktMenu, &MenuTexteEinstellen);
+    put_parameter(GER_KONF_QVM_WQX, 0, 3, NUR_RAM, FALSE); // with distributor 1
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+    auto *l = Zeige(&MenuTexteEinstellen);
+    int m = -1;
+    for (int i = 0; i < 6 && m < 0; ++i)
+        if (dr_parameter[qMax(0, int(l->ListenEintrag[i].IndexPara))].StatusAnzeige & ANZEIGE_TEXT &&
+            l->ListenEintrag[i].IndexPara >= 0)
+            m = i;
+    if (m < 0)
+        GTEST_SKIP() << "no label item present";
+    const int zone = l->ListenEintrag[m].Index_Zone;
+    l->OnButtonEditClicked(m);
+    l->lineEditkeyboard->setText(QStringLiteral("Auswerfer"));
+    l->lineEditkeyboard->on_enterButton_clicked();
+    EXPECT_EQ(Bezeichnung->BezeichnungTextListe.at(zone), QStringLiteral("Auswerfer"));
+    l->OnButtonEditClicked(m);
+    l->lineEditkeyboard->on_clear_clicked();
+    l->lineEditkeyboard->on_enterButton_clicked();
+    EXPECT_EQ(Bezeichnung->BezeichnungTextListe.at(zone), QStringLiteral("Auswerfer"));
+    delete Bezeichnung;
+    Bezeichnung = nullptr;
+}
+
+TEST_F(Liste, LevelRequestOpensTheServiceAndFactoryLevels)
+{
+    auto *l = Zeige(&MenuRegelung);
+    u8SonderBefehl = 1;
+    l->TimingUpdate();
+    EXPECT_EQ(AktMenu, &MenuServiceEbeneQzm);
+    EXPECT_EQ(u8SonderBefehl, 0);
+    EXPECT_EQ(LastWindow, l);
+    u8SonderBefehl = 2;
+    l->TimingUpdate();
+    EXPECT_EQ(AktMenu, &MenuWerksparameter);
+    EXPECT_EQ(i32Fkt_MenuVerlaufTiefe(), 0) << "levels leave no history";
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The device functions: key states from the parameters and the edit lock,
+// switching, and the distributor-only configuration.
+
+#include "Application/Anzeigen/AnzeigeSettings.h"
+#include "Application/Menu.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+#include "support/Bediener.h"
+#include "support/Bildschirm.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Funktionen : public ::testing::Test {
+protected:
+    // Cooling released: cool-down off is then ruled by the key lock alone.
+    void SetUp() override { put_parameter(EN_COOL, 0, 1, NUR_RAM, FALSE); }
+    void TearDown() override { LOC_Status = 0; }
+    AnzeigeSettings *Zeige()
+    {
+        AktMenu = &MenuGeraetefunktion;
+        MenuWorker->CreateWindowNewMenu(GERAETEFU_MENU, &b.fenster, 0);
+        auto *s = dynamic_cast<AnzeigeSettings *>(LastWindow);
+        s->setParent(&b.fenster);
+        return s;
+    }
+    Bildschirm b;
+};
+
+TEST_F(Funktionen, KeysShowTheirFunctionsAndSwitchThem)
+{
+    put_parameter(ALARM_LIMIT, 0, T_INTEGER16(get_scan_grenze(ALARM_LIMIT, 0, false)), NUR_RAM, FALSE);
+    auto *s = Zeige();
+    EXPECT_EQ(s->ButtonAlarmValue->geometry(), QRect(110, 50, 87, 88));
+    EXPECT_EQ(s->ButtonDavOzer->geometry(), QRect(602, 190, 87, 88));
+    EXPECT_FALSE(s->ButtonAlarmValue->isAktive) << "alarm value off";
+    EXPECT_EQ(s->ButtonAlarmValue->On_Picture.size(), QSize(87, 88));
+    Bildschirm::Foto(s, QStringLiteral("geraetefunktionen"));
+    // Cool-down off has no rule but the key lock: it toggles.
+    const int vorher = para(OFF_KONFIG);
+    if (!s->ButtonKuehlenAus->isPseudoDisabled) {
+        s->OnPushButton_pumpennachlauf_clicked();
+        EXPECT_EQ(para(OFF_KONFIG), vorher ? 0 : 1);
+        EXPECT_EQ(s->ButtonKuehlenAus->isAktive, para(OFF_KONFIG) != 0);
+    }
+}
+
+TEST_F(Funktionen, LockedKeyLooksDisabledAndATapOnlyShowsTheMessage)
+{
+    LOC_Status = 1;
+    auto *s = Zeige();
+    EXPECT_TRUE(s->ButtonKuehlenAus->isPseudoDisabled);
+    EXPECT_TRUE(s->ButtonKuehlenAus->isEnabled()) << "still takes taps";
+    const int vorher = para(OFF_KONFIG);
+    Bediener bediener(Bediener::Rechts);
+    s->OnPushButton_pumpennachlauf_clicked();
+    ASSERT_EQ(bediener.gesehen.size(), 1u);
+    EXPECT_EQ(bediener.gesehen[0], TextVon(T124_ParameterGesperrt));
+    EXPECT_EQ(para(OFF_KONFIG), vorher);
+    LOC_Status = 0;
+    for (int i = 0; i < 9; ++i)
+        s->on_timer();
+    EXPECT_FALSE(s->ButtonKuehlenAus->isPseudoDisabled) << "one refresh cycle later";
+}
+
+TEST_F(Funktionen, DistributorOnlyLeavesTheRemoteKey)
+{
+    put_parameter(GER_KONF_QVM_WQX, 0, 3, NUR_RAM, FALSE);
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+    auto *s = Zeige();
+    EXPECT_TRUE(s->ButtonRemote->isEnabled());
+    for (OnOffButton *t : {s->ButtonAlarmValue, s->ButtonLeckstopp, s->ButtonLeeren, s->ButtonKuehlenAus,
+                           s->ButtonPumpenSteuerung, s->ButtonOptimierung, s->ButtonWasserWechsel, s->ButtonDavOzer})
+        EXPECT_FALSE(t->isEnabled());
+}
+
+TEST_F(Funktionen, WaterChangeKeyFollowsTheRunAndIgnoresTapsMeanwhile)
+{
+    auto *s = Zeige();
+    wasser_wechsel_systemverschluss_flag = true;
+    for (int i = 0; i < 9; ++i)
+        s->on_timer();
+    EXPECT_TRUE(s->ButtonWasserWechsel->isAktive);
+    start_wasserwechsel = 0;
+    s->OnPushButton_WasserWechsel_clicked();
+    EXPECT_EQ(start_wasserwechsel, 0);
+    wasser_wechsel_systemverschluss_flag = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FunktionenTexte, LabelsFitUnderTheirKeysInEveryLanguage)
+{
+    Bildschirm b;
+    const eDFTexte texte[] = {T627_MenueDirektAlarmWert,       T628_MenueDirektLeckstopp,
+                              T629_MenueDirektKommuniKation,   T630_MenueDirektFormEntleerung,
+                              T632_MenueDirektKuehlenAus,      T633_MenueDirektPumpenSteuerung,
+                              T634_MenueDirektSelbstOptimierung, T635__MenueDirektWasserWechsel,
+                              T636_MenueDirektDavOzer};
+    QFont f = GemeinsameSchrift();
+    f.setPixelSize(15);
+    const QFontMetrics fm(f);
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        for (eDFTexte t : texte) {
+            const QString text = sFkt_DfText(t, DF_GANZ);
+            const QRect noetig = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, text);
+            EXPECT_LE(noetig.width(), 120) << sprache << " " << qPrintable(text);
+            EXPECT_LE(noetig.height(), 36) << sprache << " " << qPrintable(text);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "support/Bildschirm.h"
+
+#include "Application/Anzeigen/BedienerAnfragen.h"
+#include "Application/Anzeigen/ParameterSperre.h"
+#include "Application/Menu.h"
+#include "Application/PC/DataFlash.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/LogParaWrite.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+#include "platform/DevicePath.h"
+#include "support/ParameterUmgebung.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+
+Bildschirm::Bildschirm()
+{
+    const QString quelle = qEnvironmentVariable("ZRP2_BUILD_DIR") + QStringLiteral("/data/DataFlash.bin");
+    QDir().mkpath(platform::applicationDir());
+    QFile::copy(quelle, platform::applicationDir() + QStringLiteral("/DataFlash.bin"));
+    vFkt_ResetSprachen();
+    PC_InitDataFlash();
+    i32Fkt_InitSprachen(0);
+    SetzeParameterZurueck();
+    vFkt_MenuAufStartZustand();
+    vAnfragenAufStartZustand();
+    u8SonderBefehl = 0;
+    LogParaFileInit();
+    if (!MenuWorker)
+        MenuWorker = new QtMenue();
+    LastWindow = nullptr;
+    fenster.resize(800, 480);
+}
+
+Bildschirm::~Bildschirm()
+{
+    Aufraeumen();
+    LastWindow = nullptr;
+    vFkt_MenuAufStartZustand();
+    vFkt_ResetSprachen();
+}
+
+void Bildschirm::Aufraeumen() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void Bildschirm::Foto(QWidget *widget, const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(ordner);
+    widget->grab().save(ordner + QStringLiteral("/") + name + QStringLiteral(".png"));
+}
+
+void Bildschirm::Zugang() const
+{
+    root.write(QStringLiteral("/home/root/zugang.conf"),
+               "service=123.45\nschluessel=ein-langer-testschluessel-0001\n");
+    QFile::setPermissions(sFkt_ZugangsDatei(), QFile::ReadOwner | QFile::WriteOwner);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the screen tests share: the unit's own language file loaded (German,
+// language 0), a known parameter state, the menus at process start, the
+// screen factory and a main-window stand-in of 800x480. Screenshots of
+// screens go to <build>/screenshots for review.
+
+#include "support/HostRoot.h"
+
+#include <QString>
+#include <QWidget>
+
+class Bildschirm {
+public:
+    Bildschirm();
+    ~Bildschirm();
+
+    // Writes the rendered WIDGET as NAME.png under the screenshot folder.
+    static void Foto(QWidget *widget, const QString &name);
+    // Deletes the screens scheduled for deletion.
+    static void Aufraeumen();
+    // The provisioning file with the service code "123.45".
+    void Zugang() const;
+
+    HostRoot root;
+    QWidget fenster;
+};
