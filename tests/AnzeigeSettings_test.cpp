@@ -3,6 +3,7 @@
 
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Menu.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ReglerPlatzhalter.h"

@@ -3,6 +3,7 @@
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Menu.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
