@@ -131,6 +131,8 @@ TEST_F(AblaufTest, ExternalContactSwitchesOffAndOnAgainOnlyWithManOn)
 TEST_F(AblaufTest, OffKeyStartsTheCoolDownOrTheEmptyingInstead)
 {
     h.start();
+    h.sim().setChannel(0, 80.0); // above T_ABSENK: the cool-down holds
+    h.run(2.0);
     setze(OFF_KONFIG, 1);
     Taste(TASTE_EIN, 0.1);
     Taste(TASTE_AUS, 0.1);
@@ -145,12 +147,14 @@ TEST_F(AblaufTest, OffKeyStartsTheCoolDownOrTheEmptyingInstead)
     setze(OFF_KONFIG, 0);
     setze(CHANGE_STATUS, 1);
     setze(CHANGE_TIME, 60);
+    setze(EN_DRAINING, 1);
     Taste(TASTE_EIN, 0.1);
     EXPECT_FALSE(off_60_flag) << "switching on from off ends the cool-down";
     Taste(TASTE_AUS, 0.1);
     Durchlauf();
     EXPECT_TRUE(ses_ein_flag) << "the emptying switches off at its end";
-    EXPECT_EQ(arburg_change_start, 1);
+    EXPECT_TRUE(change_aktiv);
+    EXPECT_TRUE(fo_60_flag) << "it cools down first";
     EXPECT_EQ(arburg_change_stop, 0);
 
     // While off, an off request leaves no emptying pending for the next
@@ -239,16 +243,19 @@ TEST_F(AblaufTest, AnySwitchOnAbortsAnInterruptedEmptying)
         T_UNSIGNED8 zustand;
         T_UNSIGNED8 kommando;
     };
+    setze(EN_DRAINING, 1);
     for (const Fall f : {Fall{4, 50}, Fall{2, 50}, Fall{0, 0}}) {
         setze(CONTROL_ON, 0);
         Durchlauf();
         cm_formentleerung = 0;
         steuer_flag = f.zustand; // the unit was switched off in this state
+        change_flag = true;
         // A remote interface switches on by writing CONTROL_ON.
         put_parameter_pre(CONTROL_ON, 0, 1, SPEICHERN, false, true);
         Durchlauf();
         EXPECT_TRUE(ses_ein_flag);
-        EXPECT_EQ(cm_formentleerung, f.kommando) << int(f.zustand);
+        EXPECT_EQ(steuer_flag, 0) << int(f.zustand);
+        EXPECT_EQ(change_flag, f.kommando != 50) << "the abort clears the emptied state";
     }
     steuer_flag = 0;
 }

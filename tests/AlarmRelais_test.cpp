@@ -8,6 +8,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/AlarmRelais.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Formentleerung.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
@@ -97,13 +98,19 @@ TEST_F(RelaisTest, WarningRelayAndA300msLampEveryFiveSeconds)
 TEST_F(RelaisTest, FlowAlarmLocksHeatingAfter3s)
 {
     Einschalten();
-    Ausloesen(AL_DURCHFLUSS_MIN);
+    // Flow measured, and a minimum flow above the pump's flow.
+    put_parameter_pre(EN_FLOW, 0, 1, NUR_RAM, false, true);
     h.run(3.0);
+    setze(ALARM_FLOW, get_parameter(ISTWERT_DURCHFLUSS, 0, LESE_RAM) * 2);
+    for (int i = 0; i < 400 && !bFkt_AlarmAktiv(AL_DURCHFLUSS_MIN); ++i)
+        h.step(5);
+    ASSERT_TRUE(bFkt_AlarmAktiv(AL_DURCHFLUSS_MIN));
+    h.run(2.9);
     EXPECT_FALSE(status_lock_heat);
-    h.run(1.0);
+    h.run(1.2);
     EXPECT_TRUE(status_lock_heat) << "after more than 3 s";
-    QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_MIN, 1);
-    h.run(1.0);
+    setze(ALARM_FLOW, 0);
+    h.run(2.0);
     EXPECT_FALSE(status_lock_heat);
 }
 
@@ -183,7 +190,11 @@ TEST_F(RelaisTest, TimeSwitchOffTimeEmptiesOrCoolsDownFirst)
     vSetzeSchaltuhrZeitquelle(&TestUhr);
     setze(SCHALTUHR_EIN, 1);
     setze(TIMER_OFF_MON, 12 * 60);
+    setze(EN_DRAINING, 1);
+    setze(CHANGE_TIME, 60);
     Einschalten();
+    h.sim().setChannel(0, 80.0); // above T_ABSENK: emptying and cool-down cool first
+    h.run(3.0);
     struct Fall {
         T_INTEGER16 change, offKonfig;
         bool leeren, abkuehlen, ein;
@@ -191,14 +202,17 @@ TEST_F(RelaisTest, TimeSwitchOffTimeEmptiesOrCoolsDownFirst)
     for (const Fall &f : {Fall{1, 0, true, false, true}, Fall{0, 1, false, true, true}, Fall{0, 0, false, false, false}}) {
         setze(CHANGE_STATUS, f.change);
         setze(OFF_KONFIG, f.offKonfig);
-        arburg_change_start = 0;
-        arburg_off_60_start = 0;
+        steuer_flag = 0; // what the case before started
+        change_aktiv = false;
+        fo_60_flag = false;
+        off_60_flag = false;
+        setze(OFF_STATUS, 0);
         uhrZeit = Zeit(1, 11, 59);
         h.run(0.1);
         uhrZeit = Zeit(1, 12, 0);
         h.run(0.1);
-        EXPECT_EQ(arburg_change_start, f.leeren ? 1 : 0) << f.change << f.offKonfig;
-        EXPECT_EQ(arburg_off_60_start, f.abkuehlen ? 1 : 0) << f.change << f.offKonfig;
+        EXPECT_EQ(bool(change_aktiv), f.leeren) << f.change << f.offKonfig;
+        EXPECT_EQ(bool(off_60_flag), f.abkuehlen) << f.change << f.offKonfig;
         EXPECT_EQ(ses_ein_flag, f.ein) << f.change << f.offKonfig;
     }
 }

@@ -70,15 +70,17 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vNiveauPumpeZuruecksetzen();
     vSollwertAuswahlZuruecksetzen();
     vAlarmRelaisZuruecksetzen();
+    vProzessAlarmeZuruecksetzen();
+    vFormentleerungZuruecksetzen();
+    vBetriebsstundenZuruecksetzen();
+    vDavozerChillerZuruecksetzen();
     vSetzeSchaltuhrZeitquelle(nullptr);
-    for (auto *f : {&diagnose_aktiv, &bDiagnose_AK_Abkuehlen, &vorschuetz_flag, &status_lock_cool_kaskade,
-                    &status_lock_heat_kaskade, &m_OutHeatDavozer, &bOutHeatDavozerDelayed, &EntleerenGestartet,
-                    &closed_flag})
-        *f = false;
-    direct_status = 0;
-    steuer_flag = 0;
-    m_DavOzerAktiv = 0;
+    diagnose_aktiv = false;
+    bDiagnose_AK_Abkuehlen = false;
     SPI_Status.u8_Machine2 = 0;
+    SPI_Status.u8_Common = 0;
+    SPI_Status.u8_ProcessMachine1 = 0;
+    SPI_Status.u16_Process = 0;
     WatchdogCounterIstwertOpcUa = 0;
     vWasserVerteilerBilderZuruecksetzen();
     vFkt_MBIO_SetzeSender(&UnitHarness::send);

@@ -440,6 +440,8 @@ void vFkt_NachfuellenFlagFuerArburg()
         arburg_st_al2.fetch_and(T_UNSIGNED8(~0x20));
 }
 
+void vNachfuellZaehlerLoeschen() { NachfuellZaehlerLoeschen(); }
+
 void vNiveauPumpeZuruecksetzen()
 {
     Kommando_Niveau = 0;

@@ -71,5 +71,9 @@ void filling_OK_flow_OK_bestimmen();
 // Refill request bit of the machine interface; once a second.
 void vFkt_NachfuellenFlagFuerArburg();
 
+// Clears the refill counters of the leak detection (an emptying that is
+// aborted after its valve phase refills the circuit).
+void vNachfuellZaehlerLoeschen();
+
 // Back to the state of process start. For tests.
 void vNiveauPumpeZuruecksetzen();
