@@ -4,6 +4,7 @@
 // Parameters are stored before the start through the unit's own store.
 #include "Application/Regler/Drproto.h"
 #include "support/ChipAnlage.h"
+#include "support/LaufendeEinheit.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QElapsedTimer>
@@ -82,6 +83,11 @@ TEST(ProfibusEinheit, MasterConfiguresTheUnitAndExchangesData)
     EXPECT_EQ(quint8(e[0]), 0);        // set point taken
     EXPECT_EQ(quint8(e[16]) & 0x80, 0); // remote mode
     EXPECT_EQ(quint8(e[114]), quint8(i8Fkt_GetScanExp(SOLLWERT1)));
+    // Stored: value, copy and complement in the EEPROM.
+    const T_UNSIGNED16 w = T_UNSIGNED16(soll);
+    EXPECT_TRUE(Anlage::warte([&] {
+        return EepromTripel(a.root, SOLLWERT1) == std::array<T_UNSIGNED16, 3>{w, w, T_UNSIGNED16(~w)};
+    }, 10000));
 
     // The unit was switched on: CONTROL_ON (code 143) reads 1.
     a.dp(ausgabe(soll, "020110008F000000"));
@@ -89,6 +95,12 @@ TEST(ProfibusEinheit, MasterConfiguresTheUnitAndExchangesData)
         const QByteArray e = a.eingabe();
         return e.size() == 115 && quint8(e[107]) == 2 && quint8(e[111]) == 143 && quint8(e[113]) == 1;
     }, 10000)) << a.dp("in?").toStdString();
+    // ... and runs: the state byte's bits 0-1 say on.
+    EXPECT_TRUE(Anlage::warte([&] {
+        const QByteArray e = a.eingabe();
+        return e.size() > 16 && (quint8(e[16]) & 0x03) == 1;
+    }, 10000))
+        << a.dp("in?").toStdString();
 
     // A set point above SP_MAX: byte 0 reports it, nothing is written.
     a.dp(ausgabe(spMax + 1, "0301100021000000"));

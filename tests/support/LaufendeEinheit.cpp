@@ -104,12 +104,12 @@ QString LaufendeEinheit::MasterPort() const
     return root_.file(QStringLiteral("/dev/maschine"));
 }
 
-std::array<T_UNSIGNED16, 3> LaufendeEinheit::Tripel(T_INTEGER16 index) const
+std::array<T_UNSIGNED16, 3> EepromTripel(const HostRoot &root, T_INTEGER16 index)
 {
     // Parameters up to address 1000 lie in the board's EEPROM, three
     // little-endian words at word 3 x address.
     const T_INTEGER16 a = dr_parameter[index].earom_adr;
-    const QByteArray bild = root_.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
+    const QByteArray bild = root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
     std::array<T_UNSIGNED16, 3> t{};
     for (int k = 0; k < 3; ++k) {
         const int i = 2 * (3 * a + k);

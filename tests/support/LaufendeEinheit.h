@@ -17,6 +17,10 @@
 #include <initializer_list>
 #include <utility>
 
+// The stored triple (value, copy, complement) of parameter INDEX of zone 0
+// in the board EEPROM file under ROOT.
+std::array<T_UNSIGNED16, 3> EepromTripel(const HostRoot &root, T_INTEGER16 index);
+
 class LaufendeEinheit {
 public:
     // BUILDDIR holds bin/ZRP2 and bin/unit-sim.
@@ -40,7 +44,7 @@ public:
     QString MasterPort() const;
     // The stored triple (value, copy, complement) of a parameter of zone 0,
     // read from the EEPROM file as the unit left it.
-    std::array<T_UNSIGNED16, 3> Tripel(T_INTEGER16 index) const;
+    std::array<T_UNSIGNED16, 3> Tripel(T_INTEGER16 index) const { return EepromTripel(root_, index); }
     QString Log() const;
     const HostRoot &root() const { return root_; }
 
