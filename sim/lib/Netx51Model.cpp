@@ -254,4 +254,17 @@ void Netx51Model::hostFlagsWritten(bool system)
     postNext(system);
 }
 
+void NetxFirmware::showState(Netx51Model &chip, bool running, bool busOn, bool connected)
+{
+    uint32_t cos = NCOS_READY;
+    if (running)
+        cos |= NCOS_RUNNING;
+    if (running && busOn)
+        cos |= NCOS_BUS_ON;
+    if (running && busOn && connected)
+        cos |= NCOS_COMMUNICATING;
+    chip.setNetxCos(cos);
+    chip.refreshInput();
+}
+
 } // namespace sim

@@ -67,6 +67,12 @@ public:
     // A command that answered "" waits for the unit: its answer once there
     // (then "" again), "" while it waits.
     virtual std::string pending() { return std::string(); }
+
+protected:
+    // Shows the channel's state to the host (ready, then running, bus on and
+    // communicating, each only with the one before) and refreshes the input
+    // area.
+    static void showState(Netx51Model &chip, bool running, bool busOn, bool connected);
 };
 
 class Netx51Model {

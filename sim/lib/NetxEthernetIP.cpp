@@ -76,16 +76,7 @@ void NetxEthernetIP::start(Netx51Model &chip)
 
 void NetxEthernetIP::update()
 {
-    const bool running = configured_ && running_;
-    uint32_t cos = NCOS_READY;
-    if (running)
-        cos |= NCOS_RUNNING;
-    if (running && busOn_)
-        cos |= NCOS_BUS_ON;
-    if (running && busOn_ && connected_)
-        cos |= NCOS_COMMUNICATING;
-    chip_->setNetxCos(cos);
-    chip_->refreshInput();
+    showState(*chip_, configured_ && running_, busOn_, connected_);
 }
 
 void NetxEthernetIP::hostCos(uint32_t cos)

@@ -28,16 +28,7 @@ void NetxProfinet::start(Netx51Model &chip)
 
 void NetxProfinet::update()
 {
-    const bool running = stackOn_ && configured_;
-    uint32_t cos = NCOS_READY;
-    if (running)
-        cos |= NCOS_RUNNING;
-    if (running && busOn_)
-        cos |= NCOS_BUS_ON;
-    if (running && busOn_ && connected_)
-        cos |= NCOS_COMMUNICATING;
-    chip_->setNetxCos(cos);
-    chip_->refreshInput();
+    showState(*chip_, stackOn_ && configured_, busOn_, connected_);
 }
 
 void NetxProfinet::hostCos(uint32_t cos)
