@@ -408,8 +408,9 @@ TEST(E66Geraet, PythonCanMasterWithAndWithoutRelease)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString wurzel = root.path();
-    // CANopen, node 5, 500 kbit/s, released for remote control.
-    speichere(wurzel, {{SIO_PROTOKOLL, 10}, {SIO_ADRESSE, 5}, {CAN_BAUDRATE, 5}, {SIO_REMOTE_STATUS, 1}});
+    // CANopen, node 5, 500 kbit/s, released for remote control, flow measured.
+    speichere(wurzel,
+              {{SIO_PROTOKOLL, 10}, {SIO_ADRESSE, 5}, {CAN_BAUDRATE, 5}, {SIO_REMOTE_STATUS, 1}, {EN_FLOW, 1}});
 
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -39,15 +39,24 @@ def sende(bus, cob, daten):
 
 
 class Sdo:
-    """SDO client of node NODE."""
+    """SDO client of node NODE. Frames of other objects that arrive while it
+    waits for an answer are kept in `uebergangen` (the newest 200)."""
 
     def __init__(self, bus, node):
         self.bus = bus
         self.node = node
+        self.uebergangen = []
 
     def anfrage(self, daten):
         sende(self.bus, 0x600 + self.node, daten)
-        return warte(self.bus, ist(0x580 + self.node), 2.0)
+        antwort = 0x580 + self.node
+
+        def pruefe(m):
+            if m.arbitration_id == antwort:
+                return True
+            self.uebergangen = self.uebergangen[-199:] + [m]
+            return False
+        return warte(self.bus, pruefe, 2.0)
 
     def lesen(self, index, sub):
         """Value bytes, the abort code as an int, or None without answer."""

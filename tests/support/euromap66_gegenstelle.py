@@ -54,6 +54,17 @@ def lesen(index, sub):
     return w[0] if len(w) == 1 else int.from_bytes(w, "little", signed=True)
 
 
+def bis(index, sub, wert, frist):
+    """Reads until the object holds WERT or FRIST seconds have passed; the
+    last value read."""
+    ende = time.monotonic() + frist
+    v = lesen(index, sub)
+    while v != wert and time.monotonic() < ende:
+        time.sleep(0.1)
+        v = lesen(index, sub)
+    return v
+
+
 def schreiben(index, sub, wert, n):
     return sdo.schreiben(index, sub, list(struct.pack("<i", wert)[:n]))
 
@@ -145,8 +156,45 @@ simulator("clear break 0")
 n = sammle(bus, ist(EMCY), 3.0)
 melde([bytes(m.data).hex() for m in n] == ["0000000000000000"], "notruf-zurueck", [bytes(m.data).hex() for m in n])
 
+# Low flow with flow measurement on: block 7, linked to the minimum-flow
+# alarm, goes active; with its action bit 0 set, its emergency comes.
+melde(lesen(0x6568, 1) == 3, "block7-typ-3")
+r = schreiben(0x756A, 1, 100, 2)  # in 0.1 l/min
+melde(r == 0, "block7-grenze-10-l-min", hx(r))
+melde(lesen(0x656D, 1) == 0, "block7-inaktiv")
+antwort = simulator("set 5 2")
+v = bis(0x656D, 1, 1, 20.0)
+melde(v == 1, "block7-aktiv", "%s flow %s: %s" % (antwort, lesen(0x3050, 1), v))
+v = lesen(0x6600, 1)
+melde(isinstance(v, int) and v & 0x40, "bloecke-1-8-bit-6", hx(v))
+sdo.uebergangen = []
+r = schreiben(0x6569, 1, 0x01, 1)
+n = [bytes(m.data).hex() for m in sdo.uebergangen + sammle(bus, ist(EMCY), 3.0) if m.arbitration_id == EMCY]
+melde(r == 0 and n == ["16ffa10100000000"], "notruf-block7", "%s %s" % (hx(r), n))
+schreiben(0x6569, 1, 0x00, 1)
+simulator("set 5 auto")
+v = bis(0x656D, 1, 0, 20.0)
+melde(v == 0, "block7-wieder-inaktiv", v)
+
+# Blocks 1 to 3 judge their inputs themselves (type 18: at or above the
+# level, once the input has been below it). A level above every input arms
+# them, one below activates them; the machine then resets blocks 1 and 3.
+for b in range(3):
+    r1 = schreiben(0x6508 + 16 * b, 1, 18, 1)
+    r2 = schreiben(0x750A + 16 * b, 1, 3000, 2)
+    melde(r1 == 0 and r2 == 0, "block%d-typ-18" % (b + 1), "%s %s" % (hx(r1), hx(r2)))
+time.sleep(1.0)
+for b in range(3):
+    schreiben(0x750A + 16 * b, 1, -1000, 2)
+zustaende = [bis(0x650D + 16 * b, 1, 1, 3.0) for b in range(3)]
+melde(zustaende == [1, 1, 1], "bloecke-1-3-aktiv", zustaende)
 r = schreiben(0x6611, 1, 0x05, 1)
 melde(r == 0, "reset-bloecke-1-3", hx(r))
+time.sleep(1.0)
+zustaende = [lesen(0x650D + 16 * b, 1) for b in range(3)]
+melde(zustaende == [0, 1, 0], "bloecke-1-und-3-zurueckgesetzt", zustaende)
+v = lesen(0x6600, 1)
+melde(isinstance(v, int) and v & 0x07 == 0x02, "bloecke-1-8-nach-reset", hx(v))
 
 bus.shutdown()
 sys.exit(1 if canopen_meister.fehler else 0)
