@@ -3,6 +3,7 @@
 // waits: the parameter table and access layer are real, the EEPROMs,
 // alarms, chip and sequence control are not there.
 #include "FeldbusUmgebung.h"
+#include "ParameterNachbarn.h"
 
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
@@ -21,10 +22,7 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 
-#include <QString>
-
 sAlarmVariablen AlVar[AL_MAX];
-sIoDatenKarteIn stIoDatenKarteIn[10];
 std::atomic<T_INTEGER16> zone_max_display{1};
 std::atomic<T_UNSIGNED8> reset_verz{0};
 std::atomic<bool> bDpUpdateFlag{false};
@@ -42,28 +40,16 @@ std::atomic<T_UNSIGNED16> FuehlerfehlerWV_Temperatur{0};
 USER_STRUC user_sys;
 QMutex ProfibusMutex;
 
-void LogS(const QString &) {}
 void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
 T_UNSIGNED8 u8fkt_BusRdBuf(T_UNSIGNED16) { return 0; }
-void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
-void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
-T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
-void load_mb_konstanten(T_INTEGER16) {}
 void update_status(T_INTEGER16) {}
 void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
-T_INTEGER16 earom_read(T_INTEGER16) { return 0; }
-T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
-T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
-T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
 void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void FeldbusAnfang(T_UNSIGNED8 auswahl)
 {
+    ParameterAufAnfangswerte();
     for (auto &z : rz) {
-        for (int i = 0; i < PARAMETER_MAX_2; ++i)
-            z.anz_parameter[i] = dr_parameter[i].initial_wert;
         z.optphase = 0;
         z.opt_sio = 0;
         z.w = 2000;
@@ -101,7 +87,6 @@ bool FeldbusParameterInGrenzen()
                 return false;
     return true;
 }
-void vFkt_BerechneAlleMesswerte() {}
 // The serial protocols beside the shared remote access are never run here.
 std::atomic<bool> sio_Resbit{false};
 std::atomic<bool> asammel_flag{false};

@@ -14,6 +14,8 @@
 //   1  RPDO (record byte bits 2-3: 1 to 4): length byte (0 to 8), data
 //   2  refresh calls: 1 + (record byte >> 2) % 8
 //   3  SDO read: entry (2 bytes), sub-index byte
+#include "ParameterNachbarn.h"
+
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/AlarmRelais.h"
@@ -54,20 +56,7 @@ std::atomic<T_UNSIGNED8> arburg_change_stop{0};
 std::atomic<T_UNSIGNED8> arburg_off_60_start{0};
 std::atomic<bool> can_ok{false};
 std::atomic<bool> fertigungstest_aktiv{false};
-sIoDatenKarteIn stIoDatenKarteIn[10];
 
-void LogS(const QString &) {}
-void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
-void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
-T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
-void vFkt_BerechneAlleMesswerte() {}
-void load_mb_konstanten(T_INTEGER16) {}
-T_INTEGER16 earom_read(T_INTEGER16) { return 0; }
-T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
-T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
-T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
 void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8) { AlVar[Eintrag].AlarmGesetzt = 0; }
 
 namespace {
@@ -94,9 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ruhig;
     if (size == 0)
         return 0;
-    for (auto &z : rz)
-        for (int i = 0; i < PARAMETER_MAX_2; ++i)
-            z.anz_parameter[i] = dr_parameter[i].initial_wert;
+    ParameterAufAnfangswerte();
     rz[0].status_betriebsart = KONF_TEMPERIERGERAET | KONF_DREIPUNKT | (data[0] & 0x02 ? KONF_DURCHFLUSS_ANZEIGE : 0)
                                | (data[0] & 0x04 ? KONF_DRUCK_ANZEIGE : 0);
     put_parameter(GRAD_C_F, 0, T_INTEGER16(((data[0] >> 4) & 3) % 3), NUR_RAM, FALSE);

@@ -9,6 +9,8 @@
 // protocol variant (bits 4-6: SIO_PROTOKOLL 1 + value mod 5); then each byte
 // goes to the receiver, except 0xF0 followed by K: K 0xF0 is the byte 0xF0
 // itself, any other K runs (K & 7) + 1 ticks and one idle step.
+#include "SioNachbarn.h"
+
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/MaschinenProtokoll.h"
@@ -66,16 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    for (auto &z : rz)
-        for (int i = 0; i < PARAMETER_MAX_2; ++i)
-            z.anz_parameter[i] = dr_parameter[i].initial_wert;
     const uint8_t k = data[0];
-    rz[0].status_betriebsart = KONF_TEMPERIERGERAET | KONF_DREIPUNKT | (k & 0x02 ? KONF_VERTEILER_1 : 0) |
-                               (k & 0x04 ? KONF_VERTEILER_2 : 0);
-    put_parameter(SIO_PROTOKOLL, 0, 1 + ((k >> 4) & 7) % 5, NUR_RAM, FALSE);
-    put_parameter(SIO_ADRESSE, 0, 1, NUR_RAM, FALSE);
-    put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);
-    vSioZuruecksetzen();
+    SioAnfang(k, T_INTEGER16(1 + ((k >> 4) & 7) % 5), 1);
     vArburgZuruecksetzen();
     // The window as the life cycle sets it: the unit alone, or with one
     // address per distributor circuit.

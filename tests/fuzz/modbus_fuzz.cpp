@@ -7,6 +7,8 @@
 // (bits 1-2); then each byte goes to the receiver, except 0xF0 followed by
 // K: K 0xF0 is the byte 0xF0 itself, any other K runs (K & 3) + 1 steps of
 // 10 ms and one evaluation.
+#include "SioNachbarn.h"
+
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Konfiguration.h"
@@ -65,15 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    for (auto &z : rz)
-        for (int i = 0; i < PARAMETER_MAX_2; ++i)
-            z.anz_parameter[i] = dr_parameter[i].initial_wert;
-    rz[0].status_betriebsart = KONF_TEMPERIERGERAET | KONF_DREIPUNKT | (data[0] & 0x02 ? KONF_VERTEILER_1 : 0) |
-                               (data[0] & 0x04 ? KONF_VERTEILER_2 : 0);
-    put_parameter(SIO_PROTOKOLL, 0, 11, NUR_RAM, FALSE);
-    put_parameter(SIO_ADRESSE, 0, 17, NUR_RAM, FALSE);
-    put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);
-    vSioZuruecksetzen();
+    SioAnfang(data[0], 11, 17);
     init_sio();
     sio_remote = (data[0] & 0x01) != 0;
     Schritte(3);

@@ -8,6 +8,8 @@
 // (bits 1-2, 0..2); then each byte goes to the receiver, except 0xF0
 // followed by K: K 0xF0 is the byte 0xF0 itself, any other K runs
 // (K & 0x7F) + 1 steps of 10 ms (tick, then idle pass).
+#include "ParameterNachbarn.h"
+
 #include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
@@ -17,8 +19,6 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SpiProtokoll.h"
-
-#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,6 @@
 sSioBuf SioStd{};
 std::atomic<bool> sio_remote{false};
 std::atomic<T_INTEGER16> i16ErrHiLoSollwertSchnittstelle{0};
-sIoDatenKarteIn stIoDatenKarteIn[10];
 
 void vFkt_SioSenden(TimingWindow *, T_UNSIGNED32 n, sSioBuf *pBuf)
 {
@@ -39,19 +38,7 @@ void vFkt_SioSenden(TimingWindow *, T_UNSIGNED32 n, sSioBuf *pBuf)
         std::abort();
 }
 
-void LogS(const QString &) {}
-void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
-void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
 void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
-T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
-void vFkt_BerechneAlleMesswerte() {}
-void load_mb_konstanten(T_INTEGER16) {}
-T_INTEGER16 earom_read(T_INTEGER16) { return 0; }
-T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
-T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
-T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
-T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
 bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus, bool, bool)
 {
     if (index == SOLLWERT1 && check_scan_grenzen(SOLLWERT1, 0, wert) != 0)
@@ -80,9 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    for (auto &z : rz)
-        for (int i = 0; i < PARAMETER_MAX_2; ++i)
-            z.anz_parameter[i] = dr_parameter[i].initial_wert;
+    ParameterAufAnfangswerte();
     rz[0].status_betriebsart = KONF_TEMPERIERGERAET | KONF_DREIPUNKT;
     put_parameter(SIO_PROTOKOLL, 0, 9, NUR_RAM, FALSE);
     put_parameter(SIO_ADRESSE, 0, 1, NUR_RAM, FALSE);

@@ -1,0 +1,37 @@
+// The parameter layer's neighbours for the fuzz targets: nothing is stored
+// or read back from the EEPROMs, the boards and the language file are not
+// there.
+#include "ParameterNachbarn.h"
+
+#include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/TqbEinh.h"
+#include "Application/Tools/Log.h"
+
+#include <QString>
+
+sIoDatenKarteIn stIoDatenKarteIn[10];
+
+void LogS(const QString &) {}
+void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
+void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
+T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
+void vFkt_BerechneAlleMesswerte() {}
+void load_mb_konstanten(T_INTEGER16) {}
+T_INTEGER16 earom_read(T_INTEGER16) { return 0; }
+T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
+T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
+T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
+T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
+T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
+
+void ParameterAufAnfangswerte()
+{
+    for (auto &z : rz)
+        for (int i = 0; i < PARAMETER_MAX_2; ++i)
+            z.anz_parameter[i] = dr_parameter[i].initial_wert;
+}

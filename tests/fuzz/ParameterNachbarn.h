@@ -1,0 +1,7 @@
+#pragma once
+// What the real parameter table and access layer need of their neighbours
+// in the fuzz targets: a store that keeps nothing, no language file, no
+// measuring-range constants, no IO boards.
+
+// Every parameter of every zone at its initial value, in RAM only.
+void ParameterAufAnfangswerte();
