@@ -18,16 +18,26 @@ def melde(ok, schritt, detail=""):
     print(("OK " if ok else "FAIL ") + schritt + " " + str(detail), flush=True)
 
 
-def warte(bus, pred, frist):
-    """The first frame PRED accepts within FRIST seconds, or None."""
+def empfange(bus, frist):
+    """Every frame received within FRIST seconds, as it arrives."""
     ende = time.monotonic() + frist
     while True:
         rest = ende - time.monotonic()
         if rest <= 0:
-            return None
+            return
         m = bus.recv(timeout=rest)
-        if m is not None and pred(m):
-            return m
+        if m is not None:
+            yield m
+
+
+def warte(bus, pred, frist):
+    """The first frame PRED accepts within FRIST seconds, or None."""
+    return next((m for m in empfange(bus, frist) if pred(m)), None)
+
+
+def sammle(bus, pred, dauer):
+    """Every frame PRED accepts within DAUER seconds."""
+    return [m for m in empfange(bus, dauer) if pred(m)]
 
 
 def ist(cob, daten=None):

@@ -18,7 +18,7 @@ import time
 
 import can
 
-from canopen_meister import Sdo, ist, melde, sende, warte
+from canopen_meister import Sdo, ist, melde, sammle, sende, warte
 import canopen_meister
 
 PATH = sys.argv[1]
@@ -29,19 +29,6 @@ HEARTBEAT = 0x700 + NODE
 EMCY = 0x80 + NODE
 TPDO1 = 0x180 + NODE
 TPDO2 = 0x280 + NODE
-
-
-def sammle(bus, pred, dauer):
-    """Every frame PRED accepts within DAUER seconds."""
-    r = []
-    ende = time.monotonic() + dauer
-    while True:
-        rest = ende - time.monotonic()
-        if rest <= 0:
-            return r
-        m = bus.recv(timeout=rest)
-        if m is not None and pred(m):
-            r.append(m)
 
 
 def lesen(index, sub):
