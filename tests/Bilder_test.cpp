@@ -12,20 +12,24 @@
 
 namespace {
 
+// Every picture of the lists (data/images/*.tsv), by resource name.
 QMap<QString, QSize> Liste()
 {
     QMap<QString, QSize> liste;
-    QFile f(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/data/images/bilder.tsv"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return liste;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString zeile = in.readLine();
-        if (zeile.isEmpty() || zeile.startsWith(QLatin1Char('#')))
+    const QDir ordner(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/data/images"));
+    for (const QString &name : ordner.entryList({QStringLiteral("*.tsv")}, QDir::Files)) {
+        QFile f(ordner.filePath(name));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
-        const QStringList t = zeile.split(QLatin1Char('\t'));
-        if (t.size() == 3)
-            liste.insert(QStringLiteral(":") + t[0], QSize(t[1].toInt(), t[2].toInt()));
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            const QString zeile = in.readLine();
+            if (zeile.isEmpty() || zeile.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList t = zeile.split(QLatin1Char('\t'));
+            if (t.size() == 3)
+                liste.insert(QStringLiteral(":") + t[0], QSize(t[1].toInt(), t[2].toInt()));
+        }
     }
     return liste;
 }
