@@ -381,6 +381,15 @@ TEST(SimPlant, PumpPrimesTheCircuitFromTheTankAndAirBlowsItEmpty)
     EXPECT_DOUBLE_EQ(0.0, p.circuitLitres());
 }
 
+PlantParameters LeeresGeraetOhneWasser()
+{
+    PlantParameters p;
+    p.tankStartL = 0.0;
+    p.circuitStartL = 0.0;
+    p.coolingWaterConnected = 0.0;
+    return p;
+}
+
 TEST(SimPlant, WithoutCoolingWaterNoDifferentialPressureAndNoCooling)
 {
     PlantParameters pp;
@@ -398,6 +407,18 @@ TEST(SimPlant, WithoutCoolingWaterNoDifferentialPressureAndNoCooling)
     p.step(60.0);
     EXPECT_DOUBLE_EQ(pp.coolingWaterDiffBar, p.reading(Quantity::CoolingDiffPressure));
     EXPECT_LT(p.waterTemp(), 50.0);
+
+    // The unit fills from the cooling-water supply.
+    Plant leer(LeeresGeraetOhneWasser());
+    PlantOutputs fuellen;
+    fuellen.outWord = out::Filling;
+    leer.setOutputs(fuellen);
+    leer.step(10.0);
+    EXPECT_DOUBLE_EQ(0.0, leer.reading(Quantity::FillPressure));
+    EXPECT_DOUBLE_EQ(0.0, leer.tankLitres());
+    leer.connectCoolingWater(true);
+    leer.step(10.0);
+    EXPECT_NEAR(1.0, leer.tankLitres(), 0.01);
 }
 
 TEST(SimPlant, ConfigTakesGoodLinesAndNamesBadOnes)

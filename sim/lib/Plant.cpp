@@ -389,6 +389,9 @@ void Plant::subStep(double h)
 
 // --- Water and air side -------------------------------------------------
 //
+// The unit fills from its cooling-water supply: without cooling water the
+// filling line has no pressure and the filling valve lets nothing in.
+//
 // The closed system holds a fixed amount of gas above the water: the tank's
 // free space, the circuit's empty part and vessel_gas_l. Water from the
 // filling line or the technician squeezes it (Boyle), water that leaves
@@ -420,6 +423,8 @@ double Plant::vesselBar() const
 
 double Plant::fillLineBar() const
 {
+    if (!coolingWaterOn())
+        return 0.0;
     return std::max(0.0, p_.mainsBar - (water_.flowingIn ? p_.fillLineDropBar : 0.0));
 }
 
@@ -437,8 +442,8 @@ double Plant::stepWaterSide(double h, double pumpLpm)
     const bool change = valveOpen(Valve::WaterChange, o.outWord & out::WaterChange);
     const bool air = emptying && p_.airConnected >= 0.5;
 
-    // Mains water flows in while the line pressure exceeds the cushion's.
-    water_.flowingIn = filling && cushionBar() < p_.mainsBar;
+    // Water from the supply flows in while its pressure exceeds the cushion's.
+    water_.flowingIn = filling && coolingWaterOn() && cushionBar() < p_.mainsBar;
     const double inL = water_.flowingIn ? p_.fillLpm * h / 60.0 : 0.0;
     double outL = ((emptying ? p_.drainLpm : 0.0) + (change ? p_.waterChangeLpm : 0.0) + p_.leakLpm) * h / 60.0;
     outL = std::min(outL, tank_ + inL);

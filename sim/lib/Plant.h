@@ -37,7 +37,7 @@ struct PlantParameters {
     double drainLpm = 4.0;           // emptying valve, l/min
     double leakLpm = 0.0;            // permanent leak, l/min
     double fillWaterC = 15.0;        // temperature of the fresh water
-    double mainsBar = 4.0;           // filling-line pressure
+    double mainsBar = 4.0;           // filling-line pressure (from the cooling-water supply)
     double coolerUaWk = 1500.0;      // heat exchanger at full opening, W/K
     double coolingWaterC = 15.0;     // cooling-water inlet temperature
     double coolingWaterLpm = 20.0;   // cooling-water flow through the exchanger
@@ -70,10 +70,11 @@ struct PlantParameters {
     double circuitStartL = 3.0;      // its contents at start
     double vesselGasL = 2.0;         // gas of the closed system besides the tank's free space
     double fillLineDropBar = 1.0;    // the filling line's pressure drop while water flows in
-    double waterChangeLpm = 8.0;     // water-change valve, l/min (pumped out of the return)
+    double waterChangeLpm = 12.0;    // water-change valve, l/min (pumped out of the return)
     double airBar = 6.0;             // compressed-air supply
     double airLagS = 5.0;            // the vessel follows the air supply with this time constant
-    double coolingWaterConnected = 1.0; // 0: no cooling water (no differential pressure, no cooling)
+    double coolingWaterConnected = 1.0; // 0: no cooling water (no differential pressure, no cooling,
+                                        // and the filling line, fed from it, without pressure)
     double airConnected = 0.0;       // 1: compressed air at the emptying valve
 };
 
