@@ -1,5 +1,6 @@
 #include "Application/qt_menu.h"
 
+#include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"

@@ -59,14 +59,6 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
-// The guided diagnosis; the factory sets the run mode and starts it.
-class AnzeigeDiagnose : public AnzeigeVorschau {
-public:
-    explicit AnzeigeDiagnose(QWidget *parent = nullptr) : AnzeigeVorschau(parent, 5) {}
-    int diagn_mode = 0; // 0 guided diagnosis, 1 reference run
-    void StarteDiagnose() {}
-};
-
 // The enlarged trend; the factory chooses the curve set and loads it.
 class AnzeigeGraph2 : public AnzeigeVorschau {
 public:
