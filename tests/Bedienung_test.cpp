@@ -161,9 +161,9 @@ void Tippe(const XvfbEinheit &e, const char *text)
         Klick(e, *c == '.' ? PUNKT : Ziffer(*c - '0'));
 }
 
-// Slot of parameter P in MENU as a fresh unit lists it (the test process
-// holds the same initial parameters), or -1.
-int Slot(const sMenu &menu, eParameterTabelle p)
+// Slot of the first item of MENU that PASST accepts, as a fresh unit lists
+// the items (the test process holds the same initial parameters), or -1.
+int Slot(const sMenu &menu, const std::function<bool(const sMenuItem &)> &passt)
 {
     int k = 0;
     for (int i = 0; i < menu.i32CountOfMenuItems; ++i) {
@@ -171,11 +171,33 @@ int Slot(const sMenu &menu, eParameterTabelle p)
         const bool da = it.ParamIndex < 0 ? ist_eintrag_vorhanden(&it, 0) : ist_parameter_vorhanden(it.ParamIndex, it.Zone, 0);
         if (!da)
             continue;
-        if (it.ParamIndex == p)
+        if (passt(it))
             return k;
         ++k;
     }
     return -1;
+}
+
+// Slot of parameter P, or of the entry that leads to submenu SUB.
+int Slot(const sMenu &menu, eParameterTabelle p)
+{
+    return Slot(menu, [p](const sMenuItem &it) { return it.ParamIndex == p; });
+}
+int Slot(const sMenu &menu, const sMenu *sub)
+{
+    return Slot(menu, [sub](const sMenuItem &it) { return it.UnterMenu == sub; });
+}
+
+// Brings list slot SLOT into view, the list showing from slot OFFSET on
+// (moved on by the lines scrolled), and returns the centre of its tile.
+QPoint ZeigeSlot(const XvfbEinheit &e, int slot, int &offset)
+{
+    while (slot - offset > 5) {
+        Klick(e, Inhalt(358, 274)); // one line down
+        ++offset;
+    }
+    QThread::msleep(300);
+    return Kachel(slot - offset);
 }
 
 // The stored triple of P in the main EEPROM of the unit's root.
@@ -285,15 +307,7 @@ TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXv
     for (int i = 0; i < 4; ++i)
         Klick(e, BILD_HOCH);
     int offset = 0;
-    auto zeige = [&](int slot) {
-        while (slot - offset > 5) {
-            Klick(e, Inhalt(358, 274)); // one line down
-            ++offset;
-        }
-        QThread::msleep(300);
-        return Kachel(slot - offset);
-    };
-    ASSERT_TRUE(Klick(e, zeige(dhcp)));
+    ASSERT_TRUE(Klick(e, ZeigeSlot(e, dhcp, offset)));
     const QPoint aus = Inhalt(396 + 4 + 100, 5 + 29); // value 0, "off"
     const QImage dhcpWahl = Warte(e, 10000, [&](const QImage &i) { return !Ist(i, aus, HINTER); });
     ASSERT_FALSE(dhcpWahl.isNull());
@@ -302,7 +316,7 @@ TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXv
     ASSERT_TRUE(Klick(e, Inhalt(396 + 273 + 30, 5 + 248 + 29))); // SAVE
     EXPECT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, DHCP_STATUS).value(0) == 0; }));
     QThread::msleep(300);
-    ASSERT_TRUE(Klick(e, zeige(ip)));
+    ASSERT_TRUE(Klick(e, ZeigeSlot(e, ip, offset)));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
     Tippe(e, "1.2.3");
     ASSERT_TRUE(Klick(e, SAVE));
@@ -316,22 +330,6 @@ TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXv
 }
 
 // ---- The reference run from the factory menu ----
-
-// Slot of the submenu entry leading to SUB in MENU as a fresh unit lists it.
-int Slot(const sMenu &menu, const sMenu *sub)
-{
-    int k = 0;
-    for (int i = 0; i < menu.i32CountOfMenuItems; ++i) {
-        const sMenuItem &it = menu.pMenuItems[i];
-        const bool da = it.ParamIndex < 0 ? ist_eintrag_vorhanden(&it, 0) : ist_parameter_vorhanden(it.ParamIndex, it.Zone, 0);
-        if (!da)
-            continue;
-        if (it.UnterMenu == sub)
-            return k;
-        ++k;
-    }
-    return -1;
-}
 
 // The lines of the one reference log of the unit's root so far.
 QStringList ReferenzLog(const XvfbEinheit &e)
@@ -372,21 +370,13 @@ TEST(Bedienung, TestlaufStartsTheReferenceRunUpToTheSensorCheckUnderXvfb)
     ASSERT_TRUE(Klick(e, Inhalt(35 + 89, 50 + 46)));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull());
     int offset = 0;
-    auto zeige = [&](int slot) {
-        while (slot - offset > 5) {
-            Klick(e, Inhalt(358, 274)); // one line down
-            ++offset;
-        }
-        QThread::msleep(300);
-        return Kachel(slot - offset);
-    };
-    ASSERT_TRUE(Klick(e, zeige(zugang)));
+    ASSERT_TRUE(Klick(e, ZeigeSlot(e, zugang, offset)));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
     Tippe(e, "123.45");
     ASSERT_TRUE(Klick(e, SAVE));
     QThread::msleep(1000); // the list opens the factory level on its next refresh
     offset = 0;
-    ASSERT_TRUE(Klick(e, zeige(diagnose)));
+    ASSERT_TRUE(Klick(e, ZeigeSlot(e, diagnose, offset)));
     QThread::msleep(1000);
     const QImage liste = e.Bildschirm();
     liste.save(Ordner() + QStringLiteral("/diagnose_werksmenue.png"));

@@ -21,19 +21,7 @@ namespace {
 QString Text(eDFTexte id) { return sFkt_DfText(id, DF_GANZ); }
 QString Zeile(eDFTexte id) { return sFkt_DfText(id, DF_ERSTE_ZEILE); }
 
-// A unit on the simulator with the plant P, set up for the diagnosis in
-// 0.1 degC, bar and l/min.
-struct Fall {
-    explicit Fall(const sim::PlantParameters &p = LeeresGeraet()) : h(sim::BoardSettings(), p), t(h)
-    {
-        h.start();
-        RichteDiagnoseGeraetEin(h, 2);
-        t.Standard();
-    }
-    Bildschirm b;
-    UnitHarness h;
-    DiagnoseTechniker t;
-};
+using Fall = DiagnoseFall;
 
 // Runs until the message TEXT shows or the run halts on another one (status
 // 1 on a text that is not one of the timed waits); false on time-out.
@@ -80,6 +68,12 @@ TEST(DiagnoseLeer, EachFaultHaltsWithItsTextAtItsStateAndTheSoundUnitPasses)
          T955_Dxxx_HabenAbweichungenVomMittelwert, 10},
         {"flow-line sensor 3.0 K off", temperaturen(28.6), D_CHECK_THERMO_SENSOREN, D_CHECK_SCHALTKASTEN_SENSOR, 2,
          T854_D203_EingebSensorenOkImLeerzustand, 10},
+        {"flow sensor zero at 0.6 V of 10 V",
+         [](Fall &f) {
+             f.h.sim().setZeroShift(5, 6.0); // 0..100 l/min on 0..10 V
+             f.h.run(2.0);
+         },
+         D_CHECK_DURCHFLUSS, D_SAVE_DURCHFL_OFFSET, 2, T857_D206_DurchFlussSensorHatAbweichung, 5},
         {"filling valve leaks",
          [](Fall &f) {
              f.h.sim().plant().connectCoolingWater(true);
@@ -113,6 +107,10 @@ TEST(DiagnoseLeer, EachFaultHaltsWithItsTextAtItsStateAndTheSoundUnitPasses)
                                                           Zeile(T169_ProzesswVorlaufTemperatur) + "\r\n"))
                 << "names the flow-line sensor alone";
             EXPECT_EQ(fall.t.bild->DiagnosePara[1]->text(), Zeile(T169_ProzesswVorlaufTemperatur)) << "rows stay";
+        }
+        if (f.text == T857_D206_DurchFlussSensorHatAbweichung) {
+            EXPECT_EQ(fall.t.bild->DiagnoseText->text(),
+                      AnzeigeDiagnose::sFkt_MitZusatzText(Text(f.text), QStringLiteral(" 0.60 V , 6 %")));
         }
         if (f.text == T873_D228_EsKommtZuUngewollterBefuellungDruckVessel
             || f.text == T1449_D233_DruckluftVentilDefekt) {

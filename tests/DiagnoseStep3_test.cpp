@@ -19,19 +19,7 @@
 
 namespace {
 
-// A unit on the simulator with the plant P, set up for the diagnosis in
-// 0.1 degC, bar and l/min.
-struct Fall {
-    explicit Fall(const sim::PlantParameters &p) : h(sim::BoardSettings(), p), t(h)
-    {
-        h.start();
-        RichteDiagnoseGeraetEin(h, 2);
-        t.Standard();
-    }
-    Bildschirm b;
-    UnitHarness h;
-    DiagnoseTechniker t;
-};
+using Fall = DiagnoseFall;
 
 // A filled unit with cooling water: the tank at LITER, the circuit full.
 sim::PlantParameters Gefuellt(double liter)

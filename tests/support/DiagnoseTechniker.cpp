@@ -228,3 +228,10 @@ sim::PlantParameters LeeresGeraet()
     p.airConnected = 0.0;
     return p;
 }
+
+DiagnoseFall::DiagnoseFall(const sim::PlantParameters &p) : h(sim::BoardSettings(), p), t(h)
+{
+    h.start();
+    RichteDiagnoseGeraetEin(h, 2);
+    t.Standard();
+}

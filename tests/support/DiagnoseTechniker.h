@@ -19,6 +19,7 @@
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/Anzeigen/DiagnoseUhr.h"
 #include "Application/Menu.h"
+#include "support/Bildschirm.h"
 #include "support/UnitHarness.h"
 
 #include <QPointer>
@@ -105,3 +106,13 @@ void RichteDiagnoseGeraetEin(UnitHarness &h, int gradCF);
 // The plant of an empty unit: tank and circuit empty, no cooling water, no
 // compressed air.
 sim::PlantParameters LeeresGeraet();
+
+// One case of a step test: the screens' test set-up, a unit on the
+// simulator with the plant P, set up for the diagnosis in 0.1 degC, bar and
+// l/min, and the technician of a sound unit.
+struct DiagnoseFall {
+    explicit DiagnoseFall(const sim::PlantParameters &p = LeeresGeraet());
+    Bildschirm b;
+    UnitHarness h;
+    DiagnoseTechniker t;
+};

@@ -30,10 +30,6 @@ std::atomic<bool> bDiagnose_AK_Abkuehlen{false};
 namespace {
 
 constexpr int TAKT_MS = 500;
-
-constexpr T_UNSIGNED16 AUSGANG_PUMPE = 0x0010;
-constexpr T_UNSIGNED16 AUSGANG_FUELLEN = 0x0020;
-constexpr T_UNSIGNED16 AUSGANG_SYSTEMVERSCHLUSS = 0x0100;
 constexpr T_UNSIGNED16 AUSGANG_DAVOZER = 0x0004; // u16_OutWord_Erw
 
 // Text window: wide, or narrow beside the rows of values.
@@ -386,3 +382,13 @@ void AnzeigeDiagnose::Ausgang(T_UNSIGNED16 bits, bool ein) { vSetzeAusgang(u16_O
 void AnzeigeDiagnose::FuellenUndVerschluss(bool ein) { Ausgang(AUSGANG_FUELLEN | AUSGANG_SYSTEMVERSCHLUSS, ein); }
 
 bool AnzeigeDiagnose::Eingang(T_UNSIGNED16 bit) { return (u16ExtKontakte.load() & bit) != 0; }
+
+bool AnzeigeDiagnose::SchwimmerGeschlossen(T_UNSIGNED16 bit, eDFTexte ok, eDFTexte defekt)
+{
+    if (!Eingang(bit)) {
+        Halt(defekt);
+        return false;
+    }
+    Frage(ok);
+    return true;
+}

@@ -300,6 +300,17 @@ public:
     // The host path of the log file.
     QString LogPfad() const;
 
+    // Inputs (u16ExtKontakte) and outputs (u16_OutWord) of the steps.
+    static constexpr T_UNSIGNED16 NIVEAU_MIN = 0x0002;     // minimum level switch
+    static constexpr T_UNSIGNED16 NIVEAU_MAX = 0x0004;     // maximum level switch
+    static constexpr T_UNSIGNED16 NIVEAU_DRITTER = 0x4000; // third level switch (nearly empty)
+    static constexpr T_UNSIGNED16 SCHALTKASTEN_OK = 0x0008; // control-cabinet monitor
+    static constexpr T_UNSIGNED16 MOTORSCHUTZ_OK = 0x0020; // motor protection of the pump
+    static constexpr T_UNSIGNED16 AUSGANG_WASSERWECHSEL = 0x0008;
+    static constexpr T_UNSIGNED16 AUSGANG_PUMPE = 0x0010;
+    static constexpr T_UNSIGNED16 AUSGANG_FUELLEN = 0x0020;
+    static constexpr T_UNSIGNED16 AUSGANG_SYSTEMVERSCHLUSS = 0x0100;
+
     int diagn_mode = 0; // 0 diagnosis, 1 reference run
     QString DateiName;
     QFile *DiagnoseLog = nullptr;
@@ -372,6 +383,17 @@ private:
     // Filling valve and system closure together.
     static void FuellenUndVerschluss(bool ein);
     static bool Eingang(T_UNSIGNED16 bit); // bit of u16ExtKontakte
+    // Level switch BIT must be closed: true after asking OK (Next goes on),
+    // false after the halt DEFEKT.
+    bool SchwimmerGeschlossen(T_UNSIGNED16 bit, eDFTexte ok, eDFTexte defekt);
+    // Zero check of the flow or differential-pressure sensor: UEBER is its
+    // zero signal above the expected one on the 0..1000 scale; above
+    // MAX_OFFSET percent of the span asks WARNUNG with the signal SIGNAL
+    // (in EINHEIT) and the percentage, else OK with an automatic Next.
+    void NullpunktMelden(T_INTEGER32 ueber, double signal, const char *einheit, eDFTexte warnung, eDFTexte ok);
+    // Starts a 120 s tightness watch (states 28 and 32): TEXT with only
+    // Cancel, the count-down in row 1, then NACH.
+    void DichtheitBeobachten(eDiagnoseStep nach, eDFTexte text);
 
     // Writes LINE and CR LF into the log file.
     void LogZeile(const QString &zeile);

@@ -35,10 +35,6 @@
 
 namespace {
 
-constexpr T_UNSIGNED16 NIVEAU_MIN = 0x0002;
-constexpr T_UNSIGNED16 NIVEAU_MAX = 0x0004;
-constexpr T_UNSIGNED16 NIVEAU_DRITTER = 0x4000;
-constexpr T_UNSIGNED16 SCHALTKASTEN_OK = 0x0008;
 constexpr T_UNSIGNED16 SCHMUTZFAENGER_OK = 0x0002; // u16ExtKonDia
 
 constexpr int KANAL_DURCHFLUSS = 5;
@@ -343,16 +339,10 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
             break;
         }
         const T_INTEGER32 tief = para(KONF_DF_0_10V_LOW);
-        const T_INTEGER32 p = (Signal(KANAL_DURCHFLUSS, 0, 1000) - tief + 5) / 10;
         DiagnoseStep = D_SAVE_DURCHFL_OFFSET; // Next stores the offset, also after a warning
-        if (p > para(MAX_OFFSET)) {
-            const T_INTEGER32 eingang = para(FLOW_INPUT);
-            const double signal = (DurchflussSignal() - tief) / 100.0;
-            Frage(T857_D206_DurchFlussSensorHatAbweichung,
-                  QString::asprintf(eingang <= 1 ? " %0.2f mA " : " %0.2f V ", signal) + QString::asprintf(", %d %%", p));
-        } else {
-            Frage(T858_D207_DurchFlussSensorOkBeimOffset, QString(), 4);
-        }
+        NullpunktMelden(Signal(KANAL_DURCHFLUSS, 0, 1000) - tief, (DurchflussSignal() - tief) / 100.0,
+                        para(FLOW_INPUT) <= 1 ? "mA" : "V", T857_D206_DurchFlussSensorHatAbweichung,
+                        T858_D207_DurchFlussSensorOkBeimOffset);
         break;
     }
 
@@ -367,15 +357,10 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
             DiagnoseStep = D_CHECK_ED_SCHMUTZFAENGER;
             break;
         }
-        const T_INTEGER32 r = Signal(KANAL_DIFFDRUCK_KW, 0, 1000);
-        const T_INTEGER32 null = para(KF_DIFFPR_0);
-        const T_INTEGER32 p = (r - null + 5) / 10;
+        const T_INTEGER32 ueber = Signal(KANAL_DIFFDRUCK_KW, 0, 1000) - para(KF_DIFFPR_0);
         DiagnoseStep = D_SAVE_OFFSET_DIFF_DRUCK_KW;
-        if (p > para(MAX_OFFSET))
-            Frage(T859_D208_DiffDruckSensorKuehlwasserAbweichung,
-                  QString::asprintf(" %0.2f V ", (r - null) / 100.0) + QString::asprintf(", %d %%", p));
-        else
-            Frage(T860_D209_DiffDruckSensorKuehlwasserOkBeimOffset, QString(), 4);
+        NullpunktMelden(ueber, ueber / 100.0, "V", T859_D208_DiffDruckSensorKuehlwasserAbweichung,
+                        T860_D209_DiffDruckSensorKuehlwasserOkBeimOffset);
         break;
     }
 
@@ -456,10 +441,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
             DiagnoseStep = D_CHECK_DRAINING;
             break;
         }
-        DiagnoseStep = D_BEOBACHTE_FUELLENVENTIL;
-        Halt(T872_D227_GeraetueberprueftObFuellenStattfindetZeit); // only Cancel while the time runs
-        TimerCounterDiagnose = DICHTHEIT_TICKS;
-        Para(1)->setText(sFkt_DfText(T956_Restzeit, DF_ERSTE_ZEILE));
+        DichtheitBeobachten(D_BEOBACHTE_FUELLENVENTIL, T872_D227_GeraetueberprueftObFuellenStattfindetZeit);
         break;
 
     case D_CHECK_FUELLEN_VENTIL: {
@@ -487,10 +469,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
 
     case D_CHECK_DRAINING_2:
         if (WasserMitBehaelterdruck()) {
-            DiagnoseStep = D_BEOBACHTE_DRUCKLUFTVENTIL;
-            Halt(T875_D232_GeraetueberprDruckVentil);
-            TimerCounterDiagnose = DICHTHEIT_TICKS;
-            Para(1)->setText(sFkt_DfText(T956_Restzeit, DF_ERSTE_ZEILE));
+            DichtheitBeobachten(D_BEOBACHTE_DRUCKLUFTVENTIL, T875_D232_GeraetueberprDruckVentil);
         } else {
             DiagnoseStep = D_SCHRITT_3; // the status is 0: step 3 starts at the next tick
         }
@@ -510,6 +489,25 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
     default: // D_ABFRAGE_WO_STARTEN and the count-downs: the keys and the timer handler move on
         break;
     }
+}
+
+void AnzeigeDiagnose::NullpunktMelden(T_INTEGER32 ueber, double signal, const char *einheit, eDFTexte warnung,
+                                      eDFTexte ok)
+{
+    // The percentage, rounded, integer division toward zero.
+    const T_INTEGER32 p = (ueber + 5) / 10;
+    if (p > para(MAX_OFFSET))
+        Frage(warnung, QString::asprintf(" %0.2f %s ", signal, einheit) + QString::asprintf(", %d %%", p));
+    else
+        Frage(ok, QString(), 4);
+}
+
+void AnzeigeDiagnose::DichtheitBeobachten(eDiagnoseStep nach, eDFTexte text)
+{
+    DiagnoseStep = nach;
+    Halt(text); // only Cancel while the time runs
+    TimerCounterDiagnose = DICHTHEIT_TICKS;
+    Para(1)->setText(sFkt_DfText(T956_Restzeit, DF_ERSTE_ZEILE));
 }
 
 void AnzeigeDiagnose::TimerDiagnose_1_2()

@@ -29,15 +29,6 @@
 
 namespace {
 
-constexpr T_UNSIGNED16 NIVEAU_MIN = 0x0002;
-constexpr T_UNSIGNED16 NIVEAU_MAX = 0x0004;
-constexpr T_UNSIGNED16 NIVEAU_DRITTER = 0x4000;
-constexpr T_UNSIGNED16 MOTORSCHUTZ_OK = 0x0020;
-
-constexpr T_UNSIGNED16 AUSGANG_WASSERWECHSEL = 0x0008;
-constexpr T_UNSIGNED16 AUSGANG_PUMPE = 0x0010;
-constexpr T_UNSIGNED16 AUSGANG_FUELLEN = 0x0020;
-
 constexpr T_INTEGER16 VOLLE_DREHZAHL = 1000;
 constexpr int NACHFUELLEN_MAX = 50; // refills of the top-up
 constexpr int PEGEL_TICKS = 120;    // the level must hold 60 s
@@ -47,7 +38,7 @@ bool Referenzlauf() { return para(DIAGN_MODE) == 1; }
 
 void Pumpe(bool ein)
 {
-    vSetzeAusgang(u16_OutWord, AUSGANG_PUMPE, ein);
+    vSetzeAusgang(u16_OutWord, AnzeigeDiagnose::AUSGANG_PUMPE, ein);
 }
 
 } // namespace
@@ -71,12 +62,10 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
         break;
 
     case D_CHECK_MANU_NIV_MIN:
-        if (Eingang(NIVEAU_MIN)) {
-            Frage(T879_D301_SchwimmerSchalterMinimumArbeitetKorrekt);
+        if (SchwimmerGeschlossen(NIVEAU_MIN, T879_D301_SchwimmerSchalterMinimumArbeitetKorrekt,
+                                 T880_D302_SchwimmerSchMinimumIstDefekt)) {
             TimerCounterDiagnose = 2;
             DiagnoseStep = D_CHECK_MANU_NIV_MAX;
-        } else {
-            Halt(T880_D302_SchwimmerSchMinimumIstDefekt);
         }
         break;
 
@@ -91,12 +80,10 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
         break;
 
     case D_CHECK_MANU_NIV_MAX_2:
-        if (Eingang(NIVEAU_MAX)) {
-            Frage(T881_D303_SchwimmerSchMaximumArbeitetKorrekt);
+        if (SchwimmerGeschlossen(NIVEAU_MAX, T881_D303_SchwimmerSchMaximumArbeitetKorrekt,
+                                 T882_D304_SchwimmerSchMaximumIstDefekt)) {
             TimerCounterDiagnose = 2;
             DiagnoseStep = D_CHECK_MANU_NIV_MAX_25;
-        } else {
-            Halt(T882_D304_SchwimmerSchMaximumIstDefekt);
         }
         break;
 
@@ -106,12 +93,9 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
         break;
 
     case D_CHECK_MANU_NIV_MAX_3:
-        if (Eingang(NIVEAU_DRITTER)) {
-            Frage(T884_D306_SchwimmerSchBeinaheArbeitetKorrekt);
+        if (SchwimmerGeschlossen(NIVEAU_DRITTER, T884_D306_SchwimmerSchBeinaheArbeitetKorrekt,
+                                 T885_D307_SchwimmerSchBeinaheIstDefekt))
             DiagnoseStep = D_SCHRITT_3_2;
-        } else {
-            Halt(T885_D307_SchwimmerSchBeinaheIstDefekt);
-        }
         break;
 
     // ---- The level switches by the filling valve ----
@@ -231,12 +215,9 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
             break;
         }
         FuellenUndVerschluss(false);
-        if (Eingang(NIVEAU_DRITTER)) {
-            Frage(T884_D306_SchwimmerSchBeinaheArbeitetKorrekt);
+        if (SchwimmerGeschlossen(NIVEAU_DRITTER, T884_D306_SchwimmerSchBeinaheArbeitetKorrekt,
+                                 T885_D307_SchwimmerSchBeinaheIstDefekt))
             DiagnoseStep = D_SCHRITT_3_2;
-        } else {
-            Halt(T885_D307_SchwimmerSchBeinaheIstDefekt);
-        }
         break;
 
     // ---- Pump ----
