@@ -1,6 +1,7 @@
 #include "Application/Anzeigen/AnzeigeFirmwareUpdate.h"
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Tools/HW_USB.h"
 #include "global.h"
@@ -42,8 +43,6 @@ void setzeText(QLabel *label, const QString &text)
     label->setFont(schrift);
     label->setText(text);
 }
-
-bool meldung(eDFTexte text) { return CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, QString()) == 1; }
 
 } // namespace
 
@@ -159,7 +158,7 @@ void CreateUpdateFenster()
 void vFkt_StarteSoftwareUpdate()
 {
     if (ses_ein_flag.load()) {
-        meldung(T366_DIALOG_ErstGeraetAusschalten);
+        vFkt_Meldung(T366_DIALOG_ErstGeraetAusschalten);
         return;
     }
     HW_USB *kanal = UsbKanal;
@@ -172,8 +171,8 @@ void vFkt_StarteSoftwareUpdate()
         kanal->CheckOTAdir(ordner);
     if (ordner.isEmpty()) {
         if (!mitStick)
-            meldung(T339_WarnungKeinUSBStickErkannt);
-        meldung(T350_USB_KonnteDateiNichtLesen);
+            vFkt_Meldung(T339_WarnungKeinUSBStickErkannt);
+        vFkt_Meldung(T350_USB_KonnteDateiNichtLesen);
         return;
     }
     if (CreateFrage(T1083_MoechtenSieFirmwareAktualisieren, T115_DIALOG_ABBRUCH, T112_DIALOG_JA, false,
