@@ -9,6 +9,7 @@
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/XvfbEinheit.h"
+#include "support/ZidKonsole.h"
 
 #include <QFile>
 
@@ -317,6 +318,7 @@ TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXv
 
 const QColor PFEIL(80, 150, 200);                                 // carousel arrow at rest
 const QColor DOT_HIER(112, 111, 111), DOT(179, 178, 178);         // page dots
+const QColor GATEWAY_AUS(232, 232, 232);                          // gateway key disabled
 
 // The set-point keypad (440x305) is a window of its own that Qt places
 // about the middle of the screen: its top left is the first pixel of its
@@ -352,6 +354,7 @@ bool WarteAufLeiste(const XvfbEinheit &e)
 TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
 {
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    installiereZidStandIn(e.Root());
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
 
@@ -365,6 +368,16 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(Ist(start, Inhalt(340 + 26 + 25 * i, 353), i == 0 ? DOT_HIER : DOT)) << "dot " << i;
     EXPECT_FALSE(Ist(start, Inhalt(340 + 26 + 25 * 4, 353), DOT)) << "four dots";
+
+    // The gateway key follows the companion's gateway.
+    const QPoint gateway = Inhalt(103 + 8, 88 + 34);
+    EXPECT_TRUE(Ist(start, gateway, GATEWAY_AUS));
+    ASSERT_TRUE(zidBefehl(e.Root(), "gateway on").contains("ok"));
+    const QImage mitGateway = Warte(e, 15000, [&](const QImage &i) { return Ist(i, gateway, EIN); });
+    EXPECT_FALSE(mitGateway.isNull()) << "gateway key enabled";
+    ASSERT_TRUE(zidBefehl(e.Root(), "gateway off").contains("ok"));
+    EXPECT_FALSE(Warte(e, 15000, [&](const QImage &i) { return Ist(i, gateway, GATEWAY_AUS); }).isNull())
+        << "gateway key disabled again";
 
     // SOLLWERT1 one below SP_MAX, typed on the keypad of the set point.
     const int spMax = Tripel(e, SP_MAX).value(0);
@@ -395,14 +408,14 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
     EXPECT_EQ(amLimit[1], amLimit[0]);
     EXPECT_EQ(amLimit[2], quint16(~amLimit[0]));
     ASSERT_TRUE(Klick(e, PLUS));
-    QThread::msleep(1500);
+    QThread::msleep(1000);
     EXPECT_EQ(Tripel(e, SOLLWERT1), amLimit) << "at SP_MAX nothing changes";
     e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_sp_max.png"));
 
     // Set point 2 selected by its contact: plus shows the message, the
     // stored set point stays.
     EXPECT_TRUE(e.Simulator("input 0 0x2000 0x2000").contains("ok"));
-    QThread::msleep(1500);
+    QThread::msleep(1000); // an IO-bus cycle and a pass of the sequence control
     ASSERT_TRUE(Klick(e, PLUS));
     const QImage meldung = Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
     ASSERT_FALSE(meldung.isNull()) << "the set-point-2 message";
