@@ -530,26 +530,33 @@ void AnzeigeGrundbild::SetzeKommunikation()
 
 // ---- Texts ----
 
+const QString &AnzeigeGrundbild::Text(int text)
+{
+    auto it = Texte.find(text);
+    if (it == Texte.end())
+        it = Texte.insert(text, text == T001_Leertext ? QString() : sFkt_DfText(text, DF_ERSTE_ZEILE));
+    return *it;
+}
+
 void AnzeigeGrundbild::SetzeSonderLabel()
 {
+    // State and text of status text 1 by the control sensor AktuellerIstwert.
     static const struct {
         int zustand;
         eDFTexte text;
-    } sensoren[] = {{3, T817_Short_Ext}, {5, T816_Short_Vorl}, {4, T815_Short_Rueck},
-                    {2, T976_Short_Profibus}, {7, T976_Short_Profibus}, {6, T1471_Short_OPCUA}};
-    static const int zustandVon[8] = {0, 0, 5, 2, 4, 3, 6, 5};
+    } sensor[8] = {{0, T001_Leertext},       {0, T001_Leertext},   {5, T976_Short_Profibus}, {2, T817_Short_Ext},
+                   {4, T815_Short_Rueck},    {3, T816_Short_Vorl}, {6, T1471_Short_OPCUA},   {5, T976_Short_Profibus}};
     eDFTexte text = T001_Leertext;
     const char *stil = nullptr;
-    if (rz[0].status_regler.load() & 0x220) {
+    if (rz[0].status_regler.load() & 0x220) { // a ramp runs
         SonderAusgabe = 1;
         text = T818_Short_Ramp;
         stil = "color:#ff7f00;";
     } else {
         const int istwert = AktuellerIstwert.load();
-        SonderAusgabe = istwert >= 0 && istwert < 8 ? zustandVon[istwert] : 0;
-        for (const auto &s : sensoren)
-            if (s.zustand == istwert)
-                text = s.text;
+        const bool bekannt = istwert >= 0 && istwert < 8;
+        SonderAusgabe = bekannt ? sensor[istwert].zustand : 0;
+        text = bekannt ? sensor[istwert].text : T001_Leertext;
         if (SonderAusgabe != 0)
             stil = "color:#676767;";
     }
@@ -670,14 +677,6 @@ QString TemperaturGrenze(T_INTEGER16 limit, int exp, int parameter)
 }
 
 } // namespace
-
-const QString &AnzeigeGrundbild::Text(int text)
-{
-    auto it = Texte.find(text);
-    if (it == Texte.end())
-        it = Texte.insert(text, text == T001_Leertext ? QString() : sFkt_DfText(text, DF_ERSTE_ZEILE));
-    return *it;
-}
 
 void AnzeigeGrundbild::GenerateDurchflussTacho()
 {
