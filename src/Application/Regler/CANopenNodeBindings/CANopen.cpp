@@ -154,6 +154,14 @@ CO_ReturnError_t CO_init(unsigned ifIndex, int nodeId, uint16_t bitRate)
     return r;
 }
 
+CO_ReturnError_t CO_KommunikationsReset(unsigned ifIndex, int nodeId)
+{
+    // What a master wrote into the communication objects (a PDO's COB-ID,
+    // the heartbeat time, ...) gives way to their power-on values.
+    CO_OD_KommunikationZuruecksetzen();
+    return CO_init(ifIndex, nodeId, 0);
+}
+
 void CO_delete(unsigned /*ifIndex*/)
 {
     if (!CO)
