@@ -43,7 +43,6 @@ private:
         explicit Klasse(QWidget *parent = nullptr) : AnzeigeVorschau(parent, Typ) {}                                  \
     };
 
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGrundbild, 3)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
