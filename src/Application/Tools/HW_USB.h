@@ -145,12 +145,12 @@ public:
     // One update run from the local folder (UpdateTyp true) or the stick,
     // run by usb_zyklisch in the storage thread. The stick is mounted for
     // the run and unmounted before the result is published. When the root
-    // file system has less than 101 MiB free and the companion has data
-    // files, the operator is asked (through the GUI thread, waiting for the
-    // answer) whether they may be deleted.
+    // file system has less than 101 MiB free, the operator is asked (through
+    // the GUI thread, waiting for the answer) whether the companion's data
+    // files in "/home/root/zid_node/assets/" may be deleted.
     void FirmwareUpdateRun(bool UpdateTyp);
 
-    // MD5 of the file ZielDirectory + FileName (host paths) as 32 lower-case
+    // MD5 of the file ZielDirectory + FileName (device paths) as 32 lower-case
     // hex characters, read in blocks of 8192 bytes without following a
     // link; a file that cannot be opened gives the digest of no content.
     QByteArray BerechneChecksumme(const QString &ZielDirectory, const QString &FileName);
@@ -188,7 +188,7 @@ public:
     std::atomic<T_INTEGER16> SdCardStatus{0};
 
 protected:
-    // Copies the file QUELLE to ZIEL (host paths): the source is opened
+    // Copies the file QUELLE to ZIEL (device paths): the source is opened
     // without following a link, an existing target is replaced. False (and
     // no target left) when anything fails.
     virtual bool bKopiereDatei(const QString &Quelle, const QString &Ziel);
