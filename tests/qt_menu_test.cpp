@@ -3,6 +3,7 @@
 
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
