@@ -5,11 +5,10 @@
 #include "Application/Menu.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/ParameterVorhanden.h"
-#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/drnodepara_fix_index.h"
-#include "support/Bildschirm.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
 #include "support/ZidKonsole.h"
 
@@ -25,37 +24,11 @@
 
 namespace {
 
-const QColor LEISTE(189, 188, 188);     // bar background #bdbcbc
-const QColor INHALT(227, 227, 227);     // content screens
-const QColor DUNKELBLAU(40, 75, 100);   // pressed or current key
 const QColor AUS(98, 104, 110), EIN(60, 165, 85);
 const QColor ROT(208, 52, 44);
 
 // Probe points inside the key faces, clear of their glyphs.
 const QPoint HOME(20, 51), ALARM(380, 51), EINAUS(706, 55);
-
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
-
-// Waits (bounded) until BEDINGUNG holds for a screenshot; returns that one.
-QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
-}
-
-bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
 
 TEST(Bedienung, NavigationBarStartPageOnKeyAndAlarmBlinkUnderXvfb)
 {
@@ -131,75 +104,11 @@ TEST(Bedienung, NavigationBarStartPageOnKeyAndAlarmBlinkUnderXvfb)
 
 // ---- Editing parameters through the menus ----
 
-const QColor KACHEL(40, 75, 100);      // list tile at rest
-const QColor TASTE(80, 150, 200);      // keypad key
 const QColor BOX(1, 1, 1);             // message box
 const QColor HINTER(227, 227, 227);    // list and editor background
 
-// Screen point of content point (X, Y).
-QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
-
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
-
-// Centre of list tile M (0..5) and of keypad key (x, y) at 64 px.
-QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
-QPoint Taste(int x, int y) { return Inhalt(396 + x + 32, 5 + y + 32); }
-QPoint Ziffer(int d)
-{
-    if (d == 0)
-        return Taste(74, 207);
-    return Taste(5 + 69 * ((d - 1) % 3), 69 * ((d - 1) / 3));
-}
-const QPoint SAVE = Taste(212, 207), PUNKT = Taste(143, 207), OK_TASTE(540, 340);
+const QPoint SAVE = Taste(212, 207), OK_TASTE(540, 340);
 const QPoint BILD_RUNTER = Inhalt(358, 340), BILD_HOCH = Inhalt(358, 102);
-
-void Tippe(const XvfbEinheit &e, const char *text)
-{
-    for (const char *c = text; *c; ++c)
-        Klick(e, *c == '.' ? PUNKT : Ziffer(*c - '0'));
-}
-
-// Slot of the first item of MENU that PASST accepts, as a fresh unit lists
-// the items (the test process holds the same initial parameters), or -1.
-int Slot(const sMenu &menu, const std::function<bool(const sMenuItem &)> &passt)
-{
-    int k = 0;
-    for (int i = 0; i < menu.i32CountOfMenuItems; ++i) {
-        const sMenuItem &it = menu.pMenuItems[i];
-        const bool da = it.ParamIndex < 0 ? ist_eintrag_vorhanden(&it, 0) : ist_parameter_vorhanden(it.ParamIndex, it.Zone, 0);
-        if (!da)
-            continue;
-        if (passt(it))
-            return k;
-        ++k;
-    }
-    return -1;
-}
-
-// Slot of parameter P, or of the entry that leads to submenu SUB.
-int Slot(const sMenu &menu, eParameterTabelle p)
-{
-    return Slot(menu, [p](const sMenuItem &it) { return it.ParamIndex == p; });
-}
-int Slot(const sMenu &menu, const sMenu *sub)
-{
-    return Slot(menu, [sub](const sMenuItem &it) { return it.UnterMenu == sub; });
-}
-
-// Brings list slot SLOT into view, the list showing from slot OFFSET on
-// (moved on by the lines scrolled), and returns the centre of its tile.
-QPoint ZeigeSlot(const XvfbEinheit &e, int slot, int &offset)
-{
-    while (slot - offset > 5) {
-        Klick(e, Inhalt(358, 274)); // one line down
-        ++offset;
-    }
-    QThread::msleep(300);
-    return Kachel(slot - offset);
-}
 
 // The stored triple of P in the main EEPROM of the unit's root.
 QVector<quint16> Tripel(const XvfbEinheit &e, eParameterTabelle p)
@@ -213,121 +122,6 @@ QVector<quint16> Tripel(const XvfbEinheit &e, eParameterTabelle p)
     for (int i = 0; i < 3 && 2 * (w + i) + 1 < b.size(); ++i)
         t.append(quint16(quint8(b[2 * (w + i)]) | (quint8(b[2 * (w + i) + 1]) << 8)));
     return t;
-}
-
-bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
-}
-
-TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXvfb)
-{
-    HostRoot root;
-    SetzeParameterZurueck();
-    const int sp1 = Slot(MenuRegelung, SOLLWERT1), ip = Slot(MenuKommunikation, IP_ADR_LO),
-              dhcp = Slot(MenuKommunikation, DHCP_STATUS);
-    ASSERT_GE(sp1, 0);
-    ASSERT_LT(sp1, 6);
-    ASSERT_GE(ip, 0);
-    ASSERT_GE(dhcp, 0);
-    ASSERT_LT(dhcp, ip);
-
-    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
-    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
-    ASSERT_FALSE(Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull());
-    while (e.LaufzeitMs() < 6000)
-        QThread::msleep(50);
-
-    // Settings, temperature control: the list.
-    ASSERT_TRUE(Klick(e, QPoint(325, 50)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull());
-    ASSERT_TRUE(Klick(e, Inhalt(407 + 89, 50 + 46)));
-    const QImage liste = Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); });
-    ASSERT_FALSE(liste.isNull()) << qPrintable(e.EinheitLog());
-    liste.save(Ordner() + QStringLiteral("/liste_regelung.png"));
-
-    // SOLLWERT1, "60", SAVE: the stored triple and a change-log line.
-    const QVector<quint16> vorher = Tripel(e, SOLLWERT1);
-    ASSERT_EQ(vorher.size(), 3);
-    ASSERT_TRUE(Klick(e, Kachel(sp1)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, "60");
-    const QImage tastenfeld = e.Bildschirm();
-    tastenfeld.save(Ordner() + QStringLiteral("/liste_tastenfeld_60.png"));
-    const qint64 gespeichert = QDateTime::currentMSecsSinceEpoch();
-    ASSERT_TRUE(Klick(e, SAVE));
-    QVector<quint16> t;
-    EXPECT_TRUE(WarteBis(e, 10000, [&] {
-        t = Tripel(e, SOLLWERT1);
-        return t.size() == 3 && t != vorher;
-    }));
-    std::printf("SOLLWERT1 stored %lld ms after SAVE\n", QDateTime::currentMSecsSinceEpoch() - gespeichert);
-    ASSERT_EQ(t.size(), 3);
-    EXPECT_TRUE(t[0] == 60 || t[0] == 600) << t[0];
-    EXPECT_EQ(t[1], t[0]);
-    EXPECT_EQ(t[2], quint16(~t[0]));
-    QByteArray log;
-    EXPECT_TRUE(WarteBis(e, 5000, [&] {
-        QFile f(e.Root() + QStringLiteral("/home/root/logbuch/log_para_items.txt"));
-        log = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        return log.contains(";" + QByteArray::number(get_FixIndexFromParaIndex(SOLLWERT1)) + ";");
-    })) << log.constData();
-
-    // "999" is too large: the message, nothing stored.
-    ASSERT_TRUE(Klick(e, Kachel(sp1)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, "999");
-    ASSERT_TRUE(Klick(e, SAVE));
-    const QImage zuGross = Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
-    ASSERT_FALSE(zuGross.isNull());
-    zuGross.save(Ordner() + QStringLiteral("/liste_zu_gross.png"));
-    ASSERT_TRUE(Klick(e, OK_TASTE));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
-    EXPECT_EQ(Tripel(e, SOLLWERT1), t);
-    ASSERT_TRUE(Klick(e, Taste(212, 0))); // back: the entry is empty again, so it closes
-
-    // Communication: a long list pages to its last items.
-    ASSERT_TRUE(Klick(e, Inhalt(358, 35))); // back to the settings menu
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, Inhalt(8, 9), KACHEL); }).isNull());
-    ASSERT_TRUE(Klick(e, Inhalt(35 + 89, 150 + 46)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull());
-    for (int i = 0; i < 4; ++i)
-        Klick(e, BILD_RUNTER);
-    QThread::msleep(300);
-    const QImage ende = e.Bildschirm();
-    ende.save(Ordner() + QStringLiteral("/liste_kommunikation_ende.png"));
-    EXPECT_TRUE(Ist(ende, Inhalt(8, 5 + 62 * 5 + 4), KACHEL)) << "the last page is full";
-
-    // DHCP off with its choice tiles, then an invalid address is refused.
-    for (int i = 0; i < 4; ++i)
-        Klick(e, BILD_HOCH);
-    int offset = 0;
-    ASSERT_TRUE(Klick(e, ZeigeSlot(e, dhcp, offset)));
-    const QPoint aus = Inhalt(396 + 4 + 100, 5 + 29); // value 0, "off"
-    const QImage dhcpWahl = Warte(e, 10000, [&](const QImage &i) { return !Ist(i, aus, HINTER); });
-    ASSERT_FALSE(dhcpWahl.isNull());
-    dhcpWahl.save(Ordner() + QStringLiteral("/liste_dhcp_wahl.png"));
-    ASSERT_TRUE(Klick(e, aus));
-    ASSERT_TRUE(Klick(e, Inhalt(396 + 273 + 30, 5 + 248 + 29))); // SAVE
-    EXPECT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, DHCP_STATUS).value(0) == 0; }));
-    QThread::msleep(300);
-    ASSERT_TRUE(Klick(e, ZeigeSlot(e, ip, offset)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, "1.2.3");
-    ASSERT_TRUE(Klick(e, SAVE));
-    const QImage adresse = Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
-    ASSERT_FALSE(adresse.isNull()) << "the address format message";
-    adresse.save(Ordner() + QStringLiteral("/liste_ip_falsch.png"));
-    ASSERT_TRUE(Klick(e, OK_TASTE));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
-
-    EXPECT_TRUE(e.LaeuftEinheit());
 }
 
 // ---- The home screen ----
@@ -357,15 +151,6 @@ QPoint TastenfeldZiffer(QPoint ort, int d)
     return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
 }
 const QPoint SOLLWERT = Inhalt(380, 175), PLUS = Inhalt(495, 175), RECHTS = Inhalt(617 + 89, 328 + 25);
-
-bool WarteAufLeiste(const XvfbEinheit &e)
-{
-    if (Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull())
-        return false;
-    while (e.LaufzeitMs() < 6000)
-        QThread::msleep(50);
-    return true;
-}
 
 TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
 {
@@ -464,90 +249,6 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
         for (int x = 0; x < 800; ++x)
             anders += neu.pixel(x, y) != liste.pixel(x, y);
     EXPECT_LT(anders, 800 * 380 / 20) << "process list 1 again";
-    EXPECT_TRUE(e.LaeuftEinheit());
-}
-
-// ---- The reference run from the factory menu ----
-
-// The lines of the one reference log of the unit's root so far.
-QStringList ReferenzLog(const XvfbEinheit &e)
-{
-    const QDir ordner(e.Root() + QStringLiteral("/home/root/logbuch"));
-    const QStringList logs = ordner.entryList({QStringLiteral("ReferenzLog*.txt")}, QDir::Files, QDir::Name);
-    if (logs.size() != 1)
-        return {};
-    QFile f(ordner.filePath(logs.first()));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")) : QStringList();
-}
-
-TEST(Bedienung, TestlaufStartsTheReferenceRunUpToTheSensorCheckUnderXvfb)
-{
-    Bildschirm texte; // the unit's language file in this process, for the log's texts
-    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE), diagnose = Slot(MenuWerksparameter, &MenuWerksDiagnoseParameter);
-    ASSERT_GE(zugang, 0);
-    ASSERT_GE(diagnose, 0);
-
-    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
-    // The service code of this unit's own provisioning file.
-    const QString datei = e.Root() + QStringLiteral("/home/root/zugang.conf");
-    QDir().mkpath(e.Root() + QStringLiteral("/home/root"));
-    {
-        QFile f(datei);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("service=123.45\nschluessel=ein-langer-testschluessel-0001\n");
-    }
-    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
-    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
-
-    // Settings, basic settings, the factory access with the service code.
-    ASSERT_TRUE(Klick(e, QPoint(325, 50)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull());
-    ASSERT_TRUE(Klick(e, Inhalt(35 + 89, 50 + 46)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull());
-    int offset = 0;
-    ASSERT_TRUE(Klick(e, ZeigeSlot(e, zugang, offset)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, "123.45");
-    ASSERT_TRUE(Klick(e, SAVE));
-    QThread::msleep(1000); // the list opens the factory level on its next refresh
-    offset = 0;
-    ASSERT_TRUE(Klick(e, ZeigeSlot(e, diagnose, offset)));
-    QThread::msleep(1000);
-    const QImage liste = e.Bildschirm();
-    liste.save(Ordner() + QStringLiteral("/diagnose_werksmenue.png"));
-
-    // "Testlauf": the reference run starts; the unit is off.
-    ASSERT_TRUE(Klick(e, Inhalt(475 + 125, 67 + 30)));
-    ASSERT_TRUE(WarteBis(e, 15000, [&] {
-        return ReferenzLog(e).contains(sFkt_DfText(T1135_MoechtenSieMitBefuelltemGeraetStarten, DF_GANZ));
-    })) << qPrintable(e.EinheitLog());
-    const QImage frage = e.Bildschirm();
-    frage.save(Ordner() + QStringLiteral("/diagnose_start.png"));
-    ASSERT_TRUE(Klick(e, Inhalt(399 + 95, 310 + 25))); // No: an empty unit
-    ASSERT_TRUE(WarteBis(e, 5000, [&] {
-        return ReferenzLog(e).contains(sFkt_DfText(T842_D103_EntfSieDieSchlaeucheUnd, DF_GANZ));
-    }));
-    // The technician has emptied the tank: the floats hang dry.
-    EXPECT_TRUE(e.Simulator("input 0 0x4006 0").contains("ok"));
-    QThread::msleep(1500);
-    ASSERT_TRUE(Klick(e, Inhalt(591 + 95, 310 + 25))); // Next
-    ASSERT_TRUE(WarteBis(e, 5000, [&] {
-        return ReferenzLog(e).contains(sFkt_DfText(T843_D104_KontrDesSchwimmerImAusgebautenZust, DF_GANZ));
-    })) << qPrintable(ReferenzLog(e).join(QLatin1Char('|')));
-    ASSERT_TRUE(Klick(e, Inhalt(399 + 95, 310 + 25))); // skip the floats
-    ASSERT_TRUE(WarteBis(e, 5000, [&] {
-        return ReferenzLog(e).contains(sFkt_DfText(T852_D201_UeberpruefenSensorenImLeerzustand, DF_GANZ));
-    }));
-    QThread::msleep(1500); // a few ticks of values
-    const QImage sensoren = e.Bildschirm();
-    sensoren.save(Ordner() + QStringLiteral("/diagnose_sensoren.png"));
-    // The rows of captions and values on the right: dark text on the grey.
-    int dunkel = 0;
-    for (int y = 200; y < 225; ++y)
-        for (int x = 680; x < 780; ++x)
-            dunkel += PixelBei(sensoren, x, y).lightness() < 100;
-    EXPECT_GT(dunkel, 20) << "the value of the first row";
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 
