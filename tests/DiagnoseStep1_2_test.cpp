@@ -83,7 +83,7 @@ TEST(DiagnoseLeer, EachFaultHaltsWithItsTextAtItsStateAndTheSoundUnitPasses)
          130},
         {"filling valve tight", [](Fall &f) { f.h.sim().plant().connectCoolingWater(true); },
          D_CHECK_UNGEWOLLTE_BEFUELLUNG, D_CHECK_DRAINING, 2, T874_D230_BefuellventilIstDicht, 130},
-        // The Part leaves the state at 34 behind the halt of state 33.
+        // The check of state 33 halts with the state already at 34.
         {"compressed-air valve leaks",
          [](Fall &f) {
              f.h.sim().plant().connectCompressedAir(true);

@@ -48,8 +48,7 @@ QFont Schrift(int px)
 AnzeigeDiagnose::AnzeigeDiagnose(QWidget *parent) : QDialog(parent)
 {
     resize(800, 380);
-    // Transparent labels: the text window overlaps the title and, wide, the
-    // rows of values, which must stay visible.
+    // Transparent labels (see the header).
     setStyleSheet(QStringLiteral("QDialog { background-color: #e3e3e3; } QLabel { background: transparent; }"));
 
     DiagnoseTitelText = new QLabel(this);

@@ -26,24 +26,24 @@
 //
 // Handlers by state range, one file per step group under DiagnoseSteps/:
 //
-//   | States   | Step handler / timer handler                      | File              |
-//   |----------|---------------------------------------------------|-------------------|
-//   | 0..33    | BearbeiteDiagnoseSchritt_1_2 / TimerDiagnose_1_2   | DiagnoseStep1_2   |
-//   | 34..73   | BearbeiteDiagnoseSchritt_3 / TimerDiagnose_3       | DiagnoseStep3     |
-//   | 74..102  | (step 4)                                          | not built yet     |
-//   | 103..112 | (step 5)                                          | not built yet     |
-//   | 113..136 | (step 6)                                          | not built yet     |
-//   | 137..148 | (step 7)                                          | not built yet     |
-//   | 149..156 | (step 8; its timer handler from 149 on)           | not built yet     |
-//   | 157      | D_ENDE: the next tick that may run a step ends the run        |
+//   | States   | Step handler / timer handler                     | File            |
+//   |----------|--------------------------------------------------|-----------------|
+//   | 0..33    | BearbeiteDiagnoseSchritt_1_2 / TimerDiagnose_1_2 | DiagnoseStep1_2 |
+//   | 34..73   | BearbeiteDiagnoseSchritt_3 / TimerDiagnose_3     | DiagnoseStep3   |
+//   | 74..102  | step 4                                           | not built yet   |
+//   | 103..112 | step 5                                           | not built yet   |
+//   | 113..136 | step 6                                           | not built yet   |
+//   | 137..148 | step 7                                           | not built yet   |
+//   | 149..156 | step 8 (its timer handler from 149 on)           | not built yet   |
+//   | 157      | D_ENDE: the next tick with status 0 ends the run |                 |
 //
 // A state whose handlers are not built yet does nothing: the run waits
 // there until Cancel.
 //
 // Outputs: while the run owns them (diagnose_aktiv of Drproto.h, defined
-// here; from the accepted start
-// to Cancel, the end or the destructor) the controller leaves heating,
-// cooling, pump and valves to this screen; every bit change goes through
+// here; from the accepted start to Cancel, the end or the destructor) the
+// controller leaves heating, cooling, pump and valves to this screen; every
+// bit change goes through
 // vAendereAusgangsWort (the one output-word lock). Cancel, the end and a
 // destructor without either switch filling valve, system closure, pump and
 // DavOzer valve off, put the pump and cooling analog outputs to their live
@@ -68,14 +68,17 @@
 //
 // Geometry (800x380 content screen; DejaVu Sans, 20 px unless said):
 //
-//   | Widget                      | x .. x2   | y .. y2         | Content     |
-//   |-----------------------------|-----------|-----------------|-------------|
-//   | DiagnoseTitelText (30 px)   | 20..619   | 20..54          | T469        |
-//   | DiagnoseLevel (grey)        | 700..749  | 25..49          | state no.   |
-//   | DiagnosePara[i] (caption)   | 450..679  | 100+25i..124+25i| right-aligned |
-//   | DiagnoseValue[i] (value)    | 680..779  | as the caption  | right-aligned |
-//   | DiagnoseText, wide / narrow | 20..779 / 20..379 | 50..309 | the message |
-//   | Button_Abbruch / _Nein / _Weiter | 15 / 399 / 591 | 310..359 | 190 wide |
+//   | Widget                        | x              | y                  | Content             |
+//   |-------------------------------|----------------|--------------------|---------------------|
+//   | DiagnoseTitelText (30 px)     | 20..619        | 20..54             | T469                |
+//   | DiagnoseLevel (grey)          | 700..749       | 25..49             | state number        |
+//   | DiagnosePara[i], i = 0..6     | 450..679       | 100+25i..124+25i   | caption, right      |
+//   | DiagnoseValue[i]              | 680..779       | as its caption     | value, right        |
+//   | DiagnoseText, wide / narrow   | 20..779/20..379| 50..309            | message, wrapped    |
+//   | Button_Abbruch, _Nein, _Weiter| 15, 399, 591   | 310..359           | 190 wide            |
+//
+// The labels are transparent: the text window lies over the title's last
+// pixels and, wide, over the rows, which stay visible.
 //
 // Everything runs in the GUI thread, on the screen's own clock
 // (DiagnoseUhr.h); nothing blocks or waits: durations are counted in ticks.
