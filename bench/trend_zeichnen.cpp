@@ -16,7 +16,7 @@
 #include "global.h"
 #include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
-#include "support/TrendRinge.h"
+#include "support/TrendUmgebung.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,10 +61,7 @@ int main(int argc, char **argv)
     platform::setDeviceRoot(root.path());
     SetzeParameterZurueck();
     MenuWorker = new QtMenue();
-    rz[0].status_betriebsart = KONF_DREIPUNKT | KONF_TEMPERIERGERAET | KONF_RUECKLAUF | KONF_EXT_FUEHLER |
-                               KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE | KONF_DRUCK_MESSUNG;
-    put_parameter(EN_PRESSURE_VL, 0, 1, NUR_RAM, FALSE);
-    put_parameter(EN_PRESSURE_VESSEL, 0, 1, NUR_RAM, FALSE);
+    AlleTrendFuehler();
     put_parameter(STATUS_BUTTONS, 0, 0x47F, NUR_RAM, FALSE);
     put_parameter(GRAPH_RES, 0, 1, NUR_RAM, FALSE);
     TrendRinge ringe;

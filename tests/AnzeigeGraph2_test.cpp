@@ -13,7 +13,7 @@
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
-#include "support/TrendRinge.h"
+#include "support/TrendUmgebung.h"
 
 #include <QFontMetrics>
 #include <QGraphicsItem>
@@ -25,34 +25,11 @@ namespace {
 
 using namespace Trend;
 
-constexpr T_UNSIGNED32 ALLE_FUEHLER = KONF_DREIPUNKT | KONF_TEMPERIERGERAET | KONF_RUECKLAUF | KONF_EXT_FUEHLER |
-                                      KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE | KONF_DRUCK_MESSUNG;
-
-QGraphicsPathItem *Pfad(QGraphicsScene *s, eKurve k)
-{
-    for (QGraphicsItem *i : s->items())
-        if (auto *p = qgraphicsitem_cast<QGraphicsPathItem *>(i))
-            if (p->pen().color() == Kurven[k].farbe)
-                return p;
-    return nullptr;
-}
-
-QStringList Texte(QGraphicsScene *s)
-{
-    QStringList t;
-    for (QGraphicsItem *i : s->items(Qt::AscendingOrder))
-        if (auto *text = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(i))
-            t << text->text();
-    return t;
-}
-
 class Gross : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rz[0].status_betriebsart = ALLE_FUEHLER;
-        put_parameter(EN_PRESSURE_VL, 0, 1, NUR_RAM, FALSE);
-        put_parameter(EN_PRESSURE_VESSEL, 0, 1, NUR_RAM, FALSE);
+        AlleTrendFuehler();
         put_parameter(GRAPH_RES, 0, 1, NUR_RAM, FALSE);
         put_parameter(STATUS_BUTTONS, 0, 0x47F, NUR_RAM, FALSE);
         ringe.FuelleAlle(600);

@@ -3,7 +3,7 @@
 // labels the samples give.
 
 #include "Application/Anzeigen/TrendDaten.h"
-#include "support/TrendRinge.h"
+#include "support/TrendUmgebung.h"
 
 #include <gtest/gtest.h>
 

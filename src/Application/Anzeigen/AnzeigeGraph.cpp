@@ -65,17 +65,9 @@ void SchreibeBit(int bit, bool an)
 
 } // namespace
 
-AnzeigeGraph::AnzeigeGraph(QWidget *parent) : QDialog(parent)
+AnzeigeGraph::AnzeigeGraph(QWidget *parent) : QDialog(parent), sTabellen(1)
 {
     resize(800, 380);
-    for (int s = 0; s < STUFEN; ++s) {
-        for (int j = 0; j < SPALTEN_MAX; ++j)
-            Einheit[s][j] = QString::fromLatin1(Stufen[s].Einheit[j]);
-        ZoomStufe[s] = QString::fromLatin1(Stufen[s].ZoomStufe);
-        Spalten[s] = Stufen[s].Spalten;
-        StartVal[s] = Stufen[s].StartVal;
-        OffsetLine[s] = Stufen[s].OffsetLine;
-    }
 
     setStyleSheet(QStringLiteral("background-color: #e3e3e3"));
     scene = new QGraphicsScene(this);
@@ -203,15 +195,11 @@ void AnzeigeGraph::ZeichneGraph()
     ErmittleMB();
     if (p.anzahl < 1)
         return; // nothing yet: the scene keeps what it shows
-    const sGerade g{Var_m, Var_b};
-    std::vector<QPointF> kurven[KURVEN];
+    std::vector<sKurvenZug> zuege;
     for (eKurve k : TEMPERATUREN)
         if (Aktiv(k))
-            kurven[k] = Kurve(Reihe(*IstWertEintrag, k), p, g);
-    scene->clear();
-    ZeichneRaster();
-    for (eKurve k : TEMPERATUREN)
-        ZeichneKurve(scene, kurven[k], k, k == KURVE_SOLLWERT ? 10 : 8);
+            zuege.push_back({k, {Var_m, Var_b}, k == KURVE_SOLLWERT ? 10 : 8});
+    ZeichneChart(scene, *IstWertEintrag, p, zuege, [this] { ZeichneRaster(); });
 }
 
 void AnzeigeGraph::ZeichneGraph_2()
@@ -221,23 +209,20 @@ void AnzeigeGraph::ZeichneGraph_2()
     ErmittleMBRechts();
     if (p.anzahl < 1)
         return;
-    const sGerade fl{Var_mDurchfl, Var_bDurchfl}, dr{Var_mDruck, Var_bDruck};
-    std::vector<QPointF> kurven[KURVEN];
+    std::vector<sKurvenZug> zuege;
     for (eKurve k : DURCHFLUSS_DRUCK) {
         if (!Aktiv(k))
             continue;
+        const bool durchfluss = k == KURVE_DURCHFLUSS;
+        zuege.push_back({k, durchfluss ? sGerade{Var_mDurchfl, Var_bDurchfl} : sGerade{Var_mDruck, Var_bDruck}, 8});
         const std::atomic<T_INTEGER16> *reihe = Reihe(*IstWertEintrag, k);
-        kurven[k] = Kurve(reihe, p, k == KURVE_DURCHFLUSS ? fl : dr);
         for (int i = 1; i < p.anzahl; ++i) {
             const T_INTEGER16 v = Probe(reihe, p.Slot(i));
             if (v < 0)
                 qDebug().nospace() << "Pos: " << p.Slot(i) << "  Istwert= " << v;
         }
     }
-    scene2->clear();
-    ZeichneRasterRechts();
-    for (eKurve k : DURCHFLUSS_DRUCK)
-        ZeichneKurve(scene2, kurven[k], k, 8);
+    ZeichneChart(scene2, *IstWertEintrag, p, zuege, [this] { ZeichneRasterRechts(); });
 }
 
 namespace {

@@ -37,7 +37,7 @@ class QGraphicsScene;
 class QGraphicsView;
 class QTimer;
 
-class AnzeigeGraph : public QDialog {
+class AnzeigeGraph : public QDialog, public Trend::sTabellen {
     Q_OBJECT
 public:
     explicit AnzeigeGraph(QWidget *parent = nullptr);
@@ -62,11 +62,6 @@ public:
     int iMinValueDruck = 0, iMaxValueDruck = 400;
     float Var_mDruck = 0, Var_bDruck = 0;
     bool RasterEinblenden = false;
-
-    // The zoom table's rows (Trend::Stufen) as this screen uses them.
-    QString Einheit[Trend::STUFEN][Trend::SPALTEN_MAX];
-    QString ZoomStufe[Trend::STUFEN];
-    int Spalten[Trend::STUFEN], StartVal[Trend::STUFEN], OffsetLine[Trend::STUFEN];
 
     // Ring, step and spacing of the level GRAPH_RES selects.
     void SetzeIstwertEintrag();

@@ -24,11 +24,6 @@ constexpr int OBEN = 32, UNTEN = 288;
 constexpr eKurve TEMPERATUR_SLOTS[4] = {KURVE_SOLLWERT, KURVE_RUECKLAUF, KURVE_ISTWERT, KURVE_EXTERN};
 constexpr eKurve DURCHFLUSS_DRUCK_SLOTS[4] = {KURVE_DURCHFLUSS, KURVE_DRUCK_BEHAELTER, KURVE_DRUCK_VL, KURVEN};
 
-// Columns twice as wide as on the trend page.
-constexpr int SPALTEN[STUFEN] = {6, 5, 6, 5, 6};
-constexpr int START_VAL[STUFEN] = {100, 120, 100, 120, 100};
-constexpr int OFFSET_LINE[STUFEN] = {50, 60, 50, 60, 50};
-
 // The scene's visible rectangle per variant: the axis labels left (and
 // right) of the chart fit.
 const QRectF SZENE_TEMPERATUR(-90.5, 0.5, 700, 320);
@@ -46,16 +41,8 @@ QLabel *Beschriftet(QWidget *parent, const QRect &ort)
 
 } // namespace
 
-AnzeigeGraph2::AnzeigeGraph2(QWidget *parent) : QDialog(parent)
+AnzeigeGraph2::AnzeigeGraph2(QWidget *parent) : QDialog(parent), sTabellen(2)
 {
-    for (int s = 0; s < STUFEN; ++s) {
-        for (int j = 0; j < SPALTEN_MAX; ++j)
-            Einheit[s][j] = QString::fromLatin1(Stufen[s].Einheit[j]);
-        ZoomStufe[s] = QString::fromLatin1(Stufen[s].ZoomStufe);
-        Spalten[s] = SPALTEN[s];
-        StartVal[s] = START_VAL[s];
-        OffsetLine[s] = OFFSET_LINE[s];
-    }
     resize(800, 380);
     setStyleSheet(QStringLiteral("background-color: #f5f5f5;"));
     scene = new QGraphicsScene(this);
@@ -214,16 +201,12 @@ void AnzeigeGraph2::ZeichneGraph()
     ErmittleMB();
     if (p.anzahl < 1)
         return; // nothing yet: the scene keeps what it shows
-    const sGerade g{Var_m, Var_b};
-    std::vector<QPointF> kurven[4];
+    // Set point, return, actual value, external sensor: slots 0, 1, 2, 3.
+    std::vector<sKurvenZug> zuege;
     for (int s = 0; s < 4; ++s)
         if (Gezeigt(s))
-            kurven[s] = Trend::Kurve(Reihe(*IstWertEintrag, Kurve(s)), p, g);
-    scene->clear();
-    ZeichneRaster();
-    // Set point, return, actual value, external sensor: slots 0, 1, 2, 3.
-    for (int s = 0; s < 4; ++s)
-        ZeichneKurve(scene, kurven[s], Kurve(s), s == 0 ? 10 : 8);
+            zuege.push_back({Kurve(s), {Var_m, Var_b}, s == 0 ? 10 : 8});
+    ZeichneChart(scene, *IstWertEintrag, p, zuege, [this] { ZeichneRaster(); });
 }
 
 void AnzeigeGraph2::ZeichneGraphDurchflDruck()
@@ -233,17 +216,16 @@ void AnzeigeGraph2::ZeichneGraphDurchflDruck()
     ErmittleMBDurchflDruck();
     if (p.anzahl < 1)
         return;
-    const sGerade fl{Var_m, Var_b}, dr{Var_mDruck, Var_bDruck};
-    std::vector<QPointF> kurven[3];
-    for (int s = 0; s < 3; ++s)
-        if (Gezeigt(s))
-            kurven[s] = Trend::Kurve(Reihe(*IstWertEintrag, Kurve(s)), p, s == 0 ? fl : dr);
-    scene->clear();
-    ZeichneRasterDurchflDruck();
-    // Flow, supply pressure, tank pressure.
-    ZeichneKurve(scene, kurven[0], KURVE_DURCHFLUSS, 10);
-    ZeichneKurve(scene, kurven[2], KURVE_DRUCK_VL, 8);
-    ZeichneKurve(scene, kurven[1], KURVE_DRUCK_BEHAELTER, 8);
+    // Flow (slot 0), supply pressure (slot 2), tank pressure (slot 1).
+    const sGerade dr{Var_mDruck, Var_bDruck};
+    std::vector<sKurvenZug> zuege;
+    if (Gezeigt(0))
+        zuege.push_back({KURVE_DURCHFLUSS, {Var_m, Var_b}, 10});
+    if (Gezeigt(2))
+        zuege.push_back({KURVE_DRUCK_VL, dr, 8});
+    if (Gezeigt(1))
+        zuege.push_back({KURVE_DRUCK_BEHAELTER, dr, 8});
+    ZeichneChart(scene, *IstWertEintrag, p, zuege, [this] { ZeichneRasterDurchflDruck(); });
 }
 
 namespace {

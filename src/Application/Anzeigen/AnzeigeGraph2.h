@@ -37,7 +37,7 @@ class QGraphicsView;
 class QLabel;
 class QTimer;
 
-class AnzeigeGraph2 : public QDialog {
+class AnzeigeGraph2 : public QDialog, public Trend::sTabellen {
     Q_OBJECT
 public:
     explicit AnzeigeGraph2(QWidget *parent = nullptr);
@@ -64,10 +64,6 @@ public:
     float Var_m = 0, Var_b = 0;
     int iMinValueDruck = 0, iMaxValueDruck = 80;
     float Var_mDruck = 0, Var_bDruck = 0;
-
-    QString Einheit[Trend::STUFEN][Trend::SPALTEN_MAX];
-    QString ZoomStufe[Trend::STUFEN];
-    int Spalten[Trend::STUFEN], StartVal[Trend::STUFEN], OffsetLine[Trend::STUFEN];
 
     void SetzeIstwertEintrag();
     void GetMinMax();

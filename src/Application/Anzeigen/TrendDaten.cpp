@@ -44,6 +44,18 @@ const sKurvenArt Kurven[KURVEN] = {
 };
 // clang-format on
 
+sTabellen::sTabellen(int faktor)
+{
+    for (int s = 0; s < STUFEN; ++s) {
+        for (int j = 0; j < SPALTEN_MAX; ++j)
+            Einheit[s][j] = QString::fromLatin1(Stufen[s].Einheit[j]);
+        ZoomStufe[s] = QString::fromLatin1(Stufen[s].ZoomStufe);
+        Spalten[s] = Stufen[s].Spalten;
+        StartVal[s] = faktor * Stufen[s].StartVal;
+        OffsetLine[s] = faktor * Stufen[s].OffsetLine;
+    }
+}
+
 int Stufe(T_INTEGER32 graphRes) { return graphRes >= 0 && graphRes < STUFEN ? int(graphRes) : 1; }
 
 cIstwertEintrag *Ring(int stufe)

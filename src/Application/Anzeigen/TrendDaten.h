@@ -59,6 +59,15 @@ struct sStufe {
 };
 extern const sStufe Stufen[STUFEN];
 
+// The zoom table's rows as a screen uses them: columns FAKTOR times as
+// wide as on the trend page (the enlarged chart: 2).
+struct sTabellen {
+    explicit sTabellen(int faktor);
+    QString Einheit[STUFEN][SPALTEN_MAX];
+    QString ZoomStufe[STUFEN];
+    int Spalten[STUFEN], StartVal[STUFEN], OffsetLine[STUFEN];
+};
+
 // The level to draw by GRAPH_RES: the value when 0..4, otherwise 1, the
 // initial value (nothing is written back).
 int Stufe(T_INTEGER32 graphRes);

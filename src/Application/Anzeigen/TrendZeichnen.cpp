@@ -44,6 +44,18 @@ void ZeichneKurve(QGraphicsScene *scene, const std::vector<QPointF> &punkte, eKu
     scene->addEllipse(ende.x() - punkt / 2.0, ende.y() - punkt / 2.0, punkt, punkt, stift, QBrush(art.farbe));
 }
 
+void ZeichneChart(QGraphicsScene *scene, const cIstwertEintrag &ring, const sPunkte &p,
+                  const std::vector<sKurvenZug> &zuege, const std::function<void()> &raster)
+{
+    std::vector<std::vector<QPointF>> kurven;
+    for (const sKurvenZug &z : zuege)
+        kurven.push_back(Kurve(Reihe(ring, z.k), p, z.g));
+    scene->clear();
+    raster();
+    for (size_t i = 0; i < zuege.size(); ++i)
+        ZeichneKurve(scene, kurven[i], zuege[i].k, zuege[i].punkt);
+}
+
 QString Name(eKurve k) { return sFkt_DfText(Kurven[k].text, DF_ERSTE_ZEILE) + QLatin1Char(' '); }
 
 QString LegendenText(const QString &name, eKurve k, int decimals)

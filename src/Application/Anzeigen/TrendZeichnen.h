@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QGraphicsScene;
@@ -33,6 +34,19 @@ void Text(QGraphicsScene *scene, const QString &text, qreal x, qreal y, int pixe
 // Curve K through PUNKTE in its pen, with an end dot PUNKT px wide centred
 // on the last point. Nothing for no points.
 void ZeichneKurve(QGraphicsScene *scene, const std::vector<QPointF> &punkte, eKurve k, int punkt);
+
+// One curve of a chart: curve K on axis G, its end dot PUNKT px wide.
+struct sKurvenZug {
+    eKurve k;
+    sGerade g;
+    int punkt;
+};
+
+// Draws a chart anew: clears SCENE, has RASTER put in the axes and grid,
+// then the curves of ZUEGE through the points P of RING, later ones over
+// earlier ones.
+void ZeichneChart(QGraphicsScene *scene, const cIstwertEintrag &ring, const sPunkte &p,
+                  const std::vector<sKurvenZug> &zuege, const std::function<void()> &raster);
 
 // The label of curve K with its trailing blank ("Sollwert 1 ").
 QString Name(eKurve k);

@@ -1,9 +1,47 @@
-#include "support/TrendRinge.h"
+#include "support/TrendUmgebung.h"
 
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+
 #include <cmath>
+
+void AlleTrendFuehler()
+{
+    rz[0].status_betriebsart = KONF_DREIPUNKT | KONF_TEMPERIERGERAET | KONF_RUECKLAUF | KONF_EXT_FUEHLER |
+                               KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE | KONF_DRUCK_MESSUNG;
+    put_parameter(EN_PRESSURE_VL, 0, 1, NUR_RAM, FALSE);
+    put_parameter(EN_PRESSURE_VESSEL, 0, 1, NUR_RAM, FALSE);
+}
+
+QGraphicsPathItem *Pfad(QGraphicsScene *scene, Trend::eKurve k)
+{
+    for (QGraphicsItem *i : scene->items())
+        if (auto *p = qgraphicsitem_cast<QGraphicsPathItem *>(i))
+            if (p->pen().color() == Trend::Kurven[k].farbe)
+                return p;
+    return nullptr;
+}
+
+QGraphicsEllipseItem *Punkt(QGraphicsScene *scene, Trend::eKurve k)
+{
+    for (QGraphicsItem *i : scene->items())
+        if (auto *p = qgraphicsitem_cast<QGraphicsEllipseItem *>(i))
+            if (p->brush().color() == Trend::Kurven[k].farbe)
+                return p;
+    return nullptr;
+}
+
+QStringList Texte(QGraphicsScene *scene)
+{
+    QStringList t;
+    for (QGraphicsItem *i : scene->items(Qt::AscendingOrder))
+        if (auto *text = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(i))
+            t << text->text();
+    return t;
+}
 
 TrendRinge::TrendRinge()
 {

@@ -1,11 +1,29 @@
 #pragma once
-// The four trend rings of a test, put in place of the unit's while the
-// object lives, and a history to fill them with: a unit heating from 25 to
-// its set point of 60 degC, which steps to 70 halfway, with flow and
-// pressures that follow the pump.
+// What the trend tests share: the four trend rings of a test, put in place
+// of the unit's while the object lives, with a history to fill them (a unit
+// heating from 25 to its set point of 60 degC, which steps to 70 halfway,
+// with flow and pressures that follow the pump); a unit with every trend
+// sensor; and probes of what a chart's scene holds.
 #include "Application/Anzeigen/TrendDaten.h"
 
+#include <QStringList>
+
 #include <functional>
+
+class QGraphicsEllipseItem;
+class QGraphicsPathItem;
+class QGraphicsScene;
+
+// Configuration of zone 0 with every sensor of the trend curves fitted
+// (RAM only).
+void AlleTrendFuehler();
+
+// The path of curve K in SCENE (by its pen colour), or null.
+QGraphicsPathItem *Pfad(QGraphicsScene *scene, Trend::eKurve k);
+// The end dot of curve K (by its fill colour), or null.
+QGraphicsEllipseItem *Punkt(QGraphicsScene *scene, Trend::eKurve k);
+// The texts of SCENE in the order they were put in.
+QStringList Texte(QGraphicsScene *scene);
 
 class TrendRinge {
 public:
