@@ -42,7 +42,6 @@ private:
         explicit Klasse(QWidget *parent = nullptr) : AnzeigeVorschau(parent, Typ) {}                                  \
     };
 
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGrundbild, 3)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeInfo, 4)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
