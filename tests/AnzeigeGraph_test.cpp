@@ -24,6 +24,8 @@
 #include <QGraphicsView>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace Trend;
@@ -315,6 +317,38 @@ TEST_F(Trendseite, AxesTakeTheirUnitsAndLabels)
     EXPECT_EQ(s->iMaxValueDurchfl, 150);
     EXPECT_TRUE(t.contains(QStringLiteral("11"))) << "flow labelled in l/min from tenths";
     EXPECT_TRUE(t.contains(QStringLiteral("15")));
+}
+
+std::vector<QString> *debugZeilen = nullptr;
+
+void SammleDebug(QtMsgType typ, const QMessageLogContext &, const QString &text)
+{
+    if (typ == QtDebugMsg && debugZeilen)
+        debugZeilen->push_back(text);
+}
+
+TEST_F(Trendseite, NegativeSamplesOfADrawnFlowOrPressureCurveAreReportedOnTheDebugChannel)
+{
+    TrendRinge::Fuelle(ringe.ring[0], 600, [](eKurve k, int i) {
+        // Slot 120 is the first point of the right chart at level 1.
+        return T_INTEGER16(k == KURVE_DURCHFLUSS && (i == 120 || i == 200 || i == 202) ? -5 : 40);
+    });
+    std::vector<QString> zeilen;
+    debugZeilen = &zeilen;
+    const QtMessageHandler alt = qInstallMessageHandler(SammleDebug);
+    AnzeigeGraph *s = Zeige();
+    const std::vector<QString> erwartet = {QStringLiteral("Pos: 200  Istwert= -5"),
+                                           QStringLiteral("Pos: 202  Istwert= -5")};
+    EXPECT_EQ(zeilen, erwartet);
+    ASSERT_NE(Pfad(s->scene2, KURVE_DURCHFLUSS), nullptr) << "drawn unchanged";
+    EXPECT_GT(Pfad(s->scene2, KURVE_DURCHFLUSS)->path().elementAt(0).y, 180) << "below the chart's minimum line";
+    // A hidden flow curve reports nothing.
+    s->CButton[KURVE_DURCHFLUSS]->click();
+    zeilen.clear();
+    s->Ontimer();
+    EXPECT_TRUE(zeilen.empty());
+    qInstallMessageHandler(alt);
+    debugZeilen = nullptr;
 }
 
 // What the operator sees, in both languages, at the wide values.

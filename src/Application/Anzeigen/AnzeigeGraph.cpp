@@ -68,7 +68,6 @@ void SchreibeBit(int bit, bool an)
 AnzeigeGraph::AnzeigeGraph(QWidget *parent) : QDialog(parent), sTabellen(1)
 {
     resize(800, 380);
-
     setStyleSheet(QStringLiteral("background-color: #e3e3e3"));
     scene = new QGraphicsScene(this);
     scene2 = new QGraphicsScene(this);
@@ -228,8 +227,8 @@ void AnzeigeGraph::ZeichneGraph_2()
 namespace {
 
 // The scale bar that stands for the grid when it is off: one column wide,
-// with its time span above it. UNTEN_LINKS: where the invisible bottom
-// line starts, which keeps the scene's height.
+// with its time span above it; and a faint line at the chart area's foot
+// from UNTEN_LINKS to UNTEN_RECHTS.
 void Massstab(QGraphicsScene *scene, int spalte, const QString &text, qreal untenLinks, qreal untenRechts)
 {
     Linie(scene, 190, 55, 190 + spalte, 55);

@@ -72,9 +72,12 @@ AnzeigeGraph2::AnzeigeGraph2(QWidget *parent) : QDialog(parent), sTabellen(2)
 
     iExp = i8Fkt_GetScanExp(SOLLWERT_AKT);
     iExpDruck = rz[0].druck_mb_exp.load();
+    // Hidden until Load fills them: no curve is drawn before.
     for (int s = 0; s < 4; ++s) {
         LegendeLabel[s] = Beschriftet(this, QRect(60 + 176 * s, 350, 16, 16));
         GLabel[s] = Beschriftet(this, QRect(81 + 176 * s, 350, 140, 20));
+        LegendeLabel[s]->hide();
+        GLabel[s]->hide();
     }
     SetzeIstwertEintrag();
 
