@@ -43,11 +43,9 @@ private:
     };
 
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGrundbild, 3)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeInfo, 4)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeImportExport, 9)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte, 13)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte2, 14)
@@ -58,6 +56,19 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGraph, 18)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
+
+// The service info screen, until it is built: the stand-in with the USB key
+// (82 x 82 at 225, 250) that opens item 9 of MenuInfo, the import/export
+// screen.
+class AnzeigeInfo : public AnzeigeVorschau {
+    Q_OBJECT
+public:
+    explicit AnzeigeInfo(QWidget *parent = nullptr);
+    ClickButton *ButUpDown = nullptr;
+
+public slots:
+    void OnPushButton_UpDownLoad_clicked();
+};
 
 // The guided diagnosis; the factory sets the run mode and starts it.
 class AnzeigeDiagnose : public AnzeigeVorschau {
