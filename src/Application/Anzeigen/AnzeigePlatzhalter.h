@@ -29,6 +29,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    int TextBreite = 460; // width of title and description from x 236
 
 private:
     int Typ;
@@ -42,7 +43,6 @@ private:
         explicit Klasse(QWidget *parent = nullptr) : AnzeigeVorschau(parent, Typ) {}                                  \
     };
 
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGrundbild, 3)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
@@ -56,19 +56,6 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGraph, 18)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
-
-// The service info screen, until it is built: the stand-in with the USB key
-// (82 x 82 at 225, 250) that opens item 9 of MenuInfo, the import/export
-// screen.
-class AnzeigeInfo : public AnzeigeVorschau {
-    Q_OBJECT
-public:
-    explicit AnzeigeInfo(QWidget *parent = nullptr);
-    ClickButton *ButUpDown = nullptr;
-
-public slots:
-    void OnPushButton_UpDownLoad_clicked();
-};
 
 // The guided diagnosis; the factory sets the run mode and starts it.
 class AnzeigeDiagnose : public AnzeigeVorschau {
@@ -84,4 +71,18 @@ public:
     explicit AnzeigeGraph2(QWidget *parent = nullptr) : AnzeigeVorschau(parent, 19) {}
     bool isTemperaturGraph = false;
     void Load() {}
+};
+
+// The service info screen, for now with its software update key and its
+// USB key, which opens item 9 of MenuInfo (the import/export screen).
+class AnzeigeInfo : public AnzeigeVorschau {
+    Q_OBJECT
+public:
+    explicit AnzeigeInfo(QWidget *parent = nullptr);
+    ClickButton *ButFirmwareUpdate = nullptr; // 84x84 at (640, 80)
+    ClickButton *ButUpDown = nullptr;         // 82x82 at (225, 250)
+
+public slots:
+    void OnPushButton_Firmwareupdate_clicked();
+    void OnPushButton_UpDownLoad_clicked();
 };
