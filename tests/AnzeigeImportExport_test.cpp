@@ -116,7 +116,10 @@ TEST_F(ImportExport, EveryKeyWithoutAStickAtThePressShowsT339AndRaisesTheAlarm)
 {
     stick = std::make_unique<UsbStick>(b.root);
     AnzeigeImportExport *s = Zeige();
-    stick->Ziehe(); // gone since the last tick: the keys are still enabled
+    // Gone since the last tick: the keys are still enabled. The timer is
+    // held, or it would disable them while the first message is open.
+    s->timerUpDownLoad->stop();
+    stick->Ziehe();
     Bediener bediener(Bediener::Rechts);
     for (ClickButton *t : Tasten(s)) {
         ASSERT_TRUE(t->isEnabled());
