@@ -2,6 +2,7 @@
 // an independent checker against the EEPROM images, read back into the
 // operator and service parameters, and refused whole when damaged.
 #include "Application/PC/EaStack.h"
+#include "Application/Menu.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drstruct.h"
@@ -46,6 +47,36 @@ QByteArray Record(int zeile, int adresse, int index, int wert)
 }
 
 QByteArray Ersetzt(QByteArray d, const Satz &s, const QByteArray &neu) { return d.replace(s.pos, 28, neu); }
+
+// The parameters of the set in table order: the items of MenuListe with a
+// stored unit parameter, then, with a distributor, those of MenuListeWV with
+// a stored distributor parameter; never the unit number or the lock code.
+std::vector<int> Tabellenfolge(bool verteiler)
+{
+    std::vector<int> folge;
+    auto pass = [&](const sMenu *const *menues, int anzahl, bool wv) {
+        for (int m = 0; m < anzahl; ++m)
+            for (int i = 0; i < menues[m]->i32CountOfMenuItems; ++i) {
+                const int p = menues[m]->pMenuItems[i].ParamIndex;
+                if (p < 0 || dr_parameter[p].earom_adr < 0 || p == DEVICE_NR_LO || p == DEVICE_NR_HI || p == SPERR_CODE
+                    || ((dr_parameter[p].status_betriebsart & 0x600000u) != 0) != wv)
+                    continue;
+                folge.push_back(p);
+            }
+    };
+    pass(MenuListe, LaengeMenuListe, false);
+    if (verteiler)
+        pass(MenuListeWV, LaengeMenuListeWV, true);
+    return folge;
+}
+
+std::vector<int> Indexe(const std::vector<Satz> &s)
+{
+    std::vector<int> i;
+    for (size_t k = 1; k < s.size(); ++k)
+        i.push_back(s[k].index);
+    return i;
+}
 
 const Satz *Von(const std::vector<Satz> &s, int index)
 {
@@ -124,6 +155,7 @@ TEST_F(Parametersatz, WritesEveryStoredSetParameterInTableOrderAsTheCheckerConfi
     EXPECT_EQ(Pruefer(), QStringLiteral("records=288"));
     const std::vector<Satz> s = Saetze(d);
     ASSERT_EQ(s.size(), 288u);
+    EXPECT_EQ(Indexe(s), Tabellenfolge(false));
     EXPECT_EQ(d.mid(13, 28), Record(1, 0, 0, int(get_parameter(SW_VERSION, 0, LESE_RAM))));
     ASSERT_NE(Von(s, TIMER_LOW), nullptr);
     EXPECT_EQ(Von(s, TIMER_LOW)->wert, -1);
@@ -143,6 +175,7 @@ TEST_F(Parametersatz, WritesEveryStoredSetParameterInTableOrderAsTheCheckerConfi
     const QByteArray mit = Export();
     EXPECT_EQ(Pruefer(), QStringLiteral("records=464"));
     const std::vector<Satz> sv = Saetze(mit);
+    EXPECT_EQ(Indexe(sv), Tabellenfolge(true));
     const Satz *erster = Von(sv, VALVE_STELLWERT_X);
     ASSERT_NE(erster, nullptr);
     for (int z = 0; z < 16; ++z) {
