@@ -1,6 +1,7 @@
 // The import/export screen offscreen: its keys follow the stick on the
 // 300 ms timer, each key's rule by click, the way back, and screenshots in
 // both languages.
+#include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Regler/AlarmLogBuch.h"
