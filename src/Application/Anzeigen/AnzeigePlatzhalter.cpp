@@ -37,9 +37,6 @@ const sVorschauText VorschauTexte[] = {
      "The circuits of the water distributors with flow, temperature and valve position."},
     {8, "Verteilerzonen", "Distributor zones",
      "Die Zonenübersicht der Wasserverteiler.", "The zone overview of the water distributors."},
-    {9, "USB Import / Export", "USB import / export",
-     "Export und Import von Parametern, Protokollen und Prozessdaten über den USB-Stick.",
-     "Export and import of parameters, logs and process data on a USB stick."},
     {10, "Wartung und Zähler", "Maintenance and counters",
      "Rücksetzen der Betriebsstunden und der Schaltspielzähler.", "Reset of the operating hours and the switching counters."},
         {13, "Prozesswerte", "Process values",
@@ -144,9 +141,19 @@ AnzeigeInfo::AnzeigeInfo(QWidget *parent) : AnzeigeVorschau(parent, INFORMATION_
     ButFirmwareUpdate->Released_Picture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_r"));
     ButFirmwareUpdate->ClickedPicture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_p"));
     connect(ButFirmwareUpdate, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_Firmwareupdate_clicked);
+    ButUpDown = new ClickButton(225, 250, 82, 82, this);
+    ButUpDown->Released_Picture = QPixmap(QStringLiteral(":images/info/UpDown_r"));
+    ButUpDown->ClickedPicture = QPixmap(QStringLiteral(":images/info/UpDown_p"));
+    connect(ButUpDown, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_UpDownLoad_clicked);
 }
 
 void AnzeigeInfo::OnPushButton_Firmwareupdate_clicked()
 {
     vFkt_StarteSoftwareUpdate();
+}
+
+void AnzeigeInfo::OnPushButton_UpDownLoad_clicked()
+{
+    AktMenu = GetNewMenu(AktMenu ? AktMenu : &MenuInfo, 9);
+    vFkt_ZeigeAktMenu(this);
 }

@@ -46,7 +46,6 @@ private:
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeImportExport, 9)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte, 13)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte2, 14)
@@ -57,13 +56,16 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
-// The service info screen, for now with its software update key only.
+// The service info screen, for now with its software update key and its
+// USB key, which opens item 9 of MenuInfo (the import/export screen).
 class AnzeigeInfo : public AnzeigeVorschau {
     Q_OBJECT
 public:
     explicit AnzeigeInfo(QWidget *parent = nullptr);
     ClickButton *ButFirmwareUpdate = nullptr; // 84x84 at (640, 80)
+    ClickButton *ButUpDown = nullptr;         // 82x82 at (225, 250)
 
 public slots:
     void OnPushButton_Firmwareupdate_clicked();
+    void OnPushButton_UpDownLoad_clicked();
 };

@@ -2,6 +2,8 @@
 // Set-point program runner and mould recipe list, as far as the start-up
 // creates and loads them. Stand in until their subsystem is built.
 
+#include <QStringList>
+
 #include <atomic>
 
 class ProgrammRegler {
@@ -16,6 +18,9 @@ public:
     void StoppeProgramm();
     std::atomic<bool> Running{false};
     std::atomic<int> Sollwert{0};
+    // File names of the loaded programs: the first ten "*.prog" of the
+    // folder (letter case ignored), by name.
+    QStringList ProgrammFileListe;
 };
 extern ProgrammRegler *Programme;
 
@@ -24,5 +29,7 @@ public:
     WerkzeugRezepte();
     // Loads (or reloads) the recipes from the folder "werkzeug".
     void LadeRezepte();
+    // The recipe file names ("*.wzg"), newest first.
+    QStringList RezeptFileListe;
 };
 extern WerkzeugRezepte *Werkzeuge;
