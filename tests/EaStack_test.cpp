@@ -1,5 +1,6 @@
-// The write-behind queue: capacity, order, the 50 ms writer stepped, the
-// bulk drain, and the target value the parameter layer compares against.
+// The write-behind queue: capacity, one entry per word, order, the 50 ms
+// writer stepped, the bulk drain, and the target value the parameter layer
+// compares against.
 
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
@@ -27,47 +28,61 @@ constexpr T_INTEGER16 W = 30; // SOLLWERT1's value word
 
 } // namespace
 
-TEST_F(EaStack, FourHundredWaitAndTheNextIsRefusedWithErr8)
+TEST_F(EaStack, FourHundredWordsWaitAndANewWordIsRefused)
 {
     for (int i = 0; i < EA_STACK_SLOTS; ++i)
-        ASSERT_FALSE(push_EAStack(T_INTEGER16(3 * i % 2000), T_INTEGER16(i)));
+        ASSERT_FALSE(push_EAStack(T_INTEGER16(1440 + i), T_INTEGER16(i)));
     EXPECT_EQ(i16Fkt_EAStackAnzahl(), 400);
     EXPECT_TRUE(push_EAStack(W, 999));
     EXPECT_EQ(i16Fkt_EAStackAnzahl(), 400);
 
-    put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE);
-    EXPECT_EQ(err8, 1);
-    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 12) << "RAM keeps the new value";
-
     // The oldest comes out first, and the refused value never does.
     StEAStore e{};
     ASSERT_TRUE(pop_EAStack(e));
-    EXPECT_EQ(e.iIndex, 0);
+    EXPECT_EQ(e.iIndex, 1440);
     EXPECT_EQ(e.iWert, 0);
     CheckStackCountDelay();
     EXPECT_NE(earom_read(W), 999);
     EXPECT_FALSE(pop_EAStack(e)) << "empty";
 }
 
-TEST_F(EaStack, BurstDrainsOneValuePerFiftyMillisecondTickInOrder)
+TEST_F(EaStack, NewerValueOfAWaitingWordTakesItsPlaceAndDrainsInOrder)
 {
     put_parameter(SOLLWERT1, 0, 10, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
     put_parameter(SOLLWERT1, 0, 11, SPEICHERN, FALSE);
     put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE);
-    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
-    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 4) << "never merged";
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2) << "one entry per word";
 
-    const T_INTEGER16 erwartet[] = {10, 11, 12, 12};
-    for (int tick = 0; tick < 4; ++tick) {
-        EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
-        EXPECT_EQ(earom_read(W), erwartet[tick]) << tick;
-        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 3 - tick);
-    }
+    // SOLLWERT1 keeps its place ahead of SOLLWERT2, with its last value.
+    EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
+    EXPECT_EQ(earom_read(W), 12);
+    EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT), 0);
+    EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
     EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT), 7);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
     // An empty queue: the tick writes nothing and reports nothing.
     EXPECT_FALSE(main_EAStack());
     SpeicherTakt();
     EXPECT_EQ(err8, 0);
+}
+
+// A word whose entry has been taken and is being written gets a new entry
+// for a newer value, behind the others.
+TEST_F(EaStack, ValueArrivingWhileItsWordIsWrittenIsQueuedAgain)
+{
+    put_parameter(SOLLWERT1, 0, 10, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
+    StEAStore e{};
+    ASSERT_TRUE(pop_EAStack(e));
+    EXPECT_EQ(e.iIndex, W);
+    put_parameter(SOLLWERT1, 0, 11, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2);
+    ASSERT_TRUE(pop_EAStack(e));
+    EXPECT_EQ(e.iWert, 7);
+    ASSERT_TRUE(pop_EAStack(e));
+    EXPECT_EQ(e.iIndex, W);
+    EXPECT_EQ(e.iWert, 11);
 }
 
 TEST_F(EaStack, BlockedWriterWaitsAndTheDrainEmptiesTheQueue)
@@ -92,7 +107,7 @@ TEST_F(EaStack, TargetValueFollowsTheNewestWaitingStore)
     EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 41);
     EXPECT_EQ(earom_read(W), 40);
     put_parameter(SOLLWERT1, 0, 40, SPEICHERN, FALSE);
-    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1);
     EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 40);
     CheckStackCountDelay();
     EXPECT_EQ(earom_read(W), 40);
