@@ -85,6 +85,36 @@ TEST_F(EaStack, ValueArrivingWhileItsWordIsWrittenIsQueuedAgain)
     EXPECT_EQ(e.iWert, 11);
 }
 
+// With 400 other words waiting: a waiting word still takes a newer value;
+// a new word is refused, in storage mode 1 with err8 and RAM written, in
+// SPEICHERN_ODER_ABLEHNEN whole, RAM and unsaved flag untouched.
+TEST_F(EaStack, FullQueueTakesWaitingWordsAndRefusesOthers)
+{
+    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
+    FuelleEAStackMitFremdenWorten();
+    ASSERT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS);
+    EXPECT_FALSE(put_parameter(SOLLWERT2, 0, 8, SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(T_INTEGER16(3 * dr_parameter[SOLLWERT2].earom_adr)), 8);
+
+    rz[0].speicher_status[SOLLWERT1] = 0;
+    EXPECT_TRUE(put_parameter(SOLLWERT1, 0, 12, SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 0);
+    EXPECT_EQ(rz[0].speicher_status[SOLLWERT1], 0);
+    EXPECT_EQ(err8, 0);
+    // A per-zone parameter of the distributors, zone 3: the same.
+    const T_INTEGER16 dt = dr_parameter[VALVE_DT_X].initial_wert;
+    EXPECT_TRUE(put_parameter(VALVE_DT_X, 3, T_INTEGER16(dt + 1), SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_EQ(rz[3].anz_parameter[VALVE_DT_X], dt);
+    // What is not stored, or stored already, is no store.
+    EXPECT_FALSE(put_parameter(SOLLWERT_AKT, 0, 12, SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_FALSE(put_parameter(SOLLWERT1, 0, 0, SPEICHERN_ODER_ABLEHNEN, FALSE));
+
+    EXPECT_FALSE(put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE));
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 12);
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS);
+}
+
 TEST_F(EaStack, BlockedWriterWaitsAndTheDrainEmptiesTheQueue)
 {
     put_parameter(SOLLWERT1, 0, 21, SPEICHERN, FALSE);
