@@ -180,35 +180,14 @@ template <typename F> bool warte(int ms, F bedingung)
     return true;
 }
 
-// The Modbus master: FC 6 to its registers in turn, each after the quiet
-// line the slave needs, until STOP.
-void modbusSchreiber(modbus_t *ctx, std::vector<Wort *> worte, Uhr::time_point null, const std::atomic<bool> &stop,
-                     std::mt19937 zufall)
-{
-    std::uniform_int_distribution<int> versatzUs(0, 5000);
-    for (size_t k = 0; !stop; ++k) {
-        Wort &w = *worte[k % worte.size()];
-        T_INTEGER16 wert;
-        if (!w.naechster(wert)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(35));
-            continue;
-        }
-        const int register_ = w.modbusRegister;
-        const auto roh = uint16_t(register_ == 1 ? wert * 10 : wert); // set point in 0.1 degC
-        w.folge.push_back({wert, ms(Uhr::now(), null)});
-        const int rc = modbus_write_register(ctx, register_, roh);
-        if (rc == 1)
-            w.folge.back().quittiert = ms(Uhr::now(), null);
-        else if (errno == EMBXSFAIL)
-            w.folge.back().abgelehnt = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(35) + std::chrono::microseconds(versatzUs(zufall)));
-    }
-}
+enum class Antwort { QUITTIERT, ABGELEHNT, KEINE, ENDE };
 
-// The companion: set_param to its parameters in turn through the console,
-// the next as soon as the unit answered, until STOP or the console ends.
-void begleiterSchreiber(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_point null,
-                        const std::atomic<bool> &stop)
+// Writes the parameters of WORTE in turn, each its next value, through
+// SENDEN (the value, the running number; its answer) after PAUSE, until
+// STOP or SENDEN answers ENDE.
+template <typename Pause, typename Senden>
+void schreibeReihum(const std::vector<Wort *> &worte, Uhr::time_point null, const std::atomic<bool> &stop,
+                    Pause pause, Senden senden)
 {
     for (size_t k = 0; !stop; ++k) {
         Wort &w = *worte[k % worte.size()];
@@ -217,16 +196,44 @@ void begleiterSchreiber(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_p
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
+        pause();
         w.folge.push_back({wert, ms(Uhr::now(), null)});
+        switch (senden(w, wert, k)) {
+        case Antwort::QUITTIERT: w.folge.back().quittiert = ms(Uhr::now(), null); break;
+        case Antwort::ABGELEHNT: w.folge.back().abgelehnt = true; break;
+        case Antwort::KEINE: break;
+        case Antwort::ENDE: return;
+        }
+    }
+}
+
+// The Modbus master: FC 6 to its registers in turn, each after the quiet
+// line the slave needs.
+void modbusSchreiber(modbus_t *ctx, std::vector<Wort *> worte, Uhr::time_point null, const std::atomic<bool> &stop,
+                     std::mt19937 zufall)
+{
+    std::uniform_int_distribution<int> versatzUs(0, 5000);
+    const auto ruhe = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(35) + std::chrono::microseconds(versatzUs(zufall)));
+    };
+    schreibeReihum(worte, null, stop, ruhe, [&](const Wort &w, T_INTEGER16 wert, size_t) {
+        const auto roh = uint16_t(w.modbusRegister == 1 ? wert * 10 : wert); // set point in 0.1 degC
+        if (modbus_write_register(ctx, w.modbusRegister, roh) == 1)
+            return Antwort::QUITTIERT;
+        return errno == EMBXSFAIL ? Antwort::ABGELEHNT : Antwort::KEINE;
+    });
+}
+
+// The companion: set_param to its parameters in turn through the console,
+// the next as soon as the unit answered, until the console ends.
+void begleiterSchreiber(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_point null,
+                        const std::atomic<bool> &stop)
+{
+    schreibeReihum(worte, null, stop, [] {}, [&](const Wort &w, T_INTEGER16 wert, size_t k) {
         const QByteArray antwort = konsole.befehl("send c" + QByteArray::number(qulonglong(k)) + "::%%::set_param::%%::"
                                                   + w.id + "::%%::" + QByteArray::number(wert));
-        if (antwort == "0\n")
-            w.folge.back().quittiert = ms(Uhr::now(), null);
-        else if (antwort == "1\n")
-            w.folge.back().abgelehnt = true;
-        else
-            return; // the unit is gone
-    }
+        return antwort == "0\n" ? Antwort::QUITTIERT : antwort == "1\n" ? Antwort::ABGELEHNT : Antwort::ENDE;
+    });
 }
 
 } // namespace
