@@ -214,7 +214,7 @@ void modbusSchreiber(modbus_t *ctx, std::vector<Wort *> worte, Uhr::time_point n
 {
     std::uniform_int_distribution<int> versatzUs(0, 5000);
     const auto ruhe = [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(35) + std::chrono::microseconds(versatzUs(zufall)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20) + std::chrono::microseconds(versatzUs(zufall)));
     };
     schreibeReihum(worte, null, stop, ruhe, [&](const Wort &w, T_INTEGER16 wert, size_t) {
         const auto roh = uint16_t(w.modbusRegister == 1 ? wert * 10 : wert); // set point in 0.1 degC

@@ -11,7 +11,7 @@
 //
 //   peer                          parameters (each its own values)
 //   Modbus master (libmodbus),    SOLLWERT1 (register 1, 0.1 degC),
-//   FC 6, 35 ms quiet line        PUMPE_DURCHFLUSS_WERT (register 28)
+//   FC 6, 20 ms quiet line        PUMPE_DURCHFLUSS_WERT (register 28)
 //   companion stand-in console,   SOLLWERT2, TV_H, TN_H, TV_K, TN_K, T_ABSENK,
 //   set_param one after another   ATI_ZEIT, FUELLDAUER_MAX, RAMPE_STEIGEND,
 //                                 RAMPE_FALLEND, WW_DURATION
