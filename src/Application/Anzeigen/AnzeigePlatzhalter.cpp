@@ -59,8 +59,6 @@ const sVorschauText VorschauTexte[] = {
      "Trend charts of set point and actual values over 10 minutes to 24 hours."},
     {19, "Verlauf vergrößert", "Trend enlarged",
      "Die vergrößerte Verlaufskurve.", "The enlarged trend chart."},
-        {21, "Sollwertprogramme", "Set-point programs",
-     "Zehn Sollwertprogramme mit je zehn Rampenschritten.", "Ten set-point programs of ten ramp steps each."},
     {22, "Werkzeugrezepte", "Mould recipes",
      "Speichern und Laden von Werkzeugrezepten.", "Storing and loading of mould recipes."},
         {24, "Verteiler-Service", "Distributor service",
