@@ -45,7 +45,10 @@ bool Zeigt(const ClickButton *t, const char *bild)
     return t->Released_Picture.toImage() == QPixmap(QString::fromLatin1(bild)).toImage();
 }
 
-void Klick(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2)); }
+void Klick(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+}
 
 // Answers the keypad that opens next: KEYS typed and saved, each group
 // separated by ' ' saved on its own ("501 45": 501, SAVE, 45, SAVE).
@@ -540,11 +543,12 @@ TEST_F(ProgrammAnzeige, UnitChangeFromAnotherThreadWhileThePagesTurn)
     Klick(a->EinEintrag[0]->ConfigButton);
     std::atomic<bool> fertig{false};
     std::thread schnittstelle([&] {
-        for (int i = 0; !fertig && i < 400; ++i)
+        for (int i = 0; !fertig && i < 20000; ++i)
             put_parameter_pre(GRAD_C_F, 0, (i % 2) ? 2 : 0, NUR_RAM, false, true);
         put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, true);
     });
-    for (int i = 0; i < 100; ++i) {
+    // The pages turn while the other thread goes on loading.
+    for (int i = 0; i < 100 || regler.Ladungen < 20; ++i) {
         Klick(i % 4 < 2 ? a->ButDown : a->ButUp);
         a->update();
         for (int k = 0; k < 5; ++k)

@@ -135,7 +135,8 @@ TEST(ProgrammBedienung, ProgramsArePagedEditedRunAndCopiedByClicksUnderXvfb)
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull());
     ASSERT_TRUE(Klick(e, Inhalt(407 + 89, 150 + 46)));
     const QPoint neu = Inhalt(681 + 8, 20 + 24);
-    QImage seite1 = Warte(e, 10000, [&](const QImage &i) { return Ist(i, neu, BLAU) && Ist(i, KopierenFlaeche(4), BLAU); });
+    QImage seite1 =
+        Warte(e, 10000, [&](const QImage &i) { return Ist(i, neu, BLAU) && Ist(i, KopierenFlaeche(4), BLAU); });
     ASSERT_FALSE(seite1.isNull()) << qPrintable(e.EinheitLog());
     seite1.save(Ordner() + QStringLiteral("/programm_xvfb_seite1.png"));
     for (int k = 0; k < 5; ++k)

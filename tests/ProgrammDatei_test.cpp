@@ -137,7 +137,8 @@ TEST_F(ProgrammDateiTest, ProgramOpenWhileTheUnitChangedIsStoredWithItsTrueTempe
     bool ok = false;
     const QString bericht = Pruefe(ordner + name, 2, ok);
     EXPECT_TRUE(ok) << qPrintable(bericht);
-    EXPECT_TRUE(bericht.contains(QStringLiteral("step 0: 370 500 10 | 37 50 | 99 122 | 370 500"))) << qPrintable(bericht);
+    EXPECT_TRUE(bericht.contains(QStringLiteral("step 0: 370 500 10 | 37 50 | 99 122 | 370 500")))
+        << qPrintable(bericht);
 }
 
 TEST_F(ProgrammDateiTest, ReaderTakesTheColumnsOfThePresentUnit)

@@ -2,7 +2,7 @@
 // the simulator: the sequence control ticks it once a second and its set
 // point becomes SOLLWERT_AKT. Ramps up and down, repeat, a 0-minute step,
 // switching off, a change of the temperature unit while a program runs,
-// and loads from another thread while programs run.
+// DELETE_ALL, and loads from another thread while programs run.
 
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
@@ -188,6 +188,20 @@ TEST_F(ProgrammLauf, UnitChangeAtMinuteFiveGoesOnInTenthsWithoutAJump)
     NachTakt(600);
     EXPECT_FALSE(regler.Running);
     EXPECT_EQ(regler.Sollwert, 799);
+}
+
+TEST_F(ProgrammLauf, DeleteAllStopsTheProgramAndEmptiesTheTable)
+{
+    Schreibe(QStringLiteral("weg"), {sProgramm(20, 80, 10)});
+    Starte();
+    NachTakt(5);
+    put_parameter_pre(DELETE_ALL, 0, 1, SPEICHERN, false, true);
+    EXPECT_FALSE(regler.Running);
+    EXPECT_FALSE(QDir(sFkt_ProgrammOrdner()).exists());
+    EXPECT_EQ(regler.AnzahlProgramme(), 0);
+    EXPECT_TRUE(regler.Kopie().Texte.isEmpty());
+    h.step(5);
+    EXPECT_EQ(set_status, 0);
 }
 
 TEST_F(ProgrammLauf, ProgramWithoutStepsDoesNotStart)

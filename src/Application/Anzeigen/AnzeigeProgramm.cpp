@@ -26,14 +26,6 @@
 
 namespace {
 
-ClickButton *BildTaste(int x, int y, int w, int h, const char *los, const char *gedrueckt, QWidget *parent)
-{
-    auto *t = new ClickButton(x, y, w, h, parent);
-    t->Released_Picture = QPixmap(QString::fromLatin1(los));
-    t->ClickedPicture = QPixmap(QString::fromLatin1(gedrueckt));
-    return t;
-}
-
 ButtonSimple *SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent)
 {
     auto *t = new ButtonSimple(745, y, 50, 60, parent);
@@ -80,11 +72,14 @@ AnzeigeProgramm::AnzeigeProgramm(QWidget *parent) : QDialog(parent)
     setStyleSheet(QStringLiteral("background-color: #e3e3e3;"));
     WorkingDirectory = sFkt_ProgrammOrdner();
 
-    USBSaveButton = BildTaste(30, 20, 50, 50, ":images/Werkzeug/USB_upload_r", ":images/Werkzeug/USB_upload_p", this);
-    USBLoadButton = BildTaste(90, 20, 50, 50, ":images/Werkzeug/USB_download_r", ":images/Werkzeug/USB_offline", this);
+    USBSaveButton =
+        pFkt_ProgrammTaste(30, 20, 50, 50, ":images/Werkzeug/USB_upload_r", ":images/Werkzeug/USB_upload_p", this);
+    USBLoadButton =
+        pFkt_ProgrammTaste(90, 20, 50, 50, ":images/Werkzeug/USB_download_r", ":images/Werkzeug/USB_offline", this);
     for (ClickButton *t : {USBSaveButton, USBLoadButton})
         t->Disabled_Picture = QPixmap(QStringLiteral(":images/Werkzeug/USB_offline"));
-    Button_NeuesProgramm = BildTaste(681, 20, 49, 49, ":images/Werkzeug/plus_r", ":images/Werkzeug/plus_p", this);
+    Button_NeuesProgramm =
+        pFkt_ProgrammTaste(681, 20, 49, 49, ":images/Werkzeug/plus_r", ":images/Werkzeug/plus_p", this);
     Button_NeuesProgramm->Disabled_Picture = QPixmap(QStringLiteral(":images/Werkzeug/plus_no"));
     ButUp = SeitenTaste(140, QStringLiteral("\u25B2"), 3, this);
     LevelScrollRad = new ScrollRad(this);
@@ -284,6 +279,33 @@ void AnzeigeProgramm::update()
     }
 }
 
+ClickButton *pFkt_ProgrammTaste(int x, int y, int w, int h, const char *los, const char *gedrueckt, QWidget *parent)
+{
+    auto *t = new ClickButton(x, y, w, h, parent);
+    t->Released_Picture = QPixmap(QString::fromLatin1(los));
+    t->ClickedPicture = QPixmap(QString::fromLatin1(gedrueckt));
+    return t;
+}
+
+ClickableLabel *pFkt_ProgrammWertfeld(int x, bool bearbeitbar, QWidget *parent)
+{
+    auto *l = new ClickableLabel(parent);
+    l->setGeometry(x, 12, 60, 35);
+    QFont &f = GemeinsameSchrift();
+    f.setPixelSize(20);
+    l->setFont(f);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignCenter);
+    vFkt_ProgrammWertfeldStil(l, bearbeitbar);
+    return l;
+}
+
+void vFkt_ProgrammWertfeldStil(ClickableLabel *feld, bool bearbeitbar)
+{
+    feld->setStyleSheet(bearbeitbar ? QStringLiteral("color: #000000;background-color: #ffffff;")
+                                    : QStringLiteral("color: #000000;background-color: #e3e3e3;"));
+}
+
 int i32Fkt_SchrittWert(const Programm &p, int schritt, int parameter)
 {
     const sProgramm &s = p.Step[size_t(std::clamp(schritt, 0, MAX_SCHRITTE - 1))];
@@ -308,6 +330,15 @@ void vFkt_SchrittWertZurEingabe(const Programm &p, int schritt, int parameter)
     DummyParameter = T_INTEGER16(i32Fkt_SchrittWert(p, schritt, f));
     SetAktParameter(felder[f].zeile, felder[f].titel);
     SetAktZone(-1);
+}
+
+void cSchrittEingabe::Uebernimm(int wert, AnzeigeProgramm *anzeige)
+{
+    if (!programm_)
+        return;
+    vFkt_SetzeSchrittWert(*programm_, schritt_, parameter_, wert);
+    if (anzeige)
+        anzeige->FuelleZeilen();
 }
 
 void vFkt_SchrittEinfuegen(Programm &p, int nach)

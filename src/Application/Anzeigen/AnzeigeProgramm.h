@@ -25,6 +25,7 @@
 // in ProgrammWindow once its constructor has returned; the rows reach the
 // screen through their parent. GUI thread only.
 
+#include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Regler/ProgrammRegler.h"
 
 #include <QDialog>
@@ -34,6 +35,7 @@
 
 class ButtonSimple;
 class ClickButton;
+class ClickableLabel;
 class Keyboard;
 class ProgSchrittEintrag;
 class ProgrammEintrag;
@@ -108,6 +110,12 @@ private:
     ProgrammRegler::Tabelle tabelle_;
 };
 
+// Widgets of the program and step rows: a picture key, and a value field
+// (60x35 at (X, 12), 20 px, centred; white while it can be edited).
+ClickButton *pFkt_ProgrammTaste(int x, int y, int w, int h, const char *los, const char *gedrueckt, QWidget *parent);
+ClickableLabel *pFkt_ProgrammWertfeld(int x, bool bearbeitbar, QWidget *parent);
+void vFkt_ProgrammWertfeldStil(ClickableLabel *feld, bool bearbeitbar);
+
 // Step editing shared by the program row and the step rows.
 // The value PARAMETER (0 start, 1 end, 2 duration) of step SCHRITT.
 int i32Fkt_SchrittWert(const Programm &p, int schritt, int parameter);
@@ -115,6 +123,37 @@ void vFkt_SetzeSchrittWert(Programm &p, int schritt, int parameter, int wert);
 // Prepares the keypad for that value: the value into DummyParameter, its
 // row and title the current parameter, zone 0.
 void vFkt_SchrittWertZurEingabe(const Programm &p, int schritt, int parameter);
+// The step value a row hands to the keypad and the keypad hands back: the
+// program it was opened for keeps the value even if the screen's table is
+// taken anew meanwhile.
+class cSchrittEingabe {
+public:
+    // Opens the keypad in program mode (parent ZEILE, kept in TASTENFELD)
+    // for value PARAMETER of step SCHRITT of P; returns when it closes.
+    template <class Zeile>
+    void Oeffne(Zeile *zeile, AnzeigeNumbKeyboard *&tastenfeld, std::shared_ptr<Programm> p, int schritt,
+                int parameter)
+    {
+        programm_ = std::move(p);
+        schritt_ = schritt;
+        parameter_ = parameter;
+        vFkt_SchrittWertZurEingabe(*programm_, schritt_, parameter_);
+        delete tastenfeld;
+        tastenfeld = new AnzeigeNumbKeyboard(true, zeile);
+        tastenfeld->SetzeProgrammParameter(zeile);
+        tastenfeld->exec();
+        delete tastenfeld;
+        tastenfeld = nullptr;
+        programm_.reset();
+    }
+    // The keypad's accepted value into the step; the screen refills its rows.
+    void Uebernimm(int wert, AnzeigeProgramm *anzeige);
+
+private:
+    std::shared_ptr<Programm> programm_;
+    int schritt_ = 0, parameter_ = 0;
+};
+
 // Inserts a new step after step NACH (20 degC, 68 degF or 200 tenths for
 // start and end, 10 minutes); nothing with ten steps.
 void vFkt_SchrittEinfuegen(Programm &p, int nach);

@@ -1,6 +1,5 @@
 #include "Application/Tools/ProgSchrittEintrag.h"
 
-#include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/Regler/ProgrammRegler.h"
 #include "Application/Tools/ClickButton.h"
@@ -8,31 +7,6 @@
 #include "global.h"
 
 #include <QLabel>
-
-namespace {
-
-ClickButton *Taste(int x, const char *los, const char *gedrueckt, QWidget *parent)
-{
-    auto *t = new ClickButton(x, 12, 36, 35, parent);
-    t->Released_Picture = QPixmap(QString::fromLatin1(los));
-    t->ClickedPicture = QPixmap(QString::fromLatin1(gedrueckt));
-    return t;
-}
-
-ClickableLabel *Wertfeld(int x, QWidget *parent)
-{
-    auto *l = new ClickableLabel(parent);
-    l->setGeometry(x, 12, 60, 35);
-    QFont &f = GemeinsameSchrift();
-    f.setPixelSize(20);
-    l->setFont(f);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: #000000;background-color: #ffffff;"));
-    return l;
-}
-
-} // namespace
 
 ProgSchrittEintrag::ProgSchrittEintrag(QWidget *parent) : QGroupBox(parent)
 {
@@ -48,11 +22,11 @@ ProgSchrittEintrag::ProgSchrittEintrag(QWidget *parent) : QGroupBox(parent)
     LSequenz->setTextFormat(Qt::PlainText);
     LSequenz->setAlignment(Qt::AlignCenter);
     LSequenz->setStyleSheet(QStringLiteral("background-color: #e3e3e3;"));
-    ButPlus = Taste(49, ":images/Programm/plus_r", ":images/Programm/plus_p", this);
-    ButMinus = Taste(90, ":images/Programm/minus_r", ":images/Programm/minus_p", this);
-    LStartTemp = Wertfeld(134, this);
-    LEndTemp = Wertfeld(202, this);
-    LDauer = Wertfeld(270, this);
+    ButPlus = pFkt_ProgrammTaste(49, 12, 36, 35, ":images/Programm/plus_r", ":images/Programm/plus_p", this);
+    ButMinus = pFkt_ProgrammTaste(90, 12, 36, 35, ":images/Programm/minus_r", ":images/Programm/minus_p", this);
+    LStartTemp = pFkt_ProgrammWertfeld(134, true, this);
+    LEndTemp = pFkt_ProgrammWertfeld(202, true, this);
+    LDauer = pFkt_ProgrammWertfeld(270, true, this);
 
     connect(ButPlus, &QPushButton::clicked, this, &ProgSchrittEintrag::OnPlusButtonClicked);
     connect(ButMinus, &QPushButton::clicked, this, &ProgSchrittEintrag::OnMinusButtonClicked);
@@ -105,27 +79,11 @@ void ProgSchrittEintrag::OeffneTastenfeld(int parameter)
     if (!AktProgramm || !AktProgramm->WirdEditiert)
         return;
     ParaMeter = parameter;
-    tastenfeldProgramm_ = AktProgramm;
-    tastenfeldSchritt_ = SchrittNr;
-    vFkt_SchrittWertZurEingabe(*AktProgramm, SchrittNr, ParaMeter);
-    delete numerickeyboard;
-    numerickeyboard = new AnzeigeNumbKeyboard(true, this);
-    numerickeyboard->SetzeProgrammParameter(this);
-    numerickeyboard->exec();
-    delete numerickeyboard;
-    numerickeyboard = nullptr;
-    tastenfeldProgramm_.reset();
+    eingabe_.Oeffne(this, numerickeyboard, AktProgramm, SchrittNr, ParaMeter);
 }
 
 void ProgSchrittEintrag::OnButton_StartWert_clicked() { OeffneTastenfeld(0); }
 void ProgSchrittEintrag::OnButton_EndWert_clicked() { OeffneTastenfeld(1); }
 void ProgSchrittEintrag::OnButton_Dauer_clicked() { OeffneTastenfeld(2); }
 
-void ProgSchrittEintrag::SaveValueFromKeyboard(int Wert)
-{
-    if (!tastenfeldProgramm_)
-        return;
-    vFkt_SetzeSchrittWert(*tastenfeldProgramm_, tastenfeldSchritt_, ParaMeter, Wert);
-    if (AnzeigeProgramm *a = Anzeige())
-        a->FuelleZeilen();
-}
+void ProgSchrittEintrag::SaveValueFromKeyboard(int Wert) { eingabe_.Uebernimm(Wert, Anzeige()); }

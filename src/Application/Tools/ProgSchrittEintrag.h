@@ -15,6 +15,8 @@
 // The row is 350x50 and lines up under the program row's columns.
 // GUI thread only.
 
+#include "Application/Anzeigen/AnzeigeProgramm.h"
+
 #include <QGroupBox>
 #include <QString>
 
@@ -60,6 +62,5 @@ private:
     void OeffneTastenfeld(int parameter);
     void NeuAufbauen();
 
-    std::shared_ptr<Programm> tastenfeldProgramm_;
-    int tastenfeldSchritt_ = 1;
+    cSchrittEingabe eingabe_; // the value the open keypad edits
 };

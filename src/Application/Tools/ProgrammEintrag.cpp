@@ -1,7 +1,6 @@
 #include "Application/Tools/ProgrammEintrag.h"
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
-#include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/PC/DateiNamen.h"
 #include "Application/Regler/Drproto.h"
@@ -21,31 +20,6 @@ namespace {
 
 const QString GRAU_HINTERGRUND = QStringLiteral("background-color: #e3e3e3;");
 const QString WEISS_HINTERGRUND = QStringLiteral("background-color: #ffffff;");
-const QString WERT_STIL = QStringLiteral("color: #000000;background-color: #e3e3e3;");
-const QString WERT_STIL_EDIT = QStringLiteral("color: #000000;background-color: #ffffff;");
-
-ClickButton *Taste(int x, int y, int w, int h, const char *los, const char *gedrueckt, QWidget *parent)
-{
-    auto *t = new ClickButton(x, y, w, h, parent);
-    t->Released_Picture = QPixmap(QString::fromLatin1(los));
-    t->ClickedPicture = QPixmap(QString::fromLatin1(gedrueckt));
-    return t;
-}
-
-ClickableLabel *Wertfeld(int x, QWidget *parent)
-{
-    auto *l = new ClickableLabel(parent);
-    l->setGeometry(x, 12, 60, 35);
-    QFont &f = GemeinsameSchrift();
-    f.setPixelSize(20);
-    l->setFont(f);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(WERT_STIL);
-    l->setEnabled(false);
-    return l;
-}
-
 QPixmap Bild(const char *name) { return QPixmap(QString::fromLatin1(name)); }
 
 } // namespace
@@ -56,7 +30,7 @@ ProgrammEintrag::ProgrammEintrag(QWidget *parent) : QGroupBox(parent)
     setStyleSheet(QStringLiteral("border: none;"));
     WorkingDirectory = sFkt_ProgrammOrdner();
 
-    ProgrammModeButton = Taste(0, 6, 49, 49, ":images/Programm/on_grau", ":images/Programm/on_no", this);
+    ProgrammModeButton = pFkt_ProgrammTaste(0, 6, 49, 49, ":images/Programm/on_grau", ":images/Programm/on_no", this);
     LBeschreibung = new ClickableLabel(this);
     LBeschreibung->setGeometry(51, 12, 215, 35);
     QFont &f = GemeinsameSchrift();
@@ -70,13 +44,17 @@ ProgrammEintrag::ProgrammEintrag(QWidget *parent) : QGroupBox(parent)
     SequenzButton->SetFontSize(16);
     SequenzButton->colour = Qt::black;
     SequenzButton->isClickAble = false;
-    ButPlus = Taste(312, 12, 36, 35, ":images/Programm/plus_r", ":images/Programm/plus_p", this);
+    ButPlus = pFkt_ProgrammTaste(312, 12, 36, 35, ":images/Programm/plus_r", ":images/Programm/plus_p", this);
     ButPlus->hide();
-    LStartTemp = Wertfeld(397, this);
-    LEndTemp = Wertfeld(465, this);
-    LDauer = Wertfeld(533, this);
-    CopyDeleteButton = Taste(601, 7, 49, 49, ":images/Programm/kopieren_r", ":images/Programm/kopieren_no", this);
-    ConfigButton = Taste(652, 7, 49, 49, ":images/Programm/zahnrad_r", ":images/Programm/zahnrad_p", this);
+    LStartTemp = pFkt_ProgrammWertfeld(397, false, this);
+    LEndTemp = pFkt_ProgrammWertfeld(465, false, this);
+    LDauer = pFkt_ProgrammWertfeld(533, false, this);
+    for (ClickableLabel *l : {LStartTemp, LEndTemp, LDauer})
+        l->setEnabled(false);
+    CopyDeleteButton =
+        pFkt_ProgrammTaste(601, 7, 49, 49, ":images/Programm/kopieren_r", ":images/Programm/kopieren_no", this);
+    ConfigButton =
+        pFkt_ProgrammTaste(652, 7, 49, 49, ":images/Programm/zahnrad_r", ":images/Programm/zahnrad_p", this);
     ConfigButton->Disabled_Picture = Bild(":images/Programm/zahnrad_no");
 
     connect(ProgrammModeButton, &QPushButton::clicked, this, &ProgrammEintrag::OnAktivateButtonClicked);
@@ -162,7 +140,7 @@ void ProgrammEintrag::Ansicht()
     ButPlus->setVisible(Editierbar);
     for (ClickableLabel *l : {LStartTemp, LEndTemp, LDauer}) {
         l->setEnabled(Editierbar);
-        l->setStyleSheet(Editierbar ? WERT_STIL_EDIT : WERT_STIL);
+        vFkt_ProgrammWertfeldStil(l, Editierbar);
     }
     if (Editierbar) {
         CopyDeleteButton->Released_Picture = Bild(":images/Werkzeug/delete_r");
@@ -291,29 +269,14 @@ void ProgrammEintrag::OeffneTastenfeld(int parameter)
         return;
     SchrittNr = 0;
     ParaMeter = parameter;
-    tastenfeldProgramm_ = AktProgramm;
-    vFkt_SchrittWertZurEingabe(*AktProgramm, SchrittNr, ParaMeter);
-    delete numerickeyboard;
-    numerickeyboard = new AnzeigeNumbKeyboard(true, this);
-    numerickeyboard->SetzeProgrammParameter(this);
-    numerickeyboard->exec();
-    delete numerickeyboard;
-    numerickeyboard = nullptr;
-    tastenfeldProgramm_.reset();
+    eingabe_.Oeffne(this, numerickeyboard, AktProgramm, SchrittNr, ParaMeter);
 }
 
 void ProgrammEintrag::OnButton_StartWert_clicked() { OeffneTastenfeld(0); }
 void ProgrammEintrag::OnButton_EndWert_clicked() { OeffneTastenfeld(1); }
 void ProgrammEintrag::OnButton_Dauer_clicked() { OeffneTastenfeld(2); }
 
-void ProgrammEintrag::SaveValueFromKeyboard(int Wert)
-{
-    if (!tastenfeldProgramm_)
-        return;
-    vFkt_SetzeSchrittWert(*tastenfeldProgramm_, SchrittNr, ParaMeter, Wert);
-    if (AnzeigeProgramm *a = Anzeige())
-        a->FuelleZeilen();
-}
+void ProgrammEintrag::SaveValueFromKeyboard(int Wert) { eingabe_.Uebernimm(Wert, Anzeige()); }
 
 void ProgrammEintrag::OnPlusButtonClicked()
 {

@@ -24,6 +24,8 @@
 // first stores every program open in edit mode, then stops the runner and
 // reloads the table. GUI thread only.
 
+#include "Application/Anzeigen/AnzeigeProgramm.h"
+
 #include <QGroupBox>
 #include <QString>
 
@@ -110,5 +112,5 @@ private:
     void VerbindeTastatur();
     void TrenneTastatur();
 
-    std::shared_ptr<Programm> tastenfeldProgramm_; // the program the open keypad edits
+    cSchrittEingabe eingabe_; // the value the open keypad edits
 };
