@@ -8,7 +8,6 @@
 #include "Application/Menu.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ProgrammDatei.h"
 #include "Application/Regler/ProgrammRegler.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ButtonSimple.h"
@@ -23,6 +22,7 @@
 #include "platform/Clock.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/ProgrammDateien.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,13 +89,7 @@ protected:
     }
     void Schreibe(const QString &name, std::initializer_list<sProgramm> schritte)
     {
-        Programm p;
-        int i = 0;
-        for (const sProgramm &s : schritte)
-            p.Step[size_t(i++)] = s;
-        p.StepCount = i;
-        QString n = name + QStringLiteral(".prog");
-        ASSERT_TRUE(bFkt_ProgrammSpeichern(ordner, n, name, p, para(GRAD_C_F), ZEIT));
+        ASSERT_TRUE(SchreibeProgrammDatei(ordner, name, schritte, para(GRAD_C_F)));
     }
     AnzeigeProgramm *Zeige()
     {

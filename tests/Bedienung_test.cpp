@@ -31,25 +31,12 @@ const QColor ROT(208, 52, 44);
 // Probe points inside the key faces, clear of their glyphs.
 const QPoint HOME(20, 51), ALARM(380, 51), EINAUS(706, 55);
 
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
+QString Ordner() { return XvfbEinheit::ScreenshotOrdner(); }
 
 // Waits (bounded) until BEDINGUNG holds for a screenshot; returns that one.
 QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
 {
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
+    return e.WarteAufBild(ms, bedingung);
 }
 
 bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
@@ -136,10 +123,7 @@ const QColor HINTER(227, 227, 227);    // list and editor background
 // Screen point of content point (X, Y).
 QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
 
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
+bool Klick(const XvfbEinheit &e, QPoint p) { return e.Klick(p); }
 
 // Centre of list tile M (0..5) and of keypad key (x, y) at 64 px.
 QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
@@ -190,16 +174,7 @@ QVector<quint16> Tripel(const XvfbEinheit &e, eParameterTabelle p)
     return t;
 }
 
-bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
-}
+bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung) { return e.WarteBis(ms, bedingung); }
 
 TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXvfb)
 {

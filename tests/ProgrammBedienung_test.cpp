@@ -4,6 +4,7 @@
 // row keys, the text keyboard), screenshots from the X display kept under
 // the build folder for review, and the program files checked on disk.
 
+#include "support/ProgrammDateien.h"
 #include "support/XvfbEinheit.h"
 
 #include <QDateTime>
@@ -24,13 +25,6 @@ const QColor AUS_GRAU(98, 104, 110);  // program off, unit on
 const QColor HINTER(227, 227, 227);   // screen background
 const QColor WEISS(255, 255, 255);
 
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
-
 // Screen point of content point (X, Y).
 QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
 // Points of program row slot K (row at content (30, 80 + 55 k)).
@@ -40,73 +34,11 @@ QPoint ModusMitte(int k) { return Zeile(k, 24, 6 + 23); }   // its glyph's centr
 QPoint Kopieren(int k) { return Zeile(k, 601 + 24, 7 + 24); }
 QPoint KopierenFlaeche(int k) { return Zeile(k, 601 + 6, 7 + 24); }
 QPoint Zahnrad(int k) { return Zeile(k, 652 + 24, 7 + 24); }
+bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
+
 // Face of the delete-step key of the step row below a program row in
 // slot 0 of step S (content y 80 + 5 + 50 s + 55 k).
 QPoint SchrittMinus(int k, int s) { return Inhalt(293 + 90 + 5, 80 + 55 * k + 5 + 50 * s + 12 + 17); }
-
-bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
-
-QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
-}
-
-bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(100);
-    }
-    return bedingung();
-}
-
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
-
-// A program file as the unit writes it, degC, steps (start, end, minutes).
-QByteArray Datei(const QByteArray &name, std::initializer_list<std::array<int, 3>> schritte)
-{
-    auto feld = [](const QByteArray &satz) {
-        quint16 crc = 0xFFFF;
-        for (char c : satz) {
-            crc ^= quint8(c);
-            for (int i = 0; i < 8; ++i)
-                crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-        }
-        return QString::asprintf("%04d:", int(qint8(crc & 0xFF))).toLatin1();
-    };
-    const int n = int(schritte.size());
-    QByteArray t = name + "\r\n";
-    const QByteArray z2 = QString::asprintf("%02d:%04d:", n, 1).toLatin1();
-    t += z2 + feld(z2) + "\r\n";
-    auto it = schritte.begin();
-    for (int i = 0; i < 10; ++i) {
-        int f[9] = {32, 32, 1, 0, 0, 32, 32, 0, 0};
-        if (i < n) {
-            const auto &s = *it++;
-            const int w[9] = {s[0], s[1], s[2], s[0], s[1], (18 * s[0] + 5) / 10 + 32, (18 * s[1] + 5) / 10 + 32,
-                              10 * s[0], 10 * s[1]};
-            std::copy(std::begin(w), std::end(w), std::begin(f));
-        }
-        QByteArray satz = QString::asprintf("%02d:", i).toLatin1();
-        for (int v : f)
-            satz += QString::asprintf("%04d:", v).toLatin1();
-        t += satz + feld(satz) + "\r\n";
-    }
-    return t + "EndeProgramm";
-}
 
 TEST(ProgrammBedienung, ProgramsArePagedEditedRunAndCopiedByClicksUnderXvfb)
 {
@@ -118,56 +50,58 @@ TEST(ProgrammBedienung, ProgramsArePagedEditedRunAndCopiedByClicksUnderXvfb)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(inhalt);
     };
-    lege(QStringLiteral("P1.prog"), Datei("Anfahren kalt", {{20, 80, 10}, {80, 80, 5}}));
+    ASSERT_TRUE(SchreibeProgrammDatei(ordner, QStringLiteral("P1"), {sProgramm(20, 80, 10), sProgramm(80, 80, 5)}, 0,
+                                      QStringLiteral("Anfahren kalt")));
     // Four steps in the earlier layout: leaving edit mode rewrites it.
     lege(QStringLiteral("P2.prog"), "Vier Schritte\r\n04:0001:\r\n00:0020:0040:0010:\r\n01:0040:0040:0020:\r\n"
                                     "02:0040:0060:0010:\r\n03:0060:0030:0015:\r\nEndeProgramm");
     for (int i = 3; i <= 7; ++i)
-        lege(QStringLiteral("P%1.prog").arg(i), Datei(QByteArray("Programm ") + QByteArray::number(i), {{25, 45, 5}}));
+        ASSERT_TRUE(SchreibeProgrammDatei(ordner, QStringLiteral("P%1").arg(i), {sProgramm(25, 45, 5)}, 0,
+                                          QStringLiteral("Programm %1").arg(i)));
 
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
-    ASSERT_FALSE(Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull());
+    ASSERT_FALSE(e.WarteAufBild(60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull());
     while (e.LaufzeitMs() < 6000)
         QThread::msleep(50);
 
     // Settings key, then the program tile of the enhanced menu.
-    ASSERT_TRUE(Klick(e, QPoint(325, 50)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull());
-    ASSERT_TRUE(Klick(e, Inhalt(407 + 89, 150 + 46)));
+    ASSERT_TRUE(e.Klick(QPoint(325, 50)));
+    ASSERT_FALSE(e.WarteAufBild(10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull());
+    ASSERT_TRUE(e.Klick(Inhalt(407 + 89, 150 + 46)));
     const QPoint neu = Inhalt(681 + 8, 20 + 24);
     QImage seite1 =
-        Warte(e, 10000, [&](const QImage &i) { return Ist(i, neu, BLAU) && Ist(i, KopierenFlaeche(4), BLAU); });
+        e.WarteAufBild(10000, [&](const QImage &i) { return Ist(i, neu, BLAU) && Ist(i, KopierenFlaeche(4), BLAU); });
     ASSERT_FALSE(seite1.isNull()) << qPrintable(e.EinheitLog());
-    seite1.save(Ordner() + QStringLiteral("/programm_xvfb_seite1.png"));
+    seite1.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_seite1.png"));
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(Ist(seite1, KopierenFlaeche(k), BLAU)) << "row " << k;
     EXPECT_TRUE(Ist(seite1, ModusFlaeche(0), QColor(232, 232, 232))) << "unit off: run-mode keys unusable";
 
     // Page 2: two rows.
     const QPoint runter = Inhalt(745 + 25, 232 + 30), hoch = Inhalt(745 + 25, 140 + 30);
-    ASSERT_TRUE(Klick(e, runter));
-    const QImage seite2 = Warte(e, 5000, [&](const QImage &i) { return Ist(i, KopierenFlaeche(2), HINTER); });
+    ASSERT_TRUE(e.Klick(runter));
+    const QImage seite2 = e.WarteAufBild(5000, [&](const QImage &i) { return Ist(i, KopierenFlaeche(2), HINTER); });
     ASSERT_FALSE(seite2.isNull());
-    seite2.save(Ordner() + QStringLiteral("/programm_xvfb_seite2.png"));
+    seite2.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_seite2.png"));
     EXPECT_TRUE(Ist(seite2, KopierenFlaeche(0), BLAU));
     EXPECT_TRUE(Ist(seite2, KopierenFlaeche(1), BLAU));
     for (int k = 2; k < 5; ++k)
         EXPECT_TRUE(Ist(seite2, KopierenFlaeche(k), HINTER)) << "row " << k;
-    ASSERT_TRUE(Klick(e, hoch));
-    ASSERT_FALSE(Warte(e, 5000, [&](const QImage &i) { return Ist(i, KopierenFlaeche(4), BLAU); }).isNull());
+    ASSERT_TRUE(e.Klick(hoch));
+    ASSERT_FALSE(e.WarteAufBild(5000, [&](const QImage &i) { return Ist(i, KopierenFlaeche(4), BLAU); }).isNull());
 
     // The four-step program (slot 1) in edit mode: three step rows follow.
-    ASSERT_TRUE(Klick(e, Zahnrad(1)));
-    const QImage bearbeiten = Warte(e, 5000, [&](const QImage &i) { return Ist(i, SchrittMinus(1, 3), BLAU); });
+    ASSERT_TRUE(e.Klick(Zahnrad(1)));
+    const QImage bearbeiten = e.WarteAufBild(5000, [&](const QImage &i) { return Ist(i, SchrittMinus(1, 3), BLAU); });
     ASSERT_FALSE(bearbeiten.isNull());
-    bearbeiten.save(Ordner() + QStringLiteral("/programm_xvfb_bearbeiten.png"));
+    bearbeiten.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_bearbeiten.png"));
     for (int s = 1; s <= 3; ++s)
         EXPECT_TRUE(Ist(bearbeiten, SchrittMinus(1, s), BLAU)) << "step row " << s;
     EXPECT_TRUE(Ist(bearbeiten, KopierenFlaeche(1), QColor(208, 52, 44))) << "the delete key";
     // Leaving edit mode rewrites the file under its own name.
-    ASSERT_TRUE(Klick(e, Zahnrad(1)));
+    ASSERT_TRUE(e.Klick(Zahnrad(1)));
     QByteArray p2;
-    EXPECT_TRUE(WarteBis(e, 5000, [&] {
+    EXPECT_TRUE(e.WarteBis(5000, [&] {
         QFile f(ordner + QStringLiteral("P2.prog"));
         p2 = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         return p2.contains("EndeProgramm") && p2.contains("0400:");
@@ -179,38 +113,38 @@ TEST(ProgrammBedienung, ProgramsArePagedEditedRunAndCopiedByClicksUnderXvfb)
     // The unit on: the run-mode key of row 0 cycles once, repeat, off.
     const QPoint einaus(736, 55);
     ASSERT_TRUE(e.XDoTool({"mousemove", QString::number(einaus.x()), QString::number(einaus.y()), "mousedown", "1"}));
-    EXPECT_TRUE(WarteBis(e, 20000, [&] { return e.Simulator("status").contains("pump 100%"); }));
+    EXPECT_TRUE(e.WarteBis(20000, [&] { return e.Simulator("status").contains("pump 100%"); }));
     ASSERT_TRUE(e.XDoTool({"mouseup", "1"}));
-    QImage bereit = Warte(e, 10000, [&](const QImage &i) { return Ist(i, ModusFlaeche(0), AUS_GRAU); });
+    QImage bereit = e.WarteAufBild(10000, [&](const QImage &i) { return Ist(i, ModusFlaeche(0), AUS_GRAU); });
     ASSERT_FALSE(bereit.isNull()) << "on_grau once the unit is on";
-    bereit.save(Ordner() + QStringLiteral("/programm_xvfb_bereit.png"));
-    ASSERT_TRUE(Klick(e, ModusMitte(0)));
-    const QImage einmal = Warte(e, 5000, [&](const QImage &i) {
+    bereit.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_bereit.png"));
+    ASSERT_TRUE(e.Klick(ModusMitte(0)));
+    const QImage einmal = e.WarteAufBild(5000, [&](const QImage &i) {
         return Ist(i, ModusFlaeche(0), GRUEN) && Ist(i, ModusMitte(0), WEISS);
     });
     ASSERT_FALSE(einmal.isNull()) << "run_gruen: green with the play mark";
-    einmal.save(Ordner() + QStringLiteral("/programm_xvfb_einmal.png"));
-    ASSERT_TRUE(Klick(e, ModusMitte(0)));
-    const QImage wiederholt = Warte(e, 5000, [&](const QImage &i) {
+    einmal.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_einmal.png"));
+    ASSERT_TRUE(e.Klick(ModusMitte(0)));
+    const QImage wiederholt = e.WarteAufBild(5000, [&](const QImage &i) {
         return Ist(i, ModusFlaeche(0), GRUEN) && Ist(i, ModusMitte(0), GRUEN);
     });
     ASSERT_FALSE(wiederholt.isNull()) << "repeat_gruen: green with the circling arrows";
-    wiederholt.save(Ordner() + QStringLiteral("/programm_xvfb_wiederholt.png"));
-    ASSERT_TRUE(Klick(e, ModusMitte(0)));
-    ASSERT_FALSE(Warte(e, 5000, [&](const QImage &i) { return Ist(i, ModusFlaeche(0), AUS_GRAU); }).isNull())
+    wiederholt.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_wiederholt.png"));
+    ASSERT_TRUE(e.Klick(ModusMitte(0)));
+    ASSERT_FALSE(e.WarteAufBild(5000, [&](const QImage &i) { return Ist(i, ModusFlaeche(0), AUS_GRAU); }).isNull())
         << "on_grau: stopped";
 
     // Copy row 0 under the description typed on the text keyboard.
-    ASSERT_TRUE(Klick(e, Kopieren(0)));
+    ASSERT_TRUE(e.Klick(Kopieren(0)));
     const QPoint eingabe(20 + 300, 120 + 30);
-    ASSERT_FALSE(Warte(e, 5000, [&](const QImage &i) { return Ist(i, eingabe, WEISS); }).isNull());
-    ASSERT_TRUE(Klick(e, eingabe));
+    ASSERT_FALSE(e.WarteAufBild(5000, [&](const QImage &i) { return Ist(i, eingabe, WEISS); }).isNull());
+    ASSERT_TRUE(e.Klick(eingabe));
     ASSERT_TRUE(e.XDoTool({"type", "--delay", "50", "Probe"}));
     const QImage tastatur = e.Bildschirm();
-    tastatur.save(Ordner() + QStringLiteral("/programm_xvfb_tastatur.png"));
+    tastatur.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_tastatur.png"));
     ASSERT_TRUE(e.XDoTool({"key", "Return"}));
     QStringList kopien;
-    EXPECT_TRUE(WarteBis(e, 5000, [&] {
+    EXPECT_TRUE(e.WarteBis(5000, [&] {
         kopien = QDir(ordner).entryList({QStringLiteral("Probe*.prog")}, QDir::Files);
         return !kopien.isEmpty();
     }));
@@ -221,9 +155,9 @@ TEST(ProgrammBedienung, ProgramsArePagedEditedRunAndCopiedByClicksUnderXvfb)
     const QByteArray q = quelle.readAll(), k = kopie.readAll();
     EXPECT_TRUE(k.startsWith("Probe\r\n"));
     EXPECT_EQ(k.mid(k.indexOf('\n')), q.mid(q.indexOf('\n'))) << "the same steps";
-    const QImage danach = Warte(e, 5000, [&](const QImage &i) { return !Ist(i, eingabe, WEISS); });
+    const QImage danach = e.WarteAufBild(5000, [&](const QImage &i) { return !Ist(i, eingabe, WEISS); });
     if (!danach.isNull())
-        danach.save(Ordner() + QStringLiteral("/programm_xvfb_kopiert.png"));
+        danach.save(XvfbEinheit::ScreenshotOrdner() + QStringLiteral("/programm_xvfb_kopiert.png"));
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/ProgrammDateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +21,6 @@
 namespace {
 
 const QDateTime ZEIT(QDate(2027, 2, 1), QTime(9, 5));
-
-// A program of the given steps (start, end, minutes) in the unit EINHEIT.
-std::shared_ptr<Programm> Mache(std::initializer_list<sProgramm> schritte, int einheit = 0)
-{
-    auto p = std::make_shared<Programm>();
-    int i = 0;
-    for (const sProgramm &s : schritte)
-        p->Step[size_t(i++)] = s;
-    p->StepCount = i;
-    p->Einheit = einheit;
-    return p;
-}
 
 // The file of the example: "Test", one step 20 -> 20 degC over 10 minutes.
 QByteArray Beispiel()
@@ -86,7 +75,7 @@ protected:
 TEST_F(ProgrammDateiTest, NewProgramTestIsWrittenByteForByteAsTheExampleAndPassesTheIndependentChecker)
 {
     platform::setHostClock(ZEIT);
-    auto p = Mache({sProgramm(20, 20, 10)});
+    auto p = MacheProgramm({sProgramm(20, 20, 10)});
     QString name;
     ASSERT_TRUE(bFkt_ProgrammSpeichern(ordner, name, QStringLiteral("Test"), *p, 0, platform::localNow()));
     EXPECT_EQ(name, QStringLiteral("Test2702010905.prog"));
@@ -114,7 +103,7 @@ TEST_F(ProgrammDateiTest, ConversionsOfEveryUnitPassTheIndependentChecker)
         {2, sProgramm(-105, 205, 0), "step 0: -105 205 0 | -10 21 | 14 69 | -105 205"},
     };
     for (const auto &f : faelle) {
-        auto p = Mache({f.schritt, sProgramm(1, 2, 3)}, f.gradCF);
+        auto p = MacheProgramm({f.schritt, sProgramm(1, 2, 3)}, f.gradCF);
         QString name = QStringLiteral("einheit%1.prog").arg(f.gradCF);
         ASSERT_TRUE(bFkt_ProgrammSpeichern(ordner, name, QStringLiteral("U"), *p, f.gradCF, ZEIT));
         bool ok = false;
@@ -131,7 +120,7 @@ TEST_F(ProgrammDateiTest, ConversionsOfEveryUnitPassTheIndependentChecker)
 TEST_F(ProgrammDateiTest, ProgramOpenWhileTheUnitChangedIsStoredWithItsTrueTemperatures)
 {
     // Values held in degC, written while the unit is tenths.
-    auto p = Mache({sProgramm(37, 50, 10)}, 0);
+    auto p = MacheProgramm({sProgramm(37, 50, 10)}, 0);
     QString name = QStringLiteral("wechsel.prog");
     ASSERT_TRUE(bFkt_ProgrammSpeichern(ordner, name, QStringLiteral("W"), *p, 2, ZEIT));
     bool ok = false;
@@ -199,7 +188,7 @@ TEST_F(ProgrammDateiTest, DamagedAndForeignFilesLoadClampedWithTheirFault)
 
 TEST_F(ProgrammDateiTest, DescriptionLosesControlCharactersAndReadsBackTrimmed)
 {
-    auto p = Mache({sProgramm(20, 20, 10)});
+    auto p = MacheProgramm({sProgramm(20, 20, 10)});
     QString name = QStringLiteral("text.prog");
     ASSERT_TRUE(bFkt_ProgrammSpeichern(ordner, name, QStringLiteral("  Zwei\r\nZeilen\t\x01 "), *p, 0, ZEIT));
     QFile f(ordner + name);
@@ -213,7 +202,7 @@ TEST_F(ProgrammDateiTest, DescriptionLosesControlCharactersAndReadsBackTrimmed)
 
 TEST_F(ProgrammDateiTest, NamesStayInTheFolderAndNeverReplaceAFile)
 {
-    auto p = Mache({sProgramm(20, 20, 10)});
+    auto p = MacheProgramm({sProgramm(20, 20, 10)});
     const struct {
         const char *beschreibung, *name;
     } faelle[] = {
@@ -244,7 +233,7 @@ TEST_F(ProgrammDateiTest, FailedWriteKeepsTheOldFile)
     Datei(QStringLiteral("alt.prog"), Beispiel());
     // The temporary file's place is taken by a folder: the write fails.
     QDir().mkpath(ordner + QStringLiteral(".alt.prog.neu"));
-    auto p = Mache({sProgramm(50, 60, 5)});
+    auto p = MacheProgramm({sProgramm(50, 60, 5)});
     QString name = QStringLiteral("alt.prog");
     EXPECT_FALSE(bFkt_ProgrammSpeichern(ordner, name, QStringLiteral("Neu"), *p, 0, ZEIT));
     QFile f(ordner + name);

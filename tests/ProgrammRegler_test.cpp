@@ -7,11 +7,11 @@
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ProgrammDatei.h"
 #include "Application/Regler/ProgrammRegler.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/ProgrammDateien.h"
 #include "support/UnitHarness.h"
 
 #include <QDir>
@@ -27,13 +27,7 @@ T_INTEGER32 ram(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }
 // Writes the program NAME of STEPS (start, end, minutes) in degC.
 void Schreibe(const QString &name, std::initializer_list<sProgramm> schritte)
 {
-    Programm p;
-    int i = 0;
-    for (const sProgramm &s : schritte)
-        p.Step[size_t(i++)] = s;
-    p.StepCount = i;
-    QString n = name + QStringLiteral(".prog");
-    ASSERT_TRUE(bFkt_ProgrammSpeichern(sFkt_ProgrammOrdner(), n, name, p, 0, QDateTime::currentDateTime()));
+    ASSERT_TRUE(SchreibeProgrammDatei(sFkt_ProgrammOrdner(), name, schritte));
 }
 
 class ProgrammLauf : public ::testing::Test {

@@ -5,8 +5,8 @@
 
 Checks the layout (description, step count line, ten step lines with their
 slot numbers, "EndeProgramm" without a line end, CR LF everywhere else),
-every check field (CRC-16/MODBUS computed bit by bit here, low byte as a
-signed number, "%04d:") and, for each step in use, the conversions of the
+every check field (CRC-16/MODBUS computed bit by bit in crc16.py, low
+byte as a signed number, "%04d:") and, for each step in use, the conversions of the
 start and end value from the unit GRAD_C_F (0 degC, 1 degF, 2 tenths of
 degC) into degC, degF and tenths; spare slots must read 32, 32, 1, 0, 0,
 32, 32, 0, 0. Prints one line per step in use, "step i: v_start v_end
@@ -15,20 +15,12 @@ fault prints it and exits with 1.
 """
 import sys
 
-
-def crc16_modbus(data: bytes) -> int:
-    crc = 0xFFFF
-    for b in data:
-        crc ^= b
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
+from crc16 import pruef_feld
 
 
-def pruef_feld(satz: bytes) -> str:
-    low = crc16_modbus(satz) & 0xFF
-    signed = low - 256 if low >= 128 else low
-    return "%04d:" % signed
+def feld(satz: bytes) -> bytes:
+    """The check field of a program line: "%04d:"."""
+    return (pruef_feld(satz) + ":").encode()
 
 
 def tdiv(a: int, b: int) -> int:
@@ -65,7 +57,7 @@ def main():
     zeilen[0].decode("utf-8")
 
     z2 = zeilen[1]
-    if len(z2) != 13 or z2[8:] != pruef_feld(z2[:8]).encode():
+    if len(z2) != 13 or z2[8:] != feld(z2[:8]):
         fehler("line 2 %r: check field" % z2)
     schritte = int(z2[0:2])
     if not 0 <= schritte <= 10:
@@ -75,9 +67,9 @@ def main():
         z = zeilen[2 + i]
         if len(z) != 53:
             fehler("step line %d has %d characters" % (i, len(z)))
-        satz, feld = z[:48], z[48:]
-        if feld != pruef_feld(satz).encode():
-            fehler("step line %d: check field %r, expected %r" % (i, feld, pruef_feld(satz)))
+        satz, pruef = z[:48], z[48:]
+        if pruef != feld(satz):
+            fehler("step line %d: check field %r, expected %r" % (i, pruef, feld(satz)))
         f = [int(x) for x in satz.decode("ascii").split(":")[:10]]
         if f[0] != i:
             fehler("step line %d carries slot %d" % (i, f[0]))
