@@ -123,6 +123,7 @@ void vFkt_SetzeSchrittWert(Programm &p, int schritt, int parameter, int wert);
 // Prepares the keypad for that value: the value into DummyParameter, its
 // row and title the current parameter, zone 0.
 void vFkt_SchrittWertZurEingabe(const Programm &p, int schritt, int parameter);
+
 // The step value a row hands to the keypad and the keypad hands back: the
 // program it was opened for keeps the value even if the screen's table is
 // taken anew meanwhile.

@@ -139,7 +139,7 @@ public:
     // Guards Verzeichnis, ProgrammFileListe, ProgrammTextListe and the
     // table; read them under it (or through Kopie).
     mutable std::mutex ListenMutex;
-    QString Verzeichnis;          // the program folder of the last load (host path)
+    QString Verzeichnis;           // the program folder of the last load (host path)
     QStringList ProgrammFileListe; // file names, load order
     QStringList ProgrammTextListe; // descriptions, same order
 
@@ -158,15 +158,19 @@ public:
     std::atomic<unsigned> Ladungen{0};
 
 private:
-    void Stoppe();                             // under laufMutex_
-    void Neustart(Programm &p);                // under laufMutex_
-    void Linie(const sProgramm &s, int sekunden); // sets Faktor_m, Offset_b
+    // Under laufMutex_.
+    void Stoppe();
+    void Neustart(Programm &p);
+    void UebernimmLaufendes(); // after a load
+    // The line of step S over SEKUNDEN into Faktor_m and Offset_b, and its
+    // rounded value T seconds into the step.
+    void Linie(const sProgramm &s, int sekunden);
     int LinienWert(int t) const;
-    void UebernimmLaufendes();                 // after a load, under laufMutex_
 
+    // Lock order: ladeMutex_, laufMutex_, ListenMutex.
     std::shared_ptr<Programm> ProgrammList[MAX_PROGRAMME]; // under ListenMutex
     int tabellenGroesse_ = 1;                              // under ListenMutex
-    std::atomic<int> schritteBeimStart_{0};
+    std::atomic<int> schritteBeimStart_{0};                // steps whose ends were fixed at the start
     std::mutex laufMutex_;
     std::mutex ladeMutex_;
 };
