@@ -2,8 +2,8 @@
 // cancel, and a whole run started from the screen against the simulator's
 // plant in stepped time, until the screen leaves to the home screen.
 
+#include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"

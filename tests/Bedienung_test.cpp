@@ -9,6 +9,7 @@
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/XvfbEinheit.h"
+#include "support/ZidKonsole.h"
 
 #include <QFile>
 
@@ -285,6 +286,143 @@ TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXv
     ASSERT_TRUE(Klick(e, OK_TASTE));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
 
+    EXPECT_TRUE(e.LaeuftEinheit());
+}
+
+// ---- The home screen ----
+
+const QColor PFEIL(80, 150, 200);                                 // carousel arrow at rest
+const QColor DOT_HIER(112, 111, 111), DOT(179, 178, 178);         // page dots
+const QColor GATEWAY_AUS(232, 232, 232);                          // gateway key disabled
+
+// The set-point keypad (440x305) is a window of its own that Qt places
+// about the middle of the screen: its top left is the first pixel of its
+// frame's colour.
+const QColor TASTENFELD_RAHMEN(100, 100, 160);
+QPoint TastenfeldOrt(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Ist(img, QPoint(x, y), TASTENFELD_RAHMEN))
+                return QPoint(x, y);
+    return QPoint(-1000, -1000);
+}
+// Centre of the keypad's 60x60 key at (X, Y) and of its digit keys.
+QPoint Tastenfeld(QPoint ort, int x, int y) { return ort + QPoint(x + 30, y + 30); }
+QPoint TastenfeldZiffer(QPoint ort, int d)
+{
+    if (d == 0)
+        return Tastenfeld(ort, 274, 222);
+    return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
+}
+const QPoint SOLLWERT = Inhalt(380, 175), PLUS = Inhalt(495, 175), RECHTS = Inhalt(617 + 89, 328 + 25);
+
+bool WarteAufLeiste(const XvfbEinheit &e)
+{
+    if (Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull())
+        return false;
+    while (e.LaufzeitMs() < 6000)
+        QThread::msleep(50);
+    return true;
+}
+
+TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
+{
+    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    installiereZidStandIn(e.Root());
+    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
+    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
+
+    // A unit without distributors: the home screen is the first of four
+    // pages, with no arrow to the left.
+    const QImage start = e.Bildschirm();
+    start.save(Ordner() + QStringLiteral("/grundbild_start.png"));
+    EXPECT_TRUE(Ist(start, HOME, DUNKELBLAU)) << "home page";
+    EXPECT_TRUE(Ist(start, Inhalt(5 + 89, 328 + 20), INHALT)) << "no left arrow";
+    EXPECT_TRUE(Ist(start, Inhalt(617 + 20, 328 + 20), PFEIL)) << "right arrow";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Ist(start, Inhalt(340 + 26 + 25 * i, 353), i == 0 ? DOT_HIER : DOT)) << "dot " << i;
+    EXPECT_FALSE(Ist(start, Inhalt(340 + 26 + 25 * 4, 353), DOT)) << "four dots";
+
+    // The gateway key follows the companion's gateway.
+    const QPoint gateway = Inhalt(103 + 8, 88 + 34);
+    EXPECT_TRUE(Ist(start, gateway, GATEWAY_AUS));
+    ASSERT_TRUE(zidBefehl(e.Root(), "gateway on").contains("ok"));
+    const QImage mitGateway = Warte(e, 15000, [&](const QImage &i) { return Ist(i, gateway, EIN); });
+    EXPECT_FALSE(mitGateway.isNull()) << "gateway key enabled";
+    ASSERT_TRUE(zidBefehl(e.Root(), "gateway off").contains("ok"));
+    EXPECT_FALSE(Warte(e, 15000, [&](const QImage &i) { return Ist(i, gateway, GATEWAY_AUS); }).isNull())
+        << "gateway key disabled again";
+
+    // SOLLWERT1 one below SP_MAX, typed on the keypad of the set point.
+    const int spMax = Tripel(e, SP_MAX).value(0);
+    ASSERT_GT(spMax, 10);
+    ASSERT_TRUE(Klick(e, SOLLWERT));
+    QPoint ort;
+    const QImage feld = Warte(e, 10000, [&](const QImage &i) {
+        ort = TastenfeldOrt(i);
+        return Ist(i, TastenfeldZiffer(ort, 1) - QPoint(25, 25), TASTE);
+    });
+    ASSERT_FALSE(feld.isNull()) << "the keypad";
+    for (QChar c : QString::number(spMax - 1))
+        Klick(e, TastenfeldZiffer(ort, c.digitValue()));
+    QThread::msleep(300);
+    e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_tastenfeld.png"));
+    ASSERT_TRUE(Klick(e, Tastenfeld(ort, 20, 222)));
+    ASSERT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, SOLLWERT1).value(0) == spMax - 1; }))
+        << Tripel(e, SOLLWERT1).value(0);
+    QThread::msleep(600); // the keypad has closed and the label shows it
+
+    // Plus: SP_MAX is stored within a second; a second plus changes nothing.
+    const qint64 geklickt = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(Klick(e, PLUS));
+    EXPECT_TRUE(WarteBis(e, 1000, [&] { return Tripel(e, SOLLWERT1).value(0) == spMax; }));
+    std::printf("plus stored SP_MAX %lld ms after the click\n", QDateTime::currentMSecsSinceEpoch() - geklickt);
+    const QVector<quint16> amLimit = Tripel(e, SOLLWERT1);
+    ASSERT_EQ(amLimit.size(), 3);
+    EXPECT_EQ(amLimit[1], amLimit[0]);
+    EXPECT_EQ(amLimit[2], quint16(~amLimit[0]));
+    ASSERT_TRUE(Klick(e, PLUS));
+    QThread::msleep(1000);
+    EXPECT_EQ(Tripel(e, SOLLWERT1), amLimit) << "at SP_MAX nothing changes";
+    e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_sp_max.png"));
+
+    // Set point 2 selected by its contact: plus shows the message, the
+    // stored set point stays.
+    EXPECT_TRUE(e.Simulator("input 0 0x2000 0x2000").contains("ok"));
+    QThread::msleep(1000); // an IO-bus cycle and a pass of the sequence control
+    ASSERT_TRUE(Klick(e, PLUS));
+    const QImage meldung = Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
+    ASSERT_FALSE(meldung.isNull()) << "the set-point-2 message";
+    meldung.save(Ordner() + QStringLiteral("/grundbild_sollwert2.png"));
+    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
+    EXPECT_EQ(Tripel(e, SOLLWERT1), amLimit);
+    EXPECT_TRUE(e.Simulator("input 0 0x2000 0").contains("ok"));
+
+    // The right arrow opens process list 1 and stores page 1 in bits 8-9
+    // of STATUS_BUTTONS; its other bits stay.
+    const int knoepfe = Tripel(e, STATUS_BUTTONS).value(0);
+    ASSERT_TRUE(Klick(e, RECHTS));
+    const QImage liste = Warte(e, 10000, [](const QImage &i) { return !Ist(i, HOME, DUNKELBLAU); });
+    ASSERT_FALSE(liste.isNull()) << "left the home page";
+    liste.save(Ordner() + QStringLiteral("/grundbild_liste1.png"));
+    EXPECT_TRUE(WarteBis(e, 5000, [&] { return Tripel(e, STATUS_BUTTONS).value(0) == ((knoepfe & ~0x300) | 0x100); }))
+        << Tripel(e, STATUS_BUTTONS).value(0) << " from " << knoepfe;
+
+    // A restart opens the stored page.
+    e.Stoppe();
+    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
+    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
+    const QImage neu = e.Bildschirm();
+    neu.save(Ordner() + QStringLiteral("/grundbild_neustart.png"));
+    EXPECT_FALSE(Ist(neu, HOME, DUNKELBLAU)) << "not the home page";
+    // The same page as after the arrow; live values may have moved a little.
+    int anders = 0;
+    for (int y = 100; y < 480; ++y)
+        for (int x = 0; x < 800; ++x)
+            anders += neu.pixel(x, y) != liste.pixel(x, y);
+    EXPECT_LT(anders, 800 * 380 / 20) << "process list 1 again";
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 

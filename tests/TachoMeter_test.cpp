@@ -7,6 +7,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(TachoMeterTest, OffGaugeShowsTheNeutralDialWithGreyTexts)
@@ -33,6 +35,28 @@ TEST(TachoMeterTest, OffGaugeShowsTheNeutralDialWithGreyTexts)
     QSignalSpy klick(&t, &TachoMeter::clicked);
     QTest::mouseClick(&t, Qt::LeftButton);
     EXPECT_EQ(klick.count(), 1);
+}
+
+TEST(TachoMeterTest, LongCaptionIsSetSmallerToFitTheDial)
+{
+    QWidget eltern;
+    TachoMeter t(&eltern);
+    t.setGeometry(0, 0, 198, 91);
+    t.TachoStatus = TACHO_GRUEN;
+    t.StrName = QStringLiteral("Supply pressure [psi] and more");
+    const QImage img = Bild(&t);
+    const QRect name(5, 10, 188, 22);
+    EXPECT_TRUE(HatFarbe(img, name, Qt::black));
+    // A text cut off at the box would reach both of its edges.
+    int links = 198, rechts = 0;
+    for (int y = name.top(); y <= name.bottom(); ++y)
+        for (int x = 0; x < 198; ++x)
+            if (img.pixelColor(x, y) == QColor(Qt::black)) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+            }
+    EXPECT_GT(links, 5);
+    EXPECT_LT(rechts, 193);
 }
 
 TEST(BarSliderTest, MarkerMapsTheRangeOntoY157To32)

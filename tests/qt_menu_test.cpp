@@ -2,6 +2,7 @@
 // of the main window, the previous screen deleted on the next event-loop pass.
 
 #include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"

@@ -1,6 +1,7 @@
 #include "Application/qt_menu.h"
 
 #include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"

@@ -170,49 +170,77 @@ void CheckForDialogBox()
     boxOffen = false;
 }
 
+namespace {
+
+// The status messages by priority: the unit's boards first, then the
+// conditions that count only while the unit is on, then the rest.
+struct sMeldungsRegel {
+    eAlarmIndex a, b; // b == a when only one alarm leads to the message
+    eDFTexte text;
+};
+
+const sMeldungsRegel MeldungenImmer[] = {
+    {AL_IO_BOARD, AL_IO_BOARD, T265_MeldungFehlerIOBoard},
+    {AL_DIAGNOSE_BOARD, AL_DIAGNOSE_BOARD, T981_MeldungFehlerDiagnoseBoard},
+    {AL_HYBRID_HOT, AL_HYBRID_HOT, T1087_MeldungHybridZuHeiss},
+};
+
+const sMeldungsRegel MeldungenWennEin[] = {
+    {AL_REGEL_SENSOR_DEFEKT_MIN, AL_REGEL_SENSOR_DEFEKT_MAX, T266_MeldungRegelfuehlerDefekt},
+    {AL_FILM_SENSOR_DEFEKT_MIN, AL_FILM_SENSOR_DEFEKT_MAX, T267_MeldungFilmFuehlerDefekt},
+    {AL_EXTERNER_SENSOR_DEFEKT_MIN, AL_EXTERNER_SENSOR_DEFEKT_MAX, T277_MeldungExternFuehlerDefekt},
+    {AL_RUECKLAUF_SENSOR_DEFEKT_MIN, AL_RUECKLAUF_SENSOR_DEFEKT_MAX, T268_MeldungRuecklaufFuehlerDefekt},
+    {AL_FUELLDAUER_UEBERSCHR, AL_FUELLDAUER_UEBERSCHR, T259_MeldungFuelldauerUeberschritten},
+    {AL_MOTORSCHUTZ, AL_MOTORSCHUTZ, T260_MeldungMotorschutz},
+    {AL_SCHWIMMERSCHALTER_DEFEKT, AL_SCHWIMMERSCHALTER_DEFEKT, T261_MeldungSchwimmerschalter},
+    {AL_NIVEAU_MIN, AL_NIVEAU_MIN, T256_MeldungTankLeer},
+    {AL_NIVEAU_MAX, AL_NIVEAU_MAX, T262_MeldungNiveauMax},
+    {AL_LIMIT_LOW, AL_LIMIT_HIGH, T269_MeldungAlarmLimit},
+    {AL_FILM, AL_FILM, T271_MeldungAlarmFilm},
+    {AL_RUECK, AL_RUECK, T270_MeldungAlarmRuecklauf},
+    {AL_EXT_SOLLWERT_ERR_MIN, AL_SOLLWERTBEGRENZUNG, T408_MeldungFehlerSollwert},
+    {AL_DELTAT, AL_DELTAT, T407_MeldungAlarmDeltaT},
+    {AL_DURCHFLUSS_MIN, AL_DURCHFLUSS_WARNUNG, T264_MeldungDurchflussZuKlein},
+    {AL_FLOW_STROEMUNGSWAECHTER, AL_FLOW_STROEMUNGSWAECHTER, T274_MeldungStroemungswaechter},
+    {AL_PHASE_FEHLT, AL_PHASE_FEHLT, T659_H0100_PhaseFehlt},
+    {AL_FALSCHE_DREHR, AL_FALSCHE_DREHR, T660_H0101_FehlerDrehfeld},
+    {AL_WARTUNGSINTERVALL, AL_WARTUNGSINTERVALL, T273_MeldungWartungsintervall},
+};
+
+const sMeldungsRegel MeldungenZuletzt[] = {
+    {AL_LECKAGE, AL_LECKAGE, T263_MeldungLeckage},
+    {AL_EXT_GER_FREIGABE_FEHLT, AL_EXT_GER_FREIGABE_FEHLT, T272_MeldungExtEingabeFehlt},
+};
+
+template <size_t N>
+const sMeldungsRegel *Erste(const sMeldungsRegel (&regeln)[N])
+{
+    for (const sMeldungsRegel &r : regeln)
+        if (aktiv(r.a) || aktiv(r.b))
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
 eDFTexte CheckForMeldung()
 {
-    if (aktiv(AL_IO_BOARD))
-        return T265_MeldungFehlerIOBoard;
-    if (aktiv(AL_DIAGNOSE_BOARD))
-        return T981_MeldungFehlerDiagnoseBoard;
-    if (aktiv(AL_HYBRID_HOT))
-        return T1087_MeldungHybridZuHeiss;
+    const sMeldungsRegel *r = Erste(MeldungenImmer);
+    if (!r && ses_ein_flag.load())
+        r = Erste(MeldungenWennEin);
+    if (!r)
+        r = Erste(MeldungenZuletzt);
+    return r ? r->text : T001_Leertext;
+}
 
-    struct Regel {
-        eAlarmIndex a, b; // b == a when only one alarm leads to the message
-        eDFTexte text;
-    };
-    static const Regel nurWennEin[] = {
-        {AL_REGEL_SENSOR_DEFEKT_MIN, AL_REGEL_SENSOR_DEFEKT_MAX, T266_MeldungRegelfuehlerDefekt},
-        {AL_FILM_SENSOR_DEFEKT_MIN, AL_FILM_SENSOR_DEFEKT_MAX, T267_MeldungFilmFuehlerDefekt},
-        {AL_EXTERNER_SENSOR_DEFEKT_MIN, AL_EXTERNER_SENSOR_DEFEKT_MAX, T277_MeldungExternFuehlerDefekt},
-        {AL_RUECKLAUF_SENSOR_DEFEKT_MIN, AL_RUECKLAUF_SENSOR_DEFEKT_MAX, T268_MeldungRuecklaufFuehlerDefekt},
-        {AL_FUELLDAUER_UEBERSCHR, AL_FUELLDAUER_UEBERSCHR, T259_MeldungFuelldauerUeberschritten},
-        {AL_MOTORSCHUTZ, AL_MOTORSCHUTZ, T260_MeldungMotorschutz},
-        {AL_SCHWIMMERSCHALTER_DEFEKT, AL_SCHWIMMERSCHALTER_DEFEKT, T261_MeldungSchwimmerschalter},
-        {AL_NIVEAU_MIN, AL_NIVEAU_MIN, T256_MeldungTankLeer},
-        {AL_NIVEAU_MAX, AL_NIVEAU_MAX, T262_MeldungNiveauMax},
-        {AL_LIMIT_LOW, AL_LIMIT_HIGH, T269_MeldungAlarmLimit},
-        {AL_FILM, AL_FILM, T271_MeldungAlarmFilm},
-        {AL_RUECK, AL_RUECK, T270_MeldungAlarmRuecklauf},
-        {AL_EXT_SOLLWERT_ERR_MIN, AL_SOLLWERTBEGRENZUNG, T408_MeldungFehlerSollwert},
-        {AL_DELTAT, AL_DELTAT, T407_MeldungAlarmDeltaT},
-        {AL_DURCHFLUSS_MIN, AL_DURCHFLUSS_WARNUNG, T264_MeldungDurchflussZuKlein},
-        {AL_FLOW_STROEMUNGSWAECHTER, AL_FLOW_STROEMUNGSWAECHTER, T274_MeldungStroemungswaechter},
-        {AL_PHASE_FEHLT, AL_PHASE_FEHLT, T659_H0100_PhaseFehlt},
-        {AL_FALSCHE_DREHR, AL_FALSCHE_DREHR, T660_H0101_FehlerDrehfeld},
-        {AL_WARTUNGSINTERVALL, AL_WARTUNGSINTERVALL, T273_MeldungWartungsintervall},
-    };
-    if (ses_ein_flag.load()) {
-        for (const Regel &r : nurWennEin) {
-            if (aktiv(r.a) || aktiv(r.b))
-                return r.text;
-        }
-    }
-    if (aktiv(AL_LECKAGE))
-        return T263_MeldungLeckage;
-    if (aktiv(AL_EXT_GER_FREIGABE_FEHLT))
-        return T272_MeldungExtEingabeFehlt;
-    return T001_Leertext;
+std::vector<eDFTexte> MeldungsTexte()
+{
+    std::vector<eDFTexte> texte;
+    for (const sMeldungsRegel &r : MeldungenImmer)
+        texte.push_back(r.text);
+    for (const sMeldungsRegel &r : MeldungenWennEin)
+        texte.push_back(r.text);
+    for (const sMeldungsRegel &r : MeldungenZuletzt)
+        texte.push_back(r.text);
+    return texte;
 }

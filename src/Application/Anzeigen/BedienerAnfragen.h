@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 extern std::atomic<T_BOOL> emo_DisplayFlag;  // the restart lock switched the unit off
 extern std::atomic<T_BOOL> remote_flag;      // a local switching request was refused: remote control
@@ -40,6 +41,10 @@ void CheckForDialogBox();
 // The text id of the most important status message present, T001_Leertext
 // when there is none. Any thread.
 eDFTexte CheckForMeldung();
+
+// Every text id CheckForMeldung can give besides T001_Leertext, so that a
+// screen can fetch their texts once, before its refresh shows them.
+std::vector<eDFTexte> MeldungsTexte();
 
 // Returns the remembered acknowledgements of CheckForDialogBox and the
 // waiting messages and questions to the state of process start. For tests.

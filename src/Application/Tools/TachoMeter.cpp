@@ -41,8 +41,13 @@ void TachoMeter::paintEvent(QPaintEvent *)
     p.setPen(TachoStatus == TACHO_OFF ? QColor(160, 160, 164) : QColor(Qt::black));
     // Loaded at every paint: the pixmap cache makes this a look-up.
     p.drawPixmap(0, 0, QPixmap(sFkt_TachoBild(TachoStatus)));
-    SetzeSchrift(p, 18);
-    p.drawText(QRect(5, 10, w - 10, 22), Qt::AlignCenter, StrName);
+    // The caption is the sensor's name and unit in the selected language:
+    // a long one is set smaller rather than cut off at the dial's edges.
+    const QRect name(5, 10, w - 10, 22);
+    int pixel = 18;
+    for (SetzeSchrift(p, pixel); pixel > 12 && p.fontMetrics().horizontalAdvance(StrName) > name.width();)
+        SetzeSchrift(p, --pixel);
+    p.drawText(name, Qt::AlignCenter, StrName);
     SetzeSchrift(p, 34);
     p.drawText(QRect(35, 35, 120, 40), Qt::AlignCenter, text());
     SetzeSchrift(p, 16);

@@ -22,7 +22,9 @@ enum eTachoStatus {
 QString sFkt_TachoBild(int status);
 
 // Dial gauge; the value shown is the label's own text. TACHO_OFF draws every
-// text grey on the neutral dial. Emits clicked() on every mouse release.
+// text grey on the neutral dial. The caption StrName is set at 18 px, or
+// smaller (down to 12 px) when it would not fit the dial's width. Emits
+// clicked() on every mouse release.
 class TachoMeter : public QLabel {
     Q_OBJECT
 public:
