@@ -270,15 +270,31 @@ TEST_F(ProgrammDateiTest, LoaderRaisesTheProgramFileAlarmAndKeepsTheValues)
 {
     QByteArray manipuliert = Beispiel();
     manipuliert.replace("0010:0020:0020:0068", "0010:0020:0021:0068");
-    Datei(QStringLiteral("x.prog"), manipuliert);
-    ProgrammRegler r;
-    r.LadeProgramme();
-    EXPECT_TRUE(bFkt_AlarmAktiv(AL_PROGRAMM_DATEI));
+    QByteArray langeDauer = Beispiel();
+    langeDauer.replace("00:0020:0020:0010:", "00:0020:0020:99999:");
+    const struct {
+        const char *name;
+        QByteArray inhalt;
+        T_INTEGER32 ende, dauer;
+    } faelle[] = {
+        {"field 5 changed, check field kept", manipuliert, 21, 10},
+        {"duration 99999", langeDauer, 20, MAX_DAUER_MINUTEN},
+        {"garbage", QByteArray("\x01\xfe::\n\r\n7:x", 10), 0, 0},
+    };
+    for (const auto &f : faelle) {
+        QuittiereAlarmLogbuchEintrag(AL_PROGRAMM_DATEI, 1);
+        QDir(ordner).removeRecursively();
+        Datei(QStringLiteral("x.prog"), f.inhalt);
+        ProgrammRegler r;
+        r.LadeProgramme();
+        EXPECT_TRUE(bFkt_AlarmAktiv(AL_PROGRAMM_DATEI)) << f.name;
+        const std::shared_ptr<Programm> p = r.HoleProgramm(0);
+        ASSERT_TRUE(p) << f.name;
+        EXPECT_EQ(p->Step[0].EndTemp, f.ende) << f.name;
+        EXPECT_EQ(p->Step[0].Dauer, f.dauer) << f.name;
+        EXPECT_EQ(r.AnzahlProgramme(), 1) << f.name;
+    }
     EXPECT_EQ(AlarmListe[AL_PROGRAMM_DATEI].CodeNummer, 1114);
-    const std::shared_ptr<Programm> p = r.HoleProgramm(0);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->Step[0].StartTemp, 20);
-    EXPECT_EQ(p->Step[0].EndTemp, 21);
 }
 
 TEST_F(ProgrammDateiTest, MissingFolderGivesOneEmptyProgramAndNoList)
