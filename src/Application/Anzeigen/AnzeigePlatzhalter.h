@@ -53,7 +53,6 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte2, 14)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeAlarmLog, 15)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGraph, 18)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
@@ -63,14 +62,6 @@ public:
     explicit AnzeigeDiagnose(QWidget *parent = nullptr) : AnzeigeVorschau(parent, 5) {}
     int diagn_mode = 0; // 0 guided diagnosis, 1 reference run
     void StarteDiagnose() {}
-};
-
-// The enlarged trend; the factory chooses the curve set and loads it.
-class AnzeigeGraph2 : public AnzeigeVorschau {
-public:
-    explicit AnzeigeGraph2(QWidget *parent = nullptr) : AnzeigeVorschau(parent, 19) {}
-    bool isTemperaturGraph = false;
-    void Load() {}
 };
 
 // The service info screen, for now with its software update key only.
