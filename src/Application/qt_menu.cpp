@@ -10,6 +10,7 @@
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "global.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the screens of subsystems that are not built yet: the
-// operating screens, the distributor, service, program and recipe screens. Each is a plain
+// operating screens, the distributor, service and recipe screens. Each is a plain
 // content screen that names what will be shown there, under the class name
 // and with the members the screen factory uses; the subsystem that builds a
 // screen replaces its stand-in here with the real class.
@@ -52,7 +52,6 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte2, 14)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeAlarmLog, 15)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
