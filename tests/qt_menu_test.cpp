@@ -7,6 +7,7 @@
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"

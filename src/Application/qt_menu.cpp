@@ -6,6 +6,7 @@
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "global.h"
 
