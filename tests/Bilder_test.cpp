@@ -1,5 +1,6 @@
 // The pictures of the screens: every picture of the list is in the
-// resources at its size, and every picture a screen names is in the list.
+// resources at its size, and every picture a screen names is in the list,
+// whether as a key's picture or in the rich text of a label.
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,8 +49,10 @@ TEST(Bilder, EveryListedPictureIsInTheResourcesAtItsSize)
 TEST(Bilder, EveryPictureTheScreensNameIsListed)
 {
     const QMap<QString, QSize> liste = Liste();
-    const QRegularExpression name(QStringLiteral("\":(images/[A-Za-z0-9_/]+)\""));
-    int gefunden = 0;
+    // ":images/..." as a key's picture, ":/images/..." as the source of an
+    // img element in a label's rich text (where the quotes are escaped).
+    const QRegularExpression name(QStringLiteral("\":/?(images/[A-Za-z0-9_/]+)\\\\?\""));
+    int gefunden = 0, reicherText = 0;
     QDirIterator dateien(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/src"),
                          {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (dateien.hasNext()) {
@@ -58,13 +61,16 @@ TEST(Bilder, EveryPictureTheScreensNameIsListed)
         const QString text = QString::fromUtf8(f.readAll());
         auto treffer = name.globalMatch(text);
         while (treffer.hasNext()) {
-            const QString bild = QStringLiteral(":") + treffer.next().captured(1);
+            const QRegularExpressionMatch m = treffer.next();
+            const QString bild = QStringLiteral(":") + m.captured(1);
             ++gefunden;
+            reicherText += m.captured(0).startsWith(QLatin1String("\":/"));
             EXPECT_TRUE(liste.contains(bild)) << qPrintable(bild) << " named in " << qPrintable(f.fileName());
             EXPECT_FALSE(QPixmap(bild).isNull()) << qPrintable(bild);
         }
     }
     EXPECT_GT(gefunden, 30);
+    EXPECT_GE(reicherText, 3) << "the alarm log's priority marks";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The screen factory: one class per screen type, placed in the content area
 // of the main window, the previous screen deleted on the next event-loop pass.
 
+#include "Application/Anzeigen/AnzeigeAlarmLog.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"

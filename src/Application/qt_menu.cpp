@@ -1,5 +1,6 @@
 #include "Application/qt_menu.h"
 
+#include "Application/Anzeigen/AnzeigeAlarmLog.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
