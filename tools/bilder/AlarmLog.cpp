@@ -104,24 +104,27 @@ void Ablegen(QPainter &p, double x, double y, double g, const QColor &c)
     p.drawPath(schale);
 }
 
+// A key at rest (NAME_r, blue) and pressed (NAME_p, dark blue).
+void Taste(Tabelle &t, const QString &name, Glyphe glyph, double g = 30)
+{
+    t[name + QStringLiteral("_r")] = TasteMit(BLAU, glyph, WEISS, g);
+    t[name + QStringLiteral("_p")] = TasteMit(DUNKELBLAU, glyph, WEISS, g);
+}
+
 void AlarmLog(Tabelle &t)
 {
     t["images/Alarmlog/alarm_rot"] = Marke(ROT);
     t["images/Alarmlog/alarm_orange"] = Marke(ORANGE);
     t["images/Alarmlog/alarm_grau"] = Marke(MARKE_GRAU);
-    t["images/Alarmlog/hilfe_r"] = TasteMit(BLAU, Fragezeichen, WEISS, 30);
-    t["images/Alarmlog/hilfe_p"] = TasteMit(DUNKELBLAU, Fragezeichen, WEISS, 30);
+    Taste(t, QStringLiteral("images/Alarmlog/hilfe"), Fragezeichen);
+    Taste(t, QStringLiteral("images/Alarmlog/del_alarm"), Eimer);
+    Taste(t, QStringLiteral("images/Alarmlog/liste_loeschen"), ListeLoeschen, 32);
+    Taste(t, QStringLiteral("images/Allgemein/save"), Ablegen);
+    t["images/Allgemein/save_aus"] = TasteMit(BLASS, Ablegen, BLASS_ZEICHEN, 30);
     t["images/Alarmlog/ok_rot_r"] = TasteMit(ROT, Haken, WEISS, 30);
     t["images/Alarmlog/ok_blau_r"] = TasteMit(BLAU, Haken, WEISS, 30);
     t["images/Alarmlog/ok_p"] = TasteMit(DUNKELBLAU, Haken, WEISS, 30);
     t["images/Alarmlog/ok_aus"] = TasteMit(BLASS, Haken, BLASS_ZEICHEN, 30);
-    t["images/Alarmlog/del_alarm_r"] = TasteMit(BLAU, Eimer, WEISS, 30);
-    t["images/Alarmlog/del_alarm_p"] = TasteMit(DUNKELBLAU, Eimer, WEISS, 30);
-    t["images/Alarmlog/liste_loeschen_r"] = TasteMit(BLAU, ListeLoeschen, WEISS, 32);
-    t["images/Alarmlog/liste_loeschen_p"] = TasteMit(DUNKELBLAU, ListeLoeschen, WEISS, 32);
-    t["images/Allgemein/save_r"] = TasteMit(BLAU, Ablegen, WEISS, 30);
-    t["images/Allgemein/save_p"] = TasteMit(DUNKELBLAU, Ablegen, WEISS, 30);
-    t["images/Allgemein/save_aus"] = TasteMit(BLASS, Ablegen, BLASS_ZEICHEN, 30);
 }
 
 const Familie familie(AlarmLog);
