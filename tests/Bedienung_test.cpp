@@ -8,6 +8,7 @@
 #include "Application/Regler/drnodepara_fix_index.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
 #include "support/ZidKonsole.h"
 
@@ -23,37 +24,11 @@
 
 namespace {
 
-const QColor LEISTE(189, 188, 188);     // bar background #bdbcbc
-const QColor INHALT(227, 227, 227);     // content screens
-const QColor DUNKELBLAU(40, 75, 100);   // pressed or current key
 const QColor AUS(98, 104, 110), EIN(60, 165, 85);
 const QColor ROT(208, 52, 44);
 
 // Probe points inside the key faces, clear of their glyphs.
 const QPoint HOME(20, 51), ALARM(380, 51), EINAUS(706, 55);
-
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
-
-// Waits (bounded) until BEDINGUNG holds for a screenshot; returns that one.
-QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
-}
-
-bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
 
 TEST(Bedienung, NavigationBarStartPageOnKeyAndAlarmBlinkUnderXvfb)
 {
@@ -130,17 +105,7 @@ TEST(Bedienung, NavigationBarStartPageOnKeyAndAlarmBlinkUnderXvfb)
 // ---- Editing parameters through the menus ----
 
 const QColor KACHEL(40, 75, 100);      // list tile at rest
-const QColor TASTE(80, 150, 200);      // keypad key
-const QColor BOX(1, 1, 1);             // message box
 const QColor HINTER(227, 227, 227);    // list and editor background
-
-// Screen point of content point (X, Y).
-QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
-
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
 
 // Centre of list tile M (0..5) and of keypad key (x, y) at 64 px.
 QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
@@ -151,7 +116,7 @@ QPoint Ziffer(int d)
         return Taste(74, 207);
     return Taste(5 + 69 * ((d - 1) % 3), 69 * ((d - 1) / 3));
 }
-const QPoint SAVE = Taste(212, 207), PUNKT = Taste(143, 207), OK_TASTE(540, 340);
+const QPoint SAVE = Taste(212, 207), PUNKT = Taste(143, 207);
 const QPoint BILD_RUNTER = Inhalt(358, 340), BILD_HOCH = Inhalt(358, 102);
 
 void Tippe(const XvfbEinheit &e, const char *text)
@@ -175,31 +140,6 @@ int Slot(const sMenu &menu, eParameterTabelle p)
         ++k;
     }
     return -1;
-}
-
-// The stored triple of P in the main EEPROM of the unit's root.
-QVector<quint16> Tripel(const XvfbEinheit &e, eParameterTabelle p)
-{
-    QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    const int w = 3 * dr_parameter[p].earom_adr;
-    QVector<quint16> t;
-    for (int i = 0; i < 3 && 2 * (w + i) + 1 < b.size(); ++i)
-        t.append(quint16(quint8(b[2 * (w + i)]) | (quint8(b[2 * (w + i) + 1]) << 8)));
-    return t;
-}
-
-bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
 }
 
 TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXvfb)
@@ -317,39 +257,9 @@ TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXv
 // ---- The home screen ----
 
 const QColor PFEIL(80, 150, 200);                                 // carousel arrow at rest
-const QColor DOT_HIER(112, 111, 111), DOT(179, 178, 178);         // page dots
 const QColor GATEWAY_AUS(232, 232, 232);                          // gateway key disabled
 
-// The set-point keypad (440x305) is a window of its own that Qt places
-// about the middle of the screen: its top left is the first pixel of its
-// frame's colour.
-const QColor TASTENFELD_RAHMEN(100, 100, 160);
-QPoint TastenfeldOrt(const QImage &img)
-{
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Ist(img, QPoint(x, y), TASTENFELD_RAHMEN))
-                return QPoint(x, y);
-    return QPoint(-1000, -1000);
-}
-// Centre of the keypad's 60x60 key at (X, Y) and of its digit keys.
-QPoint Tastenfeld(QPoint ort, int x, int y) { return ort + QPoint(x + 30, y + 30); }
-QPoint TastenfeldZiffer(QPoint ort, int d)
-{
-    if (d == 0)
-        return Tastenfeld(ort, 274, 222);
-    return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
-}
 const QPoint SOLLWERT = Inhalt(380, 175), PLUS = Inhalt(495, 175), RECHTS = Inhalt(617 + 89, 328 + 25);
-
-bool WarteAufLeiste(const XvfbEinheit &e)
-{
-    if (Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull())
-        return false;
-    while (e.LaufzeitMs() < 6000)
-        QThread::msleep(50);
-    return true;
-}
 
 TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
 {
@@ -393,7 +303,7 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
         Klick(e, TastenfeldZiffer(ort, c.digitValue()));
     QThread::msleep(300);
     e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_tastenfeld.png"));
-    ASSERT_TRUE(Klick(e, Tastenfeld(ort, 20, 222)));
+    ASSERT_TRUE(Klick(e, TastenfeldSave(ort)));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, SOLLWERT1).value(0) == spMax - 1; }))
         << Tripel(e, SOLLWERT1).value(0);
     QThread::msleep(600); // the keypad has closed and the label shows it
