@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -53,7 +54,8 @@ TEST(Bilder, EveryPictureTheScreensNameIsListed)
     // img element in a label's rich text (where the quotes are escaped).
     const QRegularExpression name(QStringLiteral("\":/?(images/[A-Za-z0-9_/]+)\\\\?\""));
     int gefunden = 0, reicherText = 0;
-    QDirIterator dateien(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/src"),
+    const QString quelle = qEnvironmentVariable("ZRP2_SOURCE_DIR");
+    QDirIterator dateien(quelle + QStringLiteral("/src"),
                          {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (dateien.hasNext()) {
         QFile f(dateien.next());
@@ -65,12 +67,19 @@ TEST(Bilder, EveryPictureTheScreensNameIsListed)
             const QString bild = QStringLiteral(":") + m.captured(1);
             ++gefunden;
             reicherText += m.captured(0).startsWith(QLatin1String("\":/"));
+            // The logo is a picture file of its own, among the fonts'
+            // resources, not a drawn one.
+            const QString datei = quelle + QStringLiteral("/data/") + m.captured(1) + QStringLiteral(".png");
+            if (QFile::exists(datei)) {
+                EXPECT_FALSE(QImage(datei).isNull()) << qPrintable(datei);
+                continue;
+            }
             EXPECT_TRUE(liste.contains(bild)) << qPrintable(bild) << " named in " << qPrintable(f.fileName());
             EXPECT_FALSE(QPixmap(bild).isNull()) << qPrintable(bild);
         }
     }
     EXPECT_GT(gefunden, 30);
-    EXPECT_GE(reicherText, 3) << "the alarm log's priority marks";
+    EXPECT_GE(reicherText, 4) << "the logo and the alarm log's priority marks";
 }
 
 } // namespace
