@@ -4,11 +4,14 @@
 // by libmodbus as master: a read of registers 1 and 2 (set point and
 // operating letter), then a pause so that the line is quiet before the next
 // request, as the slave requires, lengthened by 0 to 10 ms at random so that
-// the requests do not lock onto the phase of the unit's 10 ms idle loop. Prints p50, p99 and max of the time from
-// the request's send to the complete reply. Not a test: run it by hand on a
-// quiet machine, from the build folder whose bin/ holds ZRP2 and unit-sim.
+// the requests do not lock onto the phase of the unit's 10 ms idle loop.
+// Prints p50, p99 and max of the time from the request's send to the
+// complete reply, the requests without reply and the machine's load
+// average. With LOAD busy threads the bench loads the machine itself while
+// it polls. Not a test: run it by hand, from the build folder whose bin/
+// holds ZRP2 and unit-sim.
 //
-//   modbus_turnaround [polls] [pause ms]     (default 1000 polls, 40 ms)
+//   modbus_turnaround [polls] [pause ms] [load threads]   (default 1000, 40, 0)
 
 #include "Application/Regler/Drpara.h"
 #include "Perzentil.h"
@@ -19,7 +22,10 @@
 
 #include <modbus.h>
 
+#include <QFile>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,11 +35,22 @@
 
 using Uhr = std::chrono::steady_clock;
 
+namespace {
+
+QByteArray Last()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed() : QByteArray("?");
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int polls = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int pauseMs = argc > 2 ? std::atoi(argv[2]) : 40;
+    const int lastThreads = argc > 3 ? std::atoi(argv[3]) : 0;
 
     LaufendeEinheit unit(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath());
     unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_ADRESSE, 17}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7}});
@@ -59,6 +76,16 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 
+    // Busy threads competing for the processors while the bench polls.
+    std::atomic<bool> lastEnde{false};
+    std::vector<std::thread> last;
+    for (int i = 0; i < lastThreads; ++i)
+        last.emplace_back([&] {
+            volatile unsigned long x = 0;
+            while (!lastEnde.load(std::memory_order_relaxed))
+                x = x + 1;
+        });
+
     std::vector<double> ms;
     int fehlend = 0;
     std::mt19937 zufall(1);
@@ -71,10 +98,16 @@ int main(int argc, char **argv)
         else
             ++fehlend;
     }
+    const QByteArray lastDanach = Last();
+    lastEnde = true;
+    for (std::thread &t : last)
+        t.join();
     modbus_close(ctx);
     modbus_free(ctx);
 
-    std::printf("Modbus FC 3 read of 2 registers, %d polls, %d to %d ms apart\n", polls, pauseMs, pauseMs + 10);
+    std::printf("Modbus FC 3 read of 2 registers, %d polls, %d to %d ms of quiet after each reply, %d load threads\n",
+                polls, pauseMs, pauseMs + 10, lastThreads);
+    std::printf("  load average at the end: %s\n", lastDanach.constData());
     std::printf("  turnaround p50 %.2f ms  p99 %.2f ms  max %.2f ms  without reply %d\n", Perzentil(ms, 0.5),
                 Perzentil(ms, 0.99), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()), fehlend);
     return fehlend == 0 ? 0 : 2;

@@ -102,6 +102,33 @@ TEST(NmtHeartbeat, StartUpObjectBit2StartsOperational)
     EXPECT_EQ(CO_NMT_state, CO_NMT_OPERATIONAL);
 }
 
+TEST(NmtHeartbeat, NewProducerTimeCountsFromTheLastHeartbeat)
+{
+    CanopenPruefstand p(3);
+    p.schritt(500);
+    ASSERT_EQ(zustaende(p.gesendet(), 0x703), (std::vector<uint8_t>{0x00, 0x7F})) << "boot-up, first heartbeat";
+    p.schritt(100);
+    ASSERT_EQ(p.schreibenU32(0x1017, 0, 20000, 2), 0u);
+    p.schritt(2000);
+    EXPECT_TRUE(zustaende(p.gesendet(), 0x703).empty()) << "a longer period: none after the old one";
+    // A shorter period that has already passed since the last heartbeat:
+    // one at once, then one every period.
+    ASSERT_EQ(p.schreibenU32(0x1017, 0, 500, 2), 0u);
+    p.schritt(1);
+    EXPECT_EQ(zustaende(p.gesendet(), 0x703), (std::vector<uint8_t>{0x7F}));
+    p.schritt(497);
+    EXPECT_TRUE(zustaende(p.gesendet(), 0x703).empty());
+    p.schritt(4);
+    EXPECT_EQ(zustaende(p.gesendet(), 0x703).size(), 1u);
+    // Off, then on again: one at once.
+    ASSERT_EQ(p.schreibenU32(0x1017, 0, 0, 2), 0u);
+    p.schritt(1000);
+    EXPECT_TRUE(zustaende(p.gesendet(), 0x703).empty());
+    ASSERT_EQ(p.schreibenU32(0x1017, 0, 300, 2), 0u);
+    p.schritt(1);
+    EXPECT_EQ(zustaende(p.gesendet(), 0x703).size(), 1u);
+}
+
 TEST(NmtHeartbeat, ProducerTimeZeroSendsNoHeartbeat)
 {
     CanopenPruefstand p(3);

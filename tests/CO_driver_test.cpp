@@ -30,12 +30,13 @@ TEST_F(CanModul, ErrorFramesAreLoggedAndTheBusOffClassSetsTheFlag)
         uint32_t klassen;
         bool busOff;
         bool geliefert; // passes the error filter 0x41
+        const char *zeile;
     };
     const Fall faelle[] = {
-        {0x40, true, true},
-        {0x41, true, true},
-        {0x01, false, true},
-        {0x04, false, false},
+        {0x40, true, true, "CAN Error: error frame, class 0x40 (bus-off)"},
+        {0x41, true, true, "CAN Error: error frame, class 0x41 (transmit time-out, bus-off)"},
+        {0x01, false, true, "CAN Error: error frame, class 0x1 (transmit time-out)"},
+        {0x04, false, false, "CAN Error: error frame, class 0x4"},
     };
     for (const Fall &f : faelle) {
         CanopenPruefstand p;
@@ -46,8 +47,7 @@ TEST_F(CanModul, ErrorFramesAreLoggedAndTheBusOffClassSetsTheFlag)
         p.bus()->inject(e);
         p.schritt(1);
         EXPECT_EQ(CAN_BUS_OFF_flag.load(), f.busOff) << f.klassen;
-        const std::string zeile = "CAN Error: " + std::to_string(e.id);
-        EXPECT_EQ(std::count(logZeilen.begin(), logZeilen.end(), zeile), f.geliefert ? 1 : 0) << f.klassen;
+        EXPECT_EQ(std::count(logZeilen.begin(), logZeilen.end(), f.zeile), f.geliefert ? 1 : 0) << f.klassen;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/NetxKanalAttrappe.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -123,6 +124,35 @@ TEST_F(EipIndikationen, SetAttributeWritesRamOnly)
     EXPECT_EQ(a.len, 28u);
     EXPECT_EQ(para(SOLLWERT1), wert);
     EXPECT_EQ(i16Fkt_EAStackAnzahl(), wartend); // nothing queued for the EEPROM
+}
+
+TEST_F(EipIndikationen, ExplicitRequestWritesOneLineUnlessThePacketTraceIsOn)
+{
+    // As the loop's mailbox step receives it.
+    auto ueberDasPostfach = [&] {
+        std::vector<uint8_t> d = Le32(0x1234);
+        d.push_back(0x0E);
+        d.insert(d.end(), 3, 0);
+        for (uint32_t w : {0x0Fu, 33u, 5u, 0u}) {
+            const std::vector<uint8_t> b = Le32(w);
+            d.insert(d.end(), b.begin(), b.end());
+        }
+        k.eingang.push_back(NetxKanalAttrappe::paket(0x1A3E, 5, d));
+        k.debug.clear();
+        EXPECT_EQ(Pkt_CheckReceiveMailbox(&k.app, 0, &k.kanal.tPacket), 0u);
+        EXPECT_EQ(k.gesendet.back().tHeader.ulCmd, 0x1A3Fu);
+        return k.debug;
+    };
+    const QStringList zeilen = ueberDasPostfach();
+    ASSERT_EQ(zeilen.size(), 1) << zeilen.join('\n').toStdString();
+    EXPECT_EQ(zeilen[0], QStringLiteral("EIP explicit request: service 0x0e class 0x0f instance 33 attribute 5: GRC 0x00, 3 bytes"));
+
+    QLoggingCategory::setFilterRules(QStringLiteral("zrp2.netx.packets.debug=true"));
+    const QStringList spur = ueberDasPostfach();
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_GT(spur.size(), 20) << "both packets dumped";
+    EXPECT_TRUE(spur.contains(QStringLiteral("Explicit Message Received")));
+    EXPECT_TRUE(spur.contains(QStringLiteral("GRC: 0")));
 }
 
 TEST_F(EipIndikationen, RefusalsCarryTheirGeneralStatus)

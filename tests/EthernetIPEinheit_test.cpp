@@ -103,6 +103,12 @@ TEST(EthernetIPEinheit, ConfiguresAnswersExplicitRequestsAndResets)
     EXPECT_EQ(a.befehl("cl3 0x0e 0x0f 33 1"), "grc=0x09 len=0 data=");
     EXPECT_EQ(a.befehl("cl3 0x01 0x0f 33 5"), "grc=0x08 len=0 data=");
 
+    // A scanner polling the set point: one log line per request.
+    const int zeilenVorher = a.log().count('\n');
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(a.befehl("cl3 0x0e 0x0f 33 5").startsWith("grc=0x00"));
+    EXPECT_LE(a.log().count('\n') - zeilenVorher, 25);
+
     // The scanner connects: the standard block, zeros at 109..118.
     a.befehl("connect");
     // (its set point the stored one, so that the EEPROM keeps it)

@@ -136,4 +136,25 @@ TEST_F(ModbusGegenstelle, PymodbusSwitchesOnEchoesAndBadFramesGetNoReply)
     EXPECT_FALSE(unit.Log().contains("runtime error")) << unit.Log().toStdString();
 }
 
+TEST_F(ModbusGegenstelle, PymodbusFramesOfEveryLengthGetAnAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    // FC 16 of 123 registers is 255 bytes, sent at once: longer than one
+    // read of the port. Registers 3 to 9 do not exist: exception 2.
+    QStringList schreiben{"write", "1"};
+    for (int i = 0; i < 123; ++i)
+        schreiben << QString::number(400 + i);
+    const QStringList r = Pymodbus(port(), schreiben + QStringList{
+        "slaveid",                                    // FC 17: 4 bytes
+        "deviceid",                                   // FC 43: 7 bytes
+        "maskwrite", "1", "65535", "0",               // FC 22: 10 bytes
+        "write", "1", "600", "114",                   // and the served codes as before
+        "read", "1", "2",
+    });
+    const QStringList erwartet = {"exception 2", "exception 1", "exception 1", "exception 1", "ok", "600 114"};
+    EXPECT_EQ(r, erwartet) << unit.Log().toStdString();
+    EXPECT_FALSE(unit.Log().contains("SizeOverflow")) << unit.Log().toStdString();
+    EXPECT_TRUE(unit.EinheitLaeuft());
+}
+
 } // namespace

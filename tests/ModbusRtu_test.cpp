@@ -114,14 +114,15 @@ protected:
             SioProtokoll(11).Empfaenger(c);
     }
     // One request as a master sends it after a quiet line: the reply, or
-    // nothing.
+    // nothing. Two ticks pass before the evaluation, so that a frame whose
+    // end only the line's silence tells is complete.
     static std::optional<Bytes> Anfrage(const Bytes &b)
     {
         Takt(3);
         const int vorher = sendungen;
         Empfangen(b);
+        Takt(2);
         SioProtokoll(11).Auswertung(nullptr);
-        Takt(); // the tick after the evaluation
         if (sendungen == vorher)
             return std::nullopt;
         return gesendet;
@@ -170,12 +171,26 @@ TEST_F(ModbusRtu, RangesAndQuantitiesFromTheWireAreChecked)
         {"diagnostics sub-function 1", MitCrc({ADRESSE, 8, 0, 1, 0x12, 0x34}), std::nullopt},
         {"write of zero registers", MitCrc({ADRESSE, 16, 0, 1, 0, 0, 0}), Ausnahme(ADRESSE, 16, 3)},
         {"byte count not 2N", MitCrc({ADRESSE, 16, 0, 1, 0, 1, 3, 0, 7}), Ausnahme(ADRESSE, 16, 3)},
-        {"write of 124 registers", [] {
+        {"write of 124 registers: 257 bytes, longer than any frame", [] {
              Bytes b{ADRESSE, 16, 0, 1, 0, 124, 248};
              b.resize(7 + 248, 0);
              return MitCrc(b);
-         }(), Ausnahme(ADRESSE, 16, 3)},
+         }(), std::nullopt},
         {"count 0x8000 predicts beyond the buffer", MitCrc({ADRESSE, 16, 0, 1, 0x80, 0, 0, 0, 0}), std::nullopt},
+        // Codes not served end with the line's silence, however short.
+        {"function 17 (report slave id), 4 bytes", MitCrc({ADRESSE, 17}), Ausnahme(ADRESSE, 17, 1)},
+        {"function 43 (read device id), 7 bytes", MitCrc({ADRESSE, 43, 14, 1, 0}), Ausnahme(ADRESSE, 43, 1)},
+        {"function 22 (mask write), 10 bytes", MitCrc({ADRESSE, 22, 0, 1, 0xFF, 0, 0, 0x12}),
+         Ausnahme(ADRESSE, 22, 1)},
+        {"function 17 with a wrong CRC", [] { Bytes b = MitCrc({ADRESSE, 17}); b.back() ^= 1; return b; }(),
+         std::nullopt},
+        {"function 17 broadcast", MitCrc({0, 17}), std::nullopt},
+        {"three bytes", MitCrc({ADRESSE}), std::nullopt},
+        {"open frame of 257 bytes", [] {
+             Bytes b{ADRESSE, 20};
+             b.resize(255, 0x20);
+             return MitCrc(b);
+         }(), std::nullopt},
     };
     for (const Fall &f : faelle) {
         const auto r = Anfrage(f.anfrage);
@@ -298,9 +313,31 @@ TEST_F(ModbusRtu, FeedbackRegistersAreRefreshedInFourSteps)
     AlVar[AL_PHASE_FEHLT].AlarmGesetzt = 0;
 }
 
-TEST_F(ModbusRtu, LinkTakesAFrameOnlyAfterAQuietStep)
+TEST_F(ModbusRtu, ReceiverIsReadyOneTickAfterTheReplyHasLeft)
 {
-    // A reply resets the link; the next frame right after it is not taken.
+    // The request's own bytes do not hold the receiver off: the tick after
+    // the reply switches it on, and the next request is answered.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Anfrage(Lesen(ADRESSE, 10, 1)));
+        EXPECT_FALSE(rx_enable) << "off after the reply";
+        Takt();
+        EXPECT_TRUE(rx_enable) << "on with the next tick";
+        const int vorher = sendungen;
+        Empfangen(Lesen(ADRESSE, 10, 1));
+        SioProtokoll(11).Auswertung(nullptr);
+        EXPECT_EQ(sendungen, vorher + 1);
+    }
+    // So is a frame that got no reply.
+    ASSERT_FALSE(Anfrage(Lesen(ADRESSE + 1, 10, 1)));
+    Takt();
+    ASSERT_FALSE(Anfrage(MitCrc({ADRESSE, 8, 0, 1, 0, 0})));
+    Takt();
+    EXPECT_TRUE(rx_enable);
+}
+
+TEST_F(ModbusRtu, OtherBytesKeepTheLineBusyUntilAQuietStep)
+{
+    // A frame before the tick after the reply is not taken.
     ASSERT_TRUE(Anfrage(Lesen(ADRESSE, 10, 1)));
     const int vorher = sendungen;
     Empfangen(Lesen(ADRESSE, 10, 1));
@@ -317,12 +354,22 @@ TEST_F(ModbusRtu, LinkTakesAFrameOnlyAfterAQuietStep)
     Takt();
     EXPECT_TRUE(rx_enable);
 
-    // A gap of two steps inside a frame discards it.
+    // Another slave's frame: off from its first byte until it is over.
+    Empfangen(Lesen(ADRESSE + 1, 10, 1));
+    Takt();
+    EXPECT_FALSE(rx_enable);
+    Takt(2);
+    EXPECT_TRUE(rx_enable);
+
+    // A gap of two steps inside a predicted frame discards it; the line
+    // has been quiet for a step by then.
     const Bytes f = Lesen(ADRESSE, 10, 1);
+    const int vorher2 = sendungen;
     Empfangen(Bytes(f.begin(), f.begin() + 4));
     Takt(2);
     EXPECT_EQ(SioStd.recptr, 0);
-    EXPECT_FALSE(rx_enable);
+    SioProtokoll(11).Auswertung(nullptr);
+    EXPECT_EQ(sendungen, vorher2);
 }
 
 TEST_F(ModbusRtu, ReceiverLeavesABlockAloneUntilItWasAnswered)

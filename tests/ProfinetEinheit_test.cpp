@@ -5,13 +5,17 @@
 #include "Application/Regler/Drproto.h"
 #include "support/ChipAnlage.h"
 #include "support/ParameterUmgebung.h"
+#include "support/ZidKonsole.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <random>
 
 namespace {
 
@@ -29,6 +33,19 @@ public:
 };
 
 QString hex16(int v) { return QString::asprintf("%04X", unsigned(v) & 0xFFFF); }
+
+// A parameter's value in the running unit, read through the companion
+// stand-in's value list; -1 without an answer.
+int Wert(const ChipAnlage &a, const QByteArray &name)
+{
+    const QByteArray liste = zidBefehl(a.root.path(), "send w::%%::get_param_data", 5000);
+    for (const QByteArray &zeile : liste.split('\n')) {
+        const QList<QByteArray> f = zeile.trimmed().split(';');
+        if (f.value(1) == name)
+            return f.value(2).toInt();
+    }
+    return -1;
+}
 
 void Speichere(std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte)
 {
@@ -103,5 +120,59 @@ TEST(ProfinetEinheit, StackThatNeverRunsRestartsTheInterfaceAfterHundredRequests
     a.pn("stack on");
     EXPECT_TRUE(Anlage::warte([&] { return a.pn("status").startsWith("state=waiting"); }, 30000))
         << a.pn("status").toStdString();
+    EXPECT_EQ(a.unit.state(), QProcess::Running);
+}
+
+TEST(ProfinetEinheit, ControllerLeavingThirtyTimesAtRandomMomentsIsAlwaysWaitedFor)
+{
+    Anlage a;
+    Speichere({{SIO_PROTOKOLL, 12}, {SIO_REMOTE_STATUS, 1}});
+    const int soll = T_INTEGER16(get_scan_grenze(SOLLWERT1, 0, true)) - 5;
+    installiereZidStandIn(a.root.path());
+    QString fehler;
+    ASSERT_TRUE(a.starten(&fehler)) << fehler.toStdString();
+    ASSERT_TRUE(Anlage::warte([&] { return a.pn("status").startsWith("state=waiting"); }, 30000))
+        << a.pn("status").toStdString() << a.log().right(4000).toStdString();
+    ASSERT_TRUE(Anlage::warte([&] { return Wert(a, "FELDBUS_STATUS") == 3; }, 30000)) << a.log().right(4000).toStdString();
+
+    // The controller's data: set point, on, and a read of SOLLWERT1 (code
+    // 33) through the parameter channel.
+    a.pn("out " + hex16(soll) + "01" + QString("00").repeated(121) + "0301100021000000");
+    // Each time the controller leaves at a random moment around the next
+    // pass's bus-state check and transfers: the pass begins about 100 ms
+    // after the exchange the simulator has just counted.
+    const unsigned saat = std::random_device{}();
+    std::mt19937 zufall(saat);
+    std::uniform_int_distribution<int> versatzUs(95000, 106000), getrennt(0, 60);
+    for (int i = 0; i < 30; ++i) {
+        a.pn("connect");
+        const long n = a.status("exchanges");
+        QElapsedTimer t;
+        t.start();
+        while (a.status("exchanges") <= n && t.elapsed() < 5000)
+            QThread::usleep(300);
+        QThread::usleep(unsigned(versatzUs(zufall)));
+        a.pn("disconnect");
+        QThread::msleep(unsigned(getrennt(zufall)));
+        const int s = Wert(a, "FELDBUS_STATUS");
+        ASSERT_TRUE(s == 2 || s == 3) << "cycle " << i << ": " << s << ", seed " << saat << "\n"
+                                      << a.log().right(4000).toStdString();
+    }
+    std::cout << "controller left during a cyclic transfer "
+              << a.log().count(QRegularExpression("Error (reading|writing to) IO Data area")) << " times\n";
+    // Disconnected: waiting for the controller, never a hardware error.
+    EXPECT_TRUE(Anlage::warte([&] { return Wert(a, "FELDBUS_STATUS") == 3; }, 5000)) << "seed " << saat;
+    EXPECT_FALSE(a.log().contains(QRegularExpression(" State = 0x[0-9A-F]{8} !")))
+        << "the thread never ended; seed " << saat << "\n" << a.log().right(4000).toStdString();
+
+    // The controller comes back: data exchange, the set point taken.
+    a.pn("connect");
+    EXPECT_TRUE(Anlage::warte([&] {
+        const QByteArray e = a.eingabe();
+        return e.size() == 127 && e.mid(119, 5) == QByteArray::fromHex("0301100021") && quint8(e[124]) == (soll >> 8)
+            && quint8(e[125]) == (soll & 0xFF);
+    }, 10000)) << a.pn("in?").toStdString();
+    EXPECT_TRUE(Anlage::warte([&] { return Wert(a, "FELDBUS_STATUS") == 2; }, 5000));
+    EXPECT_EQ(Wert(a, "SOLLWERT1"), soll);
     EXPECT_EQ(a.unit.state(), QProcess::Running);
 }

@@ -8,6 +8,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Profinet/Profinet.h"
+#include "Application/Regler/netX51/NetxDpm.h"
 #include "Netx51Model.h"
 #include "platform/Spi.h"
 #include "support/HostRoot.h"
@@ -49,19 +50,53 @@ struct Chip {
     }
 };
 
+// Moments at which the controller leaves, pinned to the unit's transfers of
+// one pass of the cycle.
+enum class Abgang {
+    Keiner,
+    VorDemLesen,   // after the bus-state check answered "communicating"
+    BeimLesen,     // while the input is read: the write fails
+    ChipVersagt,   // as VorDemLesen, and from then on the chip answers no transfer
+};
+
 class Link : public platform::SpiLink {
 public:
-    explicit Link(Chip &c) : c_(c) {}
+    Link(Chip &c, std::atomic<Abgang> &abgang) : c_(c), abgang_(abgang) {}
     bool transfer(const uint8_t *tx, uint8_t *rx, size_t len) override
     {
         std::lock_guard<std::mutex> l(c_.m);
+        if (tot_)
+            return false;
         c_.model.transfer(tx, rx, len);
+        const bool lesen = (tx[0] & netxdpm::READ_BIT) != 0;
+        const uint32_t adresse = uint32_t(tx[0] & 0x0F) << 16 | uint32_t(tx[1]) << 8 | tx[2];
+        const uint32_t kanal = netxdpm::channelBase(0);
+        const Abgang a = abgang_;
+        if (a == Abgang::Keiner) {
+            cosLesen_ = -1;
+        } else if (a == Abgang::BeimLesen) {
+            if (lesen && adresse == kanal + netxdpm::CH_IN_AREA)
+                verlassen(false);
+        } else if (!lesen && adresse == kanal + netxdpm::CH_HOST_COS) {
+            cosLesen_ = 0; // a bus-on request: it reads the chip's COS flags twice
+        } else if (lesen && adresse == kanal + netxdpm::CH_NETX_COS && cosLesen_ >= 0 && ++cosLesen_ == 2) {
+            verlassen(a == Abgang::ChipVersagt);
+        }
         return true;
     }
     platform::SpiSettings settings() const override { return {3, 8, 200000}; }
 
 private:
+    void verlassen(bool chipVersagt)
+    {
+        c_.model.firmware().command({"disconnect"});
+        abgang_ = Abgang::Keiner;
+        tot_ = chipVersagt;
+    }
     Chip &c_;
+    std::atomic<Abgang> &abgang_;
+    int cosLesen_ = -1;
+    bool tot_ = false;
 };
 
 bool warte(const std::function<bool()> &bedingung, int ms = 10000)
@@ -103,7 +138,7 @@ protected:
     void mitChip()
     {
         platform::setSpiBackend("/dev/spidev0.0",
-                                [this](const platform::SpiSettings &) { return std::make_unique<Link>(chip); });
+                                [this](const platform::SpiSettings &) { return std::make_unique<Link>(chip, abgang); });
     }
     static void Waehle(T_INTEGER16 P)
     {
@@ -112,6 +147,7 @@ protected:
     }
     HostRoot root;
     Chip chip;
+    std::atomic<Abgang> abgang{Abgang::Keiner};
 };
 
 TEST_F(ProfinetThread, WaitsWithoutIoUntilTheControllerConnects)
@@ -136,6 +172,48 @@ TEST_F(ProfinetThread, WaitsWithoutIoUntilTheControllerConnects)
     const long n = chip.status("exchanges");
     QThread::msleep(200);
     EXPECT_EQ(chip.status("exchanges"), n);
+}
+
+TEST_F(ProfinetThread, ControllerLeavingAroundTheCyclicTransferIsALostConnection)
+{
+    const struct {
+        const char *was;
+        Abgang abgang;
+    } faelle[] = {
+        {"between the bus-state check and the read", Abgang::VorDemLesen},
+        {"between the read and the write", Abgang::BeimLesen},
+    };
+    mitChip();
+    Waehle(12);
+    for (const auto &f : faelle) {
+        chip.pn("connect");
+        ASSERT_TRUE(warte([&] { return NetX_BusState == 0u && chip.status("exchanges") >= 1; })) << f.was;
+        abgang = f.abgang;
+        ASSERT_TRUE(warte([&] { return abgang == Abgang::Keiner; })) << f.was;
+        // Back to waiting for the controller, the thread runs on.
+        ASSERT_TRUE(warte([&] { return NetX_BusState == 0x800C0021u; })) << f.was << std::hex << NetX_BusState;
+        QThread::msleep(100);
+        EXPECT_TRUE(bFkt_ProfinetLaeuft()) << f.was;
+        EXPECT_EQ(fRunning, 1) << f.was;
+        EXPECT_EQ(FeldbusStatus(), 3) << f.was;
+    }
+    // The controller comes back: data exchange again.
+    const long n = chip.status("exchanges");
+    chip.pn("connect");
+    EXPECT_TRUE(warte([&] { return chip.status("exchanges") >= n + 2; }));
+    EXPECT_EQ(FeldbusStatus(), 2);
+}
+
+TEST_F(ProfinetThread, ChipThatStopsAnsweringAfterAFailedTransferEndsTheThread)
+{
+    mitChip();
+    Waehle(12);
+    chip.pn("connect");
+    ASSERT_TRUE(warte([&] { return NetX_BusState == 0u && chip.status("exchanges") >= 1; }));
+    abgang = Abgang::ChipVersagt;
+    ASSERT_TRUE(warte([] { return !bFkt_ProfinetLaeuft(); }));
+    EXPECT_EQ(fRunning, 0);
+    EXPECT_EQ(FeldbusStatus(), 1) << "hardware error";
 }
 
 TEST_F(ProfinetThread, ChangedAwayWhileWaitingEndsWithoutRestart)

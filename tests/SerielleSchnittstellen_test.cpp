@@ -1,6 +1,7 @@
-// The start-up thread's serial ports: byte input with the 80-byte rule and
-// the dispatch by protocol, the machine-port settings, and the hand-over of
-// sending and set-up from other threads, end to end on a pseudo-terminal.
+// The start-up thread's serial ports: byte input (the IO bus's 80-byte rule,
+// the machine port read in pieces) and the dispatch by protocol, the
+// machine-port settings, and the hand-over of sending and set-up from other
+// threads, end to end on a pseudo-terminal.
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/SioProtokolle.h"
@@ -34,12 +35,15 @@ QMutex beobachtungMutex;
 QByteArray beobachtet;
 QThread *beobachtetIn = nullptr;
 int beobachteteBatches = 0;
+int busBatches = 0; // accepted batches of the IO-bus ports
 
 void Beobachter(eSerialPort port, const QByteArray &daten)
 {
-    if (port != eSerialPort::Uart5)
-        return;
     QMutexLocker lock(&beobachtungMutex);
+    if (port != eSerialPort::Uart5) {
+        ++busBatches;
+        return;
+    }
     beobachtet += daten;
     beobachtetIn = QThread::currentThread();
     ++beobachteteBatches;
@@ -51,6 +55,7 @@ void BeobachtungLeeren()
     beobachtet.clear();
     beobachtetIn = nullptr;
     beobachteteBatches = 0;
+    busBatches = 0;
 }
 
 template <typename Pred>
@@ -69,7 +74,7 @@ bool Warte(Pred pred, int ms = 10000)
 
 } // namespace
 
-TEST(SerialEingang, BatchOf79IsHandedOnAndOf80Dropped)
+TEST(SerialEingang, IoBusDropsBatchesOf80AndTheMachinePortTakesEveryLength)
 {
     SetzeSerialBeobachter(Beobachter);
     BeobachtungLeeren();
@@ -77,9 +82,14 @@ TEST(SerialEingang, BatchOf79IsHandedOnAndOf80Dropped)
     SerialEingang(eSerialPort::Uart5, QByteArray(79, 'a'));
     SerialEingang(eSerialPort::Uart5, QByteArray(80, 'b'));
     SerialEingang(eSerialPort::Uart5, QByteArray(200, 'c'));
+    for (eSerialPort bus : {eSerialPort::Uart2, eSerialPort::Uart6}) {
+        SerialEingang(bus, QByteArray(80, '\0'));
+        SerialEingang(bus, QByteArray(79, '\0'));
+    }
     SetzeSerialBeobachter(nullptr);
-    EXPECT_EQ(beobachtet, QByteArray(79, 'a'));
-    EXPECT_EQ(beobachteteBatches, 1);
+    EXPECT_EQ(beobachtet, QByteArray(79, 'a') + QByteArray(80, 'b') + QByteArray(200, 'c'));
+    EXPECT_EQ(beobachteteBatches, 3);
+    EXPECT_EQ(busBatches, 2) << "only the 79-byte batches of the IO-bus ports";
 }
 
 TEST(SerialEingang, MachinePortReceiverFollowsProtocol)
@@ -232,6 +242,27 @@ TEST_F(StartThreadPty, MachinePortBytesReachTheInputHandlerInTheStartThread)
     QMutexLocker lock(&beobachtungMutex);
     EXPECT_EQ(beobachtet, QByteArray("\x02" "01RD\x03"));
     EXPECT_EQ(beobachtetIn, start);
+}
+
+TEST_F(StartThreadPty, MachinePortFrameLongerThanOnePieceArrivesWhole)
+{
+    // A Modbus write of 123 registers, written at once as masters do.
+    put_parameter(SIO_PROTOKOLL, 0, 11, 0, FALSE);
+    SetzeSerialBeobachter(Beobachter);
+    BeobachtungLeeren();
+    QByteArray rahmen(255, '\0');
+    for (int i = 0; i < rahmen.size(); ++i)
+        rahmen[i] = char(i);
+    ASSERT_EQ(::write(master, rahmen.constData(), size_t(rahmen.size())), rahmen.size());
+    EXPECT_TRUE(Warte([] {
+        QMutexLocker lock(&beobachtungMutex);
+        return beobachtet.size() >= 255;
+    }));
+    SetzeSerialBeobachter(nullptr);
+    put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE);
+    QMutexLocker lock(&beobachtungMutex);
+    EXPECT_EQ(beobachtet, rahmen);
+    EXPECT_GE(beobachteteBatches, 4) << "in pieces of at most 80 bytes";
 }
 
 TEST_F(StartThreadPty, FrameFromAnotherThreadGoesOutThroughTheStartThread)

@@ -255,7 +255,7 @@ TEST_F(CanopenThread, BusOffRestartsThroughTheLifeCycleOnceAndTimeOutOnlyLogs)
     fehler.dlc = 8;
     fehler.id = platform::CAN_FRAME_ERR | platform::CAN_ERROR_TX_TIMEOUT;
     bus_->inject(fehler);
-    EXPECT_TRUE(warteAufLog(QStringLiteral("CAN Error: %1").arg(fehler.id), 5000));
+    EXPECT_TRUE(warteAufLog(QStringLiteral("CAN Error: error frame, class 0x1 (transmit time-out)"), 5000));
     EXPECT_EQ(zeilen(canKommandos()), zeilen(LINK_AUF_500K)) << "a transmit time-out only logs";
 
     for (uint32_t klassen : {0x40u, 0x41u}) {
@@ -362,7 +362,8 @@ TEST(CanopenGeraet, PythonCanMasterOnTheSlcanPseudoTerminal)
     // the life cycle's link set-up, the new thread's link set-up.
     const QStringList nachBusOff = QStringList{"systemctl stop can0.service"} + LINK_AUF_500K + LINK_AUF_500K;
     EXPECT_EQ(zeilen(kommandos), zeilen(LINK_AUF_500K + nachBusOff + nachBusOff));
-    EXPECT_TRUE(log.contains("CAN Error: 536870913")) << "the transmit time-out";
+    EXPECT_TRUE(log.contains("CAN Error: error frame, class 0x1 (transmit time-out)"));
+    EXPECT_TRUE(log.contains("CAN Error: error frame, class 0x40 (bus-off)"));
     EXPECT_TRUE(log.contains("canopend - starting CANopen device with Node ID 5(0x05)"));
 }
 

@@ -66,7 +66,7 @@ void CanopenPruefstand::schritt(int ms)
 
 void CanopenPruefstand::init()
 {
-    init_ = CO_init(1, nodeId_, 0);
+    init_ = CO_KommunikationsReset(1, nodeId_);
     if (init_ == CO_ERROR_NO && nachInit_)
         nachInit_();
 }

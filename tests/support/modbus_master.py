@@ -9,6 +9,9 @@ Each step prints one line:
     write S V [V...]  FC 16: "ok", "exception C" or "none"
     diag HEX4         FC 8 sub-function 0: the echoed data as 4 hex digits
     broadcast S V     FC 6 to address 0: "sent" (nothing is awaited)
+    slaveid           FC 17 report slave id: "exception C", "ok" or "none"
+    deviceid          FC 43 read device identification (basic): the same
+    maskwrite R A O   FC 22 mask write register: the same
     raw HEX           the bytes as given, CRC appended: the reply in hex or "none"
     rawnocrc HEX      the bytes as given: the reply in hex or "none"
     pause MS          waits (the slave takes a frame only after a quiet line)
@@ -20,6 +23,8 @@ import time
 
 import serial
 from pymodbus.client import ModbusSerialClient
+from pymodbus.mei_message import ReadDeviceInformationRequest
+from pymodbus.other_message import ReportSlaveIdRequest
 from pymodbus.pdu import ExceptionResponse
 
 
@@ -82,6 +87,21 @@ def main():
             try:
                 r = client.diag_query_data(msg=daten, slave=slave)
                 print(ergebnis(r) or "%04x" % r.message[0])
+            except Exception:
+                print("none")
+        elif was in ("slaveid", "deviceid"):
+            i += 1
+            anfrage = ReportSlaveIdRequest(unit=slave) if was == "slaveid" else \
+                ReadDeviceInformationRequest(read_code=1, object_id=0, unit=slave)
+            try:
+                print(ergebnis(client.execute(anfrage)) or "ok")
+            except Exception:
+                print("none")
+        elif was == "maskwrite":
+            r, und, oder = (int(x) for x in schritte[i + 1:i + 4])
+            i += 4
+            try:
+                print(ergebnis(client.mask_write_register(r, und, oder, unit=slave)) or "ok")
             except Exception:
                 print("none")
         elif was == "broadcast":

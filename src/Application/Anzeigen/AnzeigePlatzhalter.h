@@ -29,6 +29,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    int TextBreite = 460; // width of title and description from x 236
 
 private:
     int Typ;
@@ -42,7 +43,6 @@ private:
         explicit Klasse(QWidget *parent = nullptr) : AnzeigeVorschau(parent, Typ) {}                                  \
     };
 
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeInfo, 4)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
@@ -69,4 +69,15 @@ public:
     explicit AnzeigeGraph2(QWidget *parent = nullptr) : AnzeigeVorschau(parent, 19) {}
     bool isTemperaturGraph = false;
     void Load() {}
+};
+
+// The service info screen, for now with its software update key only.
+class AnzeigeInfo : public AnzeigeVorschau {
+    Q_OBJECT
+public:
+    explicit AnzeigeInfo(QWidget *parent = nullptr);
+    ClickButton *ButFirmwareUpdate = nullptr; // 84x84 at (640, 80)
+
+public slots:
+    void OnPushButton_Firmwareupdate_clicked();
 };

@@ -12,6 +12,7 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Tools/Log.h"
 
 std::atomic<T_INTEGER16> iMBOperationalMode{'p'};
 std::atomic<T_INTEGER16> iMBStatusOperationalFeedback{0};
@@ -36,10 +37,21 @@ T_UNSIGNED8 alarmByte2 = 0;
 
 constexpr int MB_MAX_LESEN = 125;    // registers of one FC 3 read
 constexpr int MB_MAX_SCHREIBEN = 123; // registers of one FC 16 write
+constexpr int MB_MAX_RAHMEN = 256;    // the longest RTU frame
+constexpr int MB_MIN_RAHMEN = 4;      // address, function code, CRC
+// MB_blocklaenge of a frame that ends when the line goes quiet.
+constexpr T_INTEGER16 MB_LAENGE_BIS_STILLE = 0;
+const char *const MB_PORT = "ttymxc4";
 
 bool aktiv(eAlarmIndex a) { return AlVar[a].AlarmGesetzt.load(std::memory_order_relaxed) != 0; }
 
 T_UNSIGNED16 wort(const T_UNSIGNED8 *p) { return static_cast<T_UNSIGNED16>(p[0] << 8 | p[1]); }
+
+// The last two of the N bytes are the CRC of the ones before, low byte first.
+bool CrcStimmt(const T_UNSIGNED8 *rx, T_UNSIGNED16 n)
+{
+    return n >= 2 && u16Fkt_MB_Crc16(rx, static_cast<T_UNSIGNED16>(n - 2)) == (rx[n - 2] | rx[n - 1] << 8);
+}
 
 void setzeWort(T_UNSIGNED8 *p, T_UNSIGNED16 w)
 {
@@ -256,15 +268,20 @@ void vFkt_MB_InitSio()
 
 void vFkt_MBIsrGetChar(T_UNSIGNED8 c)
 {
-    MB_rx_receive_flag = 1;
     // Off after every reset until the line was quiet; nothing is taken
-    // while a complete block waits or is being evaluated.
-    if (!rx_enable || SioStd.u8Blockready != 0)
+    // while a complete block waits or is being evaluated. Only bytes that
+    // are not taken into a frame mark the line busy: a request's own bytes
+    // must not hold off the next one.
+    if (!rx_enable || SioStd.u8Blockready != 0) {
+        MB_rx_receive_flag = 1;
         return;
+    }
     rx_timeout = static_cast<T_INTEGER8>(u8_RxTimeOutLadeWert.load());
     T_UNSIGNED16 n = SioStd.recptr;
-    if (n >= SIO_PUFFER_GROESSE)
+    if (n >= SIO_PUFFER_GROESSE) {
+        MB_rx_receive_flag = 1;
         return;
+    }
     T_UNSIGNED8 *rx = SioStd.sio_recbuf;
     rx[n++] = c;
     SioStd.recptr = n;
@@ -272,11 +289,22 @@ void vFkt_MBIsrGetChar(T_UNSIGNED8 c)
     T_INTEGER32 laenge = MB_blocklaenge;
     if (n == 1) {
         MB_blocklaenge = 8;
-        if (c != eigeneAdresse() && c != 0)
+        if (c != eigeneAdresse() && c != 0) {
+            // Another slave's frame: its bytes keep reception off.
+            MB_rx_receive_flag = 1;
             ResetBuffer(&SioStd);
+        }
         return;
     }
-    if (n == 6) {
+    if (n == 2) {
+        // The served codes and those whose length the frame tells are
+        // collected to their predicted length; any other frame ends when
+        // the line goes quiet (10 ms step).
+        switch (c) {
+        case 3: case 6: case 8: case 16: case 23: case 105: laenge = 8; break;
+        default: laenge = MB_LAENGE_BIS_STILLE; break;
+        }
+    } else if (n == 6 && laenge != MB_LAENGE_BIS_STILLE) {
         switch (rx[1]) {
         case 16: laenge = 9 + 2 * T_INTEGER32(wort(rx + 4)); break;
         case 23: laenge = 13; break;
@@ -286,13 +314,18 @@ void vFkt_MBIsrGetChar(T_UNSIGNED8 c)
     } else if (n == 10 && rx[1] == 23) {
         laenge = 13 + 2 * T_INTEGER32(wort(rx + 8));
     }
-    if (laenge > SIO_PUFFER_GROESSE) {
-        // A length from the wire that the buffer cannot hold: dropped.
+    if (laenge > MB_MAX_RAHMEN || n > MB_MAX_RAHMEN) {
+        // Longer than any Modbus frame: dropped, its rest keeps the line busy.
+        LogS(QStringLiteral("Modbus: frame of %1 bytes on %2 dropped (at most %3)")
+                 .arg(laenge == MB_LAENGE_BIS_STILLE ? n : laenge)
+                 .arg(QLatin1String(MB_PORT))
+                 .arg(MB_MAX_RAHMEN));
+        MB_rx_receive_flag = 1;
         ResetBuffer(&SioStd);
         return;
     }
     MB_blocklaenge = static_cast<T_INTEGER16>(laenge);
-    if (n != 6 && n >= laenge) {
+    if (laenge != MB_LAENGE_BIS_STILLE && n != 6 && n >= laenge) {
         rx_timeout = 0;
         SioStd.u8Blockready = 1;
     }
@@ -302,12 +335,25 @@ void vFkt_MB_SioMsInterrupt()
 {
     const T_INTEGER8 t = rx_timeout;
     if (t > 0) {
-        if (t == 1) // a gap of 10 to 20 ms inside a frame discards it
+        if (t == 1) {
+            // A gap of 10 to 20 ms: the end of a frame whose length only the
+            // line's silence tells, when its CRC holds; inside any other
+            // frame it discards it.
+            if (MB_blocklaenge == MB_LAENGE_BIS_STILLE && SioStd.recptr >= MB_MIN_RAHMEN &&
+                CrcStimmt(SioStd.sio_recbuf, SioStd.recptr)) {
+                rx_timeout = 0;
+                SioStd.u8Blockready = 1;
+                return;
+            }
             ResetBuffer(&SioStd);
+        }
         rx_timeout = static_cast<T_INTEGER8>(t - 1);
     }
     if (rx_enable)
         return;
+    // The count of quiet steps stands at its end value once reception was
+    // on; only bytes from others restart it, so the step after our own
+    // reply has left switches reception on again.
     if (MB_rx_receive_flag) {
         MB_rx_receive_flag = 0;
         MB_rx_stille_zaehler = 0;
@@ -322,10 +368,10 @@ void MB_BlockAuswertenTemperiergeraet(sSioBuf *pBuf, TimingWindow *AktWindow)
 {
     const T_UNSIGNED16 n = pBuf->recptr;
     const T_UNSIGNED8 *rx = pBuf->sio_recbuf;
-    // The receiver completes a block at its predicted length of at least 8
-    // bytes; the CRC covers exactly the bytes received.
-    if (n < 8 || n > SIO_PUFFER_GROESSE ||
-        u16Fkt_MB_Crc16(rx, static_cast<T_UNSIGNED16>(n - 2)) != (rx[n - 2] | rx[n - 1] << 8)) {
+    // The receiver completes a block at its predicted length, or (codes
+    // it does not serve) when the line goes quiet; the CRC covers exactly
+    // the bytes received.
+    if (n < MB_MIN_RAHMEN || n > MB_MAX_RAHMEN || !CrcStimmt(rx, n)) {
         ResetBuffer(pBuf);
         return;
     }

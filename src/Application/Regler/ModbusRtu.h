@@ -20,13 +20,20 @@
 // range does not exist in this configuration), 3 illegal data value (value
 // outside its limits, invalid operating-mode command, quantity or byte
 // count out of range). A wrong CRC, a foreign address, an inter-byte gap of
-// two ticks or a frame that would not fit the 261-byte buffer get no reply;
-// a broadcast (address 0) is carried out but never answered.
+// two ticks inside a predicted frame or a frame longer than 256 bytes (the
+// longest RTU frame; logged with the port) get no reply; a broadcast
+// (address 0) is carried out but never answered.
 //
-// Link: the receiver predicts the frame length after the first, sixth and
-// (FC 23) tenth byte; after every reset reception stays off until the line
-// was quiet for a full 10 ms step. Threads: receiver and 10 ms step in the
-// start-up thread, evaluation and MB_SioIdle in the controller idle thread.
+// Link: the receiver predicts the frame length of the codes 3, 6, 8, 16, 23
+// and 105 after the second, sixth and (FC 23) tenth byte; a frame of any
+// other code (FC 17 report slave id: 4 bytes, FC 43: 7 bytes, ...) ends when
+// the line goes quiet for two ticks and is taken when its CRC holds. After
+// every reset reception stays off until the line was quiet: bytes not taken
+// into a frame (another slave's frame, noise, a request sent too early)
+// restart a full 10 ms step of silence; our own reply does not, so the tick
+// after the reply has left switches reception on. Threads: receiver and
+// 10 ms step in the start-up thread, evaluation and MB_SioIdle in the
+// controller idle thread.
 
 #include "Application/Regler/Def.h"
 

@@ -120,9 +120,10 @@ SioEmpfaenger Uart5Empfaenger(T_INTEGER32 protokoll)
 
 void SerialEingang(eSerialPort port, const QByteArray &daten)
 {
-    if (daten.size() >= SERIAL_MAX_BATCH) {
-        // More than a frame's worth at once: the receivers would lose step;
-        // their own time-outs recover from the dropped batch.
+    if (port != eSerialPort::Uart5 && daten.size() >= SERIAL_MAX_BATCH) {
+        // More than several IO-board replies at once: stale, and the bus
+        // receivers would lose step; their own time-outs recover from the
+        // dropped batch.
         qDebug() << (port == eSerialPort::Uart6 ? "SizeOverflow U6 max[80]: " : "SizeOverflow max[80]: ")
                  << daten.size();
         return;
@@ -161,5 +162,11 @@ void SerialReadUart6()
 
 void SerialReadUart5()
 {
-    SerialEingang(eSerialPort::Uart5, serialPort_uart5->readAll());
+    // In pieces: a master's frame may be longer than one piece (a Modbus
+    // write of 123 registers is 255 bytes) and reaches its receiver whole;
+    // each receiver bounds its own frame.
+    char stueck[SERIAL_MAX_BATCH];
+    qint64 n;
+    while ((n = serialPort_uart5->read(stueck, sizeof stueck)) > 0)
+        SerialEingang(eSerialPort::Uart5, QByteArray::fromRawData(stueck, static_cast<int>(n)));
 }

@@ -42,10 +42,11 @@ void SerialReadUart2();
 void SerialReadUart6();
 void SerialReadUart5();
 
-// The byte input after the read: a batch of 80 bytes or more is dropped
-// whole with a debug line; a shorter one goes byte by byte to the IO-bus
-// receiver (uart2, uart6) or, by SIO_PROTOKOLL, to the machine port's
-// receiver (uart5).
+// The byte input after the read. IO-bus ports (uart2, uart6): a batch of
+// 80 bytes or more is dropped whole with a debug line, a shorter one goes
+// byte by byte to the port's IO-bus receiver. Machine port (uart5): read in
+// pieces of at most 80 bytes, every byte goes to the receiver that
+// SIO_PROTOKOLL selects, whatever the length of the batch.
 enum class eSerialPort { Uart2, Uart6, Uart5 };
 constexpr int SERIAL_MAX_BATCH = 80;
 void SerialEingang(eSerialPort port, const QByteArray &daten);

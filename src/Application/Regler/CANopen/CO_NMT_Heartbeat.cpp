@@ -72,6 +72,7 @@ CO_ReturnError_t CO_NMT_init(CO_NMT_t *NMT, CO_EM_t *em, uint8_t nodeId, uint16_
     NMT->nodeId = nodeId;
     NMT->firstHBTime = firstHBTime;
     NMT->HBproducerTimer_ms = 0;
+    NMT->HBproducerTime_ms = 0;
     NMT->em = em;
     NMT->pFunctNMT = nullptr;
     NMT->LEDstep = 0;
@@ -127,8 +128,17 @@ CO_NMT_reset_cmd_t CO_NMT_process(CO_NMT_t *NMT, uint16_t timeDifference_ms, uin
         changeState(NMT, (NMTstartup & 0x04) ? CO_NMT_OPERATIONAL : CO_NMT_PRE_OPERATIONAL);
         NMT->heartbeatState = NMT->operatingState;
         NMT->HBproducerTimer_ms = NMT->firstHBTime;
+        NMT->HBproducerTime_ms = HBtime;
     } else {
         NMT->HBproducerTimer_ms -= timeDifference_ms;
+        if (HBtime != NMT->HBproducerTime_ms) {
+            // A master wrote 0x1017: the new period counts from the last
+            // heartbeat, not from the end of the old one.
+            NMT->HBproducerTimer_ms = NMT->HBproducerTime_ms == 0
+                                          ? 0
+                                          : NMT->HBproducerTimer_ms + int32_t(HBtime) - int32_t(NMT->HBproducerTime_ms);
+            NMT->HBproducerTime_ms = HBtime;
+        }
     }
 
     if (NMT->operatingState == CO_NMT_OPERATIONAL && errorBehavior && CO_isError(NMT->em, CO_EM_CAN_TX_BUS_OFF)) {

@@ -17,8 +17,11 @@
 // sends the boot-up (0x00) and enters pre-operational (operational when bit
 // 2 of the start-up object 0x1F80 is set); the first heartbeat follows
 // FIRSTHBTIME ms later, then one every producer time (0x1017, 0 = none),
-// and one at once after every change of state. The byte is the state:
-// 0x04 stopped, 0x05 operational, 0x7F pre-operational.
+// and one at once after every change of state. A new producer time takes
+// effect at once: the time since the last heartbeat counts against it (a
+// shorter one that has already passed sends at once; after none, one goes
+// at once). The byte is the state: 0x04 stopped, 0x05 operational, 0x7F
+// pre-operational.
 //
 // Error behaviour (0x1029 sub-index 1): a bus-off while operational leads
 // to pre-operational (0), no change (1) or stopped (2).
@@ -56,7 +59,8 @@ struct CO_NMT_t {
     uint8_t heartbeatState = CO_NMT_INITIALIZING; // state of the last heartbeat
     uint8_t resetCommand = CO_RESET_NOT;
     uint8_t nodeId = 0;
-    int32_t HBproducerTimer_ms = 0;
+    int32_t HBproducerTimer_ms = 0;  // time to the next heartbeat
+    uint16_t HBproducerTime_ms = 0;  // the producer time it runs on
     uint16_t firstHBTime = 0;
     CO_EM_t *em = nullptr;
     CO_CANmodule_t *HB_CANdev = nullptr;

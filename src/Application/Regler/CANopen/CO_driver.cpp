@@ -227,7 +227,7 @@ void CO_CANrxFrame(CO_CANmodule_t *module, const platform::CanFrame &frame)
     if (!module)
         return;
     if (frame.id & platform::CAN_FRAME_ERR) {
-        CO_error(frame.id);
+        CO_errorFrame(frame.id);
         if (frame.id & platform::CAN_ERROR_BUS_OFF)
             CAN_BUS_OFF_flag = true;
         return;

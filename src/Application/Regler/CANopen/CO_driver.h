@@ -8,9 +8,9 @@
 // received frames are read and dropped and nothing is sent.
 //
 // Error frames (classes chosen by the error filter 0x41: transmit time-out
-// and bus-off) match no receive buffer: they are reported through CO_error
-// with their identifier, and one that carries the bus-off class sets
-// CAN_BUS_OFF_flag.
+// and bus-off) match no receive buffer: they are reported through
+// CO_errorFrame with their identifier, and one that carries the bus-off
+// class sets CAN_BUS_OFF_flag.
 //
 // Thread: the CANopen thread. CO_CANsend may be reached from the object
 // callbacks, which run in that thread too.
@@ -145,6 +145,10 @@ void CO_CANrxFrame(CO_CANmodule_t *module, const platform::CanFrame &frame);
 // Provided by the application: writes the debug line "CAN Error: " with
 // ERR in decimal.
 void CO_error(uint32_t err);
+// Provided by the application: writes the debug line of an error frame
+// with identifier ID, its error class in hexadecimal with the names of the
+// classes it knows, e.g. "CAN Error: error frame, class 0x40 (bus-off)".
+void CO_errorFrame(uint32_t id);
 // Set by the receive path when an error frame reports bus-off; cleared by
 // the interface life cycle after it restarted the CANopen thread.
 extern std::atomic<bool_t> CAN_BUS_OFF_flag;

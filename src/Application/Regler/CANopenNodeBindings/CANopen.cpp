@@ -4,6 +4,7 @@
 #include "Application/Regler/CANopenNodeBindings/CO_OD.h"
 
 #include <QDebug>
+#include <QStringList>
 
 std::atomic<T_BOOL> can_bereit_flag{0};
 std::atomic<int> CO_endProgram{0};
@@ -153,6 +154,14 @@ CO_ReturnError_t CO_init(unsigned ifIndex, int nodeId, uint16_t bitRate)
     return r;
 }
 
+CO_ReturnError_t CO_KommunikationsReset(unsigned ifIndex, int nodeId)
+{
+    // What a master wrote into the communication objects (a PDO's COB-ID,
+    // the heartbeat time, ...) gives way to their power-on values.
+    CO_OD_KommunikationZuruecksetzen();
+    return CO_init(ifIndex, nodeId, 0);
+}
+
 void CO_delete(unsigned /*ifIndex*/)
 {
     if (!CO)
@@ -238,4 +247,18 @@ void CO_errExit(const char *text)
 void CO_error(uint32_t err)
 {
     qDebug().noquote() << QStringLiteral("CAN Error: ") + QString::number(err);
+}
+
+void CO_errorFrame(uint32_t id)
+{
+    const uint32_t klasse = id & platform::CAN_ID_EXT_MASK;
+    QStringList namen;
+    if (klasse & platform::CAN_ERROR_TX_TIMEOUT)
+        namen << QStringLiteral("transmit time-out");
+    if (klasse & platform::CAN_ERROR_BUS_OFF)
+        namen << QStringLiteral("bus-off");
+    QString zeile = QStringLiteral("CAN Error: error frame, class 0x") + QString::number(klasse, 16).toUpper();
+    if (!namen.isEmpty())
+        zeile += QStringLiteral(" (") + namen.join(QStringLiteral(", ")) + QLatin1Char(')');
+    qDebug().noquote() << zeile;
 }

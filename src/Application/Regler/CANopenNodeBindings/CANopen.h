@@ -72,6 +72,11 @@ CO_ReturnError_t CO_CANopenInit(int nodeId);
 CO_ReturnError_t CO_init(unsigned ifIndex, int nodeId, uint16_t bitRate);
 // Configuration mode, port closed.
 void CO_delete(unsigned ifIndex);
+// The stack's part of every communication reset, as the CANopen thread
+// makes it at its start, after an NMT reset communication or reset node
+// and so after a bus-off restart too: the communication objects back to
+// their power-on values (CiA 301), then CO_init.
+CO_ReturnError_t CO_KommunikationsReset(unsigned ifIndex, int nodeId);
 
 // Main task: SDO server, emergencies, NMT and heartbeat, the status
 // lights every 50 ms. Returns the reset request; TIMERNEXT_MS becomes the

@@ -4,7 +4,9 @@
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Objekte.h"
 #include "Application/Regler/Drpara.h"
 
+#include <cstddef>
 #include <iterator>
+#include <type_traits>
 
 // ---- Defaults ----
 
@@ -119,6 +121,39 @@ sCO_OD_EEPROM CO_OD_EEPROM = {
     {},
     CO_OD_FIRST_LAST_WORD,
 };
+
+// ---- Power-on values of the communication objects ----
+
+namespace {
+
+// Copies of the records as the process started (initialised after the
+// records above, in this file's order).
+const sCO_OD_ROM einschaltROM = CO_OD_ROM;
+const sCO_OD_RAM einschaltRAM = CO_OD_RAM;
+
+// The communication objects' part of a record: its fields from VON up to,
+// not including, BIS.
+template <typename R>
+void ZurueckAufEinschaltwerte(R &record, const R &einschalt, size_t von, size_t bis)
+{
+    CO_memStore(reinterpret_cast<uint8_t *>(&record) + von, reinterpret_cast<const uint8_t *>(&einschalt) + von,
+                bis - von);
+}
+
+} // namespace
+
+void CO_OD_KommunikationZuruecksetzen()
+{
+    static_assert(std::is_standard_layout<sCO_OD_ROM>::value && std::is_standard_layout<sCO_OD_RAM>::value,
+                  "fields are located by offsetof");
+    // 0x1000 to 0x1F80; 0x2101 on is the manufacturer's.
+    ZurueckAufEinschaltwerte(CO_OD_ROM, einschaltROM, offsetof(sCO_OD_ROM, deviceType),
+                             offsetof(sCO_OD_ROM, CANNodeID));
+    // 0x1001 to 0x1A0F; the error-status bits (0x2100) on are the
+    // manufacturer's.
+    ZurueckAufEinschaltwerte(CO_OD_RAM, einschaltRAM, offsetof(sCO_OD_RAM, errorRegister),
+                             offsetof(sCO_OD_RAM, errorStatusBits));
+}
 
 // ---- Records ----
 

@@ -9,7 +9,9 @@
 //                 (writable in memory)
 //   CO_OD_RAM     error fields, SDO client, PDO parameters, further objects
 //   CO_OD_EEPROM  power-on counter and 16 non-volatile integers
-// Nothing is stored: a restart of the process brings back every default.
+// Nothing is stored: a restart of the process brings back every default,
+// and every communication reset (also a reset node and the restart after a
+// bus-off) those of the communication objects.
 //
 // Every EUROMAP 66 object is an array with one element at sub-index 1,
 // except 0x2600 and 0x2601 (variables) and 0x6F00 (two elements). An entry
@@ -169,6 +171,14 @@ struct sCO_OD_EEPROM {
 extern sCO_OD_ROM CO_OD_ROM;
 extern sCO_OD_RAM CO_OD_RAM;
 extern sCO_OD_EEPROM CO_OD_EEPROM;
+
+// Puts the communication objects (0x1000 to 0x1FFF of CO_OD_ROM and
+// CO_OD_RAM: SYNC, emergency, heartbeat, error fields, SDO and PDO
+// parameters, start-up) back to their values at process start, as a
+// communication reset asks; the profile's objects keep theirs. CANopen
+// thread, at every communication reset (CO_KommunikationsReset); single
+// bytes are written whole.
+void CO_OD_KommunikationZuruecksetzen();
 
 // The table, sorted by index, and one callback slot per entry.
 extern const CO_OD_entry_t CO_OD[];

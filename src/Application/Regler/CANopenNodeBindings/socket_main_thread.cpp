@@ -143,7 +143,7 @@ void socket_main_thread::socket_main()
             CO_CANsetConfigurationMode(CO->CANmodule[0]);
         if (CO)
             CO_CANsetConfigurationMode(CO->CANmodule[0]);
-        const CO_ReturnError_t r = CO_init(ifIndex, nodeId, 0);
+        const CO_ReturnError_t r = CO_KommunikationsReset(ifIndex, nodeId);
         can_bereit_flag = 1;
         if (r != CO_ERROR_NO)
             CO_errExit(QStringLiteral("Communication reset - CANopen initialization failed, err=%1").arg(r).toUtf8().constData());

@@ -47,6 +47,12 @@ void Dbg(const QString &text)
     qDebug().noquote() << text;
 }
 
+// A trace line of the packet layer's category (debug level only).
+void Spur(const QString &text)
+{
+    qCDebug(netxPakete).noquote() << text;
+}
+
 QString Hex(uint32_t v)
 {
     return QString::number(v, 16);
@@ -122,9 +128,9 @@ void AppEIS_HandleCl3Ind(APP_DATA_T *ptAppData)
     const uint32_t member = EipLies32(d + 20);
     const uint32_t n = Laenge(p);
     const uint32_t datenLaenge = n > CL3_KOPF ? n - CL3_KOPF : 0;
-    Dbg(QStringLiteral("Explicit Message Received"));
-    Dbg(QStringLiteral("Service: %1 Instance: %2 Attribute: %3 Member: %4")
-            .arg(service).arg(instanz).arg(attribut).arg(member));
+    Spur(QStringLiteral("Explicit Message Received"));
+    Spur(QStringLiteral("Service: %1 Instance: %2 Attribute: %3 Member: %4")
+             .arg(service).arg(instanz).arg(attribut).arg(member));
 
     if (++laufNr > 254)
         laufNr = 1;
@@ -159,7 +165,7 @@ void AppEIS_HandleCl3Ind(APP_DATA_T *ptAppData)
         grc = GRC_ZU_VIELE_DATEN;
     } else {
         const uint8_t *w = d + CL3_KOPF;
-        Dbg(QStringLiteral("EIP WRITE DATE: %1 %2 %3").arg(w[0]).arg(w[1]).arg(w[2]));
+        Spur(QStringLiteral("EIP WRITE DATE: %1 %2 %3").arg(w[0]).arg(w[1]).arg(w[2]));
         const T_UNSIGNED8 schreiben[8] = {T_UNSIGNED8(laufNr), 1, 0x20, 0, T_UNSIGNED8(instanz), w[0], w[1], w[2]};
         std::memcpy(anfrage, schreiben, sizeof schreiben);
         DpBlockAuswerten(anfrage);
@@ -178,12 +184,21 @@ void AppEIS_HandleCl3Ind(APP_DATA_T *ptAppData)
         p.tHeader.ulLen = CL3_ANTWORT;
         p.tHeader.ulState = ERR_EIP_REFUSED;
     }
-    Dbg(QStringLiteral("Object: %1").arg(klasse));
-    Dbg(QStringLiteral("Instance: %1").arg(instanz));
-    Dbg(QStringLiteral("Attribute: %1").arg(attribut));
-    Dbg(QStringLiteral("Member: 0"));
-    Dbg(QStringLiteral("GRC: %1").arg(grc));
-    Dbg(QStringLiteral("Length: %1").arg(p.tHeader.ulLen));
+    Spur(QStringLiteral("Object: %1").arg(klasse));
+    Spur(QStringLiteral("Instance: %1").arg(instanz));
+    Spur(QStringLiteral("Attribute: %1").arg(attribut));
+    Spur(QStringLiteral("Member: 0"));
+    Spur(QStringLiteral("GRC: %1").arg(grc));
+    Spur(QStringLiteral("Length: %1").arg(p.tHeader.ulLen));
+    // Without the trace, one line per request.
+    if (!netxPakete().isDebugEnabled())
+        Dbg(QStringLiteral("EIP explicit request: service 0x%1 class 0x%2 instance %3 attribute %4: GRC 0x%5, %6 bytes")
+                .arg(service, 2, 16, QLatin1Char('0'))
+                .arg(klasse, 2, 16, QLatin1Char('0'))
+                .arg(instanz)
+                .arg(attribut)
+                .arg(grc, 2, 16, QLatin1Char('0'))
+                .arg(anzahl));
     Pkt_SendPacket(ptAppData, 0, &p, 500);
 }
 

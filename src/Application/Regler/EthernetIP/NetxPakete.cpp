@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+Q_LOGGING_CATEGORY(netxPakete, "zrp2.netx.packets", QtInfoMsg)
+
 namespace {
 
 constexpr uint32_t KANAELE = 3;
@@ -29,6 +31,17 @@ PFN_GET_PACKET getPacket = xChannelGetPacket;
 void Dbg(const QString &text)
 {
     qDebug().noquote() << text;
+}
+
+// A trace line: only at the category's debug level.
+void Spur(const QString &text)
+{
+    qCDebug(netxPakete).noquote() << text;
+}
+
+bool SpurAn()
+{
+    return netxPakete().isDebugEnabled();
 }
 
 QString Hex(uint32_t v)
@@ -148,14 +161,15 @@ bool Pkt_RegisterIndicationHandler(uint32_t ulChannel, PFN_INDICATION_HANDLER fn
 uint32_t Pkt_SendPacket(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX_PACKET *ptPacket, uint32_t ulTimeout)
 {
     const uint32_t r = uint32_t(putPacket(Handle(ptAppData, ulChannel), ptPacket, ulTimeout));
-    Dbg(LINIE);
-    if (r == 0) {
-        Dbg(QStringLiteral("Sent packet:"));
-    } else {
+    if (r != 0)
         Dbg(QStringLiteral("Sending packet failed with error: ") + Hex(r));
+    if (SpurAn()) {
+        Spur(LINIE);
+        if (r == 0)
+            Spur(QStringLiteral("Sent packet:"));
+        Pkt_DumpPacket(ptPacket);
+        Spur(LINIE);
     }
-    Pkt_DumpPacket(ptPacket);
-    Dbg(LINIE);
     return r;
 }
 
@@ -163,11 +177,11 @@ uint32_t Pkt_ReceivePacket(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX_PACKE
 {
     const uint32_t r =
         uint32_t(getPacket(Handle(ptAppData, ulChannel), CIFX_MAX_PACKET_SIZE, ptPacket, ulTimeout));
-    if (r == 0) {
-        Dbg(LINIE);
-        Dbg(QStringLiteral("received packet:"));
+    if (r == 0 && SpurAn()) {
+        Spur(LINIE);
+        Spur(QStringLiteral("received packet:"));
         Pkt_DumpPacket(ptPacket);
-        Dbg(LINIE);
+        Spur(LINIE);
     }
     return r;
 }
@@ -255,7 +269,7 @@ uint32_t Pkt_CheckReceiveMailbox(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX
             return r;
     }
     const uint32_t cmd = ptPacket->tHeader.ulCmd;
-    Dbg(QStringLiteral("[ok] IND:  Packet ulCmd %1 (%2)").arg(cmd).arg(Name(cmd)));
+    Spur(QStringLiteral("[ok] IND:  Packet ulCmd %1 (%2)").arg(cmd).arg(Name(cmd)));
     if (!Behandeln(ulChannel, ptPacket)) {
         // A confirmation nobody waits for is dropped: "answering" it would
         // send the firmware a request of the next command, whose

@@ -2,9 +2,14 @@
 // The mailbox packet layer between the EtherNet/IP application and the
 // communication chip's channel mailbox: numbers requests, waits for the
 // confirmation of a request, hands indications that arrive meanwhile to the
-// channel's indication handler (or refuses them), parks confirmations that
-// a nested wait receives for an outer one, and writes every packet to the
-// debug channel.
+// channel's indication handler (or refuses them) and parks confirmations
+// that a nested wait receives for an outer one. Each request of the
+// configuration writes its request and confirmation line; the dump of
+// every packet sent and received, and the fields of every indication, are
+// a trace at the debug level of the logging category "zrp2.netx.packets"
+// (off by default, so that a scanner polling explicit requests does not
+// grow the log without bound; on with
+// QT_LOGGING_RULES="zrp2.netx.packets.debug=true").
 //
 // Packet (1596 bytes): a 40-byte header of ten 32-bit words, then up to
 // 1556 data bytes.
@@ -25,7 +30,12 @@
 
 #include "Application/Regler/EthernetIP/EipAppDaten.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
+
+// The packet trace (see above).
+Q_DECLARE_LOGGING_CATEGORY(netxPakete)
 
 // Status of an answer to an indication the firmware's receiver does not know.
 constexpr uint32_t ERR_HIL_UNKNOWN_COMMAND = 0xC0000004u;
@@ -68,7 +78,7 @@ uint32_t Pkt_SendReceivePacket(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX_P
 // take is refused, a confirmation dropped. 0, or the receive error
 // (CIFX_DEV_GET_NO_PACKET when nothing waits).
 uint32_t Pkt_CheckReceiveMailbox(APP_DATA_T *ptAppData, uint32_t ulChannel, CIFX_PACKET *ptPacket);
-// The packet's header and data on the debug channel.
+// The packet's header and data on the debug channel (whatever the trace).
 void Pkt_DumpPacket(const CIFX_PACKET *ptPacket);
 
 // ---- For tests ----

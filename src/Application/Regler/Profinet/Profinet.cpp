@@ -183,26 +183,32 @@ T_INTEGER32 Profinet::profinet_main()
             ipReq->tHeader.ulCmd = PNS_IF_GET_IP_ADDR_REQ;
             Anfrage(hChannel, ipReq.get(), ipCnf.get());
 
-            // The cycle: one exchange per pass, then 100 ms.
+            // The cycle: one exchange per pass, then 100 ms. Without a
+            // controller (or with the stack stopped) it waits, polling every
+            // 10 ms.
             while (fRunning) {
                 lRet = xChannelBusState(hChannel, CIFX_BUS_STATE_ON, &zustand, 10);
-                if (lRet == CIFX_DEV_NO_COM_FLAG) {
-                    NetX_BusState = uint32_t(lRet);
+                if (lRet == CIFX_DEV_NO_COM_FLAG || lRet == CIFX_DEV_NOT_RUNNING) {
+                    Veroeffentlichen(lRet);
                     OS_Sleep(10);
                     continue;
                 }
                 lRet = xChannelIORead(hChannel, 0, 0, LESE_LAENGE, lesen, 40);
                 if (lRet != CIFX_NO_ERROR) {
                     debug(QStringLiteral("Error reading IO Data area: 0x%1").arg(hex8(lRet)));
+                    if (VerbindungVerloren(hChannel, lRet))
+                        continue;
                     break;
                 }
-                NetX_BusState = 0;
+                Veroeffentlichen(CIFX_NO_ERROR);
                 std::memcpy(ProfinetData.pn_recbuf, lesen, LESE_LAENGE);
                 pn_user_data(&ProfinetData);
                 std::memcpy(schreiben, ProfinetData.pn_sndbuf, SCHREIB_LAENGE);
                 lRet = xChannelIOWrite(hChannel, 0, 0, SCHREIB_LAENGE, schreiben, 10);
                 if (lRet != CIFX_NO_ERROR) {
                     debug(QStringLiteral("Error writing to IO Data area: 0x%1").arg(hex8(lRet)));
+                    if (VerbindungVerloren(hChannel, lRet))
+                        continue;
                     break;
                 }
                 ++zyklen;
@@ -227,6 +233,29 @@ T_INTEGER32 Profinet::profinet_main()
     if (iErrCnt >= BUS_ON_VERSUCHE)
         vInitFeldbusse(); // with PROFINET still selected: a fresh thread
     return lRet;
+}
+
+void Profinet::Veroeffentlichen(int32_t zustand)
+{
+    const bool austausch = zustand == CIFX_NO_ERROR;
+    if (austausch != (NetX_BusState == 0))
+        LogS(austausch ? QStringLiteral("PROFINET: data exchange with the IO controller")
+                       : QStringLiteral("PROFINET: no IO controller (0x%1), waiting").arg(hex8(zustand)));
+    NetX_BusState = uint32_t(zustand);
+}
+
+bool Profinet::VerbindungVerloren(CIFXHANDLE hChannel, int32_t &lRet)
+{
+    uint32_t zustand = 0;
+    const int32_t bus = xChannelBusState(hChannel, CIFX_BUS_STATE_ON, &zustand, 10);
+    if (bus != CIFX_NO_ERROR && bus != CIFX_DEV_NO_COM_FLAG && bus != CIFX_DEV_NOT_RUNNING)
+        return false; // the chip itself does not answer: the end
+    // The chip answers: the controller (or the stack) went away between the
+    // bus-state check and the transfer. Back to waiting for it.
+    lRet = bus == CIFX_DEV_NOT_RUNNING ? CIFX_DEV_NOT_RUNNING : CIFX_DEV_NO_COM_FLAG;
+    Veroeffentlichen(lRet);
+    OS_Sleep(10);
+    return true;
 }
 
 void Profinet::Anfrage(CIFXHANDLE hChannel, CIFX_PACKET *anfrage, CIFX_PACKET *antwort)

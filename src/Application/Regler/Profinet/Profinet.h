@@ -16,8 +16,13 @@
 //   | 0             | data exchange (after every successful read)       |
 //   | other         | the code the thread ended with                    |
 //
-// The stack not running after 100 bus-on requests ends the thread and
-// restarts the interface (vInitFeldbusse); any other failure ends it
+// A controller that leaves (a PLC restart, a pulled cable) is normal
+// operation: also when it leaves between the bus-state check and the cyclic
+// read or write, the thread goes back to waiting for it (0x800C0021, or
+// 0x800C0012 while the stack is stopped). The stack not running after 100
+// bus-on requests ends the thread and restarts the interface
+// (vInitFeldbusse); a failure of the chip itself (no answer to the
+// bus-state request after a failed transfer, a failed start) ends it
 // without restart. A missing or unusable SPI device ends only this thread
 // (NetX_BusState NETX_KEINE_HARDWARE: FELDBUS_STATUS 1).
 //
@@ -51,6 +56,13 @@ private:
     // Sends a request (1000 ms) and fetches its confirmation (1000 ms), both
     // dumped; failures are reported on the debug output only.
     void Anfrage(CIFXHANDLE hChannel, CIFX_PACKET *anfrage, CIFX_PACKET *antwort);
+    // Publishes the state of the exchange in NetX_BusState; entering and
+    // leaving data exchange are logged.
+    void Veroeffentlichen(int32_t zustand);
+    // After a failed cyclic read or write: true when the chip still answers
+    // the bus-state request (the connection was lost, LRET becomes the
+    // waiting state and is published), false when the chip itself failed.
+    bool VerbindungVerloren(CIFXHANDLE hChannel, int32_t &lRet);
 };
 
 // The configuration request (0x1FE2, ulLen 808) in PTPACKET.

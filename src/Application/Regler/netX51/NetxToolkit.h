@@ -221,7 +221,8 @@ int32_t xChannelInfo(CIFXHANDLE hChannel, uint32_t ulSize, void *pvChannelInfo);
 int32_t xChannelHostState(CIFXHANDLE hChannel, uint32_t ulCmd, uint32_t *pulState, uint32_t ulTimeout);
 // Bus on (1), off (0) or only its state (2). With "on": CIFX_DEV_NOT_RUNNING
 // while the protocol stack does not run, CIFX_DEV_NO_COM_FLAG while no
-// controller holds a connection, 0 while data are exchanged.
+// controller holds a connection, 0 while data are exchanged. Any command:
+// CIFX_DEV_NOT_READY while the channel does not show itself ready.
 int32_t xChannelBusState(CIFXHANDLE hChannel, uint32_t ulCmd, uint32_t *pulState, uint32_t ulTimeout);
 // CIFX_CHANNELINIT restarts the channel (its configuration is taken anew).
 int32_t xChannelReset(CIFXHANDLE hChannel, uint32_t ulResetMode, uint32_t ulTimeout);

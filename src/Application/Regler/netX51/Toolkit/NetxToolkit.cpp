@@ -468,6 +468,12 @@ int32_t xChannelBusState(CIFXHANDLE hChannel, uint32_t ulCmd, uint32_t *pulState
     Channel *c = handle(channels, hChannel);
     if (!c)
         return CIFX_INVALID_HANDLE;
+    if (ulCmd > CIFX_BUS_STATE_GETSTATE)
+        return CIFX_INVALID_COMMAND;
+    // A chip that does not show its channel ready (one that no longer
+    // answers reads all zeros) is not asked at all.
+    if (!(netxCos(*c) & NCOS_READY))
+        return CIFX_DEV_NOT_READY;
     int32_t r = CIFX_NO_ERROR;
     switch (ulCmd) {
     case CIFX_BUS_STATE_ON: {
