@@ -582,6 +582,9 @@ TEST_F(ProzessListe, PendingMessagesAreCheckedAtTheirRows)
     Bediener bediener(Bediener::Rechts);
     for (bool liste2 : {false, true}) {
         AnzeigeProzessListe *l = liste2 ? static_cast<AnzeigeProzessListe *>(Liste2()) : Liste1();
+        // The ticks are stepped here; the page's own timer must not run
+        // while a box is open.
+        l->TimerProWerte->stop();
         std::vector<int> zeilen;
         int taktMitBox = 0;
         for (int t = 0; t < 37; ++t) {

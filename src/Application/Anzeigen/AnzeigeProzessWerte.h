@@ -152,8 +152,8 @@ private:
     T_UNSIGNED16 &WortAlt(T_INTEGER16 eigenschaft);
     // Sets LED state and text of row R from the watched word.
     void ZeigeLed(int r, T_INTEGER16 eigenschaft, T_UNSIGNED16 maske);
-    // The parameter row R shows after the pump substitutions; KEIN for a
-    // row that shows none.
+    // The parameter ITEM's row shows after list 1's pump substitutions;
+    // KEIN_PARA_INDEX where the row becomes a separator.
     T_INTEGER16 ZeilenParameter(const sMenuItem &item) const;
     // Texts fetched once (the language file is read only on a miss).
     const QString &Text(T_INTEGER32 id, T_INTEGER32 modus);
