@@ -42,7 +42,7 @@ public:
     // One line: WAS, then p50, p99 and the maximum of US in microseconds.
     static void Drucke(const char *was, const std::vector<double> &us)
     {
-        std::printf("%-34s p50 %6.0f us   p99 %6.0f us   max %6.0f us\n", was, Perzentil(us, 0.50),
+        std::printf("%-34s p50 %7.1f us   p99 %7.1f us   max %7.1f us\n", was, Perzentil(us, 0.50),
                     Perzentil(us, 0.99), Perzentil(us, 1.0));
     }
 
