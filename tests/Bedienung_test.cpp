@@ -102,54 +102,11 @@ TEST(Bedienung, NavigationBarStartPageOnKeyAndAlarmBlinkUnderXvfb)
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 
-// ---- Editing parameters through the menus ----
-
-const QColor BOX(1, 1, 1);             // message box
-const QColor HINTER(227, 227, 227);    // list and editor background
-
-const QPoint SAVE = Taste(212, 207), OK_TASTE(540, 340);
-const QPoint BILD_RUNTER = Inhalt(358, 340), BILD_HOCH = Inhalt(358, 102);
-
-// The stored triple of P in the main EEPROM of the unit's root.
-QVector<quint16> Tripel(const XvfbEinheit &e, eParameterTabelle p)
-{
-    QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    const int w = 3 * dr_parameter[p].earom_adr;
-    QVector<quint16> t;
-    for (int i = 0; i < 3 && 2 * (w + i) + 1 < b.size(); ++i)
-        t.append(quint16(quint8(b[2 * (w + i)]) | (quint8(b[2 * (w + i) + 1]) << 8)));
-    return t;
-}
-
 // ---- The home screen ----
 
 const QColor PFEIL(80, 150, 200);                                 // carousel arrow at rest
-const QColor DOT_HIER(112, 111, 111), DOT(179, 178, 178);         // page dots
 const QColor GATEWAY_AUS(232, 232, 232);                          // gateway key disabled
 
-// The set-point keypad (440x305) is a window of its own that Qt places
-// about the middle of the screen: its top left is the first pixel of its
-// frame's colour.
-const QColor TASTENFELD_RAHMEN(100, 100, 160);
-QPoint TastenfeldOrt(const QImage &img)
-{
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Ist(img, QPoint(x, y), TASTENFELD_RAHMEN))
-                return QPoint(x, y);
-    return QPoint(-1000, -1000);
-}
-// Centre of the keypad's 60x60 key at (X, Y) and of its digit keys.
-QPoint Tastenfeld(QPoint ort, int x, int y) { return ort + QPoint(x + 30, y + 30); }
-QPoint TastenfeldZiffer(QPoint ort, int d)
-{
-    if (d == 0)
-        return Tastenfeld(ort, 274, 222);
-    return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
-}
 const QPoint SOLLWERT = Inhalt(380, 175), PLUS = Inhalt(495, 175), RECHTS = Inhalt(617 + 89, 328 + 25);
 
 TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
@@ -194,7 +151,7 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
         Klick(e, TastenfeldZiffer(ort, c.digitValue()));
     QThread::msleep(300);
     e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_tastenfeld.png"));
-    ASSERT_TRUE(Klick(e, Tastenfeld(ort, 20, 222)));
+    ASSERT_TRUE(Klick(e, TastenfeldSave(ort)));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, SOLLWERT1).value(0) == spMax - 1; }))
         << Tripel(e, SOLLWERT1).value(0);
     QThread::msleep(600); // the keypad has closed and the label shows it

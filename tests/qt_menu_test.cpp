@@ -1,6 +1,7 @@
 // The screen factory: one class per screen type, placed in the content area
 // of the main window, the previous screen deleted on the next event-loop pass.
 
+#include "Application/Anzeigen/AnzeigeAlarmLog.h"
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeGraph.h"
@@ -12,6 +13,7 @@
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeProgramm.h"
+#include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"

@@ -1,5 +1,6 @@
 #include "Application/qt_menu.h"
 
+#include "Application/Anzeigen/AnzeigeAlarmLog.h"
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeGraph.h"
@@ -11,6 +12,7 @@
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeProgramm.h"
+#include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "global.h"
 

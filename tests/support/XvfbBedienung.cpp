@@ -1,9 +1,15 @@
 #include "support/XvfbBedienung.h"
 
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterVorhanden.h"
+#include "platform/DevicePath.h"
+#include "support/ParameterUmgebung.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 QString Ordner()
@@ -106,4 +112,65 @@ QPoint ZeigeSlot(const XvfbEinheit &e, int slot, int &offset)
     }
     QThread::msleep(300);
     return Kachel(slot - offset);
+}
+
+QPoint TastenfeldOrt(const QImage &img)
+{
+    const QColor rahmen(100, 100, 160);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Ist(img, QPoint(x, y), rahmen))
+                return QPoint(x, y);
+    return QPoint(-1000, -1000);
+}
+
+QPoint TastenfeldZiffer(QPoint ort, int d)
+{
+    if (d == 0)
+        return Tastenfeld(ort, 274, 222);
+    return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
+}
+
+bool TippeUndSpeichere(const XvfbEinheit &e, int zahl)
+{
+    QPoint ort;
+    const QImage feld = Warte(e, 10000, [&](const QImage &i) {
+        ort = TastenfeldOrt(i);
+        return Ist(i, TastenfeldZiffer(ort, 1) - QPoint(25, 25), TASTE);
+    });
+    if (feld.isNull())
+        return false;
+    for (QChar c : QString::number(zahl))
+        Klick(e, TastenfeldZiffer(ort, c.digitValue()));
+    return Klick(e, TastenfeldSave(ort));
+}
+
+QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p)
+{
+    QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int w = 3 * dr_parameter[p].earom_adr;
+    QVector<quint16> t;
+    for (int i = 0; i < 3 && 2 * (w + i) + 1 < b.size(); ++i)
+        t.append(quint16(quint8(b[2 * (w + i)]) | (quint8(b[2 * (w + i) + 1]) << 8)));
+    return t;
+}
+
+void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
+                       const std::function<void()> &eintraege)
+{
+    const QString alt = platform::deviceRoot();
+    platform::setDeviceRoot(e.Root());
+    QDir().mkpath(platform::applicationDir());
+    StarteParameterSpeicher();
+    for (const auto &w : werte)
+        put_parameter(w.first, 0, w.second, SPEICHERN_SOFORT, FALSE);
+    if (eintraege) {
+        eintraege();
+        put_parameter(LOGBUCH_ZEIGER, 0, T_INTEGER16(GetZaehlerAlarmLogIndex()), SPEICHERN_SOFORT, FALSE);
+    }
+    vAlarmeAufStartZustand();
+    platform::setDeviceRoot(alt);
 }

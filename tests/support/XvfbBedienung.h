@@ -1,24 +1,37 @@
 #pragma once
 // The operator's hand on the unit under Xvfb (XvfbEinheit): colours and
 // places of the screens, clicks, waiting for a screen, typing on the list's
-// keypad, finding a list entry, and the screenshot folder. Shared by the
-// end-to-end tests.
+// keypad and the set-point keypad, finding a list entry, the parameters the
+// unit stored or is to find stored when it starts, and the screenshot
+// folder. Shared by the end-to-end tests.
 
 #include "Application/Menu.h"
+#include "Application/Regler/Def.h"
 #include "support/XvfbEinheit.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 const QColor LEISTE(189, 188, 188);   // bar background #bdbcbc
 const QColor INHALT(227, 227, 227);   // content screens
 const QColor DUNKELBLAU(40, 75, 100); // pressed or current key
 const QColor KACHEL(40, 75, 100);     // list tile at rest
 const QColor TASTE(80, 150, 200);     // keypad key
+const QColor BOX(1, 1, 1);            // message box
+const QColor DOT_HIER(112, 111, 111); // page dot of the page shown
+const QColor DOT(179, 178, 178);      // other page dots
+
+// The small message box's right-hand key (OK, yes), and a probe point of
+// the box itself.
+const QPoint OK_TASTE(540, 340);
+const QPoint BOX_PUNKT(170, 100);
 
 // <build>/screenshots, created when missing.
 QString Ordner();
@@ -52,3 +65,24 @@ int Slot(const sMenu &menu, const sMenu *sub);
 // Brings list slot SLOT into view, the list showing from slot OFFSET on
 // (moved on by the lines scrolled), and returns the centre of its tile.
 QPoint ZeigeSlot(const XvfbEinheit &e, int slot, int &offset);
+
+// The numeric keypad (440x305), a window of its own placed about the middle
+// of the screen: its top left, found by its frame colour, and the centres
+// of its 60x60 keys.
+QPoint TastenfeldOrt(const QImage &img);
+inline QPoint Tastenfeld(QPoint ort, int x, int y) { return ort + QPoint(x + 30, y + 30); }
+QPoint TastenfeldZiffer(QPoint ort, int d);
+inline QPoint TastenfeldSave(QPoint ort) { return Tastenfeld(ort, 20, 222); }
+// Opens nothing: waits for the keypad, types ZAHL and presses SAVE.
+bool TippeUndSpeichere(const XvfbEinheit &e, int zahl);
+
+// The stored triple of parameter P (zone 0) in the board EEPROM under the
+// unit's root.
+QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p);
+
+// Before the unit starts: stores the parameters (index, value of zone 0)
+// in the EEPROM files under its root, and RAISE then enters alarm-log
+// entries through the unit's own alarm functions, the write index stored
+// with them. The test process's own parameter store is left on that root.
+void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
+                       const std::function<void()> &eintraege = {});
