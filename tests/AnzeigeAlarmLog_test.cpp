@@ -20,7 +20,9 @@
 #include "support/Bildschirm.h"
 #include "support/ParameterUmgebung.h"
 #include "support/Pixel.h"
+#include "support/UsbStick.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -452,13 +454,13 @@ TEST_F(AlarmLogSeite, ClearAsksAndOnYesEmptiesTheLogAndItsFile)
 
 TEST_F(AlarmLogSeite, SaveKeyFollowsTheStickAndReportsOnlyAWrittenFile)
 {
-    HW_USB stick;
-    UsbKanal = &stick;
+    UsbStick stick(b.root);
+    stick.kanal.SetUsbStatus(0);
     Eintraege(2);
     auto *s = Zeige();
     EXPECT_FALSE(s->ButUSBSave->isEnabled()) << "no stick";
     EXPECT_EQ(s->ButUSBSave->Disabled_Picture.toImage(), QPixmap(":images/Allgemein/save_aus").toImage());
-    stick.SetUsbStatus(2);
+    stick.kanal.SetUsbStatus(2);
     Takte(s, 1);
     EXPECT_TRUE(s->ButUSBSave->isEnabled());
 
@@ -468,17 +470,24 @@ TEST_F(AlarmLogSeite, SaveKeyFollowsTheStickAndReportsOnlyAWrittenFile)
         ASSERT_EQ(abbruch.gesehen.size(), 1u);
         EXPECT_EQ(abbruch.gesehen[0], TextVon(T1132_AlarmListeAufUSBSchreiben));
     }
-    // The export writes nothing yet: never "written".
+    EXPECT_TRUE(QDir(stick.Datei(QString())).entryList({QStringLiteral("ActualAlarms*.txt")}).isEmpty())
+        << "cancelled: nothing written";
+    // Yes: the log lies on the stick and the message says so.
     {
         Bediener ja(Bediener::Rechts);
         Klick(s->ButUSBSave);
         ASSERT_EQ(ja.gesehen.size(), 2u);
-        EXPECT_EQ(ja.gesehen[1], TextVon(T339_WarnungKeinUSBStickErkannt));
+        EXPECT_EQ(ja.gesehen[1], TextVon(T1133_AlarmListeAufUSBGeschrieben));
     }
+    const QStringList dateien = QDir(stick.Datei(QString())).entryList({QStringLiteral("ActualAlarms*.txt")});
+    ASSERT_EQ(dateien.size(), 1);
+    const QByteArray log = stick.Lies(dateien[0]);
+    EXPECT_TRUE(log.contains(Code(AL_DRUCK_HIGH).toUtf8()) && log.contains(Code(AL_DRUCK_LOW).toUtf8())) << log.constData();
+    EXPECT_TRUE(stick.Frei());
     // A stick pulled while the question is open.
     {
         Bediener ja(Bediener::Rechts);
-        ja.waehrendOffen = [&] { stick.SetUsbStatus(0); };
+        ja.waehrendOffen = [&] { stick.Ziehe(); };
         Klick(s->ButUSBSave);
         ASSERT_EQ(ja.gesehen.size(), 2u);
         EXPECT_EQ(ja.gesehen[1], TextVon(T339_WarnungKeinUSBStickErkannt));

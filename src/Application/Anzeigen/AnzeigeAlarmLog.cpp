@@ -2,10 +2,10 @@
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Anzeigen/BedienerAnfragen.h"
-#include "Application/PC/ExportPlatzhalter.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/USB_Log.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/HW_USB.h"
