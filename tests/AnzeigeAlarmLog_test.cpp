@@ -459,7 +459,7 @@ TEST_F(AlarmLogSeite, SaveKeyFollowsTheStickAndReportsOnlyAWrittenFile)
     Eintraege(2);
     auto *s = Zeige();
     EXPECT_FALSE(s->ButUSBSave->isEnabled()) << "no stick";
-    EXPECT_EQ(s->ButUSBSave->Disabled_Picture.toImage(), QPixmap(":images/Allgemein/save_aus").toImage());
+    EXPECT_EQ(s->ButUSBSave->Disabled_Picture.toImage(), QPixmap(":images/Allgemein/save_d").toImage());
     stick.kanal.SetUsbStatus(2);
     Takte(s, 1);
     EXPECT_TRUE(s->ButUSBSave->isEnabled());

@@ -85,25 +85,6 @@ void ListeLoeschen(QPainter &p, double x, double y, double g, const QColor &c)
     p.drawLine(QPointF(x + g * 0.92, y + g * 0.6), QPointF(x + g * 0.6, y + g * 0.92));
 }
 
-// Saving to the stick: an arrow down into a tray.
-void Ablegen(QPainter &p, double x, double y, double g, const QColor &c)
-{
-    p.setPen(Strich(c, g * 0.1));
-    p.setBrush(Qt::NoBrush);
-    p.drawLine(QPointF(x + g * 0.5, y + g * 0.06), QPointF(x + g * 0.5, y + g * 0.6));
-    QPainterPath spitze;
-    spitze.moveTo(x + g * 0.28, y + g * 0.4);
-    spitze.lineTo(x + g * 0.5, y + g * 0.62);
-    spitze.lineTo(x + g * 0.72, y + g * 0.4);
-    p.drawPath(spitze);
-    QPainterPath schale;
-    schale.moveTo(x + g * 0.1, y + g * 0.62);
-    schale.lineTo(x + g * 0.1, y + g * 0.9);
-    schale.lineTo(x + g * 0.9, y + g * 0.9);
-    schale.lineTo(x + g * 0.9, y + g * 0.62);
-    p.drawPath(schale);
-}
-
 // A key at rest (NAME_r, blue) and pressed (NAME_p, dark blue).
 void Taste(Tabelle &t, const QString &name, Glyphe glyph, double g = 30)
 {
@@ -119,8 +100,6 @@ void AlarmLog(Tabelle &t)
     Taste(t, QStringLiteral("images/Alarmlog/hilfe"), Fragezeichen);
     Taste(t, QStringLiteral("images/Alarmlog/del_alarm"), Eimer);
     Taste(t, QStringLiteral("images/Alarmlog/liste_loeschen"), ListeLoeschen, 32);
-    Taste(t, QStringLiteral("images/Allgemein/save"), Ablegen);
-    t["images/Allgemein/save_aus"] = TasteMit(BLASS, Ablegen, BLASS_ZEICHEN, 30);
     t["images/Alarmlog/ok_rot_r"] = TasteMit(ROT, Haken, WEISS, 30);
     t["images/Alarmlog/ok_blau_r"] = TasteMit(BLAU, Haken, WEISS, 30);
     t["images/Alarmlog/ok_p"] = TasteMit(DUNKELBLAU, Haken, WEISS, 30);

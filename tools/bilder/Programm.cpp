@@ -136,17 +136,6 @@ void Papierkorb(QPainter &p, double x, double y, double g, const QColor &c)
         p.drawLine(QPointF(x + g * f, y + g * 0.4), QPointF(x + g * f, y + g * 0.8));
 }
 
-void Haken(QPainter &p, double x, double y, double g, const QColor &c)
-{
-    p.setPen(Strich(c, g * 0.14));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath h;
-    h.moveTo(x + g * 0.14, y + g * 0.52);
-    h.lineTo(x + g * 0.4, y + g * 0.78);
-    h.lineTo(x + g * 0.88, y + g * 0.24);
-    p.drawPath(h);
-}
-
 Zeichner Mit(QColor farbe, Glyphe glyph, QColor zeichen, double anteil)
 {
     return [=](QPainter &p, const QSizeF &s) {
@@ -199,8 +188,6 @@ void Programmbilder(Tabelle &t)
     t["images/Werkzeug/plus_p"] = Mit(DUNKELBLAU, Plus, WEISS, 0.6);
     t["images/Werkzeug/plus_no"] = Mit(BLASS, Plus, BLASS_ZEICHEN, 0.6);
     t["images/Werkzeug/delete_r"] = Mit(ROT, Papierkorb, WEISS, 0.62);
-    t["images/Alarmlog/ok_blau_r"] = Mit(BLAU, Haken, WEISS, 0.6);
-    t["images/Alarmlog/ok_p"] = Mit(DUNKELBLAU, Haken, WEISS, 0.6);
 }
 
 const Familie familie(Programmbilder);

@@ -181,7 +181,7 @@ AnzeigeAlarmLog::AnzeigeAlarmLog(QWidget *parent) : QDialog(parent)
     ButDeleteAll = Taste(this, QRect(723, 34, 55, 49), ":images/Alarmlog/liste_loeschen_r",
                          ":images/Alarmlog/liste_loeschen_p");
     ButUSBSave = Taste(this, QRect(725, 92, 49, 49), ":images/Allgemein/save_r", ":images/Allgemein/save_p");
-    ButUSBSave->Disabled_Picture = Bild(":images/Allgemein/save_aus");
+    ButUSBSave->Disabled_Picture = Bild(":images/Allgemein/save_d");
     UsbStickErkanntAlt = StickDa();
     ButUSBSave->setEnabled(UsbStickErkanntAlt);
 

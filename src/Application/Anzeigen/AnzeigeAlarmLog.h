@@ -9,7 +9,7 @@
 //   headings           48/103/158/203, 5   Date, Code, Help, Event (14 px)
 //   rows k = 0..5      30, 27+58k 680x60   AlarmEintrag (rows overlap 2 px)
 //   clear key          723, 34    55x49    Alarmlog/liste_loeschen_r/_p
-//   save key           725, 92    49x49    Allgemein/save_r/_p, _aus without stick
+//   save key           725, 92    49x49    Allgemein/save_r/_p, _d without stick
 //   up key             720, 200   60x60    "▲", top corners rounded
 //   position           720, 260   60x32    ScrollRad, level (8 page + 10) / 20
 //   down key           720, 292   60x60    "▼", bottom corners rounded
