@@ -80,7 +80,8 @@ TEST(DiagnoseMeldung, ExtraTextGoesIntoEveryHashOrIsAppended)
             << f.text << " / " << f.zusatz;
 }
 
-// The frame alone, in a state whose handlers do nothing.
+// The frame alone, in a state whose handlers do nothing: the manual top-up
+// waiting for a minimum switch that stays open.
 class DiagnoseRahmen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +93,8 @@ protected:
         MenuWorker->CreateWindowNewMenu(DIAGNOSE_MENU, &b.fenster, 1);
         d = DiagnoseWindow;
         d->setParent(&b.fenster);
-        d->DiagnoseStep = D_SCHRITT_4;
+        u16ExtKontakte = 0;
+        d->DiagnoseStep = D_CHECK_FUELLUNG_MANU_3;
     }
     void Takte(int n) { uhr.Vorruecken(500 * n); }
 
@@ -143,9 +145,9 @@ TEST_F(DiagnoseRahmen, NoKeyOutsideItsStatesDoesNothingAndLongCaptionsAreSmaller
     d->SetzeMeldung(T1135_MoechtenSieMitBefuelltemGeraetStarten, 2, T112_DIALOG_JA, 0, T113_DIALOG_NEIN, QString());
     EXPECT_EQ(d->Button_Nein->ButtonFontSize, 0) << "\"Nein\": the key's own 30 px";
     d->Button_Nein->click();
-    EXPECT_EQ(d->DiagnoseStep, D_SCHRITT_4);
+    EXPECT_EQ(d->DiagnoseStep, D_CHECK_FUELLUNG_MANU_3);
     EXPECT_EQ(d->DiagnoseStatus, 2);
-    EXPECT_EQ(d->DiagnoseLevel->text(), QStringLiteral("74"));
+    EXPECT_EQ(d->DiagnoseLevel->text(), QStringLiteral("60"));
     d->SetzeMeldung(T843_D104_KontrDesSchwimmerImAusgebautenZust, 2, T960_Ja, 0, T959_UeberSpringen, QString());
     EXPECT_EQ(d->Button_Nein->ButtonFontSize, 25) << "\"Überspringen\" is longer than 10 characters";
     d->SetzeMeldung(T874_D230_BefuellventilIstDicht, 1, T116_DIALOG_WEITER, 0, T001_Leertext, QString());

@@ -90,6 +90,10 @@ void DiagnoseTaktUhr::Vorruecken(int ms)
 
 // ---- The technician ----
 
+namespace {
+constexpr size_t FRAMES_MAX = 20000;
+} // namespace
+
 DiagnoseTechniker::DiagnoseTechniker(UnitHarness &harness) : h(harness) {}
 
 AnzeigeDiagnose *DiagnoseTechniker::Oeffne(int modus, QWidget *fenster, const sMenu *von)
@@ -127,11 +131,15 @@ void DiagnoseTechniker::Standard()
     Bei(T846_D107_KugelVerschiebenUndBestaetigung, Weiter, [&s] { s.liftFloats(true); }, 2.0);
     Bei(T850_D111_SchwimmerschalterArbeitetKorrekt, Weiter, [&s] { s.liftFloats(false); }, 2.0);
     Bei(T865_D220_KurzschlussschlauchUndVentilAuf, Weiter, [&s] {
-        // The short-circuit hose joins supply and return: a litre of circuit.
+        // The short-circuit hose joins supply and return: a litre of
+        // circuit, no mould.
         s.plant().parameters().circuitVolumeL = 1.0;
+        s.plant().parameters().mouldUaWk = 0.0;
     });
     Bei(T866_D221_KuehlWasserAnschliessenUndFreigeben, Weiter, [&s] { s.plant().connectCoolingWater(true); }, 2.0);
     Bei(T876_D229_SchliessenSieDruckluftAn, Weiter, [&s] { s.plant().connectCompressedAir(true); }, 2.0);
+    Bei(T915_D413_SchliessenAbSperrHahnAmKurzschussSchlauch, Weiter, [&s] { s.plant().closeStopcock(true); }, 5.0);
+    Bei(T922_D420_OeffnenAbsperrhahnAmKurzschussSchlauch, Weiter, [&s] { s.plant().closeStopcock(false); }, 5.0);
     Bei(T878_D300_FuellenSieManuell, Weiter, [this, &s] {
         // The litres the message names: the minimum volume first, then the
         // maximum volume.
@@ -142,6 +150,10 @@ void DiagnoseTechniker::Standard()
 
 void DiagnoseTechniker::Schritt()
 {
+    // An hour of unit time sends some 700,000 frames: the harness keeps
+    // only the last minutes' worth (tests look at the frames of a second).
+    if (h.frames().size() > FRAMES_MAX)
+        h.clearFrames();
     h.step(1);
     uhr.Vorruecken(10);
     if (!bild)
