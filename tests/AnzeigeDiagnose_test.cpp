@@ -35,23 +35,10 @@ namespace {
 
 QString Text(eDFTexte id) { return sFkt_DfText(id, DF_GANZ); }
 
-QStringList Zeilen(const QString &pfad)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
-
-QStringList Logbuch() { return Zeilen(WorkingDirectory() + QLatin1String(LOGBUCH_DATEI)); }
-
 bool ImLogbuch(eMeldungIndex m)
 {
     const QString text = sFkt_DfText(MeldungListe[m], DF_ERSTE_ZEILE);
-    for (const QString &z : Logbuch())
+    for (const QString &z : LogbuchZeilen())
         if (z.endsWith(QLatin1Char('#') + text))
             return true;
     return false;
@@ -221,7 +208,7 @@ TEST(DiagnoseStart, DiagnosisBeforeAReferenceRunIsRefusedFirstWithoutHeader)
     EXPECT_FALSE(diagnose_aktiv);
     const QString pfad = t.bild->LogPfad();
     t.bild->Button_Abbruch->click();
-    EXPECT_EQ(Zeilen(pfad), (QStringList{Text(T851_D112_ZuerstReferenzlaufDurchfuehren), Text(T115_DIALOG_ABBRUCH)}));
+    EXPECT_EQ(DateiZeilen(pfad), (QStringList{Text(T851_D112_ZuerstReferenzlaufDurchfuehren), Text(T115_DIALOG_ABBRUCH)}));
     EXPECT_TRUE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_STARTED));
     EXPECT_EQ(AktMenu, &MenuWerksDiagnoseParameter) << "back where the run was started";
@@ -317,7 +304,7 @@ TEST(DiagnoseAbbruch, CancelWhileFillingSwitchesOffAndGivesTheUnitsBack)
     EXPECT_EQ(para(Y_AKT_KUEHLEN), 200);
     EXPECT_FALSE(diagnose_aktiv);
     l.EinheitenZurueck();
-    const QStringList log = Zeilen(pfad);
+    const QStringList log = DateiZeilen(pfad);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), Text(T115_DIALOG_ABBRUCH));
     EXPECT_TRUE(ImLogbuch(ME_DIAGNOSE_STARTED));
@@ -334,7 +321,7 @@ TEST(DiagnoseAbbruch, DestroyedWithoutCancelLeavesNoOutputOrUnitBehind)
     vSetzeAusgang(u16_OutWord, 0x0010, true);
     i16PumpeStellwertAnalog = 1000;
     const QString pfad = l.t.bild->LogPfad();
-    const int zeilen = Zeilen(pfad).size();
+    const int zeilen = DateiZeilen(pfad).size();
     // Another screen replaces it without Cancel.
     MenuWorker->CreateWindowNewMenu(LISTEN_MENU, &l.b.fenster, 0);
     Bildschirm::Aufraeumen();
@@ -343,7 +330,7 @@ TEST(DiagnoseAbbruch, DestroyedWithoutCancelLeavesNoOutputOrUnitBehind)
     EXPECT_EQ(i16PumpeStellwertAnalog, 200);
     EXPECT_FALSE(diagnose_aktiv);
     l.EinheitenZurueck();
-    EXPECT_EQ(Zeilen(pfad).size(), zeilen) << "no cancel line";
+    EXPECT_EQ(DateiZeilen(pfad).size(), zeilen) << "no cancel line";
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
 }
 
@@ -351,11 +338,11 @@ TEST(DiagnoseAbbruch, TheEndGivesBackWithoutCancelLineOrEntry)
 {
     AbgebrochenerLauf l(D_ENDE);
     const QString pfad = l.t.bild->LogPfad();
-    const QStringList vorher = Zeilen(pfad);
+    const QStringList vorher = DateiZeilen(pfad);
     ASSERT_TRUE(l.t.Laufe([&] { return l.t.bild.isNull() || LastWindow != l.t.bild; }, 1));
     EXPECT_FALSE(diagnose_aktiv);
     l.EinheitenZurueck();
-    EXPECT_EQ(Zeilen(pfad), vorher);
+    EXPECT_EQ(DateiZeilen(pfad), vorher);
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
     EXPECT_EQ(AktMenu, &MenuWerksDiagnoseParameter);
 }
@@ -407,7 +394,7 @@ TEST(DiagnoseLauf, ReferenceRunOnASoundUnitReachesStepFourWithItsValuesAndLog)
     EXPECT_EQ(Gespeichert(REF_OK), 1) << "complete only after step 8";
 
     // The log: header, then every message in the order shown.
-    const QStringList log = Zeilen(t.bild->LogPfad());
+    const QStringList log = DateiZeilen(t.bild->LogPfad());
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log[0].contains(QRegularExpression(
         QStringLiteral("^device-nr\\.:000042;SW-version:[^;]+;operating hours:[^;]+;\\d\\d\\.\\d\\d\\.\\d{4} "

@@ -23,6 +23,7 @@
 #include "support/UnitHarness.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -119,3 +120,18 @@ struct DiagnoseFall {
     UnitHarness h;
     DiagnoseTechniker t;
 };
+
+// The plant of the whole run's sound unit: empty, without cooling water
+// and compressed air, and with a closed system whose gas cushion the
+// filling line raises above 0.2 bar within the 15 s of the system-closure
+// test (10 l/min filling, 1 l of gas besides the tank).
+sim::PlantParameters GesundesGeraet();
+
+// The lines of the text file PFAD (UTF-8, CR LF) and of the log book.
+QStringList DateiZeilen(const QString &pfad);
+QStringList LogbuchZeilen();
+
+// The output word of the next request frame the unit sends from now on
+// (stepping the technician), or -1 when none comes within a second.
+int NaechstesAusgangsWort(DiagnoseTechniker &t);
+
