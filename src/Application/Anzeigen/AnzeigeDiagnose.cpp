@@ -323,7 +323,10 @@ void AnzeigeDiagnose::OnButton_nein_clicked()
         LogZeile(Button_Nein->text());
         DiagnoseStep = D_ABGLEICH_VL_RL_NEIN;
         break;
-    case D_AUFHEIZEN_BIS_MAX_SOLLWERT: DiagnoseStep = D_SCHRITT_7; break;
+    case D_AUFHEIZEN_BIS_MAX_SOLLWERT:
+        Heizung(false); // as every way into the cool-down
+        DiagnoseStep = D_SCHRITT_7;
+        break;
     default: weiter = false; break;
     }
     if (weiter)
