@@ -21,6 +21,10 @@
 #include "Application/Tools/InitThread.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/Treiber_HW.h"
+#include "Application/Tools/nodenet.h"
+#include "Application/Regler/ModbusRtu.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/drnodepara_fix_index.h"
 #include "platform/CommandRunner.h"
 #include "support/Bediener.h"
 #include "support/HostRoot.h"
@@ -424,6 +428,7 @@ TEST_F(Fertigung, MissingExternalEepromAsksUntilTheOperatorGoesOn)
     EXPECT_EQ(codes.back(), 30) << "the code stays until the end phase";
     Lauf();
     EXPECT_EQ(std::vector<int>(codes.end() - 4, codes.end()), (std::vector<int>{32, 30, 34, 35}));
+    EXPECT_FALSE(QFileInfo::exists(ExtEaromDateiName())) << "the test makes no device file";
 }
 
 TEST_F(Fertigung, RootPasswordGoesToChpasswdAsAHashOnItsInputOnly)
@@ -477,6 +482,27 @@ TEST_F(Fertigung, ASecondStartIsRefusedWhileATestRunsAndReplacesAnEndedOne)
     EXPECT_FALSE(On_500ms_Timer()) << "no such kind";
     delete FertigungsTestWindow;
     FertigungsTestWindow = nullptr;
+}
+
+// Only the service level starts a test: no remote interface and no
+// companion list can name the start parameter.
+TEST(FertigungStart, NoRemoteInterfaceOrCompanionListCarriesTheStartParameter)
+{
+    for (int id = 1000; id <= 1394; ++id)
+        EXPECT_NE(get_ParaIndexFromFixIndex(id), FERTIGUNGSTEST_START) << "fieldbus parameter channel, " << id;
+    for (const sSioParaCodeZuordnung &z : SioParaCodeListe)
+        EXPECT_NE(z.i16ParaIndex, FERTIGUNGSTEST_START) << "serial protocols, code " << int(z.u8ParaCode);
+    for (const MBParameterObd &m : stMBParameterObd)
+        EXPECT_NE(m.PMIndex, FERTIGUNGSTEST_START) << "Modbus register " << m.ModbusAddr;
+    const std::pair<const node_parameter_satz *, int> listen[] = {
+        {dr_node_parameter_process, LengthNodeParameterListProcess},
+        {dr_node_parameter_fix, LengthNodeParameterListFix},
+        {dr_node_parameter_wqx_process, LengthNodeParameterList_wqx_Process},
+        {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix},
+    };
+    for (const auto &l : listen)
+        for (int i = 0; i < l.second; ++i)
+            EXPECT_NE(l.first[i].ParamIndex, FERTIGUNGSTEST_START) << "companion id " << l.first[i].id;
 }
 
 } // namespace

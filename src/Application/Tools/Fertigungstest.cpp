@@ -545,7 +545,8 @@ void fertigungstest::ExternesEeprom()
 {
     Code(30);
     char byte = 0;
-    if (Ext_eeprom.open(QIODevice::ReadWrite) && Ext_eeprom.read(&byte, 1) == 1) {
+    // ExistingOnly: a missing device file is a missing EEPROM, never made.
+    if (Ext_eeprom.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && Ext_eeprom.read(&byte, 1) == 1) {
         Code(31);
         Ext_eeprom.close();
         fertigungstest_state = 31;
