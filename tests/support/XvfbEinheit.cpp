@@ -66,6 +66,12 @@ bool XvfbEinheit::Starte()
         return false;
     }
 
+    if (VorDerEinheit && !VorDerEinheit()) {
+        if (Fehler.isEmpty())
+            Fehler = QStringLiteral("the preparation before the unit's start failed");
+        return false;
+    }
+
     einheit_ = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
