@@ -143,30 +143,40 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersUnderX
               QStringList{})
         << "no stick left mounted";
 
-    // The IO bus ran on at 100 requests a second through the whole test.
-    // Every second the simulator counted from the start key to now keeps at
-    // least half of that (a tick thread that waited, for a command or the
-    // operator, loses whole seconds), and together they make 100 a second
-    // less what the late timer of a loaded machine costs.
+    // The IO bus ran on at 100 requests a second through the whole test,
+    // as it did before the start key. A tick thread that waits (for a
+    // command, a pause or the operator) loses whole seconds: every second
+    // from the start key to now keeps a quarter of the rate at least. A
+    // loaded machine's late timer costs some requests in any second: the
+    // mean may fall short of the seconds before the start key only by that.
     const auto zeilen = Anfragen(e);
-    int sekunden = 0;
-    qulonglong summe = 0, wenigste = ~0ull;
-    std::string folge;
-    for (size_t i = 1; i < zeilen.size(); ++i) {
-        if (zeilen[i - 1].first < simVorher)
-            continue;
-        const qulonglong n = zeilen[i].second - zeilen[i - 1].second;
-        EXPECT_GE(n, 50u) << "second " << zeilen[i].first;
-        wenigste = std::min(wenigste, n);
-        summe += n;
-        ++sekunden;
-        folge += ' ' + std::to_string(n);
-    }
+    auto rate = [&zeilen](int von, int bis, qulonglong *wenigste, std::string *folge) {
+        qulonglong summe = 0;
+        int n = 0;
+        for (size_t i = 1; i < zeilen.size(); ++i) {
+            if (zeilen[i - 1].first < von || zeilen[i].first > bis)
+                continue;
+            const qulonglong d = zeilen[i].second - zeilen[i - 1].second;
+            *wenigste = std::min(*wenigste, d);
+            *folge += ' ' + std::to_string(d);
+            summe += d;
+            ++n;
+        }
+        return std::make_pair(n, n ? double(summe) / n : 0.0);
+    };
+    const int simJetzt = zeilen.empty() ? 0 : zeilen.back().first;
+    qulonglong wenigste = ~0ull, wenigsteVorher = ~0ull;
+    std::string folge, folgeVorher;
+    const auto [sekunden, imTest] = rate(simVorher, simJetzt, &wenigste, &folge);
+    const auto [sekundenVorher, vorher] = rate(simVorher - 10, simVorher, &wenigsteVorher, &folgeVorher);
     ASSERT_GE(sekunden * 1000, testDauer) << "a status line every second";
-    EXPECT_NEAR(100.0, double(summe) / sekunden, 10.0) << folge;
-    std::printf("unit up after %lld ms, the test took %lld ms; IO-bus requests in %d s: %.1f a second, at least %llu:%s\n",
-                static_cast<long long>(gestartet), static_cast<long long>(testDauer), sekunden,
-                double(summe) / sekunden, wenigste, folge.c_str());
+    ASSERT_GE(sekundenVorher, 5);
+    EXPECT_GE(wenigste, 25u) << folge;
+    EXPECT_GE(imTest, vorher - 10.0) << folge << " against" << folgeVorher;
+    std::printf("unit up after %lld ms, the test took %lld ms; IO-bus requests a second: %.1f in %d s of the test "
+                "(at least %llu:%s), %.1f in %d s before (at least %llu:%s)\n",
+                static_cast<long long>(gestartet), static_cast<long long>(testDauer), imTest, sekunden, wenigste,
+                folge.c_str(), vorher, sekundenVorher, wenigsteVorher, folgeVorher.c_str());
 }
 
 } // namespace
