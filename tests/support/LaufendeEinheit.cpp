@@ -1,5 +1,7 @@
 #include "support/LaufendeEinheit.h"
 
+#include "support/SimKonsole.h"
+
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
 #include "support/ParameterUmgebung.h"
@@ -97,6 +99,11 @@ bool LaufendeEinheit::Starten(QString *fehler)
 void LaufendeEinheit::EinheitStoppen()
 {
     Beenden(unit_);
+}
+
+QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const
+{
+    return SimKonsolenBefehl(root_.path(), befehl);
 }
 
 QString LaufendeEinheit::MasterPort() const

@@ -46,6 +46,8 @@ public:
     // read from the EEPROM file as the unit left it.
     std::array<T_UNSIGNED16, 3> Tripel(T_INTEGER16 index) const { return EepromTripel(root_, index); }
     QString Log() const;
+    // A line command to unit-sim (SimKonsole.h).
+    QByteArray Simulator(const QByteArray &befehl) const;
     const HostRoot &root() const { return root_; }
 
 private:
