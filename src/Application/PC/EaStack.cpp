@@ -10,7 +10,9 @@
 #include <QMutexLocker>
 #include <QString>
 
-QMutex mutexPusPopStack;
+#include <mutex>
+
+platform::PiMutex mutexPusPopStack;
 
 namespace {
 
@@ -45,7 +47,7 @@ QMutex &EaSchreiberSperre() { return schreiberSperre; }
 
 void init_EAStack()
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     pSt_WrEA = 0;
     pSt_RdEA = 0;
     iEaStackCount = 0;
@@ -53,7 +55,7 @@ void init_EAStack()
 
 T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     if (iEaStackCount >= EA_STACK_SLOTS)
         return TRUE;
     pSt_WrEA = naechster(pSt_WrEA);
@@ -64,7 +66,7 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
 
 bool pop_EAStack(StEAStore &eintrag)
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     return nehmen(eintrag);
 }
 
@@ -77,14 +79,14 @@ T_BOOL main_EAStack()
         // periodic writer and a direct store never overtake one another.
         QMutexLocker schreiber(&schreiberSperre);
         {
-            QMutexLocker lock(&mutexPusPopStack);
+            std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
             if (!nehmen(e))
                 return FALSE;
             stInArbeit = e;
             bInArbeit = true;
         }
         fehler = earom_store_tripel(e.iIndex, e.iWert);
-        QMutexLocker lock(&mutexPusPopStack);
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         bInArbeit = false;
     }
     if (!fehler)
@@ -109,14 +111,14 @@ void CheckStackCountDelay()
 
 int i16Fkt_EAStackAnzahl()
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     return iEaStackCount;
 }
 
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
 {
     {
-        QMutexLocker lock(&mutexPusPopStack);
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         int slot = pSt_WrEA;
         for (int n = 0; n < iEaStackCount; ++n) {
             if (EAStack[slot].iIndex == index)
@@ -132,7 +134,7 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
 
 void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert)
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     int slot = pSt_RdEA;
     for (int n = 0; n < iEaStackCount; ++n) {
         slot = naechster(slot);

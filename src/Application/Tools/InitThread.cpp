@@ -23,7 +23,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
-#include <QMutexLocker>
+
+#include <mutex>
 
 std::atomic<bool> fertigungstest_aktiv{false};
 std::atomic<T_UNSIGNED8> fertigungstest_art{0};
@@ -101,7 +102,7 @@ void InitThread::InitAfterDelay()
 
 void On_10ms_Timer()
 {
-    QMutexLocker lock(&msMutex);
+    std::lock_guard<platform::PiMutex> lock(msMutex);
     timing(TimeWindow);
 }
 
