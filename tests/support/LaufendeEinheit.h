@@ -12,6 +12,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <initializer_list>
@@ -36,6 +37,11 @@ public:
     // Starts what is not running yet (socat, unit-sim, the unit); false with
     // a reason when a process or its links do not come up in time.
     bool Starten(QString *fehler);
+    // Programs that start the unit, its path appended (for example
+    // {"prlimit", "--rtprio=0", "--"}); empty: the unit is started itself.
+    void Vorsatz(const QStringList &programme) { vorsatz_ = programme; }
+    // The unit's process id, 0 while it does not run.
+    qint64 EinheitPid() const { return unit_.processId(); }
     // Stops the unit only (the simulator and the line stay).
     void EinheitStoppen();
     bool EinheitLaeuft() const { return unit_.state() == QProcess::Running; }
@@ -54,6 +60,7 @@ private:
     bool WarteAufLinks(const QStringList &pfade, int ms) const;
 
     QString build_;
+    QStringList vorsatz_;
     HostRoot root_;
     QProcess socat_, sim_, unit_;
 };
