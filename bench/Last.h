@@ -9,7 +9,6 @@
 #include <QFile>
 
 #include <poll.h>
-#include <pthread.h>
 #include <sched.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -116,7 +115,7 @@ private:
         if (politik != SCHED_OTHER) {
             sched_param p{};
             p.sched_priority = prioritaet;
-            politikGesetzt_ = pthread_setschedparam(pthread_self(), politik, &p) == 0;
+            politikGesetzt_ = sched_setscheduler(0, politik, &p) == 0; // this thread
         }
         const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
         const int64_t start = MonotonNs() + periodeNs_;
@@ -151,6 +150,25 @@ private:
     uint64_t ueberlaeufe_ = 0;
     std::thread thread_;
 };
+
+// The counters a loop of the unit keeps of itself (Echtzeit.h), as the
+// difference between two readings.
+struct TaktZaehler {
+    uint64_t schlitze = 0, verspaetet = 0, verloren = 0;
+    uint32_t maxUs = 0;
+};
+template <typename Diagnose>
+TaktZaehler TaktZaehlerLesen(const Diagnose &d)
+{
+    return {d.u64Schlitze.load(), d.u64Verspaetet.load(), d.u64Verloren.load(), d.u32MaxVerspaetungUs.load()};
+}
+inline void TaktZaehlerZeile(const char *name, const TaktZaehler &vorher, const TaktZaehler &nachher)
+{
+    std::printf("%s: %llu deadlines, %llu slots made up late, %llu lost; latest wake-up since start %.1f ms\n", name,
+                static_cast<unsigned long long>(nachher.schlitze - vorher.schlitze),
+                static_cast<unsigned long long>(nachher.verspaetet - vorher.verspaetet),
+                static_cast<unsigned long long>(nachher.verloren - vorher.verloren), double(nachher.maxUs) / 1000.0);
+}
 
 // One line of figures for a periodic thread that woke at the times WACH
 // (ns) with PERIODE (ns) between its deadlines: the count, the mean period

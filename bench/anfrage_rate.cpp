@@ -111,7 +111,8 @@ int main(int argc, char **argv)
     std::printf("  loaded against unloaded: %+.2f %%\n", 100.0 * (belastet.rate - ruhig.rate) / ruhig.rate);
     const QString log = unit.Log();
     for (const QString &zeile : log.split('\n'))
-        if (zeile.contains(QStringLiteral("Echtzeit")) || zeile.contains(QStringLiteral("Takt")))
+        if (zeile.contains(QStringLiteral("Echtzeit")) || zeile.contains(QStringLiteral("SCHED_FIFO")) ||
+            zeile.contains(QStringLiteral("Schlitze verloren")) || zeile.contains(QStringLiteral("Speicher nicht")))
             std::printf("  unit log: %s\n", qPrintable(zeile));
     return 0;
 }

@@ -12,8 +12,9 @@
 // Prints, with the load average before and after: the CANopen thread's
 // scheduling, the SYNC frames sent against the 1 ms ticks that passed
 // (mean period, p50, p99, max, lost slots) and the same for the floor, the
-// CPU time of the CANopen thread per tick, the SDO transfers done, and the
-// longest intervals the thread itself recorded (0x2107). Not a test: run
+// counters the loop keeps of itself (its diagnosis values), the CPU time
+// of the CANopen thread per tick, the SDO transfers done, and the longest
+// intervals the thread itself recorded (0x2107). Not a test: run
 // it by hand (Release build).
 //
 //   canopen_jitter [seconds] [load threads] [--ohne-sdo]
@@ -23,6 +24,7 @@
 #include "Application/Regler/CANopenNodeBindings/CO_OD.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Last.h"
 #include "platform/Can.h"
 #include "platform/DevicePath.h"
@@ -118,11 +120,12 @@ int main(int argc, char **argv)
     int politik = SCHED_OTHER;
     sched_param prio{};
     if (const pid_t tid = canopendTid()) {
-        politik = sched_getscheduler(tid);
+        politik = sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK;
         sched_getparam(tid, &prio);
     }
     LeerTakt boden(1000000, politik, prio.sched_priority, size_t(sekunden * 1000 * 1.2) + 100);
 
+    const TaktZaehler vorher = TaktZaehlerLesen(stTaktDiagnoseCanopen);
     std::vector<int64_t> syncNs;
     syncNs.reserve(size_t(sekunden * 1100));
     long sdoTransfers = 0;
@@ -160,6 +163,7 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const long long cpu1 = canopendCpuNs();
+    const TaktZaehler nachher = TaktZaehlerLesen(stTaktDiagnoseCanopen);
     boden.stoppen();
     const QByteArray lastNachher = LastMittel();
     uint16_t maxTickUs = 0;
@@ -181,6 +185,7 @@ int main(int argc, char **argv)
     const std::vector<double> spaet = boden.verspaetungUs();
     std::printf("floor wake-up latency: p50 %.0f us, p99 %.0f us, max %.0f us\n", Perzentil(spaet, 0.5),
                 Perzentil(spaet, 0.99), spaet.empty() ? 0.0 : *std::max_element(spaet.begin(), spaet.end()));
+    TaktZaehlerZeile("1 ms loop's own counters", vorher, nachher);
     std::printf("SYNC frames %zu for %ld ticks of the 1 ms loop (%.4f per tick)\n", syncNs.size(), ticks,
                 ticks ? double(syncNs.size()) / double(ticks) : 0.0);
     std::printf("CPU of the CANopen thread per tick %.1f us (%ld ticks), SDO transfers %ld (%.0f/s)\n",

@@ -14,12 +14,14 @@
 //
 // Prints, with the load average before and after: the tick thread's
 // scheduling, mean period, p50, p99, max and lost slots of the tick and of
-// the floor, and the floor's wake-up latency. Not a test: run it by hand
-// (Release build).
+// the floor, the floor's wake-up latency, and the counters the tick keeps
+// of itself (its diagnosis values). Not a test: run it by hand (Release
+// build).
 //
 //   tick_jitter [seconds] [load threads]     (default 30 s, 0)
 
 #include "Application/Regler/Drproto.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Tools/WorkerThreads.h"
 #include "Last.h"
@@ -48,11 +50,12 @@ void TickSenden(TimingWindow *fenster, const T_UNSIGNED8 *daten, T_UNSIGNED32 an
 {
     if (!uart6) {
         if (tickPolitik.load(std::memory_order_relaxed) < 0) {
-            int politik = SCHED_OTHER;
+            // From the kernel: pthread_getschedparam may answer what the
+            // thread was started with.
             sched_param p{};
-            pthread_getschedparam(pthread_self(), &politik, &p);
+            sched_getparam(0, &p);
             tickPrioritaet = p.sched_priority;
-            tickPolitik = politik;
+            tickPolitik = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
         }
         if (messen.load(std::memory_order_acquire) && tickNs.size() < tickNs.capacity())
             tickNs.push_back(MonotonNs());
@@ -118,9 +121,11 @@ int main(int argc, char **argv)
     Laufen(500);
     const int politik = tickPolitik.load();
     LeerTakt boden(PERIODE_NS, politik, tickPrioritaet.load(), size_t(sekunden * 100 * 1.2) + 100);
+    const TaktZaehler vorher = TaktZaehlerLesen(stTaktDiagnose10ms);
     messen.store(true, std::memory_order_release);
     Laufen(int(sekunden * 1000));
     messen.store(false, std::memory_order_release);
+    const TaktZaehler nachher = TaktZaehlerLesen(stTaktDiagnose10ms);
     boden.stoppen();
     const QByteArray lastNachher = LastMittel();
 
@@ -135,6 +140,7 @@ int main(int argc, char **argv)
     const std::vector<double> spaet = boden.verspaetungUs();
     std::printf("floor wake-up latency: p50 %.0f us, p99 %.0f us, max %.0f us\n", Perzentil(spaet, 0.5),
                 Perzentil(spaet, 0.99), spaet.empty() ? 0.0 : *std::max_element(spaet.begin(), spaet.end()));
+    TaktZaehlerZeile("tick's own counters", vorher, nachher);
 
     vFkt_MBIO_SetzeSender(nullptr);
     for (QThread *t : {idle, speicher, static_cast<QThread *>(init)}) {
