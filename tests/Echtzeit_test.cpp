@@ -7,6 +7,7 @@
 #include "Application/Tools/TaktGeber.h"
 #include "platform/RealTime.h"
 #include "support/LaufendeEinheit.h"
+#include "support/LogMitschnitt.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -25,40 +26,20 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <thread>
 
 namespace {
-
-std::mutex logMutex;
-QStringList logZeilen;
-
-void merkeLog(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    logZeilen << text;
-}
-
-// Log lines containing TEXT so far.
-QStringList Zeilen(const QString &text)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    return logZeilen.filter(text);
-}
 
 class EchtzeitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         vEchtzeitZuruecksetzen();
-        logZeilen.clear();
-        alt_ = qInstallMessageHandler(merkeLog);
         getrlimit(RLIMIT_RTPRIO, &rtprio_);
     }
     void TearDown() override
     {
         setrlimit(RLIMIT_RTPRIO, &rtprio_);
-        qInstallMessageHandler(alt_);
         vEchtzeitZuruecksetzen();
     }
 
@@ -73,7 +54,7 @@ protected:
         return setrlimit(RLIMIT_RTPRIO, &r) == 0;
     }
 
-    QtMessageHandler alt_ = nullptr;
+    LogMitschnitt log_;
     rlimit rtprio_{};
 };
 
@@ -172,26 +153,26 @@ TEST_F(EchtzeitTest, LostSlotsAreLoggedAtMostOncePerLoopEveryTenSeconds)
 
     u32Fkt_TaktAufwachen(stTaktDiagnose10ms, 12, 112000000);
     EXPECT_EQ(i16Fkt_TaktVerlusteMelden(2000), 1);
-    ASSERT_EQ(Zeilen("10-ms-Takt").size(), 1);
-    EXPECT_TRUE(Zeilen("10-ms-Takt")[0].contains(
+    ASSERT_EQ(log_.zeilen("10-ms-Takt").size(), 1);
+    EXPECT_TRUE(log_.zeilen("10-ms-Takt")[0].contains(
         QStringLiteral("10-ms-Takt: 7 Schlitze verloren, 6 nachgeholt (seit der letzten Meldung; insgesamt 7 "
                        "verloren), laengste Verspaetung 112.0 ms")))
-        << Zeilen("10-ms-Takt")[0].toStdString();
+        << log_.zeilen("10-ms-Takt")[0].toStdString();
 
     // Within 10 s of that line: counted, not logged; the CANopen loop has its own line.
     u32Fkt_TaktAufwachen(stTaktDiagnose10ms, 7, 60000000);
     u32Fkt_TaktAufwachen(stTaktDiagnoseCanopen, 9, 8500000);
     EXPECT_EQ(i16Fkt_TaktVerlusteMelden(11999), 1);
-    EXPECT_EQ(Zeilen("10-ms-Takt").size(), 1);
-    ASSERT_EQ(Zeilen("CANopen:").size(), 1);
-    EXPECT_TRUE(Zeilen("CANopen:")[0].contains(QStringLiteral("CANopen: 4 Schlitze verloren, 4 nachgeholt")));
+    EXPECT_EQ(log_.zeilen("10-ms-Takt").size(), 1);
+    ASSERT_EQ(log_.zeilen("CANopen:").size(), 1);
+    EXPECT_TRUE(log_.zeilen("CANopen:")[0].contains(QStringLiteral("CANopen: 4 Schlitze verloren, 4 nachgeholt")));
 
     // Then the sum since the last line.
     EXPECT_EQ(i16Fkt_TaktVerlusteMelden(12000), 1);
-    ASSERT_EQ(Zeilen("10-ms-Takt").size(), 2);
-    EXPECT_TRUE(Zeilen("10-ms-Takt")[1].contains(QStringLiteral("2 Schlitze verloren, 4 nachgeholt")))
-        << Zeilen("10-ms-Takt")[1].toStdString();
-    EXPECT_TRUE(Zeilen("10-ms-Takt")[1].contains(QStringLiteral("insgesamt 9 verloren")));
+    ASSERT_EQ(log_.zeilen("10-ms-Takt").size(), 2);
+    EXPECT_TRUE(log_.zeilen("10-ms-Takt")[1].contains(QStringLiteral("2 Schlitze verloren, 4 nachgeholt")))
+        << log_.zeilen("10-ms-Takt")[1].toStdString();
+    EXPECT_TRUE(log_.zeilen("10-ms-Takt")[1].contains(QStringLiteral("insgesamt 9 verloren")));
     EXPECT_EQ(i16Fkt_TaktVerlusteMelden(30000), 0); // nothing new
 }
 
@@ -224,13 +205,13 @@ TEST_F(EchtzeitTest, WithoutRealTimeRightsTheTickRunsAtOrdinaryPriorityAndItIsLo
     EXPECT_GE(schlitze, 5);
     EXPECT_EQ(diagnose.u64Schlitze, uint64_t(schlitze) + diagnose.u64Verloren);
 
-    const QStringList zeilen = Zeilen("Echtzeit nicht moeglich");
-    ASSERT_EQ(zeilen.size(), 1) << logZeilen.join('\n').toStdString();
+    const QStringList zeilen = log_.zeilen("Echtzeit nicht moeglich");
+    ASSERT_EQ(zeilen.size(), 1) << log_.zeilen().join('\n').toStdString();
     EXPECT_TRUE(zeilen[0].contains(
         QStringLiteral("Echtzeit nicht moeglich (weder CAP_SYS_NICE noch RLIMIT_RTPRIO): 10-ms-Takt laeuft mit "
                        "normaler Prioritaet")))
         << zeilen[0].toStdString();
-    EXPECT_TRUE(Zeilen("SCHED_FIFO").isEmpty());
+    EXPECT_TRUE(log_.zeilen("SCHED_FIFO").isEmpty());
 }
 
 TEST_F(EchtzeitTest, RtprioLimitCapsBothLoopsAndKeepsTheTickAbove)
@@ -257,7 +238,7 @@ TEST_F(EchtzeitTest, RtprioLimitCapsBothLoopsAndKeepsTheTickAbove)
         EXPECT_EQ(prio[0], f.takt) << f.grenze;
         EXPECT_EQ(prio[1], f.canopen) << f.grenze;
     }
-    EXPECT_EQ(Zeilen("Echtzeit nicht moeglich (RLIMIT_RTPRIO 1): CANopen laeuft mit normaler Prioritaet").size(), 1);
+    EXPECT_EQ(log_.zeilen("Echtzeit nicht moeglich (RLIMIT_RTPRIO 1): CANopen laeuft mit normaler Prioritaet").size(), 1);
 }
 
 TEST_F(EchtzeitTest, WithTheRightTheLoopsRunUnderFifoAndWhatTheyStartDoesNot)
@@ -280,9 +261,9 @@ TEST_F(EchtzeitTest, WithTheRightTheLoopsRunUnderFifoAndWhatTheyStartDoesNot)
     EXPECT_EQ(kind.policy, SCHED_OTHER);
     EXPECT_EQ(canopen.policy, SCHED_FIFO);
     EXPECT_EQ(canopen.priority, ECHTZEIT_PRIO_CANOPEN);
-    EXPECT_EQ(Zeilen("10-ms-Takt unter SCHED_FIFO 40").size(), 1);
-    EXPECT_EQ(Zeilen("CANopen unter SCHED_FIFO 35").size(), 1);
-    EXPECT_TRUE(Zeilen("Echtzeit nicht moeglich").isEmpty());
+    EXPECT_EQ(log_.zeilen("10-ms-Takt unter SCHED_FIFO 40").size(), 1);
+    EXPECT_EQ(log_.zeilen("CANopen unter SCHED_FIFO 35").size(), 1);
+    EXPECT_TRUE(log_.zeilen("Echtzeit nicht moeglich").isEmpty());
 }
 
 TEST(TaktGeber, LateWakeUpMakesUpTheSlotsThatPassedAndCountsTheRestLost)
