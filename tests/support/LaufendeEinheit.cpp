@@ -110,6 +110,12 @@ QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const
     return SimKonsolenBefehl(root_.path(), befehl);
 }
 
+void LaufendeEinheit::EinheitToeten()
+{
+    unit_.kill();
+    unit_.waitForFinished(5000);
+}
+
 QString LaufendeEinheit::MasterPort() const
 {
     return root_.file(QStringLiteral("/dev/maschine"));
