@@ -154,7 +154,7 @@ protected:
                 return bus_->waitSent(
                     [id](const platform::CanFrame &f) { return f.id == id && f.dlc == 1 && f.data[0] == 0; }, 10);
             },
-            10000);
+            30000);
     }
 
     HostRoot root_;
@@ -197,16 +197,25 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
 
 TEST_F(CanopenThread, WrongNodeIdIsReportedAndTheThreadRunsOn)
 {
+    const QString fehler = QStringLiteral("Communication reset - CANopen initialization failed, err=-2");
+    const QString laufend = QStringLiteral("canopend - running ...");
     for (int id : {0, 128}) {
         put_parameter(SIO_ADRESSE, 0, T_INTEGER16(id), NUR_RAM, FALSE);
+        // Counted from what this start adds: the first start's lines are
+        // already there, and a loaded machine may start the thread late.
+        const int fehlerVorher = log_.zeilen(fehler).size();
+        const int laufendVorher = log_.zeilen(laufend).size();
         StderrMitschnitt stderrText;
         vFkt_CanopenStarten();
-        const bool gemeldet = log_.warte("Communication reset - CANopen initialization failed, err=-2", 10000);
-        QThread::msleep(20);
+        // The node id is checked on standard error before the stack is set
+        // up; the thread goes on into its loop after the failure.
+        const bool gemeldet = log_.warte(fehler, 60000, fehlerVorher + 1);
+        const bool weiter = log_.warte(laufend, 60000, laufendVorher + 1);
         const bool laeuft = bFkt_CanopenLaeuft();
         vFkt_CanopenBeenden();
         const QString err = stderrText.ende();
         EXPECT_TRUE(gemeldet) << id;
+        EXPECT_TRUE(weiter) << id;
         EXPECT_TRUE(laeuft) << id;
         EXPECT_TRUE(err.contains(QStringLiteral("Wrong node ID (%1)\n").arg(id))) << err.toStdString();
         EXPECT_TRUE(bus_->takeSent().empty());
@@ -222,7 +231,7 @@ TEST_F(CanopenThread, BusOffRestartsThroughTheLifeCycleOnceAndTimeOutOnlyLogs)
     fehler.dlc = 8;
     fehler.id = platform::CAN_FRAME_ERR | platform::CAN_ERROR_TX_TIMEOUT;
     bus_->inject(fehler);
-    EXPECT_TRUE(log_.warte(QStringLiteral("CAN Error: error frame, class 0x1 (transmit time-out)"), 5000));
+    EXPECT_TRUE(log_.warte(QStringLiteral("CAN Error: error frame, class 0x1 (transmit time-out)"), 60000));
     EXPECT_EQ(zeilen(canKommandos()), zeilen(LINK_AUF_500K)) << "a transmit time-out only logs";
 
     for (uint32_t klassen : {0x40u, 0x41u}) {

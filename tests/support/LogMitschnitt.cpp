@@ -38,11 +38,11 @@ QStringList LogMitschnitt::zeilen(const QString &teil) const
     return teil.isEmpty() ? gefangen : gefangen.filter(teil);
 }
 
-bool LogMitschnitt::warte(const QString &teil, int ms) const
+bool LogMitschnitt::warte(const QString &teil, int ms, int anzahl) const
 {
     QElapsedTimer t;
     t.start();
-    while (!enthaelt(teil) && t.elapsed() < ms)
+    while (zeilen(teil).size() < anzahl && t.elapsed() < ms)
         QThread::msleep(5);
-    return enthaelt(teil);
+    return zeilen(teil).size() >= anzahl;
 }

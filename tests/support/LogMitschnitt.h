@@ -16,8 +16,8 @@ public:
     // The lines so far that contain TEIL (all of them for an empty TEIL).
     QStringList zeilen(const QString &teil = QString()) const;
     bool enthaelt(const QString &teil) const { return !zeilen(teil).isEmpty(); }
-    // Waits up to MS milliseconds for a line that contains TEIL.
-    bool warte(const QString &teil, int ms) const;
+    // Waits up to MS milliseconds until ANZAHL lines contain TEIL.
+    bool warte(const QString &teil, int ms, int anzahl = 1) const;
 
 private:
     QtMessageHandler alt_;
