@@ -14,7 +14,8 @@
 // init_EAStack the first entry goes into slot 1.
 //
 // Locks: mutexPusPopStack guards positions, count and the entry being
-// written; it is never held during a file write. One writer lock is held
+// written; it is never held during a file write. It is priority-inheriting,
+// since the real-time CANopen thread queues parameter writes too. One writer lock is held
 // from the take of an entry to the end of its store, and by every direct
 // store, so that two stores of one word never overtake each other.
 //
@@ -22,6 +23,7 @@
 // CheckStackCountDelay first, so that no queued change is lost.
 
 #include "Application/Regler/Def.h"
+#include "platform/PiMutex.h"
 
 #include <QMutex>
 
@@ -32,7 +34,7 @@ struct StEAStore {
 
 constexpr int EA_STACK_SLOTS = 400;
 
-extern QMutex mutexPusPopStack;
+extern platform::PiMutex mutexPusPopStack;
 
 // Both positions to slot 0, count 0. Controller initialisation, before
 // anything is queued.
