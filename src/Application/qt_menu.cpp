@@ -1,13 +1,18 @@
 #include "Application/qt_menu.h"
 
+#include "Application/Anzeigen/AnzeigeAlarmLog.h"
+#include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeGraph2.h"
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
+#include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeProgramm.h"
+#include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "global.h"
 

@@ -129,6 +129,42 @@ QImage XvfbEinheit::Bildschirm() const
     return QImage(datei).convertToFormat(QImage::Format_RGB32);
 }
 
+QImage XvfbEinheit::WarteAufBild(int ms, const std::function<bool(const QImage &)> &bedingung) const
+{
+    const qint64 bis = jetzt() + ms;
+    do {
+        const QImage img = Bildschirm();
+        if (!img.isNull() && bedingung(img))
+            return img;
+        QThread::msleep(100);
+    } while (jetzt() < bis && LaeuftEinheit());
+    return QImage();
+}
+
+bool XvfbEinheit::WarteBis(int ms, const std::function<bool()> &bedingung) const
+{
+    const qint64 bis = jetzt() + ms;
+    while (jetzt() < bis && LaeuftEinheit()) {
+        if (bedingung())
+            return true;
+        QThread::msleep(50);
+    }
+    return bedingung();
+}
+
+bool XvfbEinheit::Klick(QPoint p) const
+{
+    return XDoTool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QString XvfbEinheit::ScreenshotOrdner()
+{
+    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(o);
+    return o;
+}
+
 bool XvfbEinheit::XDoTool(const QStringList &args) const
 {
     QProcess p;

@@ -6,10 +6,12 @@
 // destructor.
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class XvfbEinheit {
@@ -33,6 +35,16 @@ public:
     // Sends one line to the simulator and returns its answer up to "ok" or
     // "error" (empty on failure).
     QByteArray Simulator(const QByteArray &befehl) const;
+    // Takes screenshots until BEDINGUNG holds for one, for at most MS ms
+    // while the unit runs; that screenshot, or a null image.
+    QImage WarteAufBild(int ms, const std::function<bool(const QImage &)> &bedingung) const;
+    // Asks BEDINGUNG every 50 ms for at most MS ms while the unit runs; its
+    // last answer.
+    bool WarteBis(int ms, const std::function<bool()> &bedingung) const;
+    // One click of the left button at screen point P.
+    bool Klick(QPoint p) const;
+    // The folder for screenshots under the build folder (made when missing).
+    static QString ScreenshotOrdner();
     // Resident memory of the unit in KiB (0 when unknown).
     long RssKiB() const;
     // Milliseconds since the unit was started.
