@@ -26,7 +26,10 @@
 // The reference tuning lives here only; the unit never runs it. Not a
 // test: run the Release build by hand.
 //
-//   control [minutes per step]     (default 40)
+//   control [minutes per step [plant]]
+//
+// minutes default to 40; plant is "heatpath" or "lumped" for one plant
+// alone (both by default), so the two can run side by side.
 
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
@@ -276,8 +279,15 @@ int main(int argc, char **argv)
     const sim::PlantParameters verzoegert;
     sim::PlantParameters klumpen;
     klumpen.heatPath.lumped = 1.0;
+    const std::string welche = argc > 2 ? argv[2] : "";
+    if (!welche.empty() && welche != "heatpath" && welche != "lumped") {
+        std::fprintf(stderr, "usage: control [minutes per step [heatpath|lumped]]\n");
+        return 2;
+    }
     std::printf("%g minutes per step; settling into +-0.5 K; switch-ons per step\n", minuten);
-    Anlage("Plant with heater element, flow line and well (default)", verzoegert, minuten);
-    Anlage("Single water lump", klumpen, minuten);
+    if (welche != "lumped")
+        Anlage("Plant with heater element, flow line and well (default)", verzoegert, minuten);
+    if (welche != "heatpath")
+        Anlage("Single water lump", klumpen, minuten);
     return 0;
 }
