@@ -37,6 +37,15 @@ bool WVAktiv(eAlarmWVIndex al, int zone) { return AlVarWV[al][zone + 1].AlarmGes
 
 int WVZaehler(eAlarmWVIndex al, int zone) { return AlVarWV[al][zone + 1].i16TimeZaehler; }
 
+void SetzeWVAlarm(eAlarmWVIndex al, int zone, bool aktiv) { AlVarWV[al][zone + 1].AlarmGesetzt = aktiv ? 1 : 0; }
+
+void LoescheWVAlarme()
+{
+    for (auto &zeile : AlVarWV)
+        for (auto &a : zeile)
+            a.AlarmGesetzt = 0;
+}
+
 void PasseVerteilerAnSimulatorAn()
 {
     const struct {

@@ -37,6 +37,10 @@ T_INTEGER32 Para(T_INTEGER16 index, T_INTEGER16 zone = 0);
 bool WVAktiv(eAlarmWVIndex al, int zone);
 // Its delay count (raising calls while not yet active).
 int WVZaehler(eAlarmWVIndex al, int zone);
+// Sets or clears it at once, without the alarm log.
+void SetzeWVAlarm(eAlarmWVIndex al, int zone, bool aktiv = true);
+// Clears every distributor alarm state at once.
+void LoescheWVAlarme();
 
 // The unit's distributor sensor settings as the simulator's boards come
 // from the factory: Pt100 circuit and inlet temperatures, 4-20 mA flows of
