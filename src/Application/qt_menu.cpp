@@ -7,6 +7,7 @@
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;

@@ -44,7 +44,6 @@ private:
 
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeInfo, 4)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeImportExport, 9)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
