@@ -9,6 +9,7 @@
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"

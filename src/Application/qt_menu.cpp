@@ -8,6 +8,7 @@
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;
