@@ -7,6 +7,7 @@
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
+#include "Application/Anzeigen/AnzeigeWVService.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "global.h"

@@ -54,7 +54,6 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGraph, 18)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
 // The guided diagnosis; the factory sets the run mode and starts it.
 class AnzeigeDiagnose : public AnzeigeVorschau {
