@@ -139,7 +139,8 @@ void KreislaufButton::paintEvent(QPaintEvent *)
 AnzeigeWasserVerteilerKreislauf::AnzeigeWasserVerteilerKreislauf(QWidget *parent) : QDialog(parent), Meldung(this)
 {
     resize(800, 380);
-    setStyleSheet(QStringLiteral("background-color: #e3e3e3;"));
+    // The screen's background only: the labels over the pipes stay clear.
+    setStyleSheet(QStringLiteral("QDialog { background-color: #e3e3e3; }"));
     iExp = i8Fkt_GetScanExp(SOLLWERT_AKT);
     iExpDruck = i8Fkt_GetScanExp(ISTWERT_DRUCK_VL);
     tmpMenuEntry = &MenuWasserVerteilerKreislauf.pMenuItems[0];
