@@ -32,29 +32,6 @@ const QColor ROT(208, 52, 44);
 // Probe points inside the key faces, clear of their glyphs.
 const QPoint HOME(20, 51), ALARM(380, 51), EINAUS(706, 55);
 
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
-
-// Waits (bounded) until BEDINGUNG holds for a screenshot; returns that one.
-QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
-}
-
-bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
-
 TEST(Bedienung, NavigationBarStartPageOnKeyAndAlarmBlinkUnderXvfb)
 {
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
@@ -134,14 +111,6 @@ const QColor TASTE(80, 150, 200);      // keypad key
 const QColor BOX(1, 1, 1);             // message box
 const QColor HINTER(227, 227, 227);    // list and editor background
 
-// Screen point of content point (X, Y).
-QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
-
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
-
 // Centre of list tile M (0..5) and of keypad key (x, y) at 64 px.
 QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
 QPoint Taste(int x, int y) { return Inhalt(396 + x + 32, 5 + y + 32); }
@@ -189,17 +158,6 @@ QVector<quint16> Tripel(const XvfbEinheit &e, eParameterTabelle p)
     for (int i = 0; i < 3 && 2 * (w + i) + 1 < b.size(); ++i)
         t.append(quint16(quint8(b[2 * (w + i)]) | (quint8(b[2 * (w + i) + 1]) << 8)));
     return t;
-}
-
-bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
-{
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
 }
 
 TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXvfb)
@@ -341,15 +299,6 @@ QPoint TastenfeldZiffer(QPoint ort, int d)
     return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
 }
 const QPoint SOLLWERT = Inhalt(380, 175), PLUS = Inhalt(495, 175), RECHTS = Inhalt(617 + 89, 328 + 25);
-
-bool WarteAufLeiste(const XvfbEinheit &e)
-{
-    if (Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull())
-        return false;
-    while (e.LaufzeitMs() < 6000)
-        QThread::msleep(50);
-    return true;
-}
 
 TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
 {

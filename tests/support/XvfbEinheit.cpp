@@ -56,13 +56,27 @@ bool XvfbEinheit::Starte()
     sim_ = std::make_unique<QProcess>();
     sim_->setProcessChannelMode(QProcess::MergedChannels);
     sim_->setStandardOutputFile(root_.path() + QStringLiteral("/sim.log"));
-    sim_->start(bau_ + QStringLiteral("/bin/unit-sim"), {QStringLiteral("--root"), root_.path()});
+    QStringList simArgs = {QStringLiteral("--root"), root_.path()};
+    if (!SimKonfig.isEmpty()) {
+        QFile konfig(root_.path() + QStringLiteral("/sim.conf"));
+        if (!konfig.open(QIODevice::WriteOnly | QIODevice::Truncate) || konfig.write(SimKonfig.toUtf8()) < 0) {
+            Fehler = QStringLiteral("cannot write the simulator's settings");
+            return false;
+        }
+        simArgs << QStringLiteral("--config") << konfig.fileName();
+    }
+    sim_->start(bau_ + QStringLiteral("/bin/unit-sim"), simArgs);
     const QString tty = root_.path() + QStringLiteral("/dev/ttymxc1");
     const QString sock = root_.path() + QStringLiteral("/run/unit-sim.sock");
     while (!(QFileInfo(tty).isSymLink() && QFileInfo::exists(sock)) && jetzt() < bis + 10000)
         QThread::msleep(20);
     if (!QFileInfo(tty).isSymLink()) {
         Fehler = QStringLiteral("unit-sim made no ports");
+        return false;
+    }
+
+    if (VorEinheit && !VorEinheit()) {
+        Fehler = QStringLiteral("the test's peer did not start");
         return false;
     }
 
@@ -182,4 +196,55 @@ long XvfbEinheit::RssKiB() const
 QColor PixelBei(const QImage &img, int x, int y)
 {
     return img.valid(x, y) ? img.pixelColor(x, y) : QColor();
+}
+
+QString Ordner()
+{
+    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(o);
+    return o;
+}
+
+bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
+
+QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
+
+bool Klick(const XvfbEinheit &e, QPoint p)
+{
+    return e.XDoTool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                      QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
+{
+    const qint64 bis = jetzt() + ms;
+    QImage img;
+    do {
+        img = e.Bildschirm();
+        if (!img.isNull() && bedingung(img))
+            return img;
+        QThread::msleep(100);
+    } while (jetzt() < bis && e.LaeuftEinheit());
+    return QImage();
+}
+
+bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
+{
+    const qint64 bis = jetzt() + ms;
+    while (jetzt() < bis && e.LaeuftEinheit()) {
+        if (bedingung())
+            return true;
+        QThread::msleep(50);
+    }
+    return bedingung();
+}
+
+bool WarteAufLeiste(const XvfbEinheit &e)
+{
+    const QColor leiste(189, 188, 188); // the bar's background
+    if (Warte(e, 60000, [&](const QImage &i) { return Ist(i, QPoint(590, 5), leiste); }).isNull())
+        return false;
+    while (e.LaufzeitMs() < 6000)
+        QThread::msleep(50);
+    return true;
 }

@@ -5,11 +5,14 @@
 // commands through its command socket. Everything started is ended by the
 // destructor.
 
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class XvfbEinheit {
@@ -35,6 +38,12 @@ public:
     // Milliseconds since the unit was started.
     qint64 LaufzeitMs() const;
 
+    // Settings of the simulator ("key = value" lines; empty: its defaults),
+    // and what runs after the simulator is up and before the unit starts
+    // (a peer of the test's own on a port; false stops the start).
+    QString SimKonfig;
+    std::function<bool()> VorEinheit;
+
     QString Root() const { return root_.path(); }
     QString Display() const { return display_; }
     QString Fehler;
@@ -50,3 +59,22 @@ private:
 
 // Colour of the pixel at (X, Y) of IMG, or an invalid colour outside it.
 QColor PixelBei(const QImage &img, int x, int y);
+
+// ---- What the end-to-end screen tests share ----
+
+// The folder of the screenshots kept for review (<build>/screenshots).
+QString Ordner();
+// Whether pixel P of IMG has colour FARBE.
+bool Ist(const QImage &img, QPoint p, const QColor &farbe);
+// Screen point of content point (X, Y), under the 100 px navigation bar.
+QPoint Inhalt(int x, int y);
+// A real click at P.
+bool Klick(const XvfbEinheit &e, QPoint p);
+// Waits (bounded by MS) until BEDINGUNG holds for a screenshot; returns
+// that one, or a null image.
+QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung);
+// Waits (bounded by MS) until BEDINGUNG holds; its last result.
+bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung);
+// Waits until the navigation bar has replaced the logo and the unit has
+// run 6 s (the start page is shown); false when it never came.
+bool WarteAufLeiste(const XvfbEinheit &e);
