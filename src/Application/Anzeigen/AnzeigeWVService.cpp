@@ -11,6 +11,7 @@
 #include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
+#include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
 
@@ -45,13 +46,8 @@ const char *const KREIS_KOPF[7] = {"circuit",     "diff. temp.\n set", "diff. te
 
 QLabel *Zelle(QWidget *parent, int x, int y, int w, int h, int pixel)
 {
-    auto *l = new QLabel(parent);
-    l->setGeometry(x, y, w, h);
+    QLabel *l = Beschrifte(new QLabel(parent), QRect(x, y, w, h), pixel, Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background-color: #d3d5d3;"));
-    QFont &f = GemeinsameSchrift();
-    f.setPixelSize(pixel);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
     return l;
 }
 

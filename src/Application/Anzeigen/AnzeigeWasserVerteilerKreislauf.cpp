@@ -33,22 +33,11 @@ constexpr int KREIS_ABSTAND = 79;
 
 const QString DURCHFLUSS_AUS = QStringLiteral("----");
 
-QLabel *Beschrifte(QWidget *parent, const QRect &r, int pixel, Qt::Alignment ausrichtung)
-{
-    auto *l = new QLabel(parent);
-    l->setGeometry(r);
-    QFont &f = GemeinsameSchrift();
-    f.setPixelSize(pixel);
-    l->setFont(f);
-    l->setAlignment(ausrichtung);
-    return l;
-}
-
 // A pressure sits on the header as a small gauge badge; without a value
 // the badge is not shown.
 QLabel *DruckPlakette(QWidget *parent, int y)
 {
-    QLabel *l = Beschrifte(parent, QRect(85, y, 75, 20), 14, Qt::AlignCenter);
+    QLabel *l = Beschrifte(new QLabel(parent), QRect(85, y, 75, 20), 14, Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("background-color: white; color: black; border: 1px solid #7d8a96;"
                                     " border-radius: 9px;"));
     l->hide();
@@ -136,7 +125,7 @@ void KreislaufButton::paintEvent(QPaintEvent *)
 
 // ---- The page ----
 
-AnzeigeWasserVerteilerKreislauf::AnzeigeWasserVerteilerKreislauf(QWidget *parent) : QDialog(parent), Meldung(this)
+AnzeigeWasserVerteilerKreislauf::AnzeigeWasserVerteilerKreislauf(QWidget *parent) : QDialog(parent), Meldung(this, QRect(200, 270, 400, 50), DF_ZEILEN_BLANK)
 {
     resize(800, 380);
     // The screen's background only: the labels over the pipes stay clear.
@@ -157,18 +146,18 @@ AnzeigeWasserVerteilerKreislauf::AnzeigeWasserVerteilerKreislauf(QWidget *parent
     }
 
     // The labels lie over the pipes: made after them.
-    LUeberschrift = Beschrifte(this, QRect(200, 10, 400, 30), 20, Qt::AlignCenter);
+    LUeberschrift = Beschrifte(new QLabel(this), QRect(200, 10, 400, 30), 20, Qt::AlignCenter);
     LUeberschrift->setStyleSheet(QStringLiteral("color: #676767;"));
-    LVorlaufTemp = Beschrifte(this, QRect(5, 50, 60, 20), 16, Qt::AlignRight | Qt::AlignVCenter);
-    LRuecklaufTemp = Beschrifte(this, QRect(5, 85, 60, 20), 16, Qt::AlignRight | Qt::AlignVCenter);
+    LVorlaufTemp = Beschrifte(new QLabel(this), QRect(5, 50, 60, 20), 16, Qt::AlignRight | Qt::AlignVCenter);
+    LRuecklaufTemp = Beschrifte(new QLabel(this), QRect(5, 85, 60, 20), 16, Qt::AlignRight | Qt::AlignVCenter);
     LVorlaufDruck = DruckPlakette(this, 38);
     LRuecklaufDruck = DruckPlakette(this, 75);
-    LGesamtDurchfluss = Beschrifte(this, QRect(160, 38, 120, 20), 16, Qt::AlignCenter);
-    LGradCelsius = Beschrifte(this, QRect(70, 150, 20, 20), 16, Qt::AlignLeft | Qt::AlignVCenter);
+    LGesamtDurchfluss = Beschrifte(new QLabel(this), QRect(160, 38, 120, 20), 16, Qt::AlignCenter);
+    LGradCelsius = Beschrifte(new QLabel(this), QRect(70, 150, 20, 20), 16, Qt::AlignLeft | Qt::AlignVCenter);
     LGradCelsius->setText(sFkt_WVTemperaturEinheit());
-    LLiterProMin = Beschrifte(this, QRect(70, 175, 50, 20), 16, Qt::AlignLeft | Qt::AlignVCenter);
+    LLiterProMin = Beschrifte(new QLabel(this), QRect(70, 175, 50, 20), 16, Qt::AlignLeft | Qt::AlignVCenter);
     LLiterProMin->setText(sFkt_WVDurchflussEinheit());
-    Textfeld = Beschrifte(this, QRect(15, 255, 600, 75), 16, Qt::AlignCenter);
+    Textfeld = Beschrifte(new QLabel(this), QRect(15, 255, 600, 75), 16, Qt::AlignCenter);
     Textfeld->setWordWrap(true);
     Textfeld->setStyleSheet(QStringLiteral("background-color: #f3f3f3; border: 2px outset black; border-radius: 10px;"
                                            " padding: 6px;"));

@@ -27,6 +27,7 @@
 // reads no file: the texts it may show are fetched at construction.
 // GUI thread only.
 
+#include "Application/Anzeigen/StatusMeldung.h"
 #include "Application/Anzeigen/WasserVerteilerAnzeige.h"
 #include "Application/Regler/Def.h"
 #include "eDFTexte.h"
@@ -119,7 +120,7 @@ public:
     ButtonSimple *ButtonService;
     ClickButton *ButtonLinks = nullptr, *ButtonRechts = nullptr;
     LocationDots *ActDots = nullptr;
-    WVStatusMeldung Meldung;
+    StatusMeldung Meldung; // 400x50 at 200, 270
     QTimer *timer;
 
 public slots:

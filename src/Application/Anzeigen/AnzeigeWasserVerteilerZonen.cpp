@@ -50,15 +50,6 @@ QString KreisGrenze(T_INTEGER16 index, int k, int decimals)
     return GrenzText(Kreiswert(index, k), get_scan_grenze(index, T_UNSIGNED8(k), false), decimals, index);
 }
 
-// The tile's picture: white while pressed or without a state colour.
-QPixmap Kachelbild(const char *familie, eKreisStatus status, bool gedrueckt)
-{
-    static const char *const farbe[3] = {"gruen", "gelb", "rot"};
-    const bool weiss = gedrueckt || status < KREIS_GRUEN || status > KREIS_ROT;
-    return QPixmap(QStringLiteral(":images/wasserverteiler/%1_%2")
-                       .arg(QLatin1String(familie), QLatin1String(weiss ? "weiss" : farbe[status])));
-}
-
 // TEXT centred in BOX at PIXEL px, or smaller where it would not fit
 // ("G/min" in the unit box): a value is never cut.
 void Text(QPainter &p, int pixel, const QRect &box, const QString &text)
@@ -98,17 +89,15 @@ bool Neu(int value, int decimals, int &alt, int &decimalsAlt)
 
 } // namespace
 
-// ---- VerteilerKreis ----
+// ---- Tiles ----
 
-VerteilerKreis::VerteilerKreis(int x, int y, int zone, QWidget *parent)
-    : QPushButton(parent), MeineZone(std::clamp(zone, 0, 15))
+WVKachel::WVKachel(int x, int y, int w, int h, QWidget *parent) : QPushButton(parent)
 {
-    setGeometry(x, y, 198, 68);
+    setGeometry(x, y, w, h);
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QPushButton::clicked, this, &VerteilerKreis::OnButton_Alarmwerte_clicked);
 }
 
-void VerteilerKreis::SetTemperature(int value, int decimals)
+void WVKachel::SetTemperature(int value, int decimals)
 {
     if (!Neu(value, decimals, ValueAlt, DecimalsAlt))
         return;
@@ -116,7 +105,7 @@ void VerteilerKreis::SetTemperature(int value, int decimals)
     update();
 }
 
-void VerteilerKreis::SetFlow(int value, int decimals)
+void WVKachel::SetFlow(int value, int decimals)
 {
     if (!Neu(value, decimals, ValueFlowAlt, FlowDecimalsAlt))
         return;
@@ -129,13 +118,7 @@ void VerteilerKreis::SetFlow(int value, int decimals)
     update();
 }
 
-void VerteilerKreis::OnButton_Alarmwerte_clicked()
-{
-    SetAktZone(MeineZone);
-    vFkt_WVOeffneUntermenue(&MenuWasserVerteilerZonen, MeineZone, parentWidget());
-}
-
-void VerteilerKreis::mouseReleaseEvent(QMouseEvent *event)
+void WVKachel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QPushButton::mouseReleaseEvent(event);
@@ -143,12 +126,32 @@ void VerteilerKreis::mouseReleaseEvent(QMouseEvent *event)
     emit clicked();
 }
 
+void WVKachel::MaleKarte(QPainter &p, const char *familie)
+{
+    static const char *const farbe[3] = {"gruen", "gelb", "rot"};
+    const bool weiss = isDown() || KreisStatus < KREIS_GRUEN || KreisStatus > KREIS_ROT;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(0, 0, QPixmap(QStringLiteral(":images/wasserverteiler/%1_%2")
+                                   .arg(QLatin1String(familie), QLatin1String(weiss ? "weiss" : farbe[KreisStatus]))));
+    p.setPen(KreisStatus == KREIS_OFF ? GRAU : SCHWARZ);
+}
+
+VerteilerKreis::VerteilerKreis(int x, int y, int zone, QWidget *parent)
+    : WVKachel(x, y, 198, 68, parent), MeineZone(std::clamp(zone, 0, 15))
+{
+    connect(this, &QPushButton::clicked, this, &VerteilerKreis::OnButton_Alarmwerte_clicked);
+}
+
+void VerteilerKreis::OnButton_Alarmwerte_clicked()
+{
+    SetAktZone(MeineZone);
+    vFkt_WVOeffneUntermenue(&MenuWasserVerteilerZonen, MeineZone, parentWidget());
+}
+
 void VerteilerKreis::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.drawPixmap(0, 0, Kachelbild("kreis", KreisStatus, isDown()));
-    p.setPen(KreisStatus == KREIS_OFF ? GRAU : SCHWARZ);
+    MaleKarte(p, "kreis");
     Text(p, 14, Box(6, 45, 15, 34), StrDurchflussMin);
     Text(p, 14, Box(126, 165, 15, 34), StrEinheit);
     Text(p, 28, Box(46, 125, 5, 34), StrDurchfluss);
@@ -158,29 +161,7 @@ void VerteilerKreis::paintEvent(QPaintEvent *)
     Plakette(p, Box(width() - 37, width() - 8, 4, 25), QString::number(MeineZone + 1));
 }
 
-// ---- GesamtKreis ----
-
-GesamtKreis::GesamtKreis(int x, int y, QWidget *parent) : QPushButton(parent)
-{
-    setGeometry(x, y, 244, 91);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void GesamtKreis::SetTemperature(int value, int decimals)
-{
-    if (!Neu(value, decimals, ValueAlt, DecimalsAlt))
-        return;
-    StrTemperatur = sFkt_WVWert(value, decimals, IST_TEMP_IN_1);
-    update();
-}
-
-void GesamtKreis::SetFlow(int value, int decimals)
-{
-    if (!Neu(value, decimals, ValueFlowAlt, FlowDecimalsAlt))
-        return;
-    StrDurchfluss = value == FLUSS_AUS ? QStringLiteral("----") : sFkt_WVWert(value, decimals, IST_FLOW_COM_1);
-    update();
-}
+GesamtKreis::GesamtKreis(int x, int y, QWidget *parent) : WVKachel(x, y, 244, 91, parent) {}
 
 void GesamtKreis::SetPressure(int value, int decimals)
 {
@@ -190,20 +171,10 @@ void GesamtKreis::SetPressure(int value, int decimals)
     update();
 }
 
-void GesamtKreis::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QPushButton::mouseReleaseEvent(event);
-    setDown(false);
-    emit clicked();
-}
-
 void GesamtKreis::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.drawPixmap(0, 0, Kachelbild("gesamt", KreisStatus, isDown()));
-    p.setPen(KreisStatus == KREIS_OFF ? GRAU : SCHWARZ);
+    MaleKarte(p, "gesamt");
     const int w = width();
     Text(p, 14, Box(6, 55, 15, 34), StrDurchflussMin);
     Text(p, 14, Box(146, 185, 15, 34), StrEinheit);
@@ -219,7 +190,7 @@ void GesamtKreis::paintEvent(QPaintEvent *)
 
 // ---- The page ----
 
-AnzeigeWasserVerteilerZonen::AnzeigeWasserVerteilerZonen(QWidget *parent) : QDialog(parent), Meldung(this)
+AnzeigeWasserVerteilerZonen::AnzeigeWasserVerteilerZonen(QWidget *parent) : QDialog(parent), Meldung(this, QRect(200, 270, 400, 50), DF_ZEILEN_BLANK)
 {
     resize(800, 380);
     setStyleSheet(QStringLiteral("background-color: #e3e3e3;"));

@@ -24,6 +24,7 @@
 // The refresh (500 ms) draws only what changed since the last tick and
 // reads no file. GUI thread only.
 
+#include "Application/Anzeigen/StatusMeldung.h"
 #include "Application/Anzeigen/WasserVerteilerAnzeige.h"
 #include "Application/Regler/Def.h"
 
@@ -33,6 +34,7 @@
 
 class ClickButton;
 class LocationDots;
+class QPainter;
 class QTimer;
 struct sMenuItem;
 
@@ -43,63 +45,66 @@ struct sMenuItem;
 // GUI thread only.
 extern bool GlobalToggle;
 
-// The tile of circuit MeineZone (0..15). Releasing the mouse on it emits
-// clicked, which opens the circuit's alarm limits.
-class VerteilerKreis : public QPushButton {
+// What the circuit tiles and the common tile share: the state colour, the
+// value texts (formatted and painted only when a value changed), the tile
+// picture, and clicked on every release of the mouse.
+class WVKachel : public QPushButton {
     Q_OBJECT
 public:
-    VerteilerKreis(int x, int y, int zone, QWidget *parent);
+    WVKachel(int x, int y, int w, int h, QWidget *parent);
 
-    // Show VALUE with DECIMALS decimals; only a changed value is formatted
-    // and painted. SetFlow: -77 shows "----", -78 nothing.
+    // Show VALUE with DECIMALS decimals. SetFlow: -77 shows "----", -78
+    // nothing.
     void SetTemperature(int value, int decimals);
     void SetFlow(int value, int decimals);
 
-    int MeineZone;
     eKreisStatus KreisStatus = KREIS_GRUEN;
     eKreisStatus KreisStatusAlt = KREIS_NIX;
     QString StrDurchfluss, StrDurchflussMin, StrEinheit, StrTemperatur, StrMin, StrMax;
     int ValueAlt = -777;
     int ValueFlowAlt = -777;
 
-public slots:
-    void OnButton_Alarmwerte_clicked();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Starts the painting: the picture of FAMILIE ("kreis", "gesamt") by
+    // state (white while pressed) and the pen of the texts.
+    void MaleKarte(QPainter &p, const char *familie);
 
 private:
     int DecimalsAlt = -1;
     int FlowDecimalsAlt = -1;
 };
 
-// The common tile of the board shown: inlet temperature, total flow and
-// inlet pressure with their limits.
-class GesamtKreis : public QPushButton {
+// The tile of circuit MeineZone (0..15), 198x68; it opens the circuit's
+// alarm limits.
+class VerteilerKreis : public WVKachel {
+    Q_OBJECT
+public:
+    VerteilerKreis(int x, int y, int zone, QWidget *parent);
+    int MeineZone;
+
+public slots:
+    void OnButton_Alarmwerte_clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The common tile of the board shown, 244x91: inlet temperature, total
+// flow and inlet pressure with their limits.
+class GesamtKreis : public WVKachel {
     Q_OBJECT
 public:
     GesamtKreis(int x, int y, QWidget *parent);
-
-    void SetTemperature(int value, int decimals);
-    void SetFlow(int value, int decimals); // -77 shows "----"
     void SetPressure(int value, int decimals);
 
-    eKreisStatus KreisStatus = KREIS_GRUEN;
-    eKreisStatus KreisStatusAlt = KREIS_NIX;
-    QString StrTemperatur, StrDurchfluss, StrDruck, StrDurchflussMin, StrEinheit, StrDruckMin, StrDruckMax, StrMin,
-        StrMax;
-    int ValueAlt = -777;
-    int ValueFlowAlt = -777;
+    QString StrDruck, StrDruckMin, StrDruckMax;
     int ValueDruckAlt = -777;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    int DecimalsAlt = -1;
-    int FlowDecimalsAlt = -1;
     int DruckDecimalsAlt = -1;
 };
 
@@ -131,7 +136,7 @@ public:
     ClickButton *ButtonSave, *ButtonEco, *ButtonFreeze;
     ClickButton *ButtonRechts = nullptr;
     LocationDots *ActDots = nullptr;
-    WVStatusMeldung Meldung;
+    StatusMeldung Meldung; // 400x50 at 200, 270
     QTimer *timerVerteilerKreislauf;
 
 public slots:

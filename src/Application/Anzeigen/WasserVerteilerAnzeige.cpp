@@ -3,13 +3,11 @@
 #include "Application/Anzeigen/WasserVerteilerAnzeige.h"
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
-#include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Anzeigen/ParameterSperre.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterVorhanden.h"
-#include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
@@ -172,30 +170,6 @@ ButtonSimple *WVGraueTaste(int x, int y, int w, int h, const QString &text, int 
     t->StatusEcke = 15;
     t->setText(text);
     return t;
-}
-
-WVStatusMeldung::WVStatusMeldung(QWidget *screen)
-{
-    MeldungFenster = new ButtonSimple(200, 270, 400, 50, screen);
-    MeldungFenster->ButtonFarbe = QColor(Qt::red);
-    MeldungFenster->ButtonFontSize = 20;
-    MeldungFenster->StatusEcke = 15;
-    MeldungFenster->hide();
-    Texte.insert(T001_Leertext, QString());
-    for (eDFTexte t : MeldungsTexte())
-        Texte.insert(t, sFkt_DfText(t, DF_ZEILEN_BLANK));
-}
-
-void WVStatusMeldung::Setze()
-{
-    Meldungstext = CheckForMeldung();
-    const bool blink = blink_flag.load();
-    if (Meldungstext == MeldungstextAlt && (Meldungstext == T001_Leertext || blink == blink_flagAlt))
-        return;
-    MeldungstextAlt = Meldungstext;
-    blink_flagAlt = blink;
-    MeldungFenster->setText(Texte.value(Meldungstext));
-    MeldungFenster->setVisible(Meldungstext != T001_Leertext && !blink);
 }
 
 bool bFkt_IstwerteAlsGrenzwerte()

@@ -22,7 +22,6 @@
 #include "Application/Regler/Def.h"
 #include "eDFTexte.h"
 
-#include <QHash>
 #include <QString>
 
 class ButtonSimple;
@@ -92,25 +91,6 @@ void WVZeigeFreeze(ClickButton *taste, bool eingefroren);
 // The painted key "Service" of the circuits page and the keys of the
 // service screen: dark grey, white text.
 ButtonSimple *WVGraueTaste(int x, int y, int w, int h, const QString &text, int pixel, QWidget *parent);
-
-// The red status message window (400x50 at 200, 270) and its refresh: the
-// most important status message (CheckForMeldung) blinks with blink_flag;
-// the window is changed only when the message or, while there is one, the
-// phase changed since the last call. The texts are fetched from the
-// language file once, at construction, never on a tick.
-class WVStatusMeldung {
-public:
-    explicit WVStatusMeldung(QWidget *screen);
-    void Setze();
-
-    ButtonSimple *MeldungFenster;
-    eDFTexte Meldungstext = T001_Leertext;
-    int MeldungstextAlt = -1; // -1: not drawn yet
-    bool blink_flagAlt = false;
-
-private:
-    QHash<int, QString> Texte;
-};
 
 // "Save the current values as alarm limits": refused (with its message)
 // while ALARM_TEMP_CIR_MIN_X may not be changed (key lock, remote
