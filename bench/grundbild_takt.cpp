@@ -9,55 +9,29 @@
 
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Menu.h"
-#include "Application/PC/DataFlash.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
-#include "Application/qt_menu.h"
-#include "global.h"
-#include "platform/DevicePath.h"
-#include "support/HostRoot.h"
-#include "support/ParameterUmgebung.h"
+#include "BildschirmTakt.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
 void setze(T_INTEGER16 index, T_INTEGER32 wert) { put_parameter(index, 0, T_INTEGER16(wert), NUR_RAM, FALSE); }
-
-void Drucke(const char *was, std::vector<double> &us)
-{
-    std::sort(us.begin(), us.end());
-    auto q = [&](double p) { return us[std::min(us.size() - 1, size_t(p * double(us.size())))]; };
-    std::printf("%-28s p50 %6.0f us   p99 %6.0f us   max %6.0f us\n", was, q(0.50), q(0.99), us.back());
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const int anzahl = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
-    HostRoot root;
-    QDir().mkpath(platform::applicationDir());
-    QFile::copy(QStringLiteral("data/DataFlash.bin"), platform::applicationDir() + QStringLiteral("/DataFlash.bin"));
-    PC_InitDataFlash();
-    i32Fkt_InitSprachen(0);
-    SetzeParameterZurueck();
-    MenuWorker = new QtMenue();
+    BildschirmTakt bench;
 
     rz[0].status_betriebsart = rz[0].status_betriebsart.load() | KONF_DURCHFLUSS_ANZEIGE | KONF_RUECKLAUF
                                | KONF_DRUCK_ANZEIGE | KONF_EXT_FUEHLER | KONF_FILM | KONF_TEMPERIERGERAET;
@@ -69,38 +43,21 @@ int main(int argc, char **argv)
     ses_ein_flag = true;
     AlVar[AL_IO_BOARD].AlarmGesetzt = 1; // "IO board fault" blinks in the message window
 
-    QWidget fenster;
-    fenster.resize(800, 480);
     AktMenu = &MenuIstwerte;
     auto *g = new AnzeigeGrundbild();
-    g->setParent(&fenster);
-    g->setGeometry(0, 100, 800, 380);
-    g->timer->stop(); // the ticks are driven here
-    fenster.show();
-    QApplication::processEvents();
+    bench.Zeige(g, g->timer);
 
-    std::vector<double> tick, mitMalen;
-    tick.reserve(size_t(anzahl));
-    mitMalen.reserve(size_t(anzahl));
-    QElapsedTimer t;
-    for (int i = 0; i < anzahl; ++i) {
-        blink_flag = (i & 1) != 0;
-        blink2_flag = (i & 2) != 0;
-        setze(ISTWERT, 600 + i % 7);
-        setze(ISTWERT_DURCHFLUSS, 200 + i % 13);
-        setze(ISTWERT_RUECKLAUF, 550 + i % 5);
-        setze(ISTWERT_DRUCK_VL, 30 + i % 3);
-        setze(Y_AKT, i % 100);
-        t.start();
-        g->on_timer();
-        const double nurTick = double(t.nsecsElapsed()) / 1000.0;
-        QApplication::processEvents();
-        mitMalen.push_back(double(t.nsecsElapsed()) / 1000.0);
-        tick.push_back(nurTick);
-    }
-    std::printf("home screen refresh: %d ticks on %s, every dial fitted, message blinking\n", anzahl,
-                qPrintable(QGuiApplication::platformName()));
-    Drucke("tick (on_timer)", tick);
-    Drucke("tick and painting", mitMalen);
+    BildschirmTakt::Miss(
+        anzahl,
+        [](int i) {
+            blink_flag = (i & 1) != 0;
+            blink2_flag = (i & 2) != 0;
+            setze(ISTWERT, 600 + i % 7);
+            setze(ISTWERT_DURCHFLUSS, 200 + i % 13);
+            setze(ISTWERT_RUECKLAUF, 550 + i % 5);
+            setze(ISTWERT_DRUCK_VL, 30 + i % 3);
+            setze(Y_AKT, i % 100);
+        },
+        [g] { g->on_timer(); }, "home screen refresh, every dial fitted, message blinking");
     return 0;
 }

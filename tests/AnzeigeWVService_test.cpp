@@ -27,7 +27,7 @@ class Service : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Konfig(4);
+        KonfiguriereVerteilerAnzeige(4);
         SetzePara(MODUS_WV, 2);
         SetzePara(EN_MOTOR_VALVE, 1);
         SetzePara(EN_PRESS_IN, 1);
@@ -52,15 +52,6 @@ protected:
         Ist_Press_In_1_C = 0;
         Ist_Press_Out_1_C = 0;
         T_CYCLE_REG_DT_Zaehler = 0;
-    }
-    // GER_KONF_QVM_WQX with whole degrees, flows in tenths and pressures
-    // with one decimal.
-    static void Konfig(int geraet)
-    {
-        KonfiguriereVerteiler(T_INTEGER16(geraet));
-        rz[0].mb_exp = 0;
-        rz[0].durchfluss_mb_exp = 1;
-        rz[0].druck_mb_exp = 1;
     }
     AnzeigeWVService *Zeige() { return b.Zeige<AnzeigeWVService>(MenuAnzeigeWVService); }
     static void Schlitze(AnzeigeWVService *s, int n)
@@ -170,7 +161,7 @@ TEST_F(Service, UnitsFollowTheUnitsParameters)
 
 TEST_F(Service, OneBoardHidesTheBoardKey)
 {
-    Konfig(3);
+    KonfiguriereVerteilerAnzeige(3);
     auto *s = Zeige();
     EXPECT_TRUE(s->ButBoard_1_2->isHidden());
     EXPECT_EQ(s->Distri[0][2]->text(), QStringLiteral("board 1"));

@@ -36,42 +36,18 @@ const QString STRICHE = QStringLiteral("----");
 // Left end of circuit n's pipe piece on the page.
 int RohrX(int n) { return 123 + 79 * n; }
 
-void Ruhe()
-{
-    LoescheWVAlarme();
-    ses_ein_flag = true;
-    blink_flag = false;
-    for (auto &f : wv_df_blink_flag)
-        f = false;
-    TextTextfeld = T001_Leertext;
-    GlobalToggle = false;
-}
-
 class Kreislauf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Ruhe();
-        Konfig(4); // both boards, no unit
+        VerteilerAnzeigeRuhe();
+        KonfiguriereVerteilerAnzeige(4); // both boards, no unit
         if (!Bezeichnung)
             Bezeichnung = new UserTexte();
         Bezeichnung->LadeUserTexte(); // "Kreis 1" ... "Verteiler 2"
-        for (int k = 0; k < 16; ++k) {
-            SetzePara(IST_TEMP_CIR_X, 40 + k, k);
-            SetzePara(IST_FLOW_X, 100 + k, k);
-            SetzePara(Y_AKT_X, 500 + k, k);
-        }
+        SetzeKreiswerte();
     }
-    void TearDown() override { Ruhe(); }
-    // GER_KONF_QVM_WQX, with whole degrees, flows in whole units and
-    // pressures with one decimal.
-    static void Konfig(int geraet)
-    {
-        KonfiguriereVerteiler(T_INTEGER16(geraet));
-        rz[0].mb_exp = 0;
-        rz[0].durchfluss_mb_exp = 0;
-        rz[0].druck_mb_exp = 1;
-    }
+    void TearDown() override { VerteilerAnzeigeRuhe(); }
     AnzeigeWasserVerteilerKreislauf *Zeige() { return b.Zeige<AnzeigeWasserVerteilerKreislauf>(MenuWasserVerteilerKreislauf); }
     static void Takte(AnzeigeWasserVerteilerKreislauf *s, int n)
     {
@@ -128,10 +104,10 @@ TEST_F(Kreislauf, WidgetsSitAtTheirPlacesWithTheirPictures)
     EXPECT_EQ(bild.pixelColor(560, 5), QColor(227, 227, 227)) << "the screen's background";
     EXPECT_EQ(s->ButKreis[3]->text(), Label(3));
     EXPECT_EQ(s->ButKreis[3]->TemperatureValue, QStringLiteral("43"));
-    EXPECT_EQ(s->ButKreis[3]->FlowValue, QStringLiteral("103"));
+    EXPECT_EQ(s->ButKreis[3]->FlowValue, QStringLiteral("10.3"));
 
     // With the unit itself: the page between overview and home.
-    Konfig(2);
+    KonfiguriereVerteilerAnzeige(2);
     s = Zeige();
     EXPECT_FALSE(s->ButtonRechts->isHidden());
     EXPECT_EQ(s->ActDots->Value, 2);
@@ -140,7 +116,7 @@ TEST_F(Kreislauf, WidgetsSitAtTheirPlacesWithTheirPictures)
 
 TEST_F(Kreislauf, ShowsTheBoardsCircuitsAndEndsWithTheEndPiece)
 {
-    Konfig(3); // board 1 alone
+    KonfiguriereVerteilerAnzeige(3); // board 1 alone
     for (int anzahl : {2, 5, 8}) {
         SetzePara(QUANT_CIRCUITS_1, anzahl);
         auto *s = Zeige();
@@ -172,7 +148,7 @@ TEST_F(Kreislauf, ShowsTheBoardsCircuitsAndEndsWithTheEndPiece)
 
 TEST_F(Kreislauf, OneBoardNeitherFreezesNorChanges)
 {
-    Konfig(3);
+    KonfiguriereVerteilerAnzeige(3);
     auto *s = Zeige();
     EXPECT_FALSE(s->ButtonFreeze->isEnabled());
     EXPECT_TRUE(ZeigtBild(::Bild(s->ButtonFreeze), QPoint(0, 0), QStringLiteral(":images/wasserverteiler/FreezeDisabled")));
@@ -229,17 +205,16 @@ TEST_F(Kreislauf, FlowTextsFollowTheUnitAndTheFlowLowFlag)
         blink_flag = phase;
         Takte(s, 1);
         blinken << s->ButKreis[2]->FlowValue;
-        EXPECT_EQ(s->ButKreis[1]->FlowValue, QStringLiteral("101"));
+        EXPECT_EQ(s->ButKreis[1]->FlowValue, QStringLiteral("10.1"));
     }
     EXPECT_EQ(blinken, QStringList({STRICHE, QString(), STRICHE, QString()}));
-    EXPECT_EQ(s->LGesamtDurchfluss->text(), QStringLiteral("\u03A3 842\u202Fl/min"));
+    EXPECT_EQ(s->LGesamtDurchfluss->text(), QStringLiteral("\u03A3 84.2\u202Fl/min"));
 }
 
 TEST_F(Kreislauf, MotorValvesShowTheValveOpeningEveryOtherFiveSeconds)
 {
-    Konfig(3);
+    KonfiguriereVerteilerAnzeige(3);
     SetzePara(EN_MOTOR_VALVE, 1);
-    rz[0].durchfluss_mb_exp = 1;
     auto *s = Zeige();
     EXPECT_EQ(s->ButKreis[4]->FlowValue, QStringLiteral("10.4"));
     Takte(s, 9);
@@ -276,7 +251,7 @@ TEST_F(Kreislauf, PipesTakeTheColourOfTheirCircuitsAlarms)
 
 TEST_F(Kreislauf, InletValuesAndPressuresShowOnlyRealReadings)
 {
-    Konfig(2); // with the unit: its return sensor and pressure
+    KonfiguriereVerteilerAnzeige(2); // with the unit: its return sensor and pressure
     SetzePara(EN_TEMP_IN, 1);
     SetzePara(IST_TEMP_IN_1, 45);
     SetzePara(IST_TEMP_IN_2, 47);
@@ -316,7 +291,7 @@ TEST_F(Kreislauf, ControlMessageAppearsWhileTheControlHasOne)
 
 TEST_F(Kreislauf, KeysOpenFlowControlServiceOverviewAndHome)
 {
-    Konfig(2);
+    KonfiguriereVerteilerAnzeige(2);
     auto *s = Zeige();
     s->ButtonEco->click();
     EXPECT_EQ(AktMenu, &MenuWVDurchflussRegelung);
@@ -356,8 +331,7 @@ TEST_F(Kreislauf, FinishedLookInGermanAndEnglish)
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         Bezeichnung->LadeUserTexte();
         for (int geraet : {3, 4}) {
-            Konfig(geraet);
-            rz[0].durchfluss_mb_exp = 1;
+            KonfiguriereVerteilerAnzeige(T_INTEGER16(geraet));
             auto *s = Zeige();
             Takte(s, 1);
             Bildschirm::Foto(s, QStringLiteral("wv_kreislauf_%1_%2").arg(sprache ? "en" : "de").arg(geraet == 3 ? 1 : 2));

@@ -28,16 +28,6 @@ namespace {
 
 const QString STRICHE = QStringLiteral("----");
 
-void Ruhe()
-{
-    LoescheWVAlarme();
-    ses_ein_flag = true;
-    blink_flag = false;
-    for (auto &f : wv_df_blink_flag)
-        f = false;
-    GlobalToggle = false;
-}
-
 // Whether the tile at ORT of the page shows the tile picture NAME: the
 // band along its bottom, where no text lies, as the picture has it.
 bool ZeigtKachel(const QImage &bild, QPoint ort, const char *name)
@@ -54,25 +44,11 @@ class Zonen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Ruhe();
-        Konfig(4);
-        for (int k = 0; k < 16; ++k) {
-            SetzePara(IST_TEMP_CIR_X, 40 + k, k);
-            SetzePara(IST_FLOW_X, 100 + k, k);
-            SetzePara(Y_AKT_X, 500 + k, k);
-            for (T_INTEGER16 g : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X, ALARM_FLOW_CIR_MIN_X})
-                SetzePara(g, get_scan_grenze(g, T_UNSIGNED8(k), false), k);
-        }
+        VerteilerAnzeigeRuhe();
+        KonfiguriereVerteilerAnzeige(4);
+        SetzeKreiswerte();
     }
-    void TearDown() override { Ruhe(); }
-    // GER_KONF_QVM_WQX with whole degrees and flows in tenths.
-    static void Konfig(int geraet)
-    {
-        KonfiguriereVerteiler(T_INTEGER16(geraet));
-        rz[0].mb_exp = 0;
-        rz[0].durchfluss_mb_exp = 1;
-        rz[0].druck_mb_exp = 1;
-    }
+    void TearDown() override { VerteilerAnzeigeRuhe(); }
     AnzeigeWasserVerteilerZonen *Zeige() { return b.Zeige<AnzeigeWasserVerteilerZonen>(MenuWasserVerteilerZonen); }
     static void Takte(AnzeigeWasserVerteilerZonen *s, int n)
     {
@@ -84,7 +60,7 @@ protected:
 
 TEST_F(Zonen, TilesOfTheExistingCircuitsSitInFourRows)
 {
-    Konfig(3); // board 1 alone
+    KonfiguriereVerteilerAnzeige(3); // board 1 alone
     SetzePara(QUANT_CIRCUITS_1, 6);
     auto *s = Zeige();
     ASSERT_NE(s, nullptr);
