@@ -3,8 +3,8 @@
 // colour of a circuit and of a board, the view changes of their 500 ms
 // refresh (flows and valve openings every 5 s with motor valves, the two
 // boards every 10 s unless frozen), the keys of their lower right corner,
-// the blinking status message, the unit texts, and "save the current
-// values as alarm limits".
+// the unit texts, and "save the current values as alarm limits". (Their
+// status message window: StatusMeldung.h.)
 //
 // State colours from the distributor alarms of a circuit k (column k + 1 of
 // AlVarWV) or of board b (column b + 1):
