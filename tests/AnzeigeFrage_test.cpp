@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -143,6 +145,40 @@ TEST_F(Frage, RefusedOutsideTheGuiThread)
     t.join();
     EXPECT_EQ(antwort, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Frage, WorkerThreadWaitsForTheAnswerTheGuiThreadGets)
+{
+    for (const bool rechts : {true, false}) {
+        std::atomic<int> antwort{-1};
+        std::atomic<bool> fertig{false};
+        // The box opens in this thread, in the nested loop of CreateFrage;
+        // the worker waits meanwhile.
+        QString haupt;
+        int vorDerTaste = 0;
+        QTimer bediener;
+        QObject::connect(&bediener, &QTimer::timeout, [&] {
+            if (auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget())) {
+                haupt = frage->LabelHauptText->text();
+                vorDerTaste = antwort.load();
+                QTest::mouseClick(rechts ? frage->ButtonRight : frage->ButtonLeft, Qt::LeftButton);
+            }
+        });
+        bediener.start(5);
+        std::thread t([&] {
+            antwort = CreateFrageWartend(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false,
+                                         QStringLiteral("7"));
+            fertig = true;
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!fertig && uhr.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        t.join();
+        EXPECT_EQ(haupt, QStringLiteral("Wert 7 von 7 speichern?"));
+        EXPECT_EQ(vorDerTaste, -1) << "no answer before the key";
+        EXPECT_EQ(antwort.load(), rechts ? 1 : 0);
+    }
 }
 
 } // namespace

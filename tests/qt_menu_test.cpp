@@ -2,6 +2,8 @@
 // of the main window, the previous screen deleted on the next event-loop pass.
 
 #include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigeGraph.h"
+#include "Application/Anzeigen/AnzeigeGraph2.h"
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"

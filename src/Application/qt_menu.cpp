@@ -1,6 +1,8 @@
 #include "Application/qt_menu.h"
 
 #include "Application/Anzeigen/AnzeigeExpert.h"
+#include "Application/Anzeigen/AnzeigeGraph.h"
+#include "Application/Anzeigen/AnzeigeGraph2.h"
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"

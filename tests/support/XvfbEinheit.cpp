@@ -114,6 +114,13 @@ void XvfbEinheit::Stoppe()
 
 bool XvfbEinheit::LaeuftEinheit() const { return einheit_ && einheit_->state() == QProcess::Running; }
 
+int XvfbEinheit::WarteAufEnde(int ms)
+{
+    if (!einheit_ || (einheit_->state() != QProcess::NotRunning && !einheit_->waitForFinished(ms)))
+        return -1;
+    return einheit_->exitStatus() == QProcess::NormalExit ? einheit_->exitCode() : -1;
+}
+
 qint64 XvfbEinheit::LaufzeitMs() const { return jetzt() - startMs_; }
 
 QString XvfbEinheit::EinheitLog() const

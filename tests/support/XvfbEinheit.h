@@ -25,6 +25,9 @@ public:
     bool Starte();
     void Stoppe();
     bool LaeuftEinheit() const;
+    // Waits at most MS for the unit to end; its exit status, or -1 while it
+    // still runs or when it crashed.
+    int WarteAufEnde(int ms);
 
     // The whole screen now (800x480); a null image when it cannot be taken.
     QImage Bildschirm() const;

@@ -97,3 +97,21 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
     frage->exec();
     return frage->iReturnValue == 1 ? 1 : 0;
 }
+
+int CreateFrageWartend(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
+                       const QString &Zusatztext)
+{
+    if (!qApp) {
+        LogS(QStringLiteral("CreateFrage ohne Anwendung abgewiesen, Text %1").arg(int(MainText)));
+        return 0;
+    }
+    if (QThread::currentThread() == qApp->thread())
+        return CreateFrage(MainText, LeftText, RightText, GrossesFenster, Zusatztext);
+    int antwort = 0;
+    const bool gestellt = QMetaObject::invokeMethod(
+        qApp, [&] { antwort = CreateFrage(MainText, LeftText, RightText, GrossesFenster, Zusatztext); },
+        Qt::BlockingQueuedConnection);
+    if (!gestellt)
+        LogS(QStringLiteral("CreateFrage an den GUI-Thread nicht zugestellt, Text %1").arg(int(MainText)));
+    return gestellt ? antwort : 0;
+}

@@ -36,3 +36,12 @@ public slots:
 // else 0. Called from any other thread it shows nothing, logs and returns 0.
 int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
                 const QString &Zusatztext);
+
+// CreateFrage for a worker thread that cannot go on without the answer (the
+// software update's free-space question): the GUI thread shows the box, on
+// top of whatever dialog is open, and the calling thread waits until it is
+// answered. Same arguments and result as CreateFrage; in the GUI thread it
+// is CreateFrage itself. Without an application object it logs and
+// returns 0. The GUI thread must not wait for the caller meanwhile.
+int CreateFrageWartend(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
+                       const QString &Zusatztext);

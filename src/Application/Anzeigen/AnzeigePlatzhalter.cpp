@@ -4,6 +4,8 @@
 
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 
+#include "Application/Anzeigen/AnzeigeFirmwareUpdate.h"
+
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
@@ -54,11 +56,6 @@ const sVorschauText VorschauTexte[] = {
      "Die Einträge des Service-Logbuchs.", "The entries of the service log book."},
     {17, "Ersatzteile", "Spare parts",
      "Die Ersatzteilliste des Geräts.", "The spare-parts list of the unit."},
-    {18, "Verlauf", "Trend",
-     "Verlaufskurven von Sollwert und Istwerten über 10 Minuten bis 24 Stunden.",
-     "Trend charts of set point and actual values over 10 minutes to 24 hours."},
-    {19, "Verlauf vergrößert", "Trend enlarged",
-     "Die vergrößerte Verlaufskurve.", "The enlarged trend chart."},
         {21, "Sollwertprogramme", "Set-point programs",
      "Zehn Sollwertprogramme mit je zehn Rampenschritten.", "Ten set-point programs of ten ramp steps each."},
     {22, "Werkzeugrezepte", "Mould recipes",
@@ -131,14 +128,28 @@ void AnzeigeVorschau::paintEvent(QPaintEvent *)
     f.setPixelSize(26);
     p.setFont(f);
     p.setPen(DUNKELBLAU);
-    p.drawText(QRect(236, 78, 460, 40), Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(Titel, Qt::ElideRight, 460));
+    p.drawText(QRect(236, 78, TextBreite, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(Titel, Qt::ElideRight, TextBreite));
     p.setPen(QPen(BLAU, 2));
-    p.drawLine(236, 126, 696, 126);
+    p.drawLine(236, 126, 236 + TextBreite, 126);
 
     QFont &n = GemeinsameSchrift();
     n.setPixelSize(18);
     p.setFont(n);
     p.setPen(QColor(90, 90, 90));
-    p.drawText(QRect(236, 140, 460, 120), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Beschreibung);
+    p.drawText(QRect(236, 140, TextBreite, 120), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Beschreibung);
+}
+
+AnzeigeInfo::AnzeigeInfo(QWidget *parent) : AnzeigeVorschau(parent, INFORMATION_MENU)
+{
+    TextBreite = 380; // clear of the key
+    ButFirmwareUpdate = new ClickButton(640, 80, 84, 84, this);
+    ButFirmwareUpdate->Released_Picture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_r"));
+    ButFirmwareUpdate->ClickedPicture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_p"));
+    connect(ButFirmwareUpdate, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_Firmwareupdate_clicked);
+}
+
+void AnzeigeInfo::OnPushButton_Firmwareupdate_clicked()
+{
+    vFkt_StarteSoftwareUpdate();
 }

@@ -29,6 +29,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    int TextBreite = 460; // width of title and description from x 236
 
 private:
     int Typ;
@@ -42,7 +43,6 @@ private:
         explicit Klasse(QWidget *parent = nullptr) : AnzeigeVorschau(parent, Typ) {}                                  \
     };
 
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeInfo, 4)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeImportExport, 9)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
@@ -51,7 +51,6 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProzessWerte2, 14)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeAlarmLog, 15)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeGraph, 18)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeProgramm, 21)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 
@@ -63,10 +62,13 @@ public:
     void StarteDiagnose() {}
 };
 
-// The enlarged trend; the factory chooses the curve set and loads it.
-class AnzeigeGraph2 : public AnzeigeVorschau {
+// The service info screen, for now with its software update key only.
+class AnzeigeInfo : public AnzeigeVorschau {
+    Q_OBJECT
 public:
-    explicit AnzeigeGraph2(QWidget *parent = nullptr) : AnzeigeVorschau(parent, 19) {}
-    bool isTemperaturGraph = false;
-    void Load() {}
+    explicit AnzeigeInfo(QWidget *parent = nullptr);
+    ClickButton *ButFirmwareUpdate = nullptr; // 84x84 at (640, 80)
+
+public slots:
+    void OnPushButton_Firmwareupdate_clicked();
 };

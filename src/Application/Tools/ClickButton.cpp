@@ -2,6 +2,7 @@
 
 #include "global.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -18,13 +19,24 @@ void InitBildTaste(QPushButton *taste, int x, int y, int width, int height)
 void MaleText(QPainter &p, const QRect &feld, int pixel, const QColor &farbe, const QString &text)
 {
     QFont &f = GemeinsameSchrift();
-    f.setPixelSize(pixel);
+    f.setPixelSize(i32Fkt_PassendePixel(text, feld.width() - 8, pixel));
     p.setFont(f);
     p.setPen(farbe);
     p.drawText(feld, Qt::AlignCenter, text);
 }
 
 } // namespace
+
+int i32Fkt_PassendePixel(const QString &text, int breite, int pixel)
+{
+    QFont f = GemeinsameSchrift();
+    for (; pixel > 10; --pixel) {
+        f.setPixelSize(pixel);
+        if (QFontMetrics(f).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, text).width() <= breite)
+            break;
+    }
+    return pixel;
+}
 
 ClickButton::ClickButton(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)
 {

@@ -11,11 +11,18 @@
 #include <QPixmap>
 #include <QPushButton>
 
+// The largest pixel size from PIXEL down to 10 at which TEXT (lines as it
+// breaks them) fits BREITE px in the shared font; 10 when none does. Keys
+// and labels with live values shrink a text that would run over their
+// edges rather than cut it.
+int i32Fkt_PassendePixel(const QString &text, int breite, int pixel);
+
 // Picture key with an optional centred text.
 //   disabled: Disabled_Picture, or ClickedPicture when that is not set
 //   pressed (and isClickAble): ClickedPicture
 //   otherwise: Released_Picture
-// The text is drawn in colour at FontSize px, centred in (0, 5, w, h-5).
+// The text is drawn in colour at FontSize px (smaller when it would not fit
+// the width less 8 px), centred in (0, 5, w, h-5).
 class ClickButton : public QPushButton {
     Q_OBJECT
 public:
@@ -37,7 +44,8 @@ protected:
 
 // Picture key with a text whose colour shows an active state: active shows
 // the released picture with the text in TextFarbe, inactive the pressed
-// picture with grey text. Text at 16 px in (0, 2, w, h-8), not when disabled.
+// picture with grey text. Text at 16 px (smaller when it would not fit the
+// width less 8 px) in (0, 2, w, h-8), not when disabled.
 class ClickTextButton : public QPushButton {
     Q_OBJECT
 public:

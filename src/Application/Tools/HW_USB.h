@@ -40,7 +40,7 @@
 class HW_USB {
 public:
     HW_USB();
-    ~HW_USB();
+    virtual ~HW_USB();
     HW_USB(const HW_USB &) = delete;
     HW_USB &operator=(const HW_USB &) = delete;
 
@@ -51,7 +51,9 @@ public:
     // One detection step (storage thread, once a second): in state 0 the
     // probes are re-opened; a found device goes 0 -> 1 (mount point made)
     // -> 2 in the same step and is logged "USB auf <device> erkannt".
-    // A pulled stick is noticed by USB_check_status, not here.
+    // A pulled stick is noticed by USB_check_status, not here. Then a
+    // requested software update runs to its end (FirmwareUpdateRun), with
+    // or without a stick.
     void usb_zyklisch();
 
     // True while a usable stick is present (usb_status above 1). Any thread.
@@ -78,6 +80,88 @@ public:
     // card, else 0. The card stays mounted.
     void initSdKarte();
 
+    // ---- Software update ----
+    //
+    // An update folder is a folder (not a link) whose name matches "*.QVM",
+    // letter case ignored, in the stick's root folder or in
+    // "/home/root/qvm-ota/"; of several the first by name is taken. What it
+    // may hold and where each item goes:
+    //
+    //   | In the update folder      | Installed as                           |
+    //   |---------------------------|----------------------------------------|
+    //   | ZRP2 (required)           | /home/root/ZRP2, via ZRP2a, made +x    |
+    //   | DataFlash.bin             | /home/root/DataFlash.bin, via          |
+    //   |                           | DataFlashA.bin                         |
+    //   | Sprachen_QVM.txt          | /home/root/public/Sprachen_QVM.txt     |
+    //   | zid_node/zid.server.js,   | /home/root/zid_node/ (same names)      |
+    //   | zid_node/cleanup-logfiles.sh |                                     |
+    //   | zid_node/opcua/*.xml      | /home/root/zid_node/opcua/             |
+    //   | zid_node/config/*.json    | /home/root/zid_node/config/            |
+    //   | zid_node/node             | /home/root/zid_node/node, via nodea,   |
+    //   |                           | made +x; /usr/bin/node then removed    |
+    //   | libatomic.so.1            | /lib/libatomic.so.1, via               |
+    //   |                           | libatomic.so.1a                        |
+    //
+    // "via X": a staging copy whose MD5 must equal its source's before it is
+    // renamed into place, so that a broken copy never replaces a working
+    // file. "ZRP2" must be a non-empty ELF program for this processor.
+    // Nothing on the stick is followed through a symbolic link.
+    //
+    // Result codes (FirmWareUpdateStatus, valid while the finished flag is
+    // set):
+    //
+    //   | Code | Meaning                                                   |
+    //   |------|-----------------------------------------------------------|
+    //   | 1    | every item of the folder installed; restart to use it     |
+    //   | 2    | ZRP2 missing or no program for this unit, a staging copy  |
+    //   |      | not equal to its source, or a move, copy or chmod of an   |
+    //   |      | installed item failed (the log line names it)             |
+    //   | 3    | space short and the operator kept the companion's data:   |
+    //   |      | all but the Node.js runtime and libatomic installed       |
+    //   | 4    | no update folder (or the stick did not mount)             |
+    //
+    // Calling order (GUI thread): CheckStick or CheckOTAdir, then
+    // FirmwareUpdateStart and the progress dialog (CreateUpdateFenster),
+    // which polls IsFirmwareUpdateFinished and StatusUpdateFinished; the
+    // storage thread's next usb_zyklisch runs FirmwareUpdateRun.
+
+    // Mounts the stick (as MountStick), searches its root folder and
+    // unmounts it. UpdateOrdner := the update folder found, else "Software"
+    // when a folder of that name exists, else empty (also when the stick did
+    // not mount). GUI thread, while the modal update screens keep every
+    // other stick user away.
+    void CheckStick(QString &UpdateOrdner);
+    // The same search in "/home/root/qvm-ota/", without mounting.
+    void CheckOTAdir(QString &UpdateOrdner);
+
+    // Arms one run from "/home/root/qvm-ota/" (UpdateArt true) or from the
+    // stick (false) and clears the finished flag. GUI thread.
+    void FirmwareUpdateStart(bool UpdateArt);
+    // True once the armed run has ended. Any thread.
+    bool IsFirmwareUpdateFinished() const;
+    // The result code of the last run. Any thread; valid once finished.
+    int StatusUpdateFinished() const;
+
+    // One update run from the local folder (UpdateTyp true) or the stick,
+    // run by usb_zyklisch in the storage thread. The stick is mounted for
+    // the run and unmounted before the result is published. When the root
+    // file system has less than 101 MiB free, the operator is asked (through
+    // the GUI thread, waiting for the answer) whether the companion's data
+    // files in "/home/root/zid_node/assets/" may be deleted.
+    void FirmwareUpdateRun(bool UpdateTyp);
+
+    // MD5 of the file ZielDirectory + FileName (device paths) as 32 lower-case
+    // hex characters, read in blocks of 8192 bytes without following a
+    // link; a file that cannot be opened gives the digest of no content.
+    QByteArray BerechneChecksumme(const QString &ZielDirectory, const QString &FileName);
+
+    // Restarts the device ("/sbin/shutdown -r now"); does not return.
+    [[noreturn]] void ResetQVM();
+
+    // The pauses of the run after a failed digest check and before result 1
+    // (ms): time to read the outcome on the screen. Tests shorten them.
+    int UpdatePauseMs = 5000;
+
     // The device probes, bound to the six devices in probe order; a probe
     // counts as a found device while it is open. Storage thread only.
     QFile *usb_device1 = nullptr;
@@ -103,7 +187,19 @@ public:
     // Result of the SD-card test: 1 present and writable, 0 not.
     std::atomic<T_INTEGER16> SdCardStatus{0};
 
+protected:
+    // Copies the file QUELLE to ZIEL (device paths): the source is opened
+    // without following a link, an existing target is replaced. False (and
+    // no target left) when anything fails.
+    virtual bool bKopiereDatei(const QString &Quelle, const QString &Ziel);
+
 private:
+    void erkenneStick();
+    int i32UpdateLauf(const QString &Basis);
+    int i32Installiere(const QString &Quelle, const char *Name, const QString &Ziel);
+    bool bVerschiebe(const QString &Von, const QString &Nach);
+    bool bAusfuehrbar(const QString &Datei);
+    void pause();
     QFile *probe(int i) const;
     bool oeffneProbe(int i);
     void schliesseProbe(int i);

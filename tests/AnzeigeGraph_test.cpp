@@ -1,0 +1,397 @@
+// The trend page: legend keys by configuration and STATUS_BUTTONS, the
+// curves in their scenes, the magnifiers and their limits, grid and scale
+// bar, the enlarge keys and the way back, and the left arrow.
+
+#include "Application/Anzeigen/AnzeigeGraph.h"
+#include "Application/Anzeigen/AnzeigeGraph2.h"
+#include "Application/Menu.h"
+#include "Application/PC/EaStack.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Regler/WertText.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/Tools/KachelButton.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+#include "support/Bediener.h"
+#include "support/Bildschirm.h"
+#include "support/TrendUmgebung.h"
+
+#include <QFontMetrics>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace Trend;
+
+class Trendseite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AlleTrendFuehler();
+        put_parameter(GRAPH_RES, 0, 1, NUR_RAM, FALSE);
+        put_parameter(STATUS_BUTTONS, 0, 0x47F, NUR_RAM, FALSE);
+        ringe.FuelleAlle(600);
+    }
+    AnzeigeGraph *Zeige()
+    {
+        AktMenu = &MenuGraph;
+        MenuWorker->CreateWindowNewMenu(ANZEIGE_GRAPH, &b.fenster, 0);
+        auto *s = dynamic_cast<AnzeigeGraph *>(LastWindow);
+        s->setParent(&b.fenster);
+        return s;
+    }
+    Bildschirm b;
+    TrendRinge ringe;
+};
+
+TEST_F(Trendseite, LegendKeysShowTheirCurveLiveValueAndBit)
+{
+    put_parameter(STATUS_BUTTONS, 0, 0x311, NUR_RAM, FALSE);
+    put_parameter(SOLLWERT_AKT, 0, 600, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    const QPoint orte[7] = {{15, 230}, {207, 230}, {399, 230}, {591, 230}, {15, 280}, {207, 280}, {399, 280}};
+    for (int k = 0; k < KURVEN; ++k) {
+        SCOPED_TRACE(k);
+        ClickTextButton *t = s->CButton[k];
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->geometry(), QRect(orte[k], QSize(190, 45)));
+        EXPECT_TRUE(t->isEnabled());
+        EXPECT_EQ(t->isAktive, k == 0 || k == 4) << "bits 0x001 and 0x010";
+        EXPECT_EQ(t->Released_Picture.size(), QSize(190, 45));
+        EXPECT_EQ(t->ClickedPicture.size(), QSize(190, 45));
+        EXPECT_TRUE(t->text().startsWith(TextVon(Kurven[k].text) + QLatin1Char(' '))) << qPrintable(t->text());
+    }
+    QString wert;
+    CreateZahlenString(600, s->iExp, wert, SOLLWERT_AKT, true, TRUE);
+    EXPECT_EQ(s->CButton[0]->text(), TextVon(T039_Sollwert1_SP1) + QLatin1Char(' ') + wert);
+    EXPECT_EQ(s->CButton[7], nullptr) << "eight places, seven used";
+
+    // The live value follows at the next refresh.
+    put_parameter(SOLLWERT_AKT, 0, 650, NUR_RAM, FALSE);
+    s->Ontimer();
+    CreateZahlenString(650, s->iExp, wert, SOLLWERT_AKT, true, TRUE);
+    EXPECT_EQ(s->CButton[0]->text(), TextVon(T039_Sollwert1_SP1) + QLatin1Char(' ') + wert);
+
+    EXPECT_EQ(s->ButtonPlus->geometry(), QRect(380, 30, 38, 38));
+    EXPECT_EQ(s->ButtonMinus->geometry(), QRect(380, 90, 38, 38));
+    EXPECT_EQ(s->ButtonRaster->geometry(), QRect(380, 170, 38, 38));
+    EXPECT_EQ(s->ButtonZoomLinks->geometry(), QRect(180, 25, 38, 38));
+    EXPECT_EQ(s->ButtonZoomRechts->geometry(), QRect(580, 25, 38, 38));
+    ASSERT_NE(s->ButtonLinks, nullptr);
+    EXPECT_EQ(s->ButtonLinks->geometry(), QRect(10, 328, 178, 50));
+    EXPECT_EQ(s->ActDots->Value, 4);
+    EXPECT_EQ(s->ActDots->MaxValue, 4);
+    EXPECT_EQ(s->graphicsView->geometry(), QRect(20, 20, 350, 200));
+    EXPECT_EQ(s->graphicsView2->geometry(), QRect(430, 20, 350, 200));
+}
+
+TEST_F(Trendseite, AbsentSensorsLeaveTheirKeysEmptyAndTheirCurvesUndrawn)
+{
+    rz[0].status_betriebsart = KONF_DREIPUNKT | KONF_TEMPERIERGERAET | KONF_DRUCK_ANZEIGE;
+    put_parameter(EN_PRESSURE_VESSEL, 0, 0, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    for (int k : {1, 2, 3, 5}) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(s->CButton[k]->isEnabled()) << "inert";
+        EXPECT_TRUE(s->CButton[k]->text().isEmpty());
+        EXPECT_TRUE(s->CButton[k]->Released_Picture.isNull());
+        EXPECT_FALSE(s->CButton[k]->isHidden()) << "stays at its place";
+    }
+    EXPECT_TRUE(s->CButton[6]->isEnabled()) << "supply pressure fitted";
+    EXPECT_NE(Pfad(s->scene, KURVE_SOLLWERT), nullptr);
+    EXPECT_EQ(Pfad(s->scene, KURVE_RUECKLAUF), nullptr) << "bit set, sensor absent";
+    EXPECT_EQ(Pfad(s->scene2, KURVE_DURCHFLUSS), nullptr);
+    EXPECT_NE(Pfad(s->scene2, KURVE_DRUCK_VL), nullptr);
+    EXPECT_FALSE(Texte(s->scene2).contains(QStringLiteral("l/min"))) << "no flow axis";
+    s->CButton[1]->click();
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x47F) << "the bit stays set";
+}
+
+TEST_F(Trendseite, CurvesInTheirPensWithEndDotsOnTheirLastPoints)
+{
+    AnzeigeGraph *s = Zeige();
+    const struct {
+        eKurve k;
+        QGraphicsScene *scene;
+        int punkte, dot;
+    } kurven[] = {{KURVE_SOLLWERT, s->scene, 300, 10},        {KURVE_RUECKLAUF, s->scene, 300, 8},
+                  {KURVE_ISTWERT, s->scene, 300, 8},         {KURVE_EXTERN, s->scene, 300, 8},
+                  {KURVE_DURCHFLUSS, s->scene2, 240, 8},     {KURVE_DRUCK_VL, s->scene2, 240, 8},
+                  {KURVE_DRUCK_BEHAELTER, s->scene2, 240, 8}};
+    qreal zVorher = -1;
+    for (const auto &c : kurven) {
+        SCOPED_TRACE(c.k);
+        QGraphicsPathItem *p = Pfad(c.scene, c.k);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->pen().widthF(), Kurven[c.k].breite);
+        EXPECT_EQ(p->brush().style(), Qt::NoBrush);
+        ASSERT_EQ(p->path().elementCount(), c.punkte);
+        const QPointF letzter = p->path().elementAt(c.punkte - 1);
+        EXPECT_EQ(letzter.x(), c.punkte - 1);
+        EXPECT_EQ(p->path().elementAt(0).x, 0);
+        QGraphicsEllipseItem *d = Punkt(c.scene, c.k);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->rect().size(), QSizeF(c.dot, c.dot));
+        EXPECT_EQ(d->rect().center(), letzter);
+        if (c.scene == s->scene) {
+            // Later curves lie over earlier ones: set point, return, actual, external.
+            const qreal z = c.scene->items(Qt::AscendingOrder).indexOf(p);
+            EXPECT_GT(z, zVorher);
+            zVorher = z;
+        }
+    }
+}
+
+TEST_F(Trendseite, ALegendKeyChangesOnlyItsBitAndItsCurveAtOnce)
+{
+    AnzeigeGraph *s = Zeige();
+    ASSERT_NE(Pfad(s->scene, KURVE_SOLLWERT), nullptr);
+    s->CButton[0]->click();
+    EXPECT_FALSE(s->CButton[0]->isAktive);
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x47E);
+    EXPECT_EQ(Pfad(s->scene, KURVE_SOLLWERT), nullptr) << "gone without waiting for the refresh";
+    EXPECT_NE(Pfad(s->scene, KURVE_ISTWERT), nullptr);
+    s->CButton[6]->click();
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x43E);
+    EXPECT_EQ(Pfad(s->scene2, KURVE_DRUCK_VL), nullptr);
+    s->CButton[0]->click();
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x43F);
+    EXPECT_NE(Pfad(s->scene, KURVE_SOLLWERT), nullptr);
+    // Stored: a later visit starts with the same keys.
+    CheckStackCountDelay();
+    EXPECT_EQ(get_parameter(STATUS_BUTTONS, 0, LESE_EAROM_WERT), 0x43F);
+    Bildschirm::Aufraeumen();
+    s = Zeige();
+    EXPECT_TRUE(s->CButton[0]->isAktive);
+    EXPECT_FALSE(s->CButton[6]->isAktive);
+}
+
+TEST_F(Trendseite, MagnifiersStepTheZoomAndStopAtItsLimits)
+{
+    AnzeigeGraph *s = Zeige();
+    EXPECT_EQ(s->iZoom, 1);
+    EXPECT_EQ(s->IstWertEintrag, &ringe.ring[0]);
+    s->ButtonPlus->click();
+    EXPECT_EQ(para(GRAPH_RES), 0);
+    CheckStackCountDelay();
+    EXPECT_EQ(get_parameter(GRAPH_RES, 0, LESE_EAROM_WERT), 0) << "stored";
+    EXPECT_EQ(s->posScreen_offset, 5);
+    EXPECT_EQ(s->posTabOffset, 1);
+    s->ButtonPlus->click();
+    EXPECT_EQ(para(GRAPH_RES), 0) << "no shorter window";
+    cIstwertEintrag *erwartet[5] = {&ringe.ring[0], &ringe.ring[0], &ringe.ring[1], &ringe.ring[2], &ringe.ring[3]};
+    for (int stufe = 1; stufe <= 4; ++stufe) {
+        s->ButtonMinus->click();
+        EXPECT_EQ(para(GRAPH_RES), stufe);
+        EXPECT_EQ(s->IstWertEintrag, erwartet[stufe]);
+    }
+    s->ButtonMinus->click();
+    EXPECT_EQ(para(GRAPH_RES), 4) << "no longer window";
+    // The chart follows at the refresh: the 24-hour ring, its time labels.
+    s->Ontimer();
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("-22h")));
+}
+
+TEST_F(Trendseite, AZoomOutsideItsLimitsShowsLevel1AndStoresNothing)
+{
+    put_parameter(GRAPH_RES, 0, 7, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    s->Ontimer();
+    EXPECT_EQ(s->iZoom, 1);
+    EXPECT_EQ(s->IstWertEintrag, &ringe.ring[0]);
+    EXPECT_EQ(para(GRAPH_RES), 7);
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("-9 min")));
+    s->ButtonPlus->click();
+    EXPECT_EQ(para(GRAPH_RES), 0) << "from the level shown";
+}
+
+TEST_F(Trendseite, GridOffShowsTheScaleBarWithTheColumnsTimeSpan)
+{
+    put_parameter(STATUS_BUTTONS, 0, 0x07F, NUR_RAM, FALSE);
+    put_parameter(GRAPH_RES, 0, 0, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    EXPECT_FALSE(s->RasterEinblenden);
+    for (QGraphicsScene *sc : {s->scene, s->scene2}) {
+        const QStringList t = Texte(sc);
+        EXPECT_TRUE(t.contains(QStringLiteral("10s")));
+        EXPECT_FALSE(t.contains(QStringLiteral("-45s")));
+    }
+    s->ButtonRaster->click();
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x47F);
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("10s"))) << "changes at the next refresh";
+    s->Ontimer();
+    QStringList t = Texte(s->scene);
+    EXPECT_FALSE(t.contains(QStringLiteral("10s")));
+    for (const char *e : {"-55s", "-45s", "-35s", "-25s", "-15s", "-5s"})
+        EXPECT_TRUE(t.contains(QLatin1String(e))) << e;
+    t = Texte(s->scene2);
+    EXPECT_FALSE(t.contains(QStringLiteral("-55s"))) << "the right chart starts at the second label";
+    EXPECT_TRUE(t.contains(QStringLiteral("-45s")));
+    EXPECT_TRUE(t.contains(QStringLiteral("-5s")));
+    Bildschirm::Foto(s, QStringLiteral("trend_stufe0_raster"));
+    s->ButtonRaster->click();
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x07F);
+}
+
+TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndTooFewSamplesKeepThem)
+{
+    TrendRinge::Fuelle(ringe.ring[0], 0, TrendRinge::Verlauf);
+    AnzeigeGraph *s = Zeige();
+    s->Ontimer();
+    EXPECT_TRUE(s->scene->items().isEmpty()) << "no grid, no labels";
+    EXPECT_TRUE(s->scene2->items().isEmpty());
+    // One sample at level 1 is no point: nothing drawn, nothing broken.
+    TrendRinge::Fuelle(ringe.ring[0], 1, TrendRinge::Verlauf);
+    s->Ontimer();
+    EXPECT_TRUE(s->scene->items().isEmpty());
+    // At level 0 it is one end dot at the right edge, on the 0..400 scale.
+    s->ButtonPlus->click();
+    s->Ontimer();
+    EXPECT_EQ(s->iMinValue, 0);
+    EXPECT_EQ(s->iMaxValue, 400);
+    ASSERT_NE(Punkt(s->scene, KURVE_SOLLWERT), nullptr);
+    EXPECT_EQ(Punkt(s->scene, KURVE_SOLLWERT)->rect().center().x(), 295);
+    // Back to level 1: the one sample gives no points, the chart stays.
+    const int vorher = s->scene->items().size();
+    s->ButtonMinus->click();
+    s->Ontimer();
+    EXPECT_EQ(s->scene->items().size(), vorher);
+}
+
+TEST_F(Trendseite, EnlargeAndBackKeepZoomGridAndKeys)
+{
+    put_parameter(STATUS_BUTTONS, 0, 0x735, NUR_RAM, FALSE);
+    put_parameter(GRAPH_RES, 0, 3, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    s->ButtonZoomLinks->click();
+    EXPECT_EQ(AktMenu, &MenuGraphZoom);
+    auto *gross = dynamic_cast<AnzeigeGraph2 *>(LastWindow);
+    ASSERT_NE(gross, nullptr);
+    EXPECT_TRUE(gross->isTemperaturGraph);
+    EXPECT_EQ(gross->iZoom, 3);
+    Bildschirm::Aufraeumen();
+    gross->ButtonZurueck->click();
+    EXPECT_EQ(AktMenu, &MenuGraph);
+    s = dynamic_cast<AnzeigeGraph *>(LastWindow);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x735);
+    EXPECT_EQ(para(GRAPH_RES), 3);
+    EXPECT_EQ(s->iZoom, 3);
+    EXPECT_TRUE(s->RasterEinblenden);
+    for (int k = 0; k < KURVEN; ++k)
+        EXPECT_EQ(s->CButton[k]->isAktive, (0x35 & Kurven[k].bit) != 0) << k;
+    Bildschirm::Aufraeumen();
+    s->ButtonZoomRechts->click();
+    gross = dynamic_cast<AnzeigeGraph2 *>(LastWindow);
+    ASSERT_NE(gross, nullptr);
+    EXPECT_FALSE(gross->isTemperaturGraph);
+}
+
+TEST_F(Trendseite, TheLeftArrowStoresTheListPageAndKeepsTheOtherBits)
+{
+    put_parameter(STATUS_BUTTONS, 0, 0x735, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    s->ButtonLinks->click();
+    EXPECT_EQ(AktMenu, &MenuProzessListe2);
+    EXPECT_EQ(para(STATUS_BUTTONS), 0x635);
+}
+
+TEST_F(Trendseite, AxesTakeTheirUnitsAndLabels)
+{
+    put_parameter(DURCHFLUSS_EINHEITEN, 0, 2, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    QStringList t = Texte(s->scene);
+    EXPECT_TRUE(t.contains(QStringLiteral("°C")));
+    EXPECT_EQ(s->iMaxValue - s->iMinValue, 80) << "25 to 70 degC";
+    t = Texte(s->scene2);
+    EXPECT_TRUE(t.contains(QStringLiteral("m³/h")));
+    EXPECT_TRUE(t.contains(QStringLiteral("bar")));
+    EXPECT_EQ(s->iMinValueDurchfl, 110);
+    EXPECT_EQ(s->iMaxValueDurchfl, 150);
+    EXPECT_TRUE(t.contains(QStringLiteral("11"))) << "flow labelled in l/min from tenths";
+    EXPECT_TRUE(t.contains(QStringLiteral("15")));
+}
+
+std::vector<QString> *debugZeilen = nullptr;
+
+void SammleDebug(QtMsgType typ, const QMessageLogContext &, const QString &text)
+{
+    if (typ == QtDebugMsg && debugZeilen)
+        debugZeilen->push_back(text);
+}
+
+TEST_F(Trendseite, NegativeSamplesOfADrawnFlowOrPressureCurveAreReportedOnTheDebugChannel)
+{
+    TrendRinge::Fuelle(ringe.ring[0], 600, [](eKurve k, int i) {
+        // Slot 120 is the first point of the right chart at level 1.
+        return T_INTEGER16(k == KURVE_DURCHFLUSS && (i == 120 || i == 200 || i == 202) ? -5 : 40);
+    });
+    std::vector<QString> zeilen;
+    debugZeilen = &zeilen;
+    const QtMessageHandler alt = qInstallMessageHandler(SammleDebug);
+    AnzeigeGraph *s = Zeige();
+    const std::vector<QString> erwartet = {QStringLiteral("Pos: 200  Istwert= -5"),
+                                           QStringLiteral("Pos: 202  Istwert= -5")};
+    EXPECT_EQ(zeilen, erwartet);
+    ASSERT_NE(Pfad(s->scene2, KURVE_DURCHFLUSS), nullptr) << "drawn unchanged";
+    EXPECT_GT(Pfad(s->scene2, KURVE_DURCHFLUSS)->path().elementAt(0).y, 180) << "below the chart's minimum line";
+    // A hidden flow curve reports nothing.
+    s->CButton[KURVE_DURCHFLUSS]->click();
+    zeilen.clear();
+    s->Ontimer();
+    EXPECT_TRUE(zeilen.empty());
+    qInstallMessageHandler(alt);
+    debugZeilen = nullptr;
+}
+
+// What the operator sees, in both languages, at the wide values.
+TEST_F(Trendseite, LegendTextsFitTheirKeysInBothLanguages)
+{
+    put_parameter(SOLLWERT_AKT, 0, T_INTEGER16(get_scan_grenze(SOLLWERT_AKT, 0, true)), NUR_RAM, FALSE);
+    for (eParameterTabelle p : {ISTWERT_INTERN, ISTWERT_RUECKLAUF, ISTWERT_EXT})
+        put_parameter(p, 0, -888, NUR_RAM, FALSE);
+    put_parameter(ISTWERT_DURCHFLUSS, 0, 1888, NUR_RAM, FALSE);
+    put_parameter(ISTWERT_DRUCK_VL, 0, 188, NUR_RAM, FALSE);
+    put_parameter(ISTWERT_DRUCK_BEHAELTER, 0, 188, NUR_RAM, FALSE);
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        AnzeigeGraph *s = Zeige();
+        // A long text shrinks (from 16 px), but stays readable.
+        for (int k = 0; k < KURVEN; ++k)
+            EXPECT_GE(i32Fkt_PassendePixel(s->CButton[k]->text(), 190 - 8, 16), 14)
+                << sprache << " " << qPrintable(s->CButton[k]->text());
+        Bildschirm::Aufraeumen();
+    }
+    i32Fkt_InitSprachen(0);
+}
+
+TEST_F(Trendseite, Screenshots)
+{
+    const int grad = i8Fkt_GetScanExp(SOLLWERT_AKT) > 0 ? 10 : 1;
+    put_parameter(SOLLWERT_AKT, 0, T_INTEGER16(70 * grad), NUR_RAM, FALSE);
+    put_parameter(ISTWERT_INTERN, 0, T_INTEGER16(69 * grad), NUR_RAM, FALSE);
+    put_parameter(ISTWERT_DURCHFLUSS, 0, 123, NUR_RAM, FALSE);
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        put_parameter(STATUS_BUTTONS, 0, 0x47F, NUR_RAM, FALSE);
+        AnzeigeGraph *s = Zeige();
+        Bildschirm::Foto(s, QStringLiteral("trend_%1").arg(sprache ? "en" : "de"));
+        s->CButton[1]->click();
+        s->CButton[5]->click();
+        s->CButton[3]->click();
+        s->ButtonRaster->click();
+        s->Ontimer();
+        Bildschirm::Foto(s, QStringLiteral("trend_ohne_raster_%1").arg(sprache ? "en" : "de"));
+        Bildschirm::Aufraeumen();
+    }
+    i32Fkt_InitSprachen(0);
+}
+
+} // namespace
