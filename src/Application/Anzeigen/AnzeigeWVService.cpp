@@ -221,7 +221,7 @@ void AnzeigeWVService::SetzeBoardZustand()
     if (zelle->text() == text)
         return;
     QFont f = zelle->font();
-    f.setPixelSize(i32Fkt_PassendePixel(text, 16, zelle->width() - 4));
+    f.setPixelSize(i32Fkt_PassendePixel(text, zelle->width() - 4, 16));
     zelle->setFont(f);
     zelle->setText(text);
 }

@@ -55,7 +55,7 @@ QString KreisGrenze(T_INTEGER16 index, int k, int decimals)
 void Text(QPainter &p, int pixel, const QRect &box, const QString &text)
 {
     QFont &f = GemeinsameSchrift();
-    f.setPixelSize(i32Fkt_PassendePixel(text, pixel, box.width()));
+    f.setPixelSize(i32Fkt_PassendePixel(text, box.width(), pixel));
     p.setFont(f);
     p.drawText(box, Qt::AlignCenter, text);
 }

@@ -13,9 +13,7 @@
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
-#include "global.h"
 
-#include <QFontMetrics>
 #include <QPixmap>
 
 #include <algorithm>
@@ -101,15 +99,6 @@ QString sFkt_WVWert(T_INTEGER32 wert, int decimals, int parameter)
     QString s;
     CreateZahlenString(wert, decimals, s, parameter, false, FALSE);
     return s;
-}
-
-int i32Fkt_PassendePixel(const QString &text, int pixel, int breite)
-{
-    QFont f = GemeinsameSchrift();
-    f.setPixelSize(pixel);
-    while (pixel > 10 && QFontMetrics(f).horizontalAdvance(text) > breite)
-        f.setPixelSize(--pixel);
-    return pixel;
 }
 
 sWVAnsicht::sWechsel sWVAnsicht::Takt()

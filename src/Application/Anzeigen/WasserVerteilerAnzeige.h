@@ -57,10 +57,6 @@ QString sFkt_WVDruckEinheit();
 // VALUE with DECIMALS decimals as the parameter PARAMETER shows it, no unit.
 QString sFkt_WVWert(T_INTEGER32 wert, int decimals, int parameter);
 
-// The pixel size, PIXEL or smaller (down to 10), at which TEXT in the shared
-// font fits BREITE pixels: a value or state is set smaller, never cut.
-int i32Fkt_PassendePixel(const QString &text, int pixel, int breite);
-
 // The view changes of one 500 ms tick. TIMER_10S counts the ticks since the
 // last change of board; every 10th tick the flow/valve view toggles (with
 // motor valves, EN_MOTOR_VALVE), and at the 20th the other board is shown
