@@ -14,12 +14,9 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Timing.h"
-#include "BildschirmTakt.h"
+#include "BildschirmBank.h"
 
 #include <QApplication>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -30,8 +27,8 @@ void setze(T_INTEGER16 index, T_INTEGER32 wert) { put_parameter(index, 0, T_INTE
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int anzahl = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
-    BildschirmTakt bench;
+    const BildschirmBank bank(argc, argv, 2000);
+    const int anzahl = bank.anzahl;
 
     rz[0].status_betriebsart = rz[0].status_betriebsart.load() | KONF_DURCHFLUSS_ANZEIGE | KONF_RUECKLAUF
                                | KONF_DRUCK_ANZEIGE | KONF_EXT_FUEHLER | KONF_FILM | KONF_TEMPERIERGERAET;
@@ -43,12 +40,13 @@ int main(int argc, char **argv)
     ses_ein_flag = true;
     AlVar[AL_IO_BOARD].AlarmGesetzt = 1; // "IO board fault" blinks in the message window
 
+    QWidget fenster;
     AktMenu = &MenuIstwerte;
     auto *g = new AnzeigeGrundbild();
-    bench.Zeige(g, g->timer);
+    BildschirmBank::Zeige(fenster, g, g->timer);
 
-    BildschirmTakt::Miss(
-        anzahl,
+    BildschirmBank::Miss(
+        "home screen refresh, every dial fitted, message blinking", anzahl,
         [](int i) {
             blink_flag = (i & 1) != 0;
             blink2_flag = (i & 2) != 0;
@@ -58,6 +56,6 @@ int main(int argc, char **argv)
             setze(ISTWERT_DRUCK_VL, 30 + i % 3);
             setze(Y_AKT, i % 100);
         },
-        [g] { g->on_timer(); }, "home screen refresh, every dial fitted, message blinking");
+        [g] { g->on_timer(); });
     return 0;
 }

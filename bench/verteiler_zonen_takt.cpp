@@ -17,12 +17,9 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
-#include "BildschirmTakt.h"
+#include "BildschirmBank.h"
 
 #include <QApplication>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -36,8 +33,7 @@ void setze(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone = 0)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int anzahl = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
-    BildschirmTakt bench;
+    const BildschirmBank bank(argc, argv, 2000);
 
     // Both boards of eight circuits, the unit on, limits on every tile.
     setze(GER_KONF_QVM_WQX, 4);
@@ -57,11 +53,12 @@ int main(int argc, char **argv)
     AlVarWV[AL_WV_FUHLER_BRUCH_ZONE_X][2].AlarmGesetzt = 1; // one tile red
 
     AktMenu = &MenuWasserVerteilerZonen;
+    QWidget fenster;
     auto *z = new AnzeigeWasserVerteilerZonen();
-    bench.Zeige(z, z->timerVerteilerKreislauf);
+    BildschirmBank::Zeige(fenster, z, z->timerVerteilerKreislauf);
 
-    BildschirmTakt::Miss(
-        anzahl,
+    BildschirmBank::Miss(
+        "distributor overview refresh, 16 tiles, values changing, a flow blinking", bank.anzahl,
         [](int i) {
             blink_flag = (i & 1) != 0;
             for (T_INTEGER16 k = 0; k < 16; ++k) {
@@ -73,6 +70,6 @@ int main(int argc, char **argv)
             setze(IST_TEMP_IN_1, 50 + i % 3);
             setze(IST_PRESS_IN_1, 25 + i % 5);
         },
-        [z] { z->on_timer(); }, "distributor overview refresh, 16 tiles, values changing, a flow blinking");
+        [z] { z->on_timer(); });
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "Application/Regler/drnodepara_fix_index.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
 #include "support/ZidKonsole.h"
 
@@ -23,9 +24,6 @@
 
 namespace {
 
-const QColor LEISTE(189, 188, 188);     // bar background #bdbcbc
-const QColor INHALT(227, 227, 227);     // content screens
-const QColor DUNKELBLAU(40, 75, 100);   // pressed or current key
 const QColor AUS(98, 104, 110), EIN(60, 165, 85);
 const QColor ROT(208, 52, 44);
 
@@ -104,200 +102,11 @@ TEST(Bedienung, NavigationBarStartPageOnKeyAndAlarmBlinkUnderXvfb)
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 
-// ---- Editing parameters through the menus ----
-
-const QColor KACHEL(40, 75, 100);      // list tile at rest
-const QColor TASTE(80, 150, 200);      // keypad key
-const QColor BOX(1, 1, 1);             // message box
-const QColor HINTER(227, 227, 227);    // list and editor background
-
-// Centre of list tile M (0..5) and of keypad key (x, y) at 64 px.
-QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
-QPoint Taste(int x, int y) { return Inhalt(396 + x + 32, 5 + y + 32); }
-QPoint Ziffer(int d)
-{
-    if (d == 0)
-        return Taste(74, 207);
-    return Taste(5 + 69 * ((d - 1) % 3), 69 * ((d - 1) / 3));
-}
-const QPoint SAVE = Taste(212, 207), PUNKT = Taste(143, 207), OK_TASTE(540, 340);
-const QPoint BILD_RUNTER = Inhalt(358, 340), BILD_HOCH = Inhalt(358, 102);
-
-void Tippe(const XvfbEinheit &e, const char *text)
-{
-    for (const char *c = text; *c; ++c)
-        Klick(e, *c == '.' ? PUNKT : Ziffer(*c - '0'));
-}
-
-// Slot of parameter P in MENU as a fresh unit lists it (the test process
-// holds the same initial parameters), or -1.
-int Slot(const sMenu &menu, eParameterTabelle p)
-{
-    int k = 0;
-    for (int i = 0; i < menu.i32CountOfMenuItems; ++i) {
-        const sMenuItem &it = menu.pMenuItems[i];
-        const bool da = it.ParamIndex < 0 ? ist_eintrag_vorhanden(&it, 0) : ist_parameter_vorhanden(it.ParamIndex, it.Zone, 0);
-        if (!da)
-            continue;
-        if (it.ParamIndex == p)
-            return k;
-        ++k;
-    }
-    return -1;
-}
-
-// The stored triple of P in the main EEPROM of the unit's root.
-QVector<quint16> Tripel(const XvfbEinheit &e, eParameterTabelle p)
-{
-    QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    const int w = 3 * dr_parameter[p].earom_adr;
-    QVector<quint16> t;
-    for (int i = 0; i < 3 && 2 * (w + i) + 1 < b.size(); ++i)
-        t.append(quint16(quint8(b[2 * (w + i)]) | (quint8(b[2 * (w + i) + 1]) << 8)));
-    return t;
-}
-
-TEST(Bedienung, ParametersAreEditedInTheListsByTheirKeypadsAndChoiceTilesUnderXvfb)
-{
-    HostRoot root;
-    SetzeParameterZurueck();
-    const int sp1 = Slot(MenuRegelung, SOLLWERT1), ip = Slot(MenuKommunikation, IP_ADR_LO),
-              dhcp = Slot(MenuKommunikation, DHCP_STATUS);
-    ASSERT_GE(sp1, 0);
-    ASSERT_LT(sp1, 6);
-    ASSERT_GE(ip, 0);
-    ASSERT_GE(dhcp, 0);
-    ASSERT_LT(dhcp, ip);
-
-    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
-    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
-    ASSERT_FALSE(Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull());
-    while (e.LaufzeitMs() < 6000)
-        QThread::msleep(50);
-
-    // Settings, temperature control: the list.
-    ASSERT_TRUE(Klick(e, QPoint(325, 50)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull());
-    ASSERT_TRUE(Klick(e, Inhalt(407 + 89, 50 + 46)));
-    const QImage liste = Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); });
-    ASSERT_FALSE(liste.isNull()) << qPrintable(e.EinheitLog());
-    liste.save(Ordner() + QStringLiteral("/liste_regelung.png"));
-
-    // SOLLWERT1, "60", SAVE: the stored triple and a change-log line.
-    const QVector<quint16> vorher = Tripel(e, SOLLWERT1);
-    ASSERT_EQ(vorher.size(), 3);
-    ASSERT_TRUE(Klick(e, Kachel(sp1)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, "60");
-    const QImage tastenfeld = e.Bildschirm();
-    tastenfeld.save(Ordner() + QStringLiteral("/liste_tastenfeld_60.png"));
-    const qint64 gespeichert = QDateTime::currentMSecsSinceEpoch();
-    ASSERT_TRUE(Klick(e, SAVE));
-    QVector<quint16> t;
-    EXPECT_TRUE(WarteBis(e, 10000, [&] {
-        t = Tripel(e, SOLLWERT1);
-        return t.size() == 3 && t != vorher;
-    }));
-    std::printf("SOLLWERT1 stored %lld ms after SAVE\n", QDateTime::currentMSecsSinceEpoch() - gespeichert);
-    ASSERT_EQ(t.size(), 3);
-    EXPECT_TRUE(t[0] == 60 || t[0] == 600) << t[0];
-    EXPECT_EQ(t[1], t[0]);
-    EXPECT_EQ(t[2], quint16(~t[0]));
-    QByteArray log;
-    EXPECT_TRUE(WarteBis(e, 5000, [&] {
-        QFile f(e.Root() + QStringLiteral("/home/root/logbuch/log_para_items.txt"));
-        log = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        return log.contains(";" + QByteArray::number(get_FixIndexFromParaIndex(SOLLWERT1)) + ";");
-    })) << log.constData();
-
-    // "999" is too large: the message, nothing stored.
-    ASSERT_TRUE(Klick(e, Kachel(sp1)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, "999");
-    ASSERT_TRUE(Klick(e, SAVE));
-    const QImage zuGross = Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
-    ASSERT_FALSE(zuGross.isNull());
-    zuGross.save(Ordner() + QStringLiteral("/liste_zu_gross.png"));
-    ASSERT_TRUE(Klick(e, OK_TASTE));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
-    EXPECT_EQ(Tripel(e, SOLLWERT1), t);
-    ASSERT_TRUE(Klick(e, Taste(212, 0))); // back: the entry is empty again, so it closes
-
-    // Communication: a long list pages to its last items.
-    ASSERT_TRUE(Klick(e, Inhalt(358, 35))); // back to the settings menu
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, Inhalt(8, 9), KACHEL); }).isNull());
-    ASSERT_TRUE(Klick(e, Inhalt(35 + 89, 150 + 46)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull());
-    for (int i = 0; i < 4; ++i)
-        Klick(e, BILD_RUNTER);
-    QThread::msleep(300);
-    const QImage ende = e.Bildschirm();
-    ende.save(Ordner() + QStringLiteral("/liste_kommunikation_ende.png"));
-    EXPECT_TRUE(Ist(ende, Inhalt(8, 5 + 62 * 5 + 4), KACHEL)) << "the last page is full";
-
-    // DHCP off with its choice tiles, then an invalid address is refused.
-    for (int i = 0; i < 4; ++i)
-        Klick(e, BILD_HOCH);
-    int offset = 0;
-    auto zeige = [&](int slot) {
-        while (slot - offset > 5) {
-            Klick(e, Inhalt(358, 274)); // one line down
-            ++offset;
-        }
-        QThread::msleep(300);
-        return Kachel(slot - offset);
-    };
-    ASSERT_TRUE(Klick(e, zeige(dhcp)));
-    const QPoint aus = Inhalt(396 + 4 + 100, 5 + 29); // value 0, "off"
-    const QImage dhcpWahl = Warte(e, 10000, [&](const QImage &i) { return !Ist(i, aus, HINTER); });
-    ASSERT_FALSE(dhcpWahl.isNull());
-    dhcpWahl.save(Ordner() + QStringLiteral("/liste_dhcp_wahl.png"));
-    ASSERT_TRUE(Klick(e, aus));
-    ASSERT_TRUE(Klick(e, Inhalt(396 + 273 + 30, 5 + 248 + 29))); // SAVE
-    EXPECT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, DHCP_STATUS).value(0) == 0; }));
-    QThread::msleep(300);
-    ASSERT_TRUE(Klick(e, zeige(ip)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, "1.2.3");
-    ASSERT_TRUE(Klick(e, SAVE));
-    const QImage adresse = Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
-    ASSERT_FALSE(adresse.isNull()) << "the address format message";
-    adresse.save(Ordner() + QStringLiteral("/liste_ip_falsch.png"));
-    ASSERT_TRUE(Klick(e, OK_TASTE));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
-
-    EXPECT_TRUE(e.LaeuftEinheit());
-}
-
 // ---- The home screen ----
 
 const QColor PFEIL(80, 150, 200);                                 // carousel arrow at rest
-const QColor DOT_HIER(112, 111, 111), DOT(179, 178, 178);         // page dots
 const QColor GATEWAY_AUS(232, 232, 232);                          // gateway key disabled
 
-// The set-point keypad (440x305) is a window of its own that Qt places
-// about the middle of the screen: its top left is the first pixel of its
-// frame's colour.
-const QColor TASTENFELD_RAHMEN(100, 100, 160);
-QPoint TastenfeldOrt(const QImage &img)
-{
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (Ist(img, QPoint(x, y), TASTENFELD_RAHMEN))
-                return QPoint(x, y);
-    return QPoint(-1000, -1000);
-}
-// Centre of the keypad's 60x60 key at (X, Y) and of its digit keys.
-QPoint Tastenfeld(QPoint ort, int x, int y) { return ort + QPoint(x + 30, y + 30); }
-QPoint TastenfeldZiffer(QPoint ort, int d)
-{
-    if (d == 0)
-        return Tastenfeld(ort, 274, 222);
-    return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
-}
 const QPoint SOLLWERT = Inhalt(380, 175), PLUS = Inhalt(495, 175), RECHTS = Inhalt(617 + 89, 328 + 25);
 
 TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
@@ -342,7 +151,7 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
         Klick(e, TastenfeldZiffer(ort, c.digitValue()));
     QThread::msleep(300);
     e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_tastenfeld.png"));
-    ASSERT_TRUE(Klick(e, Tastenfeld(ort, 20, 222)));
+    ASSERT_TRUE(Klick(e, TastenfeldSave(ort)));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, SOLLWERT1).value(0) == spMax - 1; }))
         << Tripel(e, SOLLWERT1).value(0);
     QThread::msleep(600); // the keypad has closed and the label shows it

@@ -1,9 +1,11 @@
 // The pictures of the screens: every picture of the list is in the
-// resources at its size, and every picture a screen names is in the list.
+// resources at its size, and every picture a screen names is in the list,
+// whether as a key's picture or in the rich text of a label.
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -48,9 +50,12 @@ TEST(Bilder, EveryListedPictureIsInTheResourcesAtItsSize)
 TEST(Bilder, EveryPictureTheScreensNameIsListed)
 {
     const QMap<QString, QSize> liste = Liste();
-    const QRegularExpression name(QStringLiteral("\":(images/[A-Za-z0-9_/]+)\""));
-    int gefunden = 0;
-    QDirIterator dateien(qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/src"),
+    // ":images/..." as a key's picture, ":/images/..." as the source of an
+    // img element in a label's rich text (where the quotes are escaped).
+    const QRegularExpression name(QStringLiteral("\":/?(images/[A-Za-z0-9_/]+)\\\\?\""));
+    int gefunden = 0, reicherText = 0;
+    const QString quelle = qEnvironmentVariable("ZRP2_SOURCE_DIR");
+    QDirIterator dateien(quelle + QStringLiteral("/src"),
                          {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (dateien.hasNext()) {
         QFile f(dateien.next());
@@ -58,13 +63,23 @@ TEST(Bilder, EveryPictureTheScreensNameIsListed)
         const QString text = QString::fromUtf8(f.readAll());
         auto treffer = name.globalMatch(text);
         while (treffer.hasNext()) {
-            const QString bild = QStringLiteral(":") + treffer.next().captured(1);
+            const QRegularExpressionMatch m = treffer.next();
+            const QString bild = QStringLiteral(":") + m.captured(1);
             ++gefunden;
+            reicherText += m.captured(0).startsWith(QLatin1String("\":/"));
+            // The logo is a picture file of its own, among the fonts'
+            // resources, not a drawn one.
+            const QString datei = quelle + QStringLiteral("/data/") + m.captured(1) + QStringLiteral(".png");
+            if (QFile::exists(datei)) {
+                EXPECT_FALSE(QImage(datei).isNull()) << qPrintable(datei);
+                continue;
+            }
             EXPECT_TRUE(liste.contains(bild)) << qPrintable(bild) << " named in " << qPrintable(f.fileName());
             EXPECT_FALSE(QPixmap(bild).isNull()) << qPrintable(bild);
         }
     }
     EXPECT_GT(gefunden, 30);
+    EXPECT_GE(reicherText, 4) << "the logo and the alarm log's priority marks";
 }
 
 } // namespace

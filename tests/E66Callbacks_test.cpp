@@ -1,6 +1,7 @@
 // The EUROMAP 66 object callbacks through the SDO server and the RPDOs of
 // the stepped CANopen bench: remote check, units, limits, abort codes,
 // commands, block requests and what a master reads back.
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Aktualisierung.h"
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Alarmbloecke.h"
@@ -13,6 +14,7 @@
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/InitThread.h"
 #include "support/E66Pruefstand.h"
+#include "support/ParameterUmgebung.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ constexpr uint32_t ZU_HOCH = 0x06090031;
 constexpr uint32_t ZU_NIEDRIG = 0x06090032;
 constexpr uint32_t UNGUELTIG = 0x06090030;
 constexpr uint32_t FALSCHER_TYP = 0x06070010;
+constexpr uint32_t NICHT_GESPEICHERT = 0x08000020;
 
 T_INTEGER32 ram(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }
 T_INTEGER32 gespeichert(T_INTEGER16 index) { return get_parameter(index, 0, LESE_EAROM_WERT); }
@@ -124,6 +127,21 @@ TEST(E66Callbacks, OutputLimitsAndPumpValuesWithTheirLimits)
     put_parameter(MODUS_PUMPE, 0, 1, NUR_RAM, FALSE);
     EXPECT_EQ(p.lesen(0x7410, 1), 2) << "pump mode + 1";
     EXPECT_EQ(p.schreiben(0x7412, 1, 5, 1), 0x06010002u) << "the pump output is read-only";
+}
+
+// A setting the parameter store cannot take now is refused with "data
+// cannot be stored" and changes nothing, also when it came by RPDO.
+TEST(E66Callbacks, SettingTheFullStoreCannotTakeIsAborted)
+{
+    E66Pruefstand p;
+    FuelleEAStackMitFremdenWorten();
+    const T_INTEGER32 heizen = ram(STELL_MAX_HEIZEN);
+    EXPECT_EQ(p.schreiben(0x6414, 1, 504, 2), NICHT_GESPEICHERT);
+    EXPECT_EQ(p.schreiben(0x7411, 1, 80, 1), NICHT_GESPEICHERT);
+    EXPECT_EQ(ram(STELL_MAX_HEIZEN), heizen);
+    EXPECT_EQ(ram(PUMPE_STELLWERT), dr_parameter[PUMPE_STELLWERT].initial_wert);
+    EXPECT_EQ(p.lesen(0x6414, 1), heizen * 10) << "the object shows the unit's value";
+    init_EAStack();
 }
 
 TEST(E66Callbacks, SwitchingOnAndOffByTheSwitchOffMode)

@@ -1,5 +1,6 @@
-// The write-behind queue: capacity, order, the 50 ms writer stepped, the
-// bulk drain, and the target value the parameter layer compares against.
+// The write-behind queue: capacity, one entry per word, order, the 50 ms
+// writer stepped, the bulk drain, and the target value the parameter layer
+// compares against.
 
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
@@ -27,47 +28,91 @@ constexpr T_INTEGER16 W = 30; // SOLLWERT1's value word
 
 } // namespace
 
-TEST_F(EaStack, FourHundredWaitAndTheNextIsRefusedWithErr8)
+TEST_F(EaStack, FourHundredWordsWaitAndANewWordIsRefused)
 {
     for (int i = 0; i < EA_STACK_SLOTS; ++i)
-        ASSERT_FALSE(push_EAStack(T_INTEGER16(3 * i % 2000), T_INTEGER16(i)));
+        ASSERT_FALSE(push_EAStack(T_INTEGER16(1440 + i), T_INTEGER16(i)));
     EXPECT_EQ(i16Fkt_EAStackAnzahl(), 400);
     EXPECT_TRUE(push_EAStack(W, 999));
     EXPECT_EQ(i16Fkt_EAStackAnzahl(), 400);
 
-    put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE);
-    EXPECT_EQ(err8, 1);
-    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 12) << "RAM keeps the new value";
-
     // The oldest comes out first, and the refused value never does.
     StEAStore e{};
     ASSERT_TRUE(pop_EAStack(e));
-    EXPECT_EQ(e.iIndex, 0);
+    EXPECT_EQ(e.iIndex, 1440);
     EXPECT_EQ(e.iWert, 0);
     CheckStackCountDelay();
     EXPECT_NE(earom_read(W), 999);
     EXPECT_FALSE(pop_EAStack(e)) << "empty";
 }
 
-TEST_F(EaStack, BurstDrainsOneValuePerFiftyMillisecondTickInOrder)
+TEST_F(EaStack, NewerValueOfAWaitingWordTakesItsPlaceAndDrainsInOrder)
 {
     put_parameter(SOLLWERT1, 0, 10, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
     put_parameter(SOLLWERT1, 0, 11, SPEICHERN, FALSE);
     put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE);
-    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
-    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 4) << "never merged";
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2) << "one entry per word";
 
-    const T_INTEGER16 erwartet[] = {10, 11, 12, 12};
-    for (int tick = 0; tick < 4; ++tick) {
-        EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
-        EXPECT_EQ(earom_read(W), erwartet[tick]) << tick;
-        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 3 - tick);
-    }
+    // SOLLWERT1 keeps its place ahead of SOLLWERT2, with its last value.
+    EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
+    EXPECT_EQ(earom_read(W), 12);
+    EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT), 0);
+    EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
     EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT), 7);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
     // An empty queue: the tick writes nothing and reports nothing.
     EXPECT_FALSE(main_EAStack());
     SpeicherTakt();
     EXPECT_EQ(err8, 0);
+}
+
+// A word whose entry has been taken and is being written gets a new entry
+// for a newer value, behind the others.
+TEST_F(EaStack, ValueArrivingWhileItsWordIsWrittenIsQueuedAgain)
+{
+    put_parameter(SOLLWERT1, 0, 10, SPEICHERN, FALSE);
+    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
+    StEAStore e{};
+    ASSERT_TRUE(pop_EAStack(e));
+    EXPECT_EQ(e.iIndex, W);
+    put_parameter(SOLLWERT1, 0, 11, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2);
+    ASSERT_TRUE(pop_EAStack(e));
+    EXPECT_EQ(e.iWert, 7);
+    ASSERT_TRUE(pop_EAStack(e));
+    EXPECT_EQ(e.iIndex, W);
+    EXPECT_EQ(e.iWert, 11);
+}
+
+// With 400 other words waiting: a waiting word still takes a newer value;
+// a new word is refused, in storage mode 1 with err8 and RAM written, in
+// SPEICHERN_ODER_ABLEHNEN whole, RAM and unsaved flag untouched.
+TEST_F(EaStack, FullQueueTakesWaitingWordsAndRefusesOthers)
+{
+    put_parameter(SOLLWERT2, 0, 7, SPEICHERN, FALSE);
+    FuelleEAStackMitFremdenWorten();
+    ASSERT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS);
+    EXPECT_FALSE(put_parameter(SOLLWERT2, 0, 8, SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(T_INTEGER16(3 * dr_parameter[SOLLWERT2].earom_adr)), 8);
+
+    rz[0].speicher_status[SOLLWERT1] = 0;
+    EXPECT_TRUE(put_parameter(SOLLWERT1, 0, 12, SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 0);
+    EXPECT_EQ(rz[0].speicher_status[SOLLWERT1], 0);
+    EXPECT_EQ(err8, 0);
+    // A per-zone parameter of the distributors, zone 3: the same.
+    const T_INTEGER16 dt = dr_parameter[VALVE_DT_X].initial_wert;
+    EXPECT_TRUE(put_parameter(VALVE_DT_X, 3, T_INTEGER16(dt + 1), SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_EQ(rz[3].anz_parameter[VALVE_DT_X], dt);
+    // What is not stored, or stored already, is no store.
+    EXPECT_FALSE(put_parameter(SOLLWERT_AKT, 0, 12, SPEICHERN_ODER_ABLEHNEN, FALSE));
+    EXPECT_FALSE(put_parameter(SOLLWERT1, 0, 0, SPEICHERN_ODER_ABLEHNEN, FALSE));
+
+    EXPECT_FALSE(put_parameter(SOLLWERT1, 0, 12, SPEICHERN, FALSE));
+    EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], 12);
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS);
 }
 
 TEST_F(EaStack, BlockedWriterWaitsAndTheDrainEmptiesTheQueue)
@@ -92,7 +137,7 @@ TEST_F(EaStack, TargetValueFollowsTheNewestWaitingStore)
     EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 41);
     EXPECT_EQ(earom_read(W), 40);
     put_parameter(SOLLWERT1, 0, 40, SPEICHERN, FALSE);
-    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1);
     EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 40);
     CheckStackCountDelay();
     EXPECT_EQ(earom_read(W), 40);

@@ -19,6 +19,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <vector>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -90,11 +91,68 @@ TEST(Tripel, DecisionOverValueCopyAndComplement)
         {0, 0, 0, TRIPEL_ERSATZ, F},
         {0, 0, -1, TRIPEL_GESUND, 0},
         {-32768, -32768, 32767, TRIPEL_GESUND, -32768},
+        // The complement cut inside its write, from 0x1234 to 0x5678: its
+        // low byte already that of ~0x5678, its high byte still ~0x1234's,
+        // or the other way round.
+        {0x5678, 0x1234, T_INTEGER16(0xED87), TRIPEL_WERT, 0x5678},
+        {0x5678, 0x1234, T_INTEGER16(0xA9CB), TRIPEL_WERT, 0x5678},
+        {0x5678, 0x1234, T_INTEGER16(0xED00), TRIPEL_ERSATZ, F}, // one byte of neither
     };
     for (const auto &f : faelle) {
         const sTripelEntscheid e = stFkt_EntscheideTripel(f.v, f.c, f.k, F);
         EXPECT_EQ(e.befund, f.befund) << f.v << " " << f.c << " " << f.k;
         EXPECT_EQ(e.wert, f.wert) << f.v << " " << f.c << " " << f.k;
+    }
+}
+
+// A store from OLD to NEW writes value, complement, copy. Cut off between
+// two of them, or inside one (its two bytes half old, half new, in either
+// order), the triple decides to the old or the new value: a cut in the
+// value word keeps the old one, in the copy the new one, in the
+// complement the new one (the old one when the half written so far leaves
+// the old complement).
+TEST(Tripel, CutAnywhereInAStoreDecidesToTheOldOrTheNewValue)
+{
+    constexpr T_INTEGER16 F = 4321; // fallback, none of the values below
+    const auto mix = [](T_INTEGER16 lo, T_INTEGER16 hi) {
+        return static_cast<T_INTEGER16>((T_UNSIGNED16(lo) & 0x00FF) | (T_UNSIGNED16(hi) & 0xFF00));
+    };
+    std::mt19937 zufall(46);
+    std::vector<std::pair<T_INTEGER16, T_INTEGER16>> paare = {
+        {40, 50}, {40, ~40}, {0x1234, 0x5678}, {0x1234, 0x12FF}, {-1, 0}, {0, 0x0100}};
+    for (int i = 0; i < 2000; ++i) {
+        const auto a = static_cast<T_INTEGER16>(zufall());
+        paare.push_back({a, static_cast<T_INTEGER16>(zufall())});
+        paare.push_back({a, static_cast<T_INTEGER16>(~a)});
+    }
+    for (const auto &[alt, neu] : paare) {
+        if (alt == neu || alt == F || neu == F)
+            continue;
+        SCOPED_TRACE(testing::Message() << alt << " -> " << neu);
+        // Words in write order: value, complement, copy.
+        const T_INTEGER16 vorher[3] = {alt, T_INTEGER16(~alt), alt};
+        const T_INTEGER16 nachher[3] = {neu, T_INTEGER16(~neu), neu};
+        for (int geschrieben = 0; geschrieben <= 3; ++geschrieben) {
+            T_INTEGER16 w[3];
+            for (int k = 0; k < 3; ++k)
+                w[k] = k < geschrieben ? nachher[k] : vorher[k];
+            const T_INTEGER16 e = stFkt_EntscheideTripel(w[0], w[2], w[1], F).wert;
+            EXPECT_EQ(e, geschrieben < 2 ? alt : neu) << geschrieben << " words written";
+        }
+        for (int geschnitten = 0; geschnitten < 3; ++geschnitten) {
+            for (bool tiefZuerst : {true, false}) {
+                T_INTEGER16 w[3];
+                for (int k = 0; k < 3; ++k)
+                    w[k] = k < geschnitten ? nachher[k] : vorher[k];
+                w[geschnitten] = tiefZuerst ? mix(nachher[geschnitten], vorher[geschnitten])
+                                            : mix(vorher[geschnitten], nachher[geschnitten]);
+                const T_INTEGER16 e = stFkt_EntscheideTripel(w[0], w[2], w[1], F).wert;
+                SCOPED_TRACE(testing::Message() << "cut inside word " << geschnitten << (tiefZuerst ? " low" : " high")
+                                                << " byte first");
+                const bool altBleibt = geschnitten == 0 || (geschnitten == 1 && w[1] == vorher[1]);
+                EXPECT_EQ(e, altBleibt ? alt : neu);
+            }
+        }
     }
 }
 
@@ -177,6 +235,104 @@ TEST_F(EaromGeraet, DamagedTripleIsRepairedOnReloadAndReported)
     starte();
     EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], -30);
     EXPECT_EQ(wortAus(root.read(HAUPT), 30), -30);
+}
+
+// On the device: IP_ADR_LO (any 16-bit value, no range pass) stored as
+// 0x1234, its store of 0x5678 cut inside each word in turn, each byte order.
+// The restart loads the old or the new value and rewrites the triple whole.
+TEST_F(EaromGeraet, StoreCutInsideAWordLoadsAsTheOldOrTheNewValue)
+{
+    starte();
+    const int w = tripelOrt(IP_ADR_LO, 0).second;
+    constexpr T_INTEGER16 ALT = 0x1234, NEU = 0x5678; // complements 0xEDCB, 0xA987
+    const struct {
+        const char *was;
+        T_INTEGER16 v, c, k;
+        T_INTEGER16 erwartet;
+    } faelle[] = {
+        {"value, low byte written", 0x1278, ALT, ~ALT, ALT},
+        {"value, high byte written", 0x5634, ALT, ~ALT, ALT},
+        {"complement, low byte written", NEU, ALT, T_INTEGER16(0xED87), NEU},
+        {"complement, high byte written", NEU, ALT, T_INTEGER16(0xA9CB), NEU},
+        {"copy, low byte written", NEU, 0x1278, ~NEU, NEU},
+        {"copy, high byte written", NEU, 0x5634, ~NEU, NEU},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        QByteArray haupt = root.read(HAUPT);
+        setzeWort(haupt, w, f.v);
+        setzeWort(haupt, w + 1, f.c);
+        setzeWort(haupt, w + 2, f.k);
+        root.write(HAUPT, haupt);
+        starte();
+        EXPECT_EQ(rz[0].anz_parameter[IP_ADR_LO], f.erwartet);
+        const QByteArray nachher = root.read(HAUPT);
+        EXPECT_EQ(wortAus(nachher, w), f.erwartet);
+        EXPECT_EQ(wortAus(nachher, w + 1), f.erwartet);
+        EXPECT_EQ(wortAus(nachher, w + 2), T_INTEGER16(~f.erwartet));
+    }
+}
+
+// A file that exists but holds no parameter set is a new EEPROM: initial
+// values written whole, one alarm (and err8) instead of a repair per triple.
+TEST_F(EaromGeraet, EmptyShortOrErasedFileGetsTheInitialValuesAndOneAlarm)
+{
+    starte();
+    const auto alarme = [] {
+        std::vector<std::pair<int, int>> a;
+        for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e)
+            if (GetAlarmIndex(e) == AL_EAROM)
+                a.push_back({e, sLogBuch[i16Fkt_AlarmLogSlot(e)].Zusatz});
+        return a;
+    };
+    const struct {
+        const char *was;
+        QString datei;
+        QByteArray inhalt;
+        T_INTEGER16 zusatz;
+    } faelle[] = {
+        {"main, empty", HAUPT, QByteArray(), 30000},
+        {"main, short", HAUPT, QByteArray(), 30000}, // its first 1000 bytes, below
+        {"main, erased", HAUPT, QByteArray(4096, char(0xFF)), 30000},
+        {"external, short", EXTERN, QByteArray(), 30001},
+        {"external, erased", EXTERN, QByteArray(14400, char(0xFF)), 30001},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        // Values other than the initial ones, then the file damaged.
+        put_parameter(SOLLWERT1, 0, 47, SPEICHERN_SOFORT, FALSE);
+        put_parameter(SP_MAX, 0, 80, SPEICHERN_SOFORT, FALSE);
+        put_parameter(VALVE_DT_X, 5, T_INTEGER16(dr_parameter[VALVE_DT_X].initial_wert + 1), SPEICHERN_SOFORT, FALSE);
+        const bool kurz = QByteArray(f.was).endsWith("short");
+        root.write(f.datei, kurz ? root.read(f.datei).left(1000) : f.inhalt);
+        const T_INTEGER16 zaehler = rz[0].anz_parameter[EA_ERR];
+        // An empty alarm log: the log's write index lies in the main EEPROM.
+        QFile::remove(root.file(QStringLiteral("/home/root/alog.dat")));
+
+        starte();
+        const bool haupt = f.datei == HAUPT;
+        EXPECT_EQ(root.read(f.datei).size(), haupt ? 4096 : 14400);
+        const T_INTEGER16 initialDt = dr_parameter[VALVE_DT_X].initial_wert;
+        EXPECT_EQ(rz[0].anz_parameter[SOLLWERT1], haupt ? 0 : 47);
+        EXPECT_EQ(rz[0].anz_parameter[SP_MAX], haupt ? 95 : 80);
+        EXPECT_EQ(rz[0].anz_parameter[SP_MIN], -30);
+        EXPECT_EQ(get_parameter(VALVE_DT_X, 5, LESE_EAROM_WERT), haupt ? initialDt + 1 : initialDt);
+        for (T_INTEGER16 i : {SOLLWERT1, SP_MAX, SUBNET_MASK_LO, SW_VERSION}) {
+            EXPECT_EQ(get_parameter(i, 0, LESE_EAROM_KOMPL), T_INTEGER16(~get_parameter(i, 0, LESE_EAROM_WERT))) << i;
+            EXPECT_EQ(rz[0].anz_parameter[i], get_parameter(i, 0, LESE_EAROM_WERT)) << i;
+        }
+        if (haupt) {
+            EXPECT_EQ(rz[0].anz_parameter[SUBNET_MASK_LO], dr_parameter[SUBNET_MASK_LO].initial_wert);
+        }
+        const auto a = alarme();
+        EXPECT_EQ(a, (std::vector<std::pair<int, int>>{{0, f.zusatz}})) << "one alarm, no repairs";
+        EXPECT_EQ(err8, 1);
+        EXPECT_EQ(rz[0].anz_parameter[EA_ERR], haupt ? 0 : zaehler) << "no repair counted";
+        // The next start finds a sound store: nothing more.
+        starte();
+        EXPECT_EQ(alarme().size(), 1u);
+        EXPECT_EQ(err8, 0);
+    }
 }
 
 TEST_F(EaromGeraet, DamagedBackupEntryIsQueuedBackAndReportedAsBackup)

@@ -2,8 +2,8 @@
 // from the protocol's frame table go byte by byte through the machine
 // port's byte input, the 10 ms time-out runs as the tick would, the idle
 // step answers, and the reply is taken where the port would write it.
-#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/PC/EaStack.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Feldbusse.h"
@@ -359,6 +359,22 @@ TEST_F(MaschinenProtokoll, RefusedBlocksGetOneNakAndChangeNothing)
     }
     // The receiver is ready again.
     EXPECT_EQ(Antwort(Block(1, Daten('A', "0550", 's'))).size(), 19u);
+}
+
+// A set point the parameter store cannot take now: NAK, and the block's
+// letter does not act; the machine's repeat is taken once the queue moved.
+TEST_F(MaschinenProtokoll, SetPointTheFullStoreCannotTakeGetsANak)
+{
+    put_parameter(SOLLWERT1, 0, 40, NUR_RAM, FALSE);
+    FuelleEAStackMitFremdenWorten();
+    EXPECT_EQ(Antwort(Block(1, Daten('A', "0550", 'r'))), Nak());
+    EXPECT_EQ(para(SOLLWERT1), 40);
+    EXPECT_EQ(para(CONTROL_ON), 0);
+
+    main_EAStack();
+    EXPECT_EQ(Antwort(Block(1, Daten('A', "0550", 'r'))).size(), 19u);
+    EXPECT_EQ(para(SOLLWERT1), 55);
+    EXPECT_EQ(para(CONTROL_ON), 1);
 }
 
 TEST_F(MaschinenProtokoll, FaultyBlockHasOneNakWhoeverSeesItFirst)

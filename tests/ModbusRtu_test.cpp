@@ -234,6 +234,24 @@ TEST_F(ModbusRtu, WritesNeedTheReleaseAndKeepTheLimits)
     EXPECT_EQ(i16ErrHiLoSollwertSchnittstelle, 0);
 }
 
+// A write the parameter store cannot take now is refused with exception 4
+// and changes nothing; the master's repeat succeeds once the queue moved.
+TEST_F(ModbusRtu, FullStoreQueueRefusesTheWriteWithExceptionFour)
+{
+    FuelleEAStackMitFremdenWorten();
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 655)), Ausnahme(ADRESSE, 6, 4));
+    EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, 1, {655})), Ausnahme(ADRESSE, 16, 4));
+    EXPECT_EQ(para(SOLLWERT1), 40) << "RAM keeps its value";
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS);
+    EXPECT_EQ(err8, 0) << "nothing failed: the master was told";
+
+    main_EAStack(); // one step of the storage thread
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 655)), Schreiben(ADRESSE, 1, 655));
+    EXPECT_EQ(para(SOLLWERT1), 66);
+    CheckStackCountDelay();
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), 66);
+}
+
 TEST_F(ModbusRtu, BroadcastWritesSilently)
 {
     EXPECT_EQ(Anfrage(Schreiben(0, 1, 500)), std::nullopt);

@@ -24,6 +24,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -196,6 +197,73 @@ TEST_F(Anfragen, WritesReachTheirParameterOrAreRefusedWithoutChange)
             }
         EXPECT_EQ(ucSioTaktFlag, f.zahlenGelesen ? 1 : 0);
     }
+}
+
+// The companion's id of parameter P in the unit's list.
+QByteArray idVon(T_INTEGER16 p)
+{
+    for (int i = 0; i < LengthNodeParameterListFix; ++i)
+        if (dr_node_parameter_fix[i].ParamIndex == p)
+            return dr_node_parameter_fix[i].id;
+    ADD_FAILURE() << "no id for " << p;
+    return {};
+}
+
+// A burst as fast as the companion takes it: every write is taken, the
+// queue holds one entry per parameter, eleven 50 ms steps store the last
+// values, and a restart loads them from the EEPROM.
+TEST_F(Anfragen, ThousandWritesOfElevenParametersAreStoredWithTheirLastValues)
+{
+    const T_INTEGER16 parameter[] = {SOLLWERT1, SOLLWERT2, TV_H,           TN_H,          TV_K,          TN_K,
+                                     T_ABSENK,  ATI_ZEIT,  FUELLDAUER_MAX, RAMPE_STEIGEND, RAMPE_FALLEND};
+    constexpr int N = int(sizeof parameter / sizeof parameter[0]);
+    StarteParameterSpeicher(); // the EEPROM files of this test's root
+    std::map<T_INTEGER16, T_INTEGER16> letzter;
+    int hoechstens = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const T_INTEGER16 p = parameter[n % N];
+        const T_INTEGER32 unten = get_scan_grenze(p, 0, false);
+        const T_INTEGER32 spanne = get_scan_grenze(p, 0, true) - unten + 1;
+        const auto wert = T_INTEGER16(unten + (n * 37) % spanne);
+        ASSERT_EQ(frage("set_param::%%::" + idVon(p) + "::%%::" + QByteArray::number(wert)), "0") << n;
+        letzter[p] = wert;
+        hoechstens = std::max(hoechstens, i16Fkt_EAStackAnzahl());
+    }
+    EXPECT_LE(hoechstens, N);
+
+    for (int t = 0; t < N; ++t) // the storage thread's 50 ms writer
+        EXPECT_FALSE(main_EAStack());
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+
+    for (const T_INTEGER16 p : parameter)
+        put_parameter(p, 0, T_INTEGER16(letzter[p] + 1), NUR_RAM, FALSE);
+    StarteParameterSpeicher();
+    for (const T_INTEGER16 p : parameter) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(para(p), letzter[p]);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_WERT), letzter[p]);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_KOPIE), letzter[p]);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_KOMPL), T_INTEGER16(~letzter[p]));
+    }
+    EXPECT_EQ(err8, 0);
+}
+
+// With the queue full of other words the write is refused, nothing changes,
+// and once the queue moved the same request is taken.
+TEST_F(Anfragen, WriteTheFullStoreCannotTakeIsRefused)
+{
+    sio_remote = true;
+    FuelleEAStackMitFremdenWorten();
+    const Abbild vorher = abbild();
+    EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "1");
+    EXPECT_EQ(frage("set_pumpmode::%%::NULL::%%::55::%%::NULL"), "1");
+    EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS);
+    EXPECT_EQ(err8, 0);
+
+    main_EAStack();
+    EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "0");
+    EXPECT_EQ(para(SOLLWERT1), 47);
 }
 
 TEST_F(Anfragen, UnknownRequestsAndNoticesGetNoReply)

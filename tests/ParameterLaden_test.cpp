@@ -98,6 +98,36 @@ TEST_F(ParameterLaden, ValuesOutsideTheirLimitsFallBackSilently)
     EXPECT_NE(GetAlarmIndex(0), AL_EAROM);
 }
 
+// SP_MIN and SP_MAX fall back to the stored set-point range when their
+// triples are damaged: the range is loaded before them, whatever RAM held
+// at the start (here the zeros of a process start).
+TEST_F(ParameterLaden, DamagedSetPointLimitsFallBackToTheStoredRange)
+{
+    speichere(UNTERE_GRENZE_SOLLWERT, -20);
+    speichere(OBERE_GRENZE_SOLLWERT, 110);
+    speichere(SP_MIN, 10);
+    speichere(SP_MAX, 90);
+    QByteArray haupt = root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
+    for (T_INTEGER16 i : {SP_MIN, SP_MAX}) {
+        const int w = 3 * dr_parameter[i].earom_adr;
+        for (int k = 0; k < 3; ++k) { // value, copy and complement disagree
+            haupt[2 * (w + k)] = char(0x11 * (k + 1));
+            haupt[2 * (w + k) + 1] = char(0x22 * (k + 1));
+        }
+    }
+    root.write(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"), haupt);
+    for (T_INTEGER16 i : {UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX})
+        rz[0].anz_parameter[i] = 0;
+
+    starte();
+    EXPECT_EQ(ram(SP_MIN), -20);
+    EXPECT_EQ(ram(SP_MAX), 110);
+    EXPECT_EQ(gespeichert(SP_MIN), -20);
+    EXPECT_EQ(gespeichert(SP_MAX), 110);
+    EXPECT_EQ(ram(UNTERE_GRENZE_SOLLWERT), -20);
+    EXPECT_EQ(ram(OBERE_GRENZE_SOLLWERT), 110);
+}
+
 TEST_F(ParameterLaden, CountersAreComposedFromTheirHalves)
 {
     speichere(TIMER_LOW, -1);

@@ -125,8 +125,7 @@ TEST_F(ParameterSatz2Test, QueuingIgnoresBadWordIndexesAndReportsAFullQueue)
     PutParameterSatz2(SOLLWERT1, -3, 5);
     PutParameterSatz2(PARAMETER_MAX_2, 903, 5);
     EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
-    for (int i = 0; i < EA_STACK_SLOTS; ++i)
-        push_EAStack(903, 1);
+    FuelleEAStackMitFremdenWorten();
     PutParameterSatz2(TV_H, 903, 5);
     EXPECT_EQ(err8, 1);
     init_EAStack();

@@ -125,6 +125,19 @@ TEST_F(Parameterkanal, ResultCodes)
     EXPECT_EQ(para(CHANGE_TIME), 30);
 }
 
+// Command 0x21 with the store's queue full of other words: error result,
+// nothing written; command 0x20 (RAM only) needs no store.
+TEST_F(Parameterkanal, StoreThatCannotTakeTheWriteGivesTheErrorResult)
+{
+    FuelleEAStackMitFremdenWorten();
+    const T_INTEGER32 vorher = para(CHANGE_TIME);
+    EXPECT_EQ(anfrage({1, 1, 0x21, 0, CODE_CHANGE_TIME, 0, 45, 0})[4], 254);
+    EXPECT_EQ(para(CHANGE_TIME), vorher);
+    EXPECT_EQ(err8, 0);
+    EXPECT_EQ(anfrage({2, 1, 0x20, 0, CODE_CHANGE_TIME, 0, 45, 0})[4], 0);
+    EXPECT_EQ(para(CHANGE_TIME), 45);
+}
+
 TEST_F(Parameterkanal, LocalModeRefusesUntilRemoteIsBack)
 {
     sio_remote = false;

@@ -266,6 +266,161 @@ TEST(SimPlant, TankFollowsFillingDrainingAndStuckValves)
     EXPECT_FALSE(p.floatLow());
 }
 
+// The water and air side: with all outputs off the defaults read as they
+// did before it existed; an empty unit reads 0 bar.
+TEST(SimPlant, DefaultsKeepTheIdleReadingsAndAnEmptyUnitReadsZero)
+{
+    Plant p;
+    p.step(60.0);
+    const PlantParameters &d = p.parameters();
+    EXPECT_DOUBLE_EQ(d.staticBar, p.reading(Quantity::VesselPressure));
+    EXPECT_DOUBLE_EQ(d.staticBar, p.reading(Quantity::FlowLinePressure));
+    EXPECT_DOUBLE_EQ(d.mainsBar, p.reading(Quantity::FillPressure));
+    EXPECT_DOUBLE_EQ(d.coolingWaterDiffBar, p.reading(Quantity::CoolingDiffPressure));
+    EXPECT_NEAR(d.coolingWaterC, p.reading(Quantity::CoolingInTemp), 0.1);
+    EXPECT_DOUBLE_EQ(d.tankStartL, p.tankLitres());
+    EXPECT_DOUBLE_EQ(d.circuitVolumeL, p.circuitLitres());
+
+    PlantParameters leer;
+    leer.tankStartL = 0.0;
+    leer.circuitStartL = 0.0;
+    Plant e(leer);
+    e.step(60.0);
+    EXPECT_DOUBLE_EQ(0.0, e.reading(Quantity::VesselPressure));
+    EXPECT_DOUBLE_EQ(0.0, e.reading(Quantity::FlowLinePressure));
+}
+
+// A closed system's vessel rises with water from the filling valve and with
+// compressed air through the emptying valve; 0x100 vents it; the stuck
+// faults act as the valves would.
+TEST(SimPlant, ClosedVesselRisesWithWaterAndAirAndTheClosureValveVentsIt)
+{
+    PlantParameters leer;
+    leer.tankStartL = 0.0;
+    leer.circuitStartL = 0.0;
+    auto vessel = [](Plant &p) { return p.reading(Quantity::VesselPressure); };
+    const struct {
+        const char *name;
+        uint16_t outWord;
+        Valve stuck;
+        Stuck how;
+        bool air;
+        bool rises;
+    } cases[] = {
+        {"filling valve, system closed", out::Filling, Valve::Cooling2, Stuck::No, false, true},
+        {"filling valve, system open", out::Filling | out::SystemClosure, Valve::Cooling2, Stuck::No, false, false},
+        {"filling valve stuck open", 0, Valve::Filling, Stuck::Open, false, true},
+        {"filling valve stuck open, closure stuck open", 0, Valve::Filling, Stuck::Open, false, false},
+        {"emptying valve with air", out::Emptying, Valve::Cooling2, Stuck::No, true, true},
+        {"emptying valve without air", out::Emptying, Valve::Cooling2, Stuck::No, false, false},
+        {"emptying valve stuck open with air", 0, Valve::Emptying, Stuck::Open, true, true},
+        {"air, emptying valve stuck closed", out::Emptying, Valve::Emptying, Stuck::Closed, true, false},
+        {"nothing", 0, Valve::Cooling2, Stuck::No, true, false},
+    };
+    for (const auto &c : cases) {
+        Plant p(leer);
+        p.faults().valves[static_cast<size_t>(c.stuck)] = c.how;
+        if (std::string(c.name).find("closure stuck") != std::string::npos)
+            p.faults().valves[static_cast<size_t>(Valve::SystemClosure)] = Stuck::Open;
+        p.connectCompressedAir(c.air);
+        PlantOutputs o;
+        o.outWord = c.outWord;
+        p.setOutputs(o);
+        p.step(30.0);
+        if (c.rises)
+            EXPECT_GT(vessel(p), 0.2) << c.name;
+        else
+            EXPECT_DOUBLE_EQ(0.0, vessel(p)) << c.name;
+    }
+
+    // Water in the closed system, then vented: 0 bar at once.
+    Plant p(leer);
+    PlantOutputs fill;
+    fill.outWord = out::Filling;
+    p.setOutputs(fill);
+    EXPECT_DOUBLE_EQ(leer.mainsBar, p.fillLineBar());
+    p.step(20.0);
+    EXPECT_DOUBLE_EQ(leer.mainsBar - leer.fillLineDropBar, p.reading(Quantity::FillPressure)) << "falls while it flows";
+    EXPECT_NEAR(2.0, p.tankLitres(), 0.01);
+    const double gefuellt = vessel(p);
+    EXPECT_NEAR(1.013 * 15.0 / 13.0 - 1.013, gefuellt, 0.01) << "15 l of gas squeezed into 13 l";
+    PlantOutputs offen;
+    offen.outWord = out::SystemClosure;
+    p.setOutputs(offen);
+    p.step(0.1);
+    EXPECT_DOUBLE_EQ(0.0, vessel(p));
+    EXPECT_DOUBLE_EQ(leer.mainsBar, p.reading(Quantity::FillPressure));
+}
+
+// The running pump draws the tank into the empty circuit (pressure builds
+// once it is full); compressed air blows the circuit empty.
+TEST(SimPlant, PumpPrimesTheCircuitFromTheTankAndAirBlowsItEmpty)
+{
+    PlantParameters pp;
+    pp.tankStartL = 8.0;
+    pp.circuitStartL = 0.0;
+    pp.noiseC = 0.0;
+    Plant p(pp);
+    PlantOutputs pumpe;
+    pumpe.outWord = out::Pump;
+    p.setOutputs(pumpe);
+    p.step(1.0);
+    const double vessel = p.reading(Quantity::VesselPressure);
+    EXPECT_LT(p.reading(Quantity::FlowLinePressure), vessel + 0.2) << "little pressure while priming";
+    p.step(9.0);
+    EXPECT_DOUBLE_EQ(pp.circuitVolumeL, p.circuitLitres());
+    EXPECT_NEAR(8.0 - pp.circuitVolumeL, p.tankLitres(), 1e-9);
+    EXPECT_GT(p.reading(Quantity::FlowLinePressure), vessel + 1.5);
+    EXPECT_NEAR(vessel, p.reading(Quantity::VesselPressure), 1e-9) << "priming moves no water into the closed system";
+
+    p.connectCompressedAir(true);
+    PlantOutputs blasen;
+    blasen.outWord = out::Emptying;
+    p.setOutputs(blasen);
+    p.step(60.0);
+    EXPECT_DOUBLE_EQ(0.0, p.circuitLitres());
+}
+
+PlantParameters LeeresGeraetOhneWasser()
+{
+    PlantParameters p;
+    p.tankStartL = 0.0;
+    p.circuitStartL = 0.0;
+    p.coolingWaterConnected = 0.0;
+    return p;
+}
+
+TEST(SimPlant, WithoutCoolingWaterNoDifferentialPressureAndNoCooling)
+{
+    PlantParameters pp;
+    pp.coolingWaterConnected = 0.0;
+    Plant p(pp);
+    p.setTemperatures(80.0, 60.0);
+    PlantOutputs kuehlen;
+    kuehlen.outWord = out::Pump | out::Cooling1;
+    p.setOutputs(kuehlen);
+    p.step(60.0);
+    EXPECT_DOUBLE_EQ(0.0, p.reading(Quantity::CoolingDiffPressure));
+    EXPECT_NEAR(pp.ambientC, p.reading(Quantity::CoolingInTemp), 0.1);
+    EXPECT_GT(p.waterTemp(), 70.0) << "no cooling";
+    p.connectCoolingWater(true);
+    p.step(60.0);
+    EXPECT_DOUBLE_EQ(pp.coolingWaterDiffBar, p.reading(Quantity::CoolingDiffPressure));
+    EXPECT_LT(p.waterTemp(), 50.0);
+
+    // The unit fills from the cooling-water supply.
+    Plant leer(LeeresGeraetOhneWasser());
+    PlantOutputs fuellen;
+    fuellen.outWord = out::Filling;
+    leer.setOutputs(fuellen);
+    leer.step(10.0);
+    EXPECT_DOUBLE_EQ(0.0, leer.reading(Quantity::FillPressure));
+    EXPECT_DOUBLE_EQ(0.0, leer.tankLitres());
+    leer.connectCoolingWater(true);
+    leer.step(10.0);
+    EXPECT_NEAR(1.0, leer.tankLitres(), 0.01);
+}
+
 TEST(SimPlant, ConfigTakesGoodLinesAndNamesBadOnes)
 {
     PlantParameters p;
@@ -538,6 +693,56 @@ TEST(SimConsoleCommands, ExecutesCommandsAndRefusesBadOnes)
     EXPECT_TRUE(QFile::exists(dir.path() + "/run.csv"));
     EXPECT_NE(std::string::npos, c.statusLine().find("low-level"));
     EXPECT_NE(std::string::npos, c.statusLine().find("stuck-open cooling"));
+}
+
+// What the technician does at the unit, and a zero shift as a fault.
+TEST(SimConsoleCommands, TechnicianWordsAndTheZeroShift)
+{
+    QTemporaryDir dir;
+    PlantParameters pp;
+    pp.tankStartL = 0.0;
+    Simulator s(BoardSettings(), pp);
+    SimConsole c(s, dir.path().toStdString());
+    auto ok = [&](const char *line) {
+        const std::string a = c.execute(line);
+        return a.size() >= 3 && a.compare(a.size() - 3, 3, "ok\n") == 0;
+    };
+    const std::string hilfe = c.execute("help");
+    for (const char *wort : {"floats up|down", "fill LITRES", "water on|off", "air on|off"})
+        EXPECT_NE(std::string::npos, hilfe.find(wort)) << wort;
+    EXPECT_NE(std::string::npos, c.execute("faults").find("zero CH VALUE"));
+
+    EXPECT_EQ(0, s.baseInputs() & 0x4006);
+    ASSERT_TRUE(ok("floats up"));
+    EXPECT_EQ(0x4006, s.baseInputs() & 0x4006);
+    ASSERT_TRUE(ok("input 0 0x0002 0"));
+    EXPECT_EQ(0x4004, s.baseInputs() & 0x4006) << "a forced input still wins";
+    ASSERT_TRUE(ok("floats down"));
+    ASSERT_TRUE(ok("input 0 0 0"));
+    EXPECT_EQ(0, s.baseInputs() & 0x4006);
+
+    ASSERT_TRUE(ok("fill 2.5"));
+    EXPECT_DOUBLE_EQ(2.5, s.plant().tankLitres());
+    ASSERT_TRUE(ok("water off"));
+    ASSERT_TRUE(ok("air on"));
+    EXPECT_EQ(0.0, s.plant().parameters().coolingWaterConnected);
+    EXPECT_EQ(1.0, s.plant().parameters().airConnected);
+
+    const double vorher = s.channelValue(7);
+    ASSERT_TRUE(ok("fault zero 7 0.50625"));
+    EXPECT_DOUBLE_EQ(vorher + 0.50625, s.channelValue(7));
+    ASSERT_TRUE(ok("set 1 40"));
+    ASSERT_TRUE(ok("fault zero 1 -3.1"));
+    EXPECT_DOUBLE_EQ(36.9, s.channelValue(1)) << "the shift applies to a held value too";
+    EXPECT_NE(std::string::npos, c.statusLine().find("zero 7 +0.50625"));
+    ASSERT_TRUE(ok("clear zero 7"));
+    EXPECT_DOUBLE_EQ(vorher, s.channelValue(7));
+    ASSERT_TRUE(ok("clear all"));
+    EXPECT_DOUBLE_EQ(40.0, s.channelValue(1));
+
+    for (const char *falsch : {"floats on", "water up", "air", "fill -1", "fill lots", "fault zero 16 1",
+                               "fault zero 3 x", "fault zero 3", "floats"})
+        EXPECT_FALSE(ok(falsch)) << falsch;
 }
 
 TEST(SimConsoleCommands, TraceHoldsOutputsAndTemperatures)

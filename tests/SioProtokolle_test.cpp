@@ -68,6 +68,19 @@ TEST_F(SioZugriff, PutDataScalesToTheParametersDecimals)
     EXPECT_EQ(get_parameter(CYK_H, 3, LESE_RAM), 10) << "zone 3's image untouched";
 }
 
+// A stored write that the full write-behind queue cannot take is answered
+// with the store error and changes nothing; a RAM-only write is taken.
+TEST_F(SioZugriff, PutDataRefusesWhatTheFullStoreCannotTake)
+{
+    FuelleEAStackMitFremdenWorten();
+    storemode = 1;
+    EXPECT_EQ(PutData(CYK_H, 0, 33, 0), PUT_SPEICHERFEHLER);
+    EXPECT_EQ(para(CYK_H), dr_parameter[CYK_H].initial_wert);
+    storemode = 0;
+    EXPECT_EQ(PutData(CYK_H, 0, 33, 0), PUT_OK);
+    EXPECT_EQ(para(CYK_H), 33);
+}
+
 TEST_F(SioZugriff, PutDataRulesOfSingleParameters)
 {
     // SOLLWERT1 out of limits is refused but its check is recorded.

@@ -2,6 +2,7 @@
 // own host (support/SpiMaster): the host's bytes go through the machine
 // port's receiver, each step is one 10 ms tick followed by one idle pass,
 // and what the unit sends is taken where the port would write it.
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Feldbusse.h"
@@ -236,6 +237,13 @@ TEST_F(SpiProtokoll, SetPointWriteIsStoredAndAcknowledgedAtMostThreeTimes)
     put_parameter(SP_MAX, 0, 950, NUR_RAM, FALSE);
     EXPECT_EQ(SchreibVersuch('1', spi::Datenblock(spi::FloatBytes(140.9f))), spi::Ack1());
     EXPECT_EQ(para(SOLLWERT1), 600);
+}
+
+TEST_F(SpiProtokoll, SetPointTheFullStoreCannotTakeIsRefused)
+{
+    FuelleEAStackMitFremdenWorten();
+    EXPECT_EQ(SchreibVersuch('1', spi::Datenblock(spi::FloatBytes(140.0f))), Fehler(0xA4));
+    EXPECT_EQ(para(SOLLWERT1), 40);
 }
 
 TEST_F(SpiProtokoll, RefusedBlockGetsErrorReplyAndAnotherTry)

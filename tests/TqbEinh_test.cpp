@@ -259,4 +259,18 @@ TEST_F(TqbEinhTest, UnitsAreReloadedFromTheStore)
     }
 }
 
+// A unit switched to 0.1 degC in RAM (as the guided diagnosis does) and
+// reloaded: the measuring range is back in whole degrees, not left in
+// tenths under parameters in degrees.
+TEST_F(TqbEinhTest, ReloadedUnitsTakeTheirMeasuringRangeBack)
+{
+    const T_INTEGER16 anfang = rz[0].mb_anfang.load(), ende = rz[0].mb_ende.load();
+    setze(GRAD_C_F, Z);
+    berechne_einheiten(C, Z, 0);
+    ASSERT_EQ(rz[0].mb_anfang.load(), anfang * 10);
+    AlleEinheitenZurueck();
+    EXPECT_EQ(rz[0].mb_anfang.load(), anfang);
+    EXPECT_EQ(rz[0].mb_ende.load(), ende);
+}
+
 } // namespace

@@ -9,7 +9,7 @@
 #include "SensorSignal.h"
 #include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
-#include "support/XvfbEinheit.h"
+#include "support/XvfbBedienung.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,17 +24,15 @@
 
 namespace {
 
-const QColor BOX(1, 1, 1);                 // message box
 const QColor ROT(208, 52, 44), GRUEN(60, 165, 85);
 const QColor SERVICE_TASTE(96, 96, 96);
 const QColor ZELLE(211, 213, 211);         // service screen cell
 const QColor BLASS(232, 232, 232);         // a key that cannot be used
-const QPoint JA(540, 340);                 // right-hand key of the small box
 
 // Centre of circuit N's state lamp, 10 px down, clear of its sign.
 QPoint Lampe(int n) { return Inhalt(123 + 79 * n + 39, 57 + 71 + 10); }
 // A point in the state band along the bottom of circuit K's tile.
-QPoint Kachel(int k) { return Inhalt(5 + 198 * (k % 4) + 100, 6 + 68 * (k / 4) + 62); }
+QPoint ZonenKachel(int k) { return Inhalt(5 + 198 * (k % 4) + 100, 6 + 68 * (k / 4) + 62); }
 
 qint64 jetzt() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -124,8 +122,8 @@ bool Starte(XvfbEinheit &e, Boards &boards, bool zwei, const std::function<void(
     const qint64 bis = jetzt() + 40000;
     qint64 ruhigSeit = jetzt();
     while (jetzt() < bis && e.LaeuftEinheit()) {
-        if (Ist(e.Bildschirm(), QPoint(170, 100), BOX)) {
-            Klick(e, JA);
+        if (Ist(e.Bildschirm(), BOX_PUNKT, BOX)) {
+            Klick(e, OK_TASTE);
             QThread::msleep(500);
             ruhigSeit = jetzt();
         } else if (antworten() >= fragen && jetzt() - ruhigSeit > 1500) {
@@ -239,16 +237,16 @@ TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
     // temperature limits; both boards get words 12 to 19 = 95.
     const int minVorher = Gespeichert(e, ALARM_TEMP_CIR_MIN_X, 1), maxVorher = Gespeichert(e, ALARM_TEMP_CIR_MAX_X, 1);
     ASSERT_TRUE(Klick(e, Inhalt(625 + 23, 280 + 24)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); }).isNull());
+    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX); }).isNull());
     Foto(e.Bildschirm(), "wv_e2e_speichern_frage");
-    ASSERT_TRUE(Klick(e, JA));
+    ASSERT_TRUE(Klick(e, OK_TASTE));
     // The message has only the OK key: no key on the left.
     const QImage gesetzt =
-        Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX) && Ist(i, QPoint(260, 340), BOX); });
+        Warte(e, 10000, [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX) && Ist(i, QPoint(260, 340), BOX); });
     ASSERT_FALSE(gesetzt.isNull()) << "limits set";
     Foto(gesetzt, "wv_e2e_speichern_gesetzt");
-    ASSERT_TRUE(Klick(e, JA));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
+    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, BOX_PUNKT, BOX); }).isNull());
     std::map<std::pair<int, int>, int> geschrieben;
     EXPECT_TRUE(WarteBis(e, 20000, [&] {
         for (const auto &w : boards.schreiben())
@@ -271,11 +269,11 @@ TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
 
     // The overview: tile 2 red, tile 1 green.
     ASSERT_TRUE(Klick(e, Inhalt(5 + 89, 328 + 25)));
-    const QImage zonen = Warte(e, 10000, [](const QImage &i) { return Ist(i, Kachel(1), ROT); });
+    const QImage zonen = Warte(e, 10000, [](const QImage &i) { return Ist(i, ZonenKachel(1), ROT); });
     ASSERT_FALSE(zonen.isNull()) << "tile 2 red";
     Foto(zonen, "wv_e2e_zonen");
-    EXPECT_TRUE(Ist(zonen, Kachel(0), GRUEN));
-    EXPECT_TRUE(Ist(zonen, Kachel(8), GRUEN)) << "board 2's first circuit";
+    EXPECT_TRUE(Ist(zonen, ZonenKachel(0), GRUEN));
+    EXPECT_TRUE(Ist(zonen, ZonenKachel(8), GRUEN)) << "board 2's first circuit";
 
     // Back to the circuits, then the service screen of both boards.
     ASSERT_TRUE(Klick(e, Inhalt(617 + 89, 328 + 25)));
@@ -307,10 +305,10 @@ TEST(VerteilerBedienung, OneBoardCircuitsOverviewAndServiceUnderXvfb)
     EXPECT_TRUE(Ist(kreislauf, Lampe(7), GRUEN)) << "eight circuits";
 
     ASSERT_TRUE(Klick(e, Inhalt(5 + 89, 328 + 25)));
-    const QImage zonen = Warte(e, 10000, [](const QImage &i) { return Ist(i, Kachel(0), GRUEN); });
+    const QImage zonen = Warte(e, 10000, [](const QImage &i) { return Ist(i, ZonenKachel(0), GRUEN); });
     ASSERT_FALSE(zonen.isNull());
     Foto(zonen, "wv_e2e_1_zonen");
-    EXPECT_FALSE(Ist(zonen, Kachel(8), GRUEN)) << "no tiles of board 2";
+    EXPECT_FALSE(Ist(zonen, ZonenKachel(8), GRUEN)) << "no tiles of board 2";
 
     ASSERT_TRUE(Klick(e, Inhalt(617 + 89, 328 + 25)));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 20), SERVICE_TASTE); }).isNull());

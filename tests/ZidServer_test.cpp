@@ -25,13 +25,15 @@ protected:
     QProcess node;
     QByteArray rest;
 
+    // Node with the stand-in, as the unit starts it.
+    virtual void starte(const QStringList &argumente) { node.start("node", argumente); }
+
     void SetUp() override
     {
         installiereZidStandIn(root.path());
         const QString assets = root.path() + "/home/root/zid_node/assets";
         node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        node.start("node", {root.path() + "/home/root/zid_node/zid.server.js", "--paramDir=" + assets,
-                            "--cacheDir=" + assets});
+        starte({root.path() + "/home/root/zid_node/zid.server.js", "--paramDir=" + assets, "--cacheDir=" + assets});
         ASSERT_TRUE(node.waitForStarted(10000));
         ASSERT_EQ(naechste(), "noreply::%%::readyToReceive");
         ASSERT_EQ(naechste(), "zid1::%%::get_param_data");
@@ -72,6 +74,19 @@ protected:
         return naechste();
     }
     QString datei(const QString &geraetepfad) const { return root.file(geraetepfad); }
+    // A stick mounted on /media/usb-drive as the host's stand-in of "mount"
+    // leaves it: the medium's folder on the mount point, the mount table
+    // entry naming it.
+    void stecke()
+    {
+        QDir().mkpath(datei("/media/usb-drive"));
+        root.write("/var/lib/host-mounts/sdb1/mountpoint", "/media/usb-drive");
+    }
+    // The files in the stick's folder, hidden ones too.
+    QStringList stickInhalt() const
+    {
+        return QDir(datei("/media/usb-drive")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    }
 };
 
 TEST_F(StandIn, AnswersTheGatewayQueryAsTheConsoleSwitchesIt)
@@ -121,7 +136,7 @@ const QByteArray kWerte = "zid1::%%::TIMESTAMP;PARA_IDX;PARA_WERT;PARA_MIN;PARA_
 TEST_F(StandIn, ExportsTheRecordedValuesAsCsvIntoTheStick)
 {
     sende(kWerte);
-    QDir().mkpath(datei("/media/usb-drive"));
+    stecke();
     sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
     ASSERT_EQ(naechste(), "noreply::%%::outputProcessData");
     QFile f(datei("/media/usb-drive/process.csv"));
@@ -170,6 +185,7 @@ TEST_F(StandIn, WritesOnlyPlainFilesInTheStickFolderAndNeverThroughALink)
     EXPECT_FALSE(QFileInfo::exists(datei("/media/process.csv")));
 
     // A link in the target's place is replaced, its target left alone.
+    stecke();
     QFile ziel(aussen + "/ziel.csv");
     ASSERT_TRUE(ziel.open(QIODevice::WriteOnly));
     ziel.write("unverändert");
@@ -180,6 +196,53 @@ TEST_F(StandIn, WritesOnlyPlainFilesInTheStickFolderAndNeverThroughALink)
     EXPECT_FALSE(QFileInfo(datei("/media/usb-drive/process.csv")).isSymLink());
     ASSERT_TRUE(ziel.open(QIODevice::ReadOnly));
     EXPECT_EQ(ziel.readAll(), "unverändert");
+}
+
+// The bare mount point without a stick is a folder on internal storage:
+// nothing is written there, and the failure is reported (no notice).
+TEST_F(StandIn, WithoutAMountedStickNothingIsWrittenOnInternalStorage)
+{
+    sende(kWerte);
+    QDir().mkpath(datei("/media/usb-drive"));
+    root.write("/var/lib/host-mounts/sdc1/mountpoint", "/media/sdcard"); // another medium
+    sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
+    EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::0");
+    EXPECT_EQ(stickInhalt(), QStringList());
+    EXPECT_TRUE(zidBefehl(root.path(), "log").contains("export failed: no stick mounted"));
+
+    stecke();
+    sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
+    EXPECT_EQ(naechste(), "noreply::%%::outputProcessData");
+    EXPECT_EQ(stickInhalt(), QStringList{"process.csv"});
+}
+
+// A stick with little room left, stood in for by a limit on the size of the
+// files the stand-in may write: the write falls short and then fails.
+class VollerStick : public StandIn {
+protected:
+    void starte(const QStringList &argumente) override
+    {
+        // Beyond the limit a write fails (EFBIG) instead of ending the process.
+        QStringList a{"-c", "trap '' XFSZ; ulimit -f 4; exec node \"$@\"", "node"};
+        node.start("/bin/sh", a + argumente);
+    }
+};
+
+TEST_F(VollerStick, ExportThatDoesNotFitLeavesNoFileAndReportsTheFailure)
+{
+    // A sample of 400 values with long ids: a CSV of some 16 KB, far beyond
+    // the 2 KB left.
+    QByteArray werte = "zid1::%%::TIMESTAMP;PARA_IDX;PARA_WERT;PARA_MIN;PARA_MAX;PARA_EINH_TEXT;PARA_NK_DIGIT\r\n";
+    for (int i = 0; i < 400; ++i)
+        werte += "1700000000000;A_PARAMETER_WITH_A_LONG_ID_" + QByteArray::number(i) + ";" + QByteArray::number(10000 + i)
+                 + ";0;99999;;0\r\n";
+    sende(werte);
+    stecke();
+    sende("excelExport::%%::processdata;/media/usb-drive/process.csv;2419200000");
+    EXPECT_EQ(gateway(), "noreply::%%::isLinkdockAvailableResponse::%%::0") << "no notice of a written export";
+    EXPECT_EQ(stickInhalt(), QStringList()) << "neither the file nor a part of it";
+    EXPECT_TRUE(zidBefehl(root.path(), "log").contains("export failed: ")) << zidBefehl(root.path(), "log").constData();
+    EXPECT_EQ(node.state(), QProcess::Running);
 }
 
 TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)

@@ -1,14 +1,19 @@
 // The screen factory: one class per screen type, placed in the content area
 // of the main window, the previous screen deleted on the next event-loop pass.
 
+#include "Application/Anzeigen/AnzeigeAlarmLog.h"
+#include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeGraph2.h"
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
+#include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeProgramm.h"
+#include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Anzeigen/AnzeigeWVService.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
@@ -129,12 +134,12 @@ TEST_F(Fabrik, ExtraInformationReachesDiagnosisAndEnlargedTrend)
 
 TEST_F(Fabrik, StandInBackKeyReturnsAlongTheHistory)
 {
-    AktMenu = GetNewMenu(&MenuInfo, 9); // the USB screen, opened from the service information
-    ASSERT_EQ(AktMenu, &MenuUpDown);
+    AktMenu = GetNewMenu(&MenuInfo, 8); // the contact screen, opened from the service information
+    ASSERT_EQ(AktMenu, &MenuKontakt);
     MenuWorker->CreateWindowNewMenu(AktMenu->MenuAnzeigeTyp, aufrufer, 0);
-    auto *usb = dynamic_cast<AnzeigeVorschau *>(LastWindow);
-    ASSERT_TRUE(usb && usb->ButtonZurueck);
-    usb->ButtonZurueck->click();
+    auto *kontakt = dynamic_cast<AnzeigeVorschau *>(LastWindow);
+    ASSERT_TRUE(kontakt && kontakt->ButtonZurueck);
+    kontakt->ButtonZurueck->click();
     EXPECT_EQ(AktMenu, &MenuInfo);
     EXPECT_NE(dynamic_cast<AnzeigeInfo *>(LastWindow), nullptr);
     Aufraeumen();

@@ -16,8 +16,10 @@
 //   every 10 s            asks "get_param_data" and keeps the values in a
 //                         ring of 8640 samples (a day)
 //   "excelExport"         writes the samples of the period as CSV to the
-//                         file named (a plain file in "/media/usb-drive/"),
-//                         then sends the notice "outputProcessData"
+//                         file named (a plain file in "/media/usb-drive/",
+//                         only while a stick is mounted there), then sends
+//                         the notice "outputProcessData"; nothing is left
+//                         behind when the write fails (a full stick)
 //   "disableAlarm", "resetAndAllowAdoption"   logged
 //
 // It serves no OPC UA. Device paths ("/media/usb-drive/...", "/run/...")
@@ -280,11 +282,45 @@ function realFolder(devicePathOfFolder) {
   return true;
 }
 
+// Whether the stick's mount point is the root of a mounted file system, so
+// that an export never lands on internal storage under a bare mount point.
+// On the device the mount point lies on another device than its parent
+// folder; on a host root the host's stand-in of "mount" keeps its table in
+// <root>/var/lib/host-mounts/<device>/mountpoint (the mount point's device
+// path).
+function stickMounted() {
+  const mountPoint = path.posix.normalize(STICK).replace(/\/+$/, '');
+  if (!realFolder(mountPoint)) return false;
+  try {
+    if (root === '') return fs.statSync(mountPoint).dev !== fs.statSync(path.posix.dirname(mountPoint)).dev;
+    const table = devicePath('/var/lib/host-mounts');
+    return fs.readdirSync(table).some((device) => {
+      const entry = path.join(table, device, 'mountpoint');
+      return fs.existsSync(entry) && path.posix.normalize(fs.readFileSync(entry, 'utf8')) === mountPoint;
+    });
+  } catch (e) {
+    return false;
+  }
+}
+
+// Writes all of BYTES to FD: a short write (a full medium) goes on with the
+// rest, which then fails with the medium's error.
+function writeAll(fd, bytes) {
+  for (let done = 0; done < bytes.length;) {
+    const n = fs.writeSync(fd, bytes, done, bytes.length - done);
+    if (n <= 0) throw new Error(`write returned ${n}`);
+    done += n;
+  }
+}
+
 // "processdata;<file>;<period in ms>". The file must be a plain file name
-// in the stick's top folder; it is written under a temporary name opened
-// without following links and then renamed over the target, so that the
-// export never writes through a link. A failed export sends no notice: the
-// unit then reports that the export failed.
+// in the stick's top folder, and the stick must be mounted; it is written
+// under a temporary name opened without following links, every write, the
+// flush and the close checked, and only then renamed over the target, so
+// that the export never writes through a link and never leaves a partial
+// file: on any failure the temporary file is removed and the target left
+// as it was. A failed export sends no notice: the unit then reports that
+// the export failed.
 function exportProcessData(payload) {
   const f = payload.split(';');
   const name = f.length === 3 && f[1].startsWith(STICK) ? f[1].slice(STICK.length) : '';
@@ -293,8 +329,8 @@ function exportProcessData(payload) {
     log(`export refused: ${payload.slice(0, 100)}`);
     return;
   }
-  if (!realFolder(STICK)) {
-    log(`export failed: ${STICK} is no folder (stick not mounted?)`);
+  if (!stickMounted()) {
+    log(`export failed: no stick mounted on ${STICK}`);
     return;
   }
   const target = devicePath(STICK + name);
@@ -305,14 +341,21 @@ function exportProcessData(payload) {
     fs.rmSync(temp, { force: true });
     const c = fs.constants;
     fd = fs.openSync(temp, c.O_WRONLY | c.O_CREAT | c.O_EXCL | c.O_NOFOLLOW, 0o644);
-    fs.writeSync(fd, csv(samples));
+    writeAll(fd, Buffer.from(csv(samples), 'utf8'));
     fs.fsyncSync(fd);
-    fs.closeSync(fd);
+    const closing = fd;
     fd = -1;
+    fs.closeSync(closing);
     fs.renameSync(temp, target);
   } catch (e) {
-    if (fd >= 0) fs.closeSync(fd);
-    fs.rmSync(temp, { force: true });
+    if (fd >= 0) {
+      try { fs.closeSync(fd); } catch (ignored) { /* the write already failed */ }
+    }
+    try {
+      fs.rmSync(temp, { force: true });
+    } catch (r) {
+      log(`partial export not removed: ${r.message}`);
+    }
     log(`export failed: ${e.message}`);
     return;
   }

@@ -12,6 +12,8 @@ constexpr double kWaterHeat = 4186.0; // J/(kg K)
 constexpr double kSteelHeat = 460.0;
 constexpr double kMaxSubStep = 0.1;   // s
 constexpr double kStillCircuitWk = 50.0; // losses of a circuit without flow, W/K
+constexpr double kAtmBar = 1.013;       // absolute pressure of a vented vessel
+constexpr double kMinGasL = 0.05;       // the gas cushion is never squeezed below this
 
 #define P_ROW(key, field, lo, hi, text) {key, &PlantParameters::field, lo, hi, text}
 const std::vector<PlantParameterInfo> kTable = {
@@ -24,7 +26,7 @@ const std::vector<PlantParameterInfo> kTable = {
     P_ROW("float_middle_l", floatMiddleL, 0, 500, "middle float switch level, l"),
     P_ROW("float_high_l", floatHighL, 0, 500, "upper float switch level, l"),
     P_ROW("fill_lpm", fillLpm, 0, 100, "filling valve, l/min"),
-    P_ROW("drain_lpm", drainLpm, 0, 100, "emptying and water-change valves, l/min"),
+    P_ROW("drain_lpm", drainLpm, 0, 100, "emptying valve, l/min"),
     P_ROW("leak_lpm", leakLpm, 0, 100, "permanent leak, l/min"),
     P_ROW("fill_water_c", fillWaterC, 0, 100, "fresh-water temperature, degC"),
     P_ROW("mains_bar", mainsBar, 0, 16, "filling-line pressure, bar"),
@@ -51,6 +53,15 @@ const std::vector<PlantParameterInfo> kTable = {
     P_ROW("circuit_load_step_w", circuitLoadStepW, 0, 10000, "circuit k takes circuit_load_w + k x this, W"),
     P_ROW("cooling_valve_proportional", coolingValveProportional, 0, 1,
           "1: proportional cooling valve opened by its analog demand, 0: solenoid valve"),
+    P_ROW("circuit_volume_l", circuitVolumeL, 0, 500, "external circuit the pump fills from the tank, l"),
+    P_ROW("circuit_start_l", circuitStartL, 0, 500, "external circuit contents at start, l"),
+    P_ROW("vessel_gas_l", vesselGasL, 0.1, 500, "gas of the closed system besides the tank's free space, l"),
+    P_ROW("fill_line_drop_bar", fillLineDropBar, 0, 16, "filling-line pressure drop while water flows in, bar"),
+    P_ROW("water_change_lpm", waterChangeLpm, 0, 100, "water-change valve, l/min"),
+    P_ROW("air_bar", airBar, 0, 16, "compressed-air supply, bar"),
+    P_ROW("air_lag_s", airLagS, 0.1, 600, "vessel pressure follows the air supply with this time constant, s"),
+    P_ROW("cooling_water_connected", coolingWaterConnected, 0, 1, "1: cooling water connected"),
+    P_ROW("air_connected", airConnected, 0, 1, "1: compressed air connected to the emptying valve"),
 };
 #undef P_ROW
 
@@ -139,6 +150,14 @@ Plant::Plant(const PlantParameters &p)
 {
     for (int k = 0; k < 16; ++k)
         circuitTemp_[k] = p.ambientC;
+    // A unit that holds water starts closed at its static pressure; an
+    // empty one at ambient pressure.
+    water_.circuit = std::clamp(p.circuitStartL, 0.0, p.circuitVolumeL);
+    const double start = tank_ + water_.circuit > 0.0 ? p.staticBar : 0.0;
+    water_.gasBarL = (start + kAtmBar) * gasVolumeL();
+    pressure_ = returnPressure_ = start;
+    if (p.coolingWaterConnected < 0.5)
+        tCoolOut_ = p.ambientC;
     snapSensors();
 }
 
@@ -152,12 +171,12 @@ void Plant::snapSensors()
     set(Q::MouldTemp, tMould_);
     set(Q::Flow, flow_);
     set(Q::FlowLinePressure, pressure_);
-    set(Q::VesselPressure, p_.staticBar);
-    set(Q::CoolingInTemp, p_.coolingWaterC);
+    set(Q::VesselPressure, vesselBar());
+    set(Q::CoolingInTemp, coolingWaterOn() ? p_.coolingWaterC : p_.ambientC);
     set(Q::CoolingOutTemp, tCoolOut_);
     set(Q::MotorTemp, tMotor_);
-    set(Q::CoolingDiffPressure, p_.coolingWaterDiffBar);
-    set(Q::FillPressure, p_.mainsBar);
+    set(Q::CoolingDiffPressure, coolingWaterOn() ? p_.coolingWaterDiffBar : 0.0);
+    set(Q::FillPressure, fillLineBar());
     readings_ = sensors_;
 }
 
@@ -249,23 +268,21 @@ void Plant::subStep(double h)
     double pressureTarget = p_.pumpMaxBar * speed_ * speed_ * (1.0 - 0.6 * openness);
     if (reverse)
         pressureTarget = -0.2 * pressureTarget;
+    // A circuit still being primed builds little pressure.
+    if (p_.circuitVolumeL > 0.0) {
+        const double filled = water_.circuit / p_.circuitVolumeL;
+        pressureTarget *= filled * filled;
+    }
     const double a = std::min(1.0, h / p_.flowLagS);
     flow_ += (flowTarget - flow_) * a;
 
-    // Vessel: static pressure, plus vapour pressure above 100 degC.
-    const double vapour = tWater_ > 100.0 ? 1.013 * (std::exp(0.0446 * (tWater_ - 100.0)) - 1.0) : 0.0;
-    const double vessel = p_.staticBar + vapour;
+    // Vessel: the gas cushion of the closed system plus vapour pressure.
+    const double vessel = vesselBar();
     pressure_ += (pressureTarget + vessel - pressure_) * a;
     returnPressure_ = vessel + 0.1 * std::max(0.0, pressure_ - vessel);
 
-    // Tank: filling, draining, leak.
-    const bool filling = valveOpen(Valve::Filling, o.outWord & out::Filling);
-    const bool emptying = valveOpen(Valve::Emptying, o.outWord & out::Emptying);
-    const bool change = valveOpen(Valve::WaterChange, o.outWord & out::WaterChange);
-    const double inL = filling ? p_.fillLpm * h / 60.0 : 0.0;
-    double outL = ((emptying ? p_.drainLpm : 0.0) + (change ? p_.drainLpm : 0.0) + p_.leakLpm) * h / 60.0;
-    outL = std::min(outL, tank_ + inL);
-    tank_ = std::clamp(tank_ + inL - outL, 0.0, p_.tankVolumeL);
+    // Tank and circuit: filling, draining, leak, priming; the gas cushion.
+    const double inL = stepWaterSide(h, reverse ? 0.0 : flowTarget);
 
     // Heating: the main contactor feeds the stages; the limiter cuts them.
     if (tWater_ >= p_.limiterC)
@@ -290,7 +307,7 @@ void Plant::subStep(double h)
             : 1.0;
     }
     const double open2 = valveOpen(Valve::Cooling2, o.outWordErw & out::ErwCooling2) ? 1.0 : 0.0;
-    const double openCool = std::min(1.0, open1 + 0.5 * open2);
+    const double openCool = coolingWaterOn() ? std::min(1.0, open1 + 0.5 * open2) : 0.0;
     const double cwFlow = p_.coolingWaterLpm / 60.0; // kg/s
     // Effectiveness of the exchanger limits the heat to what the cooling water can carry.
     const double ua = p_.coolerUaWk * openCool;
@@ -362,12 +379,95 @@ void Plant::subStep(double h)
     follow(Quantity::MouldTemp, tMould_, s);
     follow(Quantity::Flow, flow_, 1.0);
     follow(Quantity::FlowLinePressure, pressure_, 1.0);
-    follow(Quantity::VesselPressure, vessel, 1.0);
-    follow(Quantity::CoolingInTemp, p_.coolingWaterC, s);
+    follow(Quantity::VesselPressure, vesselBar(), 1.0);
+    follow(Quantity::CoolingInTemp, coolingWaterOn() ? p_.coolingWaterC : p_.ambientC, s);
     follow(Quantity::CoolingOutTemp, tCoolOut_, s);
     follow(Quantity::MotorTemp, tMotor_, s);
-    follow(Quantity::CoolingDiffPressure, p_.coolingWaterDiffBar, 1.0);
-    follow(Quantity::FillPressure, p_.mainsBar, 1.0);
+    follow(Quantity::CoolingDiffPressure, coolingWaterOn() ? p_.coolingWaterDiffBar : 0.0, 1.0);
+    follow(Quantity::FillPressure, fillLineBar(), 1.0);
+}
+
+// --- Water and air side -------------------------------------------------
+//
+// The unit fills from its cooling-water supply: without cooling water the
+// filling line has no pressure and the filling valve lets nothing in.
+//
+// The closed system holds a fixed amount of gas above the water: the tank's
+// free space, the circuit's empty part and vessel_gas_l. Water from the
+// filling line or the technician squeezes it (Boyle), water that leaves
+// lets it expand; priming only moves water between tank and circuit. The
+// system closure valve (0x100 energised, or stuck open) vents it to ambient;
+// compressed air through the open emptying valve pumps it up.
+
+double Plant::gasVolumeL() const
+{
+    return std::max(kMinGasL, p_.tankVolumeL + p_.circuitVolumeL + p_.vesselGasL - tank_ - water_.circuit);
+}
+
+bool Plant::systemOpen() const { return valveOpen(Valve::SystemClosure, outputs_.outWord & out::SystemClosure); }
+
+double Plant::cushionBar() const
+{
+    if (systemOpen())
+        return 0.0;
+    return std::max(-0.9, water_.gasBarL / gasVolumeL() - kAtmBar);
+}
+
+double Plant::vesselBar() const
+{
+    if (systemOpen())
+        return 0.0;
+    const double vapour = tWater_ > 100.0 ? 1.013 * (std::exp(0.0446 * (tWater_ - 100.0)) - 1.0) : 0.0;
+    return cushionBar() + vapour;
+}
+
+double Plant::fillLineBar() const
+{
+    if (!coolingWaterOn())
+        return 0.0;
+    return std::max(0.0, p_.mainsBar - (water_.flowingIn ? p_.fillLineDropBar : 0.0));
+}
+
+void Plant::addWater(double litres)
+{
+    if (litres > 0.0)
+        tank_ = std::min(p_.tankVolumeL, tank_ + litres);
+}
+
+double Plant::stepWaterSide(double h, double pumpLpm)
+{
+    const PlantOutputs &o = outputs_;
+    const bool filling = valveOpen(Valve::Filling, o.outWord & out::Filling);
+    const bool emptying = valveOpen(Valve::Emptying, o.outWord & out::Emptying);
+    const bool change = valveOpen(Valve::WaterChange, o.outWord & out::WaterChange);
+    const bool air = emptying && p_.airConnected >= 0.5;
+
+    // Water from the supply flows in while its pressure exceeds the cushion's.
+    water_.flowingIn = filling && coolingWaterOn() && cushionBar() < p_.mainsBar;
+    const double inL = water_.flowingIn ? p_.fillLpm * h / 60.0 : 0.0;
+    double outL = ((emptying ? p_.drainLpm : 0.0) + (change ? p_.waterChangeLpm : 0.0) + p_.leakLpm) * h / 60.0;
+    outL = std::min(outL, tank_ + inL);
+    tank_ = std::clamp(tank_ + inL - outL, 0.0, p_.tankVolumeL);
+
+    // The running pump draws the tank into the circuit until it is full;
+    // compressed air blows the circuit empty through the emptying valve.
+    if (pumpLpm > 0.0 && water_.circuit < p_.circuitVolumeL) {
+        const double moved = std::min({pumpLpm * h / 60.0, tank_, p_.circuitVolumeL - water_.circuit});
+        tank_ -= moved;
+        water_.circuit += moved;
+    }
+    if (air)
+        water_.circuit = std::max(0.0, water_.circuit - p_.drainLpm * h / 60.0);
+
+    const double v = gasVolumeL();
+    if (systemOpen()) {
+        water_.gasBarL = kAtmBar * v;
+    } else if (air) {
+        double absolute = water_.gasBarL / v;
+        absolute += (p_.airBar + kAtmBar - absolute) * std::min(1.0, h / p_.airLagS);
+        water_.gasBarL = absolute * v;
+    }
+    return inL;
 }
 
 } // namespace sim

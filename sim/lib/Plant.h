@@ -34,10 +34,10 @@ struct PlantParameters {
     double floatMiddleL = 5.0;       // middle float switch
     double floatHighL = 8.0;         // upper float switch
     double fillLpm = 6.0;            // filling valve, l/min
-    double drainLpm = 4.0;           // emptying or water-change valve, l/min
+    double drainLpm = 4.0;           // emptying valve, l/min
     double leakLpm = 0.0;            // permanent leak, l/min
     double fillWaterC = 15.0;        // temperature of the fresh water
-    double mainsBar = 4.0;           // filling-line pressure
+    double mainsBar = 4.0;           // filling-line pressure (from the cooling-water supply)
     double coolerUaWk = 1500.0;      // heat exchanger at full opening, W/K
     double coolingWaterC = 15.0;     // cooling-water inlet temperature
     double coolingWaterLpm = 20.0;   // cooling-water flow through the exchanger
@@ -60,6 +60,22 @@ struct PlantParameters {
     double circuitLoadW = 0.0;       // heat the process puts into each distributor circuit's water
     double circuitLoadStepW = 0.0;   // circuit k takes circuitLoadW + k x this
     double coolingValveProportional = 0.0; // 1: the cooling valve opens as its analog demand says
+
+    // Water and air side: the external circuit, the gas cushion of the
+    // closed system, the filling line and the supplies a technician connects.
+    // The defaults describe a sound, filled unit with cooling water and
+    // without compressed air; with all outputs off it reads as it would
+    // without this block (vessel at static_bar, filling line at mains_bar).
+    double circuitVolumeL = 3.0;     // external circuit (hoses, mould), filled from the tank by the pump
+    double circuitStartL = 3.0;      // its contents at start
+    double vesselGasL = 2.0;         // gas of the closed system besides the tank's free space
+    double fillLineDropBar = 1.0;    // the filling line's pressure drop while water flows in
+    double waterChangeLpm = 12.0;    // water-change valve, l/min (pumped out of the return)
+    double airBar = 6.0;             // compressed-air supply
+    double airLagS = 5.0;            // the vessel follows the air supply with this time constant
+    double coolingWaterConnected = 1.0; // 0: no cooling water (no differential pressure, no cooling,
+                                        // and the filling line, fed from it, without pressure)
+    double airConnected = 0.0;       // 1: compressed air at the emptying valve
 };
 
 // One row of a parameter table (for the config file and the console).
@@ -220,11 +236,33 @@ public:
     // Directly sets the water and mould temperature (tests, console).
     void setTemperatures(double waterC, double mouldC);
 
+    // Water and air side (see the parameters' last block).
+    // Water in the external circuit, l.
+    double circuitLitres() const { return water_.circuit; }
+    // Gauge pressure of the gas cushion (0 while the system is open).
+    double cushionBar() const;
+    // The system closure valve vents the vessel (output 0x100 energised).
+    bool systemOpen() const;
+    // Pressure in the filling line before the filling valve, bar.
+    double fillLineBar() const;
+    // The technician pours LITRES into the tank (negative: none).
+    void addWater(double litres);
+    // The technician connects or disconnects the cooling water and the
+    // compressed air (the parameters cooling_water_connected, air_connected).
+    void connectCoolingWater(bool on) { p_.coolingWaterConnected = on ? 1.0 : 0.0; }
+    void connectCompressedAir(bool on) { p_.airConnected = on ? 1.0 : 0.0; }
+
 private:
     void subStep(double h);
     void snapSensors();
     bool valveOpen(Valve v, bool commanded) const;
     double noise();
+    // Water and air side: what flows in and out of the unit in H seconds.
+    // Returns the litres that came in through the filling valve.
+    double stepWaterSide(double h, double pumpLpm);
+    double gasVolumeL() const;
+    double vesselBar() const;
+    bool coolingWaterOn() const { return p_.coolingWaterConnected >= 0.5; }
 
     PlantParameters p_;
     PlantFaults faults_;
@@ -251,6 +289,14 @@ private:
     std::array<double, 16> circuitFlow_{};
     std::array<double, 16> circuitTemp_{};
     double circuitHeat_ = 0.0; // heat the circuits' return flows carry into the water, W
+
+    // Water and air side.
+    struct WaterSide {
+        double circuit = 0.0;   // water in the external circuit, l
+        double gasBarL = 0.0;   // gas cushion: absolute pressure x volume, bar l
+        bool flowingIn = false; // the filling valve lets water in now
+    };
+    WaterSide water_;
 };
 
 } // namespace sim

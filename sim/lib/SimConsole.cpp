@@ -68,6 +68,10 @@ const char kHelp[] =
     "input CARD MASK VALUE   force digital inputs of card 0 or 4\n"
     "param KEY [VALUE]       read or set a parameter\n"
     "temp WATER MOULD        set temperatures, degC\n"
+    "floats up|down          lift the float switches by hand, or let them go\n"
+    "fill LITRES             pour water into the tank\n"
+    "water on|off            cooling water connected\n"
+    "air on|off              compressed air connected\n"
     "valves                  distributor valve values and test bits\n"
     "eeprom B [N V]          board B's (1, 2) EEPROM words, or preset one\n"
     "wvlog B                 EEPROM writes board B received, in order\n"
@@ -83,7 +87,8 @@ const char kFaultHelp[] =
     "silent CARD                  card 0, 4, 8 or 9 stops answering\n"
     "board-error CARD             card 0, 4, 8 or 9 reports its error bit\n"
     "stuck-open V | stuck-closed V  V: cooling cooling2 filling emptying water-change closure\n"
-    "low-level motor motor2 limiter phase rotation latch hybrid-hot\n";
+    "low-level motor motor2 limiter phase rotation latch hybrid-hot\n"
+    "zero CH VALUE                channel 0..15 reads VALUE more (degC, l/min, bar, %)\n";
 
 } // namespace
 
@@ -144,6 +149,14 @@ std::string SimConsole::execute(const std::string &line)
         const bool done = wv ? sim_.setDistributorChannel(static_cast<int>(ch), v)
                              : sim_.setChannel(static_cast<int>(ch), v);
         return done ? ok() : fail("no such channel");
+    }
+
+    if (cmd == "fault" && w.size() == 4 && w[1] == "zero") {
+        long ch;
+        double v;
+        if (!toInt(w[2], &ch) || !toDouble(w[3], &v) || !sim_.setZeroShift(static_cast<int>(ch), v))
+            return fail("fault zero CH VALUE: channel 0..15, a number");
+        return ok();
     }
 
     if ((cmd == "fault" || cmd == "clear") && w.size() >= 2 && w.size() <= 3) {
@@ -214,6 +227,33 @@ std::string SimConsole::execute(const std::string &line)
             || mould > 400)
             return fail("temperatures in -30..400 degC");
         sim_.plant().setTemperatures(water, mould);
+        return ok();
+    }
+
+    // What a technician does at the unit.
+    auto onOff = [&](bool *on) {
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off" && w[1] != "up" && w[1] != "down"))
+            return false;
+        *on = w[1] == "on" || w[1] == "up";
+        return true;
+    };
+    if (cmd == "floats" || cmd == "water" || cmd == "air") {
+        bool on = false;
+        if (!onOff(&on) || (cmd == "floats") != (w[1] == "up" || w[1] == "down"))
+            return fail(cmd == "floats" ? "floats up|down" : cmd + " on|off");
+        if (cmd == "floats")
+            sim_.liftFloats(on);
+        else if (cmd == "water")
+            sim_.plant().connectCoolingWater(on);
+        else
+            sim_.plant().connectCompressedAir(on);
+        return ok();
+    }
+    if (cmd == "fill" && w.size() == 2) {
+        double litres;
+        if (!toDouble(w[1], &litres) || litres <= 0.0 || litres > 500.0)
+            return fail("fill LITRES: 0..500");
+        sim_.plant().addWater(litres);
         return ok();
     }
 

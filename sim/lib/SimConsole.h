@@ -10,12 +10,17 @@
 //   set CH VALUE|auto         hold channel 0..15 at VALUE (degC, l/min, bar, %)
 //   wv CH VALUE|auto          the same for distributor channels 0..37
 //   fault NAME [ARG]          inject a fault (faults lists the names)
+//   fault zero CH VALUE       channel 0..15 reads VALUE more (a zero shift)
 //   clear NAME [ARG] | all    clear one fault or all
 //   faults                    list the fault names
 //   input CARD MASK VALUE     force digital inputs of card 0 or 4 (hex allowed)
 //   param KEY [VALUE]         read or set a plant or board parameter
 //   params                    list all parameters with their values
 //   temp WATER MOULD          set water and mould temperature, degC
+//   floats up|down            the technician lifts the floats by hand or lets them go
+//   fill LITRES               the technician pours water into the tank
+//   water on|off              cooling water connected or not
+//   air on|off                compressed air connected or not
 //   valves                    each distributor circuit's last valve value
 //                             (per mille) and test bit
 //   eeprom B                  distributor board B's (1 or 2) 60 EEPROM words

@@ -55,6 +55,7 @@ const FaultName kFaultNames[] = {
     {Fault::ErrorLatch, "latch", false},
     {Fault::BoardError, "board-error", true},
     {Fault::HybridHot, "hybrid-hot", false},
+    {Fault::ZeroShift, "zero", true},
 };
 
 const char *const kValveNames[] = {"cooling", "cooling2", "filling", "emptying", "water-change", "closure"};
@@ -490,7 +491,12 @@ double Simulator::channelValue(int ch) const
 {
     const auto o = channelOverride_.find(ch);
     if (o != channelOverride_.end())
-        return o->second;
+        return o->second + zeroShift(ch);
+    return plantChannel(ch) + zeroShift(ch);
+}
+
+double Simulator::plantChannel(int ch) const
+{
     using Q = Quantity;
     switch (ch) {
     case 0: return plant_.reading(Q::WaterTemp);
@@ -667,6 +673,26 @@ bool Simulator::setDistributorChannel(int ch, double v)
 
 bool Simulator::releaseDistributorChannel(int ch) { return wvOverride_.erase(ch) > 0; }
 
+bool Simulator::setZeroShift(int ch, double v)
+{
+    if (ch < 0 || ch >= kBoardChannels || !std::isfinite(v))
+        return false;
+    if (v == 0.0) {
+        zeroShift_.erase(ch);
+        faults_.erase({Fault::ZeroShift, ch});
+    } else {
+        zeroShift_[ch] = v;
+        faults_.insert({Fault::ZeroShift, ch});
+    }
+    return true;
+}
+
+double Simulator::zeroShift(int ch) const
+{
+    const auto z = zeroShift_.find(ch);
+    return z == zeroShift_.end() ? 0.0 : z->second;
+}
+
 bool Simulator::forceInputs(int card, uint16_t mask, uint16_t value)
 {
     if (card != 0 && card != 4)
@@ -690,6 +716,8 @@ uint16_t Simulator::baseInputs() const
         in |= 0x0004;
     if (plant_.floatMiddle())
         in |= 0x4000;
+    if (floatsLifted_)
+        in |= 0x0002 | 0x0004 | 0x4000;
     if (plant_.limiterTripped())
         in |= 0x0010;
     if (!faults_.count({Fault::MotorProtection, 0}))
@@ -753,6 +781,11 @@ bool Simulator::injectFault(Fault f, int arg, bool active)
         if (arg < 0 || arg > static_cast<int>(Valve::SystemClosure))
             return false;
         break;
+    case Fault::ZeroShift:
+        // Set with its value through setZeroShift; here it can only go.
+        if (arg < 0 || arg >= kBoardChannels || active)
+            return false;
+        return setZeroShift(arg, 0.0);
     default: arg = 0; break;
     }
     if (active)
@@ -797,8 +830,15 @@ void Simulator::clearFaults()
 std::vector<std::string> Simulator::activeFaults() const
 {
     std::vector<std::string> list;
-    for (const auto &f : faults_)
-        list.push_back(faultText(f.first, f.second));
+    for (const auto &f : faults_) {
+        std::string text = faultText(f.first, f.second);
+        if (f.first == Fault::ZeroShift) {
+            char v[32];
+            std::snprintf(v, sizeof v, " %+g", zeroShift(f.second));
+            text += v;
+        }
+        list.push_back(text);
+    }
     return list;
 }
 

@@ -130,10 +130,11 @@ enum class Fault {
     ErrorLatch,            // base status 0x0080, cannot be reset while active
     BoardError,            // arg: card 0, 4, 8 or 9: its status bit 0x0002
     HybridHot,             // base status 0x0010
+    ZeroShift,             // arg: channel 0..15, which reads more than the plant's value (setZeroShift)
 };
 
 // Names of the faults and valves as the console and the status line use
-// them ("break", "silent", "low-level", "stuck-open", ...; "cooling",
+// them ("break", "silent", "low-level", "stuck-open", "zero", ...; "cooling",
 // "cooling2", "filling", "emptying", "water-change", "closure").
 bool faultFromName(const std::string &name, Fault *fault, bool *hasArg);
 int valveFromName(const std::string &name);
@@ -178,6 +179,17 @@ public:
     bool releaseDistributorChannel(int ch);
     // Forces the digital inputs of card 0 or 4: bits in MASK take VALUE.
     bool forceInputs(int card, uint16_t mask, uint16_t value);
+    // A zero shift of channel CH (0..15): the sensor reads V more (degC,
+    // l/min, bar, percent) than it should, overrides included; a fault
+    // ("zero CH V") until V is 0 or the fault is cleared. False for a
+    // channel out of range or a value that is not finite.
+    bool setZeroShift(int ch, double v);
+    double zeroShift(int ch) const;
+    // The technician lifts the floats by hand: the minimum, maximum and
+    // third level switches (0x0002, 0x0004, 0x4000) read wet whatever the
+    // level, until he lets them go. Forced inputs still win.
+    void liftFloats(bool lifted) { floatsLifted_ = lifted; }
+    bool floatsLifted() const { return floatsLifted_; }
 
     // Engineering value of channel CH as the boards report it now.
     double channelValue(int ch) const;
@@ -226,6 +238,7 @@ private:
     Reply distributorReply(int board, const Request &r);
     void takeValue(const Request &r);
     void takeSensorConfig(int card, uint16_t value);
+    double plantChannel(int ch) const; // the plant's value of channel CH, without overrides and shifts
     double rawChannel(int ch) const;
     uint8_t channelStatus(int ch) const;
     double rawDistributor(int board, int ch) const;
@@ -245,6 +258,8 @@ private:
     std::map<int, std::map<int, int>> kinds_; // card -> input -> kind
     std::map<int, double> channelOverride_;
     std::map<int, double> wvOverride_;
+    std::map<int, double> zeroShift_;
+    bool floatsLifted_ = false;
     std::set<std::pair<Fault, int>> faults_;
     std::array<uint16_t, 2> forceMask_{};
     std::array<uint16_t, 2> forceValue_{};

@@ -27,7 +27,8 @@ T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
 T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
-T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return TRUE; }
+bool bFuzzSpeicherVoll = false;
+T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return bFuzzSpeicherVoll ? TRUE : FALSE; }
 
 void ParameterAufAnfangswerte()
 {

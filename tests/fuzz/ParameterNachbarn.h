@@ -5,3 +5,6 @@
 
 // Every parameter of every zone at its initial value, in RAM only.
 void ParameterAufAnfangswerte();
+
+// While set, the write-behind queue refuses every store (a full queue).
+extern bool bFuzzSpeicherVoll;

@@ -34,8 +34,7 @@ void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
 void update_status(T_INTEGER16) {}
 bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus, bool, bool)
 {
-    put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
-    return true;
+    return !put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
 }
 void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
 void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }

@@ -99,6 +99,12 @@ void LaufendeEinheit::EinheitStoppen()
     Beenden(unit_);
 }
 
+void LaufendeEinheit::EinheitToeten()
+{
+    unit_.kill();
+    unit_.waitForFinished(5000);
+}
+
 QString LaufendeEinheit::MasterPort() const
 {
     return root_.file(QStringLiteral("/dev/maschine"));

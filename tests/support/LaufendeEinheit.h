@@ -38,6 +38,9 @@ public:
     bool Starten(QString *fehler);
     // Stops the unit only (the simulator and the line stay).
     void EinheitStoppen();
+    // Kills the unit at once (SIGKILL, as a power cut leaves its files) and
+    // waits for its end; the simulator and the line stay.
+    void EinheitToeten();
     bool EinheitLaeuft() const { return unit_.state() == QProcess::Running; }
 
     // The master's end of the machine port.

@@ -79,3 +79,9 @@ void StarteParameterSpeicher()
     init_EAStack();
     ParameterStartLaden();
 }
+
+void FuelleEAStackMitFremdenWorten()
+{
+    for (int i = i16Fkt_EAStackAnzahl(); i < EA_STACK_SLOTS; ++i)
+        push_EAStack(T_INTEGER16(1440 + i), T_INTEGER16(i));
+}

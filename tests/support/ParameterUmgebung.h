@@ -13,3 +13,8 @@ void SetzeParameterZurueck();
 // states back to process start, both EEPROM files and the alarm-log file
 // opened (created when missing), err8 cleared, then the start-up load.
 void StarteParameterSpeicher();
+
+// Fills the write-behind queue with stores of 400 distinct main-EEPROM
+// words that no parameter uses (words 1440 to 1839): the next store of a
+// parameter's word finds the queue full.
+void FuelleEAStackMitFremdenWorten();

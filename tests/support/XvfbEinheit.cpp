@@ -143,6 +143,42 @@ QImage XvfbEinheit::Bildschirm() const
     return QImage(datei).convertToFormat(QImage::Format_RGB32);
 }
 
+QImage XvfbEinheit::WarteAufBild(int ms, const std::function<bool(const QImage &)> &bedingung) const
+{
+    const qint64 bis = jetzt() + ms;
+    do {
+        const QImage img = Bildschirm();
+        if (!img.isNull() && bedingung(img))
+            return img;
+        QThread::msleep(100);
+    } while (jetzt() < bis && LaeuftEinheit());
+    return QImage();
+}
+
+bool XvfbEinheit::WarteBis(int ms, const std::function<bool()> &bedingung) const
+{
+    const qint64 bis = jetzt() + ms;
+    while (jetzt() < bis && LaeuftEinheit()) {
+        if (bedingung())
+            return true;
+        QThread::msleep(50);
+    }
+    return bedingung();
+}
+
+bool XvfbEinheit::Klick(QPoint p) const
+{
+    return XDoTool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QString XvfbEinheit::ScreenshotOrdner()
+{
+    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(o);
+    return o;
+}
+
 bool XvfbEinheit::XDoTool(const QStringList &args) const
 {
     QProcess p;
@@ -203,55 +239,4 @@ long XvfbEinheit::RssKiB() const
 QColor PixelBei(const QImage &img, int x, int y)
 {
     return img.valid(x, y) ? img.pixelColor(x, y) : QColor();
-}
-
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
-
-bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
-
-QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
-
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                      QStringLiteral("click"), QStringLiteral("1")});
-}
-
-QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
-{
-    const qint64 bis = jetzt() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (jetzt() < bis && e.LaeuftEinheit());
-    return QImage();
-}
-
-bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
-{
-    const qint64 bis = jetzt() + ms;
-    while (jetzt() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
-}
-
-bool WarteAufLeiste(const XvfbEinheit &e)
-{
-    const QColor leiste(189, 188, 188); // the bar's background
-    if (Warte(e, 60000, [&](const QImage &i) { return Ist(i, QPoint(590, 5), leiste); }).isNull())
-        return false;
-    while (e.LaufzeitMs() < 6000)
-        QThread::msleep(50);
-    return true;
 }

@@ -5,7 +5,6 @@
 // commands through its command socket. Everything started is ended by the
 // destructor.
 
-#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -36,6 +35,16 @@ public:
     // Sends one line to the simulator and returns its answer up to "ok" or
     // "error" (empty on failure).
     QByteArray Simulator(const QByteArray &befehl) const;
+    // Takes screenshots until BEDINGUNG holds for one, for at most MS ms
+    // while the unit runs; that screenshot, or a null image.
+    QImage WarteAufBild(int ms, const std::function<bool(const QImage &)> &bedingung) const;
+    // Asks BEDINGUNG every 50 ms for at most MS ms while the unit runs; its
+    // last answer.
+    bool WarteBis(int ms, const std::function<bool()> &bedingung) const;
+    // One click of the left button at screen point P.
+    bool Klick(QPoint p) const;
+    // The folder for screenshots under the build folder (made when missing).
+    static QString ScreenshotOrdner();
     // Resident memory of the unit in KiB (0 when unknown).
     long RssKiB() const;
     // Milliseconds since the unit was started.
@@ -62,22 +71,3 @@ private:
 
 // Colour of the pixel at (X, Y) of IMG, or an invalid colour outside it.
 QColor PixelBei(const QImage &img, int x, int y);
-
-// ---- What the end-to-end screen tests share ----
-
-// The folder of the screenshots kept for review (<build>/screenshots).
-QString Ordner();
-// Whether pixel P of IMG has colour FARBE.
-bool Ist(const QImage &img, QPoint p, const QColor &farbe);
-// Screen point of content point (X, Y), under the 100 px navigation bar.
-QPoint Inhalt(int x, int y);
-// A real click at P.
-bool Klick(const XvfbEinheit &e, QPoint p);
-// Waits (bounded by MS) until BEDINGUNG holds for a screenshot; returns
-// that one, or a null image.
-QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung);
-// Waits (bounded by MS) until BEDINGUNG holds; its last result.
-bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung);
-// Waits until the navigation bar has replaced the logo and the unit has
-// run 6 s (the start page is shown); false when it never came.
-bool WarteAufLeiste(const XvfbEinheit &e);

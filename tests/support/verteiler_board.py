@@ -41,18 +41,11 @@ import struct
 import sys
 import tty
 
+from crc16 import crc16
+
 RAW_FLOW = 0.5  # 12 mA of 20
 RAW_TEMP = 0.6  # Pt100 -30..200 degC: about 18 degC
 RAW_PRESSURE = 0.4
-
-
-def crc16(data):
-    crc = 0xFFFF
-    for b in data:
-        crc ^= b
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
 
 
 def with_crc(body):

@@ -71,14 +71,7 @@ void Grundbilder(Tabelle &t)
     {"images/Allgemein/pfeil_links_kurz_r", PfeilTaste(BLAU, -90, 1)},
     {"images/Allgemein/Pfeil_p", PfeilTaste(DUNKELBLAU, -90, 1)},
     {"images/Allgemein/LED_gruen",
-     [](QPainter &p, const QSizeF &s) {
-         QRadialGradient licht(QPointF(s.width() * 0.4, s.height() * 0.35), s.width() * 0.6);
-         licht.setColorAt(0, QColor(170, 240, 170));
-         licht.setColorAt(1, GRUEN);
-         p.setPen(QPen(GRUEN.darker(140), 1));
-         p.setBrush(licht);
-         p.drawEllipse(QRectF(1, 1, s.width() - 2, s.height() - 2));
-     }},
+     [](QPainter &p, const QSizeF &s) { Leuchte(p, s, GRUEN, QColor(170, 240, 170)); }},
     {"images/Allgemein/baustelle",
      [](QPainter &p, const QSizeF &s) { Werkzeuge(p, 0, 0, s.width(), QColor(214, 226, 236), BLAU); }},
     };

@@ -3,6 +3,7 @@
 #include "bilder/Zeichnen.h"
 
 #include <QPainterPath>
+#include <QRadialGradient>
 
 #include <cmath>
 #include <vector>
@@ -254,6 +255,16 @@ void Kachel(QPainter &p, const QSizeF &s, const QColor &farbe, const QColor &zei
 
 
 // Glyphs of the device functions.
+
+void Leuchte(QPainter &p, const QSizeF &s, const QColor &farbe, const QColor &licht)
+{
+    QRadialGradient verlauf(QPointF(s.width() * 0.4, s.height() * 0.35), s.width() * 0.6);
+    verlauf.setColorAt(0, licht);
+    verlauf.setColorAt(1, farbe);
+    p.setPen(QPen(farbe.darker(140), 1));
+    p.setBrush(verlauf);
+    p.drawEllipse(QRectF(1, 1, s.width() - 2, s.height() - 2));
+}
 
 void Thermometer(QPainter &p, double x, double y, double g, const QColor &c)
 {

@@ -78,6 +78,9 @@ void Blasen(QPainter &p, double x, double y, double g, const QColor &c);
 // Whole pictures.
 void Tacho(QPainter &p, const QSizeF &s, const QColor &bogen);
 void Kachel(QPainter &p, const QSizeF &s, const QColor &farbe, const QColor &zeichen, bool rand);
+// A round indicator lamp filling the picture: colour FARBE, lit towards
+// the upper left with LICHT.
+void Leuchte(QPainter &p, const QSizeF &s, const QColor &farbe, const QColor &licht);
 
 // Key faces.
 // Key with a glyph of size g centred in the picture (dy moves it down).

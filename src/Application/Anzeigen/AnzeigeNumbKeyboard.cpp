@@ -8,6 +8,8 @@
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
+#include "Application/Tools/ProgSchrittEintrag.h"
+#include "Application/Tools/ProgrammEintrag.h"
 #include "global.h"
 
 #include <QFrame>
@@ -235,6 +237,14 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
         WertLoeschen();
         return;
     }
+    if (programmZeile_ || schrittZeile_) {
+        if (programmZeile_)
+            programmZeile_->SaveValueFromKeyboard(iValue);
+        else
+            schrittZeile_->SaveValueFromKeyboard(iValue);
+        reject();
+        return;
+    }
     if (idx == SPERR_CODE) {
         // Locking or unlocking: the lock code or the master code.
         if (iValue == para(SPERR_CODE) || bFkt_IstSperrMasterCode(iValue))
@@ -246,4 +256,16 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
     }
     reject();
     SetzeSaveFarbe();
+}
+
+void AnzeigeNumbKeyboard::SetzeProgrammParameter(ProgrammEintrag *Zeile)
+{
+    programmZeile_ = Zeile;
+    schrittZeile_ = nullptr;
+}
+
+void AnzeigeNumbKeyboard::SetzeProgrammParameter(ProgSchrittEintrag *Zeile)
+{
+    schrittZeile_ = Zeile;
+    programmZeile_ = nullptr;
 }

@@ -26,6 +26,13 @@
 //   OFF            84, 222     100x60   (opened with the OFF key, parameter with an OFF value)
 //
 // The opener sets the current parameter, name and zone (Menu.h) first.
+//
+// Program mode (SetzeProgrammParameter): a step value of a set-point
+// program is edited through the rows PR_START_TEMPERATUR, PR_END_TEMPERATUR
+// and PR_DAUER (their RAM cell DummyParameter holds the value shown as the
+// old one). SAVE checks the row's limits as ever, then hands the value to
+// the program or step row instead of writing a parameter, logs nothing and
+// closes.
 // GUI thread only.
 
 #include "Application/Anzeigen/Tastenfeld.h"
@@ -35,6 +42,8 @@
 
 class ButtonSimple;
 class ClickButton;
+class ProgSchrittEintrag;
+class ProgrammEintrag;
 class QFrame;
 class QLabel;
 
@@ -74,6 +83,10 @@ public:
     // The unit text of INDEX as the units in force name it.
     static QString sFkt_EinheitText(T_INTEGER16 index);
 
+    // Program mode for the value of ZEILE (see above).
+    void SetzeProgrammParameter(ProgrammEintrag *Zeile);
+    void SetzeProgrammParameter(ProgSchrittEintrag *Zeile);
+
 public slots:
     void onPushButton_0_clicked();
     void onPushButton_1_clicked();
@@ -94,5 +107,7 @@ public slots:
 private:
     void Zeige();
     int zone_;
+    ProgrammEintrag *programmZeile_ = nullptr;
+    ProgSchrittEintrag *schrittZeile_ = nullptr;
     cTastenfeldEingabe eingabe_;
 };

@@ -30,9 +30,6 @@ const sVorschauText VorschauTexte[] = {
     {4, "Service-Information", "Service information",
      "Gerätenummer, Softwarestände, Betriebsstunden und Wartung, mit Diagnose, Kontakt, USB, Logbuch, Ersatzteilen und Zählern.",
      "Device number, software versions, operating hours and maintenance, with diagnosis, contact, USB, log book, spare parts and counters."},
-    {5, "Diagnose", "Diagnosis",
-     "Die geführte Diagnose und der Referenzlauf mit ihren Protokollen.",
-     "The guided diagnosis and the reference run with their logs."},
     {6, "Kontakt", "Contact",
      "Die Kontaktdaten des Service.", "The service contact details."},
     {7, "Wasserverteiler", "Water distributor",
@@ -40,9 +37,6 @@ const sVorschauText VorschauTexte[] = {
      "The circuits of the water distributors with flow, temperature and valve position."},
     {8, "Verteilerzonen", "Distributor zones",
      "Die Zonenübersicht der Wasserverteiler.", "The zone overview of the water distributors."},
-    {9, "USB Import / Export", "USB import / export",
-     "Export und Import von Parametern, Protokollen und Prozessdaten über den USB-Stick.",
-     "Export and import of parameters, logs and process data on a USB stick."},
     {10, "Wartung und Zähler", "Maintenance and counters",
      "Rücksetzen der Betriebsstunden und der Schaltspielzähler.", "Reset of the operating hours and the switching counters."},
         {13, "Prozesswerte", "Process values",
@@ -56,8 +50,6 @@ const sVorschauText VorschauTexte[] = {
      "Die Einträge des Service-Logbuchs.", "The entries of the service log book."},
     {17, "Ersatzteile", "Spare parts",
      "Die Ersatzteilliste des Geräts.", "The spare-parts list of the unit."},
-        {21, "Sollwertprogramme", "Set-point programs",
-     "Zehn Sollwertprogramme mit je zehn Rampenschritten.", "Ten set-point programs of ten ramp steps each."},
     {22, "Werkzeugrezepte", "Mould recipes",
      "Speichern und Laden von Werkzeugrezepten.", "Storing and loading of mould recipes."},
         {24, "Verteiler-Service", "Distributor service",
@@ -147,9 +139,19 @@ AnzeigeInfo::AnzeigeInfo(QWidget *parent) : AnzeigeVorschau(parent, INFORMATION_
     ButFirmwareUpdate->Released_Picture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_r"));
     ButFirmwareUpdate->ClickedPicture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_p"));
     connect(ButFirmwareUpdate, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_Firmwareupdate_clicked);
+    ButUpDown = new ClickButton(225, 250, 82, 82, this);
+    ButUpDown->Released_Picture = QPixmap(QStringLiteral(":images/info/UpDown_r"));
+    ButUpDown->ClickedPicture = QPixmap(QStringLiteral(":images/info/UpDown_p"));
+    connect(ButUpDown, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_UpDownLoad_clicked);
 }
 
 void AnzeigeInfo::OnPushButton_Firmwareupdate_clicked()
 {
     vFkt_StarteSoftwareUpdate();
+}
+
+void AnzeigeInfo::OnPushButton_UpDownLoad_clicked()
+{
+    AktMenu = GetNewMenu(AktMenu ? AktMenu : &MenuInfo, 9);
+    vFkt_ZeigeAktMenu(this);
 }

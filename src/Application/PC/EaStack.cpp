@@ -39,6 +39,23 @@ bool nehmen(StEAStore &eintrag)
     return true;
 }
 
+// The waiting entry of word index INDEX, null when none waits (there is at
+// most one); mutexPusPopStack held.
+StEAStore *wartend(T_INTEGER16 index)
+{
+    int slot = pSt_RdEA;
+    for (int n = 0; n < iEaStackCount; ++n) {
+        slot = naechster(slot);
+        if (EAStack[slot].iIndex == index)
+            return &EAStack[slot];
+    }
+    return nullptr;
+}
+
+// The refusal is logged once until the queue takes a store again: a master
+// repeating its write against a full queue must not flood the log.
+bool vollGemeldet = false;
+
 } // namespace
 
 QMutex &EaSchreiberSperre() { return schreiberSperre; }
@@ -49,17 +66,32 @@ void init_EAStack()
     pSt_WrEA = 0;
     pSt_RdEA = 0;
     iEaStackCount = 0;
+    vollGemeldet = false;
 }
 
 T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
 {
-    QMutexLocker lock(&mutexPusPopStack);
-    if (iEaStackCount >= EA_STACK_SLOTS)
-        return TRUE;
-    pSt_WrEA = naechster(pSt_WrEA);
-    EAStack[pSt_WrEA] = {iIndex, iWert};
-    ++iEaStackCount;
-    return FALSE;
+    bool melden = false;
+    {
+        QMutexLocker lock(&mutexPusPopStack);
+        if (StEAStore *e = wartend(iIndex)) {
+            e->iWert = iWert;
+            vollGemeldet = false;
+            return FALSE;
+        }
+        if (iEaStackCount < EA_STACK_SLOTS) {
+            pSt_WrEA = naechster(pSt_WrEA);
+            EAStack[pSt_WrEA] = {iIndex, iWert};
+            ++iEaStackCount;
+            vollGemeldet = false;
+            return FALSE;
+        }
+        melden = !vollGemeldet;
+        vollGemeldet = true;
+    }
+    if (melden)
+        LogS(QString::asprintf("EAStack voll: %d Worte warten, iIndex:%3d abgewiesen", EA_STACK_SLOTS, iIndex));
+    return TRUE;
 }
 
 bool pop_EAStack(StEAStore &eintrag)
@@ -117,12 +149,8 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
 {
     {
         QMutexLocker lock(&mutexPusPopStack);
-        int slot = pSt_WrEA;
-        for (int n = 0; n < iEaStackCount; ++n) {
-            if (EAStack[slot].iIndex == index)
-                return EAStack[slot].iWert;
-            slot = slot == 0 ? EA_STACK_SLOTS - 1 : slot - 1;
-        }
+        if (const StEAStore *e = wartend(index))
+            return e->iWert;
         if (bInArbeit && stInArbeit.iIndex == index)
             return stInArbeit.iWert;
     }
@@ -133,10 +161,6 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
 void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert)
 {
     QMutexLocker lock(&mutexPusPopStack);
-    int slot = pSt_RdEA;
-    for (int n = 0; n < iEaStackCount; ++n) {
-        slot = naechster(slot);
-        if (EAStack[slot].iIndex == index)
-            EAStack[slot].iWert = wert;
-    }
+    if (StEAStore *e = wartend(index))
+        e->iWert = wert;
 }

@@ -6,8 +6,12 @@
 // its own thread while the periodic writer is held off.
 //
 // Ring of 400 slots (EAStack has 401 entries, slot 400 is never used), first
-// in, first out; entries are never merged. Both positions are advanced
-// before use, so after init_EAStack the first entry goes into slot 1.
+// in, first out, at most one waiting entry per word index: a newer value for
+// a word that is still waiting replaces the waiting value in place (the
+// entry keeps its position). So a burst of writes to N parameters holds N
+// entries, every value waits at most N x 50 ms, and the device ends with
+// the last value written. Both positions are advanced before use, so after
+// init_EAStack the first entry goes into slot 1.
 //
 // Locks: mutexPusPopStack guards positions, count and the entry being
 // written; it is never held during a file write. One writer lock is held
@@ -34,8 +38,10 @@ extern QMutex mutexPusPopStack;
 // anything is queued.
 void init_EAStack();
 
-// Queues one store. True when refused because 400 entries are waiting (the
-// value is then lost for the EEPROM), false when queued. Any thread.
+// Queues one store: a waiting entry of IINDEX takes the value in place,
+// else a new entry goes to the end. True when refused because 400 entries
+// of other words are waiting (the caller decides what becomes of the
+// value), false when queued. Any thread.
 T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert);
 
 // Takes the oldest entry into EINTRAG; false when the queue is empty.
@@ -54,13 +60,13 @@ void CheckStackCountDelay();
 int i16Fkt_EAStackAnzahl();
 
 // The value word at word index INDEX as it will stand once every queued
-// store has been written: the newest waiting value for INDEX, else the one
-// being written, else the mirror word. The parameter layer compares against
+// store has been written: the waiting value for INDEX, else the one being
+// written, else the mirror word. The parameter layer compares against
 // this, so that a value changed and changed back before its queued store
 // ran is queued again and the device ends with the last value written.
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index);
 
-// For the direct store: the writer lock, and the update of waiting entries
+// For the direct store: the writer lock, and the update of a waiting entry
 // of word index INDEX to WERT (called with the writer lock held).
 QMutex &EaSchreiberSperre();
 void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert);

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -33,7 +34,7 @@ constexpr char PFAD_EAROM[] = "/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom";
 constexpr char PFAD_EXT_EAROM[] = "/sys/class/i2c-dev/i2c-0/device/0-0050/eeprom";
 constexpr int EAROM_BYTES = 2 * EAROM_WORTE;
 constexpr int EXT_EAROM_BYTES = 2 * EXT_EAROM_WORTE;
-constexpr T_INTEGER16 LETZTER_HAUPT_PARAMETER = 376; // 377..470 live in the external EEPROM
+constexpr T_INTEGER16 EXT_ADRESSE = 1000; // storage addresses above this are external
 
 std::atomic<T_INTEGER16> earom_word[EAROM_WORTE];
 std::atomic<T_INTEGER16> earom_word_ext[EXT_EAROM_SPIEGEL];
@@ -46,11 +47,15 @@ struct Geraet {
     std::atomic<T_INTEGER16> *spiegel;
     int worte;
     int bytes;
+    T_INTEGER16 neuMeldung; // AL_EAROM extra number of a device found new
     QString datei;
+    // Found new by the last start (empty, short or erased) and not yet
+    // reported.
+    std::atomic<bool> neu{false};
 };
 
-Geraet EEPROM_Phytec{MutexEEPROM, earom_word, EAROM_WORTE, EAROM_BYTES, {}};
-Geraet EEPROM_Ext{MutexExtEEPROM, earom_word_ext, EXT_EAROM_WORTE, EXT_EAROM_BYTES, {}};
+Geraet EEPROM_Phytec{MutexEEPROM, earom_word, EAROM_WORTE, EAROM_BYTES, 30000, {}};
+Geraet EEPROM_Ext{MutexExtEEPROM, earom_word_ext, EXT_EAROM_WORTE, EXT_EAROM_BYTES, 30001, {}};
 
 bool imGeraet(int adresse, int worte) { return adresse >= 0 && adresse < worte; }
 
@@ -108,8 +113,31 @@ void leseGeraet(Geraet &g)
     }
 }
 
-// Creates the missing device file at its full size, erased. False when it
-// could not be created.
+// Why an existing device file holds no parameter set: empty, shorter than
+// the device, or erased (every byte 0xFF, as a new chip leaves the
+// factory); an empty text when it holds one. Its words would otherwise be
+// "repaired" one by one to fallback values.
+QString unbeschrieben(Geraet &g, const QString &pfad)
+{
+    QByteArray daten;
+    {
+        QMutexLocker lock(&g.mutex);
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString(); // unreadable: the read of the mirror reports nothing either
+        daten = f.read(g.bytes);
+    }
+    if (daten.isEmpty())
+        return QStringLiteral("leer");
+    if (daten.size() < g.bytes)
+        return QStringLiteral("zu kurz (%1 von %2 Bytes)").arg(daten.size()).arg(g.bytes);
+    if (daten.count(char(0xFF)) == g.bytes)
+        return QStringLiteral("geloescht (alle Bytes 0xFF)");
+    return QString();
+}
+
+// Makes the device file full size and erased; it is created when missing.
+// False when it could not be opened or written.
 bool legeGeraetAn(Geraet &g, const QString &pfad)
 {
     QDir().mkpath(QFileInfo(pfad).absolutePath());
@@ -122,15 +150,17 @@ bool legeGeraetAn(Geraet &g, const QString &pfad)
     return ::close(fd) == 0 && ok;
 }
 
-// Initial values of parameters VON..BIS stored at once, per-zone rows in
-// every zone (the new device must load without a single repair).
-void speichereInitialwerte(T_INTEGER16 von, T_INTEGER16 bis)
+// Initial values of every parameter stored on the one device, at once,
+// per-zone rows in every zone (the new device must load without a single
+// repair). Which device holds a row follows from its address, not from its
+// index: rows 465 to 470 of the distributor range lie in the main EEPROM.
+void speichereInitialwerte(bool extern_)
 {
-    for (T_INTEGER16 i = von; i <= bis; ++i) {
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         if (i % 64 == 0)
             vFkt_WatchdogNachtriggern();
         const parameter_satz &zeile = dr_parameter[i];
-        if (zeile.earom_adr < 0)
+        if (zeile.earom_adr < 0 || (zeile.earom_adr > EXT_ADRESSE) != extern_)
             continue;
         const T_INTEGER16 zonen = istParameterAllg(i) ? 1 : ANZ_ZONEN;
         for (T_INTEGER16 z = 0; z < zonen; ++z)
@@ -159,9 +189,16 @@ void oeffneGeraet(Geraet &g, const char *devicePfad, bool extern_)
     const QString pfad = platform::devicePath(QString::fromLatin1(devicePfad));
     if (extern_)
         ExtEEPROM_NichtVorhanden = false;
+    g.neu = false;
     const bool vorhanden = QFileInfo::exists(pfad);
-    if (!vorhanden && !legeGeraetAn(g, pfad)) {
-        if (extern_) {
+    // A file that exists but holds no parameter set is a new EEPROM: it
+    // gets the initial values whole, like a missing one, and is reported
+    // once (vFkt_NeueEepromsMelden). A missing file is a development
+    // system's first start and is only logged.
+    const QString grund = vorhanden ? unbeschrieben(g, pfad) : QString();
+    const bool neuBeschreiben = !vorhanden || !grund.isEmpty();
+    if (neuBeschreiben && !legeGeraetAn(g, pfad)) {
+        if (extern_ && !vorhanden) {
             ExtEEPROM_NichtVorhanden = true;
             Log("Externes EEPROM nicht vorhanden");
             return;
@@ -174,15 +211,16 @@ void oeffneGeraet(Geraet &g, const char *devicePfad, bool extern_)
         QMutexLocker lock(&g.mutex);
         g.datei = pfad;
     }
-    if (!vorhanden) {
-        qDebug() << "EEPROM-Datei neu angelegt" << pfad;
-        if (extern_) {
-            speichereInitialwerte(LETZTER_HAUPT_PARAMETER + 1, PARAMETER_MAX_2 - 1);
-            speichereSatz2Initialwerte(true);
+    if (neuBeschreiben) {
+        if (vorhanden) {
+            LogS(QStringLiteral("EEPROM %1 %2: mit Initialwerten neu beschrieben")
+                     .arg(QString::fromLatin1(devicePfad), grund));
+            g.neu = true;
         } else {
-            speichereInitialwerte(0, LETZTER_HAUPT_PARAMETER);
-            speichereSatz2Initialwerte(false);
+            qDebug() << "EEPROM-Datei neu angelegt" << pfad;
         }
+        speichereInitialwerte(extern_);
+        speichereSatz2Initialwerte(extern_);
     }
     leseGeraet(g);
 }
@@ -216,6 +254,16 @@ std::atomic<T_INTEGER16> kontrollPosition{0}; // storage thread only
 
 void InitEaromFile() { oeffneGeraet(EEPROM_Phytec, PFAD_EAROM, false); }
 void InitExtEaromFile() { oeffneGeraet(EEPROM_Ext, PFAD_EXT_EAROM, true); }
+
+void vFkt_NeueEepromsMelden()
+{
+    for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
+        if (!g->neu.exchange(false))
+            continue;
+        err8 = 1;
+        SetzeAlarmLogbuchEintrag(AL_EAROM, g->neuMeldung);
+    }
+}
 
 QString EaromDateiName() { return dateiName(EEPROM_Phytec); }
 QString ExtEaromDateiName() { return dateiName(EEPROM_Ext); }
@@ -283,6 +331,15 @@ sTripelEntscheid stFkt_EntscheideTripel(T_INTEGER16 v, T_INTEGER16 c, T_INTEGER1
         return {TRIPEL_WERT, v};
     if (c == nk)
         return {TRIPEL_KOPIE, c};
+    // The complement word cut inside its write: one byte already the
+    // complement of the new value word, the other still that of the old
+    // copy. The value word is written first, so it holds the new value.
+    const auto lo = [](T_INTEGER16 w) { return T_UNSIGNED16(w) & 0x00FF; };
+    const auto hi = [](T_INTEGER16 w) { return T_UNSIGNED16(w) & 0xFF00; };
+    const auto kv = static_cast<T_INTEGER16>(~v);
+    const auto kc = static_cast<T_INTEGER16>(~c);
+    if ((lo(k) == lo(kv) && hi(k) == hi(kc)) || (lo(k) == lo(kc) && hi(k) == hi(kv)))
+        return {TRIPEL_WERT, v};
     return {TRIPEL_ERSATZ, ersatz};
 }
 

@@ -24,10 +24,18 @@
 //   W    value v
 //   W+1  copy c
 //   W+2  bitwise complement k of the value
-// They are written in the order value, complement, copy: whichever word
-// write a crash cuts off, the triple still decides (table below) to the old
-// or to the new value, also when the new value is the complement of the
-// old one.
+// They are written in the order value, complement, copy. A power cut
+// inside one word write (its two bytes half old, half new) leaves a triple
+// that the table below decides to the old or the new value:
+//   cut inside   words left (v, c, k)        decided
+//   value        half new, old, ~old         old  (c = ~k)
+//   complement   new, old, half ~new         new  (its bytes: last row)
+//   copy         new, half new, ~new         new  (v = ~k)
+// A cut between two words leaves new, old, ~old (old) or new, old, ~new
+// (new), also when the new value is the complement of the old one; with
+// the complement written first or last, that case would leave v = c = k.
+// Whichever word is written second, a cut inside it leaves no two words
+// agreeing: only its bytes tell old and new apart.
 //
 // Decision over the words found:
 //   v = c and v = ~k          sound, nothing to do
@@ -35,11 +43,16 @@
 //   v = c, k fits neither     v
 //   v != c, v = ~k            v
 //   v != c, c = ~k            c
-//   v != c, neither fits      fallback value
+//   v != c, one byte of k     v  (the complement cut inside its write)
+//     from ~v, the other
+//     from ~c
+//   v != c, nothing fits      fallback value
 //
 // AL_EAROM extra numbers: parameter + 1000 stored triple repaired, + 2000
 // backup-set triple repaired, + 3000 RAM value out of its limits reloaded;
-// word index + 10000 queued store failed; 5 x slot + 20000 alarm-log file.
+// word index + 10000 queued store failed; 5 x slot + 20000 alarm-log file;
+// 30000 main, 30001 external EEPROM found new and given the initial
+// values.
 //
 // Threads: any. Every file access (open, seek, transfer, close) runs under
 // the device's mutex. Mirror words are read without a lock (each one an
@@ -76,13 +89,23 @@ extern std::atomic<bool> IgnoriereFehler;
 // ---- device files ----
 
 // Open the two EEPROM files and read their mirrors (start-up thread, before
-// the alarm-log file). A missing file is created with its exact size, erased
-// (every byte 0xFF), and every parameter of the device gets its initial
-// value stored at once (main: 0 to 376 and the backup set; external: 377 to
-// 470 in every zone and the distributor backup entries); then the mirror is
-// read. An external file that cannot be created marks the device absent.
+// the alarm-log file). A new device gets its exact size, erased (every byte
+// 0xFF), and every parameter it holds its initial value stored at once
+// (main: addresses up to 1000 and the backup set; external: addresses
+// above 1000, per-zone rows in every zone, and the distributor backup
+// entries); then the mirror is read. New
+// is a missing file (created; logged), and a file that exists but is
+// empty, shorter than the device or erased: that one is logged with its
+// reason and reported once by vFkt_NeueEepromsMelden, instead of hundreds
+// of repairs to fallback values. An external file that cannot be created
+// marks the device absent.
 void InitEaromFile();
 void InitExtEaromFile();
+
+// Reports each device the last Init found existing but empty, short or
+// erased: err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external),
+// once. Called by the start-up load when the alarm log can take it.
+void vFkt_NeueEepromsMelden();
 
 // Host path of each file; empty before its Init function ran.
 QString EaromDateiName();

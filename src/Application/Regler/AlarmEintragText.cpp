@@ -40,6 +40,17 @@ Zeile zeileVon(T_INTEGER16 index, T_INTEGER16 zone)
     return {r.CodeNummer, r.DataFlash_ParaTextIndex, r.DataFlash_HilfeTextIndex, r.Prioritaet, false};
 }
 
+// A distributor text that marks with "#" where its circuit or board number
+// goes ("Temperatur zu hoch Kreis #") gets the number there; true when it
+// had such a mark.
+bool mitNummer(QString &text, int zone)
+{
+    if (!text.contains(QLatin1Char('#')))
+        return false;
+    text.replace(QLatin1Char('#'), QString::number(zone));
+    return true;
+}
+
 } // namespace
 
 T_INTEGER16 GetAlarmIndex(int EintragNr)
@@ -114,17 +125,18 @@ T_BOOL CreateAlarmEintragString(QString &RefString, int EintragNr, int AnzeigeAr
         break;
     case 2:
         RefString = text(z.text, 1);
-        if (z.mitZone)
+        if (z.mitZone && !mitNummer(RefString, zone))
             RefString += QString::asprintf(" %d", zone);
         RefString += mitZusatz;
         break;
-    case 3:
+    case 3: {
+        QString t = text(z.text, 1);
+        if (zone != 0 && !mitNummer(t, zone))
+            t += QString::number(zone);
         RefString = QString::asprintf(" %2d.%02d. %02d:%02d  ", tag, monat, stunde, minute)
-                    + QString::asprintf("Code: %4d,  ", z.code) + text(z.text, 1);
-        if (zone != 0)
-            RefString += QString::number(zone);
-        RefString += mitZusatz + QStringLiteral("\r\n");
+                    + QString::asprintf("Code: %4d,  ", z.code) + t + mitZusatz + QStringLiteral("\r\n");
         break;
+    }
     case 4:
         RefString = text(z.hilfe, 0);
         break;

@@ -293,8 +293,10 @@ int GetEintragFarbe(int EintragNr);
 //   0  date and time on two lines " %2d.%02d.\n %02d:%02d "
 //   1  code number
 //   2  first line of the alarm text, the zone word of a circuit or board
-//      alarm (" %d") and a non-zero extra number (" %04d")
+//      alarm (" %d", or in place of a "#" the text has) and a non-zero
+//      extra number (" %04d")
 //   3  export line " dd.mm. hh:mm  Code: nnnn,  text[zone][ extra]\r\n"
+//      (the zone word in place of a "#" of the text, when it has one)
 //   4  the whole help text
 // False and an empty string for an empty slot; any other form leaves
 // RefString unchanged and returns true. Any thread (fetches its texts into

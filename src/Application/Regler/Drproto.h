@@ -41,3 +41,12 @@ extern std::atomic<bool> status_lock_stb;
 // the base board, and distributor boards 1 and 2.
 extern std::atomic<T_UNSIGNED16> u16SonderBefehl[1];
 extern std::atomic<T_UNSIGNED16> u16SonderBefehlWV[2];
+
+// The guided diagnosis owns the outputs: the tick leaves heating and
+// cooling alone, the sequence control, the process alarms and the pump
+// converter output rest. Set and cleared by the diagnosis screen
+// (AnzeigeDiagnose), which defines both flags.
+extern std::atomic<bool> diagnose_aktiv;
+// The diagnosis's cool-down: the controller runs with set point 0 and
+// cooling only.
+extern std::atomic<bool> bDiagnose_AK_Abkuehlen;

@@ -130,19 +130,19 @@ bool BlockGueltig(const T_UNSIGNED8 *rx, T_UNSIGNED16 laenge, T_INTEGER16 z)
 }
 
 // Set point of the unit zone, 0.1 degC: its limit check is reported in the
-// general byte whatever the release; it is written while remote.
-void Sollwert(T_INTEGER16 zehntel)
+// general byte whatever the release; it is written while remote. True when
+// the store could not take it (nothing changed).
+bool Sollwert(T_INTEGER16 zehntel)
 {
     const T_INTEGER16 wert = celsius_to_akt(zehntel, TRUE, para(GRAD_C_F) == 2, FALSE);
     const T_INTEGER16 grenze = check_scan_grenzen(SOLLWERT1, 0, wert);
     i16ErrHiLoSollwertSchnittstelle = grenze;
     if (grenze != 0) {
         arburg_st_allgemein.fetch_or(ST_SOLLWERT_GRENZE);
-        return;
+        return false;
     }
     arburg_st_allgemein.fetch_and(static_cast<T_UNSIGNED8>(~ST_SOLLWERT_GRENZE));
-    if (sio_remote)
-        put_parameter(SOLLWERT1, 0, wert, SPEICHERN, FALSE);
+    return sio_remote && put_parameter(SOLLWERT1, 0, wert, SPEICHERN_ODER_ABLEHNEN, FALSE);
 }
 
 void OptimierungBeenden()
@@ -192,13 +192,14 @@ void Befehl(T_UNSIGNED8 c)
 }
 
 // Flow set point (SIO_PROTOKOLL 4, unit zone), as akt_to_l_min gives flows.
-void FlussSollwert(T_INTEGER16 wert)
+// True when the store could not take it.
+bool FlussSollwert(T_INTEGER16 wert)
 {
     const T_INTEGER16 v = l_min_to_akt(wert);
     if (check_scan_grenzen(PUMPE_DURCHFLUSS_WERT, 0, v) != 0 || !sio_remote)
-        return;
-    put_parameter(MODUS_PUMPE, 0, 1, SPEICHERN, FALSE);
-    put_parameter(PUMPE_DURCHFLUSS_WERT, 0, v, SPEICHERN, FALSE);
+        return false;
+    return put_parameter(MODUS_PUMPE, 0, 1, SPEICHERN_ODER_ABLEHNEN, FALSE)
+           || put_parameter(PUMPE_DURCHFLUSS_WERT, 0, v, SPEICHERN_ODER_ABLEHNEN, FALSE);
 }
 
 // The output of zone Z in percent.
@@ -416,10 +417,13 @@ void arburg_blockauswerten_temperiergeraet(TimingWindow *AktWindow)
     const bool fluss = rx[11] == '!';
 
     if (einheit) {
-        Sollwert(atoi51(rx + 5, 4));
+        // A value the store cannot take now ends the block with a NAK (what
+        // was taken before it stays); the machine repeats it.
+        if (Sollwert(atoi51(rx + 5, 4)) || (fluss && para(SIO_PROTOKOLL) == 4 && FlussSollwert(atoi51(rx + 12, 4)))) {
+            arburg_nak_message(AktWindow);
+            return;
+        }
         Befehl(buchstabe);
-        if (fluss && para(SIO_PROTOKOLL) == 4)
-            FlussSollwert(atoi51(rx + 12, 4));
     } else {
         // A circuit takes no set point; "p" and "r" are accepted and do nothing.
         arburg_st_allgemein.fetch_and(static_cast<T_UNSIGNED8>(~ST_SOLLWERT_GRENZE));

@@ -44,7 +44,10 @@
 //
 // NAK (7 bytes): 0x30 + SIO_ADRESSE, "007", 0x7F, checksum. It answers a
 // bad length character, a wrong checksum, a block shorter than a request
-// and every content error; nothing of a refused block acts. A byte outside
+// and every content error; nothing of a refused block acts. It also
+// answers a set point or flow set point that the parameter store cannot
+// take now (its write-behind queue is full): the block ends there, its
+// command letter does not act. A byte outside
 // 0x20..0x7F inside a block, a length outside 1..167 and a block cut short
 // get no reply: the character time-out resets the receiver.
 //

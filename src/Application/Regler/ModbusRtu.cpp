@@ -437,8 +437,9 @@ T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UN
                 i16ErrHiLoSollwertSchnittstelle = grenze;
                 u8_MB_TSOLL1Error = 1;
             }
+        } else if (put_parameter(z.PMIndex, 0, v, SPEICHERN_ODER_ABLEHNEN, FALSE)) {
+            ergebnis = MB_EX_GERAET; // the store cannot take it now; nothing changed
         } else {
-            put_parameter(z.PMIndex, 0, v, SPEICHERN, FALSE);
             if (sollwert) {
                 i16ErrHiLoSollwertSchnittstelle = 0;
                 u8_MB_TSOLL1Error = 0;

@@ -19,7 +19,9 @@
 // write without remote release), 2 illegal data address (a register of the
 // range does not exist in this configuration), 3 illegal data value (value
 // outside its limits, invalid operating-mode command, quantity or byte
-// count out of range). A wrong CRC, a foreign address, an inter-byte gap of
+// count out of range), 4 server device failure (the parameter store's
+// write-behind queue is full: the value is not taken, the master may
+// repeat the write). A wrong CRC, a foreign address, an inter-byte gap of
 // two ticks inside a predicted frame or a frame longer than 256 bytes (the
 // longest RTU frame; logged with the port) get no reply; a broadcast
 // (address 0) is carried out but never answered.
@@ -66,6 +68,7 @@ enum : T_UNSIGNED8 {
     MB_EX_FUNKTION = 1,
     MB_EX_ADRESSE = 2,
     MB_EX_WERT = 3,
+    MB_EX_GERAET = 4,
 };
 
 // Feedback registers (refreshed by MB_SioIdle) and the operating-mode
@@ -105,7 +108,8 @@ void vFkt_MB_SendErrorCode(T_UNSIGNED8 u8_FunctionCode, T_UNSIGNED8 u8_ErrorNr, 
                            TimingWindow *AktWindow);
 // Row of register ADRESSE when it exists in this configuration, else 0xFFFF.
 T_UNSIGNED16 MB_GetTabellenIndex(T_UNSIGNED16 adresse);
-// One register write (row, function code, value): 0, or the exception 1 or 3.
+// One register write (row, function code, value): 0, or the exception 1, 3
+// or 4.
 T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UNSIGNED16 wert);
 // Handler of register 2, the operating-mode command: "a" start the mould
 // emptying, "k" cool down and switch off, "p" switch off, "r" regulate

@@ -41,14 +41,18 @@ bool hatAnzeige(T_INTEGER16 index, T_UNSIGNED16 bit)
     return istZeile(index) && (dr_parameter[index].StatusAnzeige & bit);
 }
 
+enum class Ablage { GUT, VOLL, FEHLER };
+
 // Stores WERT at word index W unless the store already holds (or will hold,
-// once the queue has drained) that value. True = failed.
-T_BOOL speichern(T_INTEGER32 w, T_INTEGER16 wert, bool immer, bool sofort)
+// once the queue has drained) that value: queued, or at once.
+Ablage speichern(T_INTEGER32 w, T_INTEGER16 wert, bool immer, bool sofort)
 {
     const T_INTEGER16 index = static_cast<T_INTEGER16>(w);
     if (!immer && i16Fkt_GetEaromZielwert(index) == wert)
-        return FALSE;
-    return sofort ? earom_store(index, wert) : push_EAStack(index, wert);
+        return Ablage::GUT;
+    if (sofort)
+        return earom_store(index, wert) ? Ablage::FEHLER : Ablage::GUT;
+    return push_EAStack(index, wert) ? Ablage::VOLL : Ablage::GUT;
 }
 
 void spiegeleVerteiler(T_INTEGER16 index, T_INTEGER16 zone)
@@ -59,6 +63,17 @@ void spiegeleVerteiler(T_INTEGER16 index, T_INTEGER16 zone)
         Schreibe_EEPROM_WV1(index, zone);
     if ((konf & KONF_VERTEILER_2) && (bits & SPEICHER_VERTEILER_2))
         Schreibe_EEPROM_WV2(index, zone);
+}
+
+// RAM write of one zone, or of all 16 with ALLE_ZONEN.
+void ramSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_BOOL alle_zonen)
+{
+    if (!alle_zonen) {
+        ram_store(index, zone, wert);
+        return;
+    }
+    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+        ram_store(index, z, wert);
 }
 
 T_INTEGER32 zonenWortIndex(T_INTEGER16 adresse, T_INTEGER16 zone)
@@ -104,46 +119,57 @@ void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
     canopen_ram_store(index, wert);
 }
 
-void put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
-                   T_BOOL alle_zonen)
+T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
+                     T_BOOL alle_zonen)
 {
     if (alle_zonen)
         LogS(QStringLiteral("Funktionsaufruf mit alle_zonen != EINE_ZONE"));
     if (!istRamIndex(index) || !istZone(zone))
-        return;
-
-    if (alle_zonen) {
-        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
-            ram_store(index, z, wert);
-    } else {
-        ram_store(index, zone, wert);
-    }
+        return FALSE;
 
     const parameter_satz &zeile = dr_parameter[index];
-    if (ram_earom == NUR_RAM || zeile.earom_adr < 0)
-        return;
+    if (ram_earom == NUR_RAM || zeile.earom_adr < 0) {
+        ramSchreiben(index, zone, wert, alle_zonen);
+        return FALSE;
+    }
 
     const bool immer = ram_earom == SPEICHERN_IMMER || ram_earom == SPEICHERN_SOFORT;
     const bool sofort = ram_earom == SPEICHERN_SOFORT || (zeile.status_parameter & SPEICHER_SOFORT);
-    T_BOOL fehler = FALSE;
-
+    const bool ablehnbar = ram_earom == SPEICHERN_ODER_ABLEHNEN;
+    bool fehler = false;
+    bool abgelehnt = false;
+    // The store is asked first: a write it cannot take is refused before
+    // RAM or a distributor image shows the value.
     if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN) {
+        const Ablage a = speichern(3 * zeile.earom_adr, wert, immer, sofort);
+        if (a == Ablage::VOLL && ablehnbar)
+            return TRUE;
+        fehler = a != Ablage::GUT;
+        ramSchreiben(index, zone, wert, alle_zonen);
         for (auto &zr : rz)
             zr.speicher_status[index].store(0, std::memory_order_relaxed);
         spiegeleVerteiler(index, zone);
-        fehler = speichern(3 * zeile.earom_adr, wert, immer, sofort);
     } else {
         const T_INTEGER16 von = alle_zonen ? 0 : zone;
         const T_INTEGER16 bis = alle_zonen ? ANZ_ZONEN - 1 : zone;
         for (T_INTEGER16 z = von; z <= bis; ++z) {
+            // Per-zone rows up to address 1000 are kept in RAM only.
+            const Ablage a = zeile.earom_adr > EXT_ADRESSE
+                                 ? speichern(zonenWortIndex(zeile.earom_adr, z), wert, immer, sofort)
+                                 : Ablage::GUT;
+            if (a == Ablage::VOLL && ablehnbar) {
+                abgelehnt = true;
+                continue;
+            }
+            fehler |= a != Ablage::GUT;
+            ram_store(index, z, wert);
             rz[z].speicher_status[index].store(0, std::memory_order_relaxed);
             spiegeleVerteiler(index, z);
-            if (zeile.earom_adr > EXT_ADRESSE)
-                fehler |= speichern(zonenWortIndex(zeile.earom_adr, z), wert, immer, sofort);
         }
     }
     if (fehler)
         err8.fetch_or(1, std::memory_order_relaxed);
+    return abgelehnt ? TRUE : FALSE;
 }
 
 T_INTEGER32 get_scan_grenze(T_INTEGER16 index, T_UNSIGNED8, bool oben)

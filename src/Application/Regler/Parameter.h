@@ -35,7 +35,22 @@ enum : T_UNSIGNED8 {
     SPEICHERN = 1,        // store when the stored value differs (any other mode acts alike)
     SPEICHERN_IMMER = 2,  // store even when equal
     SPEICHERN_SOFORT = 4, // store even when equal, at once, never queued
+    // As 1, for a write whose outcome a peer is told (a remote interface,
+    // the companion): when the write-behind queue cannot take the store,
+    // nothing of the write happens (RAM, stored words, distributor images
+    // and the unsaved flag stay as they are) and put_parameter answers
+    // true, so that the peer gets its refusal instead of a value that a
+    // restart would lose. Only the write itself: follow-ups the parameter
+    // layer derives from it are stored with mode 1.
+    SPEICHERN_ODER_ABLEHNEN = 8,
 };
+
+// The storage mode of a peer's write asked for with MODUS: RAM only stays
+// so, any store becomes SPEICHERN_ODER_ABLEHNEN.
+inline T_UNSIGNED8 u8Fkt_Ablehnbar(T_UNSIGNED8 modus)
+{
+    return modus == NUR_RAM ? modus : T_UNSIGNED8(SPEICHERN_ODER_ABLEHNEN);
+}
 
 // RAM value (mode 0) or stored word (modes 1 to 3) of INDEX (0..474) in
 // ZONE, sign-extended. A parameter without storage address reports its
@@ -45,9 +60,11 @@ T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_e
 // Writes VALUE into the RAM image of INDEX (0..470) in ZONE, or in all 16
 // zones with ALLE_ZONEN; then, unless the mode is 0, stores it (see the
 // storage modes) and mirrors it to the distributor boards. A failed or
-// refused store sets err8.
-void put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
-                   T_BOOL alle_zonen);
+// refused store sets err8, except that with SPEICHERN_ODER_ABLEHNEN a store
+// the queue refuses leaves the parameter untouched and the result is true
+// (for ALLE_ZONEN: the zones whose store was refused). False otherwise.
+T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
+                     T_BOOL alle_zonen);
 
 // RAM write only: the slot, the unsaved flag and the CANopen object mirror.
 void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);

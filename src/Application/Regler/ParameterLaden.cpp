@@ -18,6 +18,9 @@
 #include <QDebug>
 #include <QFile>
 
+#include <bitset>
+#include <functional>
+
 std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
 std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusKuehlen{0};
 std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusFuellen{0};
@@ -62,6 +65,40 @@ void pruefeUndLade(T_INTEGER16 index, T_INTEGER16 zone = 0)
     e2_dat_kontrolle(index, zone);
     earom_to_ram(index, zone);
 }
+
+// The parameter whose zone-0 RAM value a row's fallback refers to, -1 when
+// its fallback is fixed or a measuring-range constant.
+T_INTEGER16 ersatzBezug(T_INTEGER16 index)
+{
+    const std::atomic<T_INTEGER16> *bezug = dr_parameter[index].pv_KorrekturWert;
+    const std::atomic<T_INTEGER16> *erster = &rz[0].anz_parameter[0];
+    const std::less<const std::atomic<T_INTEGER16> *> vor;
+    if (!bezug || vor(bezug, erster) || !vor(bezug, erster + PARAMETER_MAX_2))
+        return -1;
+    return static_cast<T_INTEGER16>(bezug - erster);
+}
+
+// One pass of check and load in zone 0 (and for a per-zone row in zones 1
+// to 15): each parameter once, but the one its fallback refers to first,
+// so that a damaged triple falls back to the stored limit (SP_MAX to
+// OBERE_GRENZE_SOLLWERT, ...) and not to what RAM held before the load.
+class Ladedurchgang {
+public:
+    void lade(T_INTEGER16 index, bool alleZonen)
+    {
+        if (geladen_[size_t(index)])
+            return;
+        geladen_[size_t(index)] = true;
+        const T_INTEGER16 bezug = ersatzBezug(index);
+        if (bezug >= 0 && !uebergehen(bezug))
+            lade(bezug, alleZonen);
+        for (T_INTEGER16 z = 0; z < (alleZonen ? zonenVon(index) : 1); ++z)
+            pruefeUndLade(index, z);
+    }
+
+private:
+    std::bitset<PARAMETER_MAX_2> geladen_;
+};
 
 T_UNSIGNED32 paar(T_INTEGER16 low, T_INTEGER16 high)
 {
@@ -138,6 +175,7 @@ T_BOOL IstVerteilerInitialisiert() { return ext_earom_read(0) == VERTEILER_MARKE
 void ParameterStartLaden()
 {
     IgnoriereFehler = false;
+    vFkt_NeueEepromsMelden();
     InitBetriebsStunden();
     GetCurrentDate();
     InitZaehlerstaende();
@@ -172,21 +210,21 @@ void init_ram()
         migriere(version);
 
     // The parameters other limits depend on, then the configuration word.
+    Ladedurchgang grenzen;
     for (T_INTEGER16 i : {GRAD_C_F, CONF, XP_H, XP_K, GER_KONF_QVM_WQX})
-        pruefeUndLade(i);
+        grenzen.lade(i, false);
     load_mb_konstanten(0);
     for (T_INTEGER16 i : {SP_MIN, SP_MAX, ALARM_LIMIT_KONF})
-        pruefeUndLade(i);
+        grenzen.lade(i, false);
     load_mb_konstanten(0);
 
     vFkt_WatchdogNachtriggern();
+    Ladedurchgang alle;
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         if (i % 64 == 0)
             vFkt_WatchdogNachtriggern();
-        if (uebergehen(i))
-            continue;
-        for (T_INTEGER16 z = 0; z < zonenVon(i); ++z)
-            pruefeUndLade(i, z);
+        if (!uebergehen(i))
+            alle.lade(i, true);
     }
     load_mb_konstanten(0);
     if (verteiler1())

@@ -9,9 +9,10 @@
 // Start-up order (ParameterStartLaden, called by the controller
 // initialisation in the start-up thread after InitEaromFile,
 // InitExtEaromFile, the write-behind queue reset, the IO bus and the
-// language): clear IgnoriereFehler;
-// InitBetriebsStunden; today's date; InitZaehlerstaende; init_ram; the
-// alarm log; init_ParameterSatz2; clear IgnoriereFehler. Repairs are
+// language): clear IgnoriereFehler; report an EEPROM the open found new
+// (vFkt_NeueEepromsMelden); InitBetriebsStunden; today's date;
+// InitZaehlerstaende; init_ram; the alarm log; init_ParameterSatz2; clear
+// IgnoriereFehler. Repairs are
 // reported, except after a software change, when they stay silent up to the
 // end of the backup-set check.
 //
@@ -53,7 +54,9 @@ void InitZaehlerstaende();
 // The full load: software-change migration, the parameters the limits
 // depend on, every parameter in every zone it has, the configuration word,
 // a range pass that replaces values outside their limits by their fallback
-// values (stored at once, not reported), the units remembered.
+// values (stored at once, not reported), the units remembered. A parameter
+// whose fallback is another parameter's value (SP_MAX falls back to
+// OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded.
 void init_ram();
 
 // Triple check of the backup set (and with distributor 1 of the

@@ -23,6 +23,12 @@ constexpr auto rlx = std::memory_order_relaxed;
 
 T_INTEGER32 u32(T_UNSIGNED32 v) { return static_cast<T_INTEGER32>(v); }
 
+// The storage mode of what a write brings about beyond itself.
+T_UNSIGNED8 ohneAblehnung(T_UNSIGNED8 ram_earom)
+{
+    return ram_earom == SPEICHERN_ODER_ABLEHNEN ? T_UNSIGNED8(SPEICHERN) : ram_earom;
+}
+
 // The address pair LO in zone 0, refreshed from the interface first when a
 // value is fetched for editing or export under DHCP.
 T_INTEGER32 adressPaar(T_INTEGER16 lo, bool zyklisch, void (*uebernahme)())
@@ -97,9 +103,10 @@ T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 r
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom)
 {
     const T_INTEGER16 wert16 = static_cast<T_INTEGER16>(wert);
-    put_parameter(index, zone, wert16, ram_earom, FALSE);
+    if (put_parameter(index, zone, wert16, ram_earom, FALSE))
+        return false;
     update_status(zone);
-    check_mb_grenzen(index, zone, wert16, ram_earom);
+    check_mb_grenzen(index, zone, wert16, ohneAblehnung(ram_earom));
     return true;
 }
 
@@ -121,8 +128,10 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     if (bCheckWerkzeug)
         CheckWerkzeug(index, wert, zone);
 
+    // A parameter with side effects is carried out whole; only a plain
+    // write can be refused by a full write-behind queue.
     bool ergebnis = true;
-    if (bFkt_Nebenwirkung(index, zone, wert, ram_earom, bViaSchnittstelle, ergebnis))
+    if (bFkt_Nebenwirkung(index, zone, wert, ohneAblehnung(ram_earom), bViaSchnittstelle, ergebnis))
         return ergebnis;
     return bFkt_PutParameterStandard(index, zone, wert, ram_earom);
 }

@@ -19,9 +19,12 @@
 //
 // Result of put_parameter_pre: false for the commands DELETE_ALL,
 // PARAMETER_STORE and IEA (never written), for a subnet mask or default
-// gateway the network check refuses, and for an index or zone outside the
-// table; true in every other case, also when the change was refused with a
-// message or turned into another value (the caller reloads what it shows).
+// gateway the network check refuses, for an index or zone outside the
+// table, and for a plain write in storage mode SPEICHERN_ODER_ABLEHNEN that
+// the full write-behind queue refused (nothing changed); true in every
+// other case, also when the change was refused with a message or turned
+// into another value (the caller reloads what it shows). Parameters with
+// side effects take SPEICHERN_ODER_ABLEHNEN as SPEICHERN.
 //
 // Threads: the caller's; side effects that run commands block it (commands
 // from the GUI thread run on a helper thread while its timers go on).
@@ -43,7 +46,8 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
                        bool CheckWerkzeug, bool bViaSchnittstelle);
 
 // The plain write of a requested change without side effect: put_parameter
-// of the low 16 bits of WERT, update_status, check_mb_grenzen; true.
+// of the low 16 bits of WERT, update_status, check_mb_grenzen (follow-ups
+// stored with SPEICHERN); true, or false when the write was refused.
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom);
 
 // Switches INDEX (zone 0) between 0 and 1: 1 when its RAM value is 0, else

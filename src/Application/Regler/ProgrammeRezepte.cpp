@@ -1,13 +1,15 @@
-// Stand in until the program and recipe subsystem is built.
+// Stand in until the recipe subsystem is built.
 #include "Application/Regler/ProgrammeRezepte.h"
 
-ProgrammRegler *Programme = nullptr;
+#include "platform/DevicePath.h"
+
+#include <QDir>
+
 WerkzeugRezepte *Werkzeuge = nullptr;
 
-ProgrammRegler::ProgrammRegler() = default;
-void ProgrammRegler::LadeProgramme() {}
-void ProgrammRegler::ProgrammReglerIdle() {}
-void ProgrammRegler::StoppeProgramm() { Running = false; }
-
 WerkzeugRezepte::WerkzeugRezepte() = default;
-void WerkzeugRezepte::LadeRezepte() {}
+void WerkzeugRezepte::LadeRezepte()
+{
+    const QDir ordner(platform::applicationDir() + QStringLiteral("/werkzeug/"));
+    RezeptFileListe = ordner.entryList({QStringLiteral("*.wzg")}, QDir::Files, QDir::Time);
+}

@@ -148,7 +148,8 @@ enum : T_UNSIGNED8 {
     PUT_OK = 0,           // taken
     PUT_ZUSTAND = 3,      // refused in the present state
     PUT_WERT = 4,         // value refused
-    PUT_SPEICHERFEHLER = 254, // taken, the parameter store reports an error (err8)
+    PUT_SPEICHERFEHLER = 254, // the parameter store reports an error (err8), or could not
+                              // take the write now (full queue: nothing changed)
 };
 // Writes WERT x 10^EXPO, scaled to the parameter's decimals, with storage
 // mode storemode: SOLLWERT1, SP_MAX, CONTROL_ON, OPTIMIERUNG and the remote

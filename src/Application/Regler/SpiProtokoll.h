@@ -184,7 +184,9 @@ void SPI_BlockAuswerten(TimingWindow *AktWindow);
 void SPI_ExecuteWriteCommand();
 // Writes VALUE (unit's units) to PARAMETER as an interface write, stored:
 // SOLLWERT1 within its limits (else 0x84; the limit check goes to
-// i16ErrHiLoSollwertSchnittstelle), CONTROL_ON switches on or off.
+// i16ErrHiLoSollwertSchnittstelle), CONTROL_ON switches on or off. A set
+// point the parameter store cannot take now (full write-behind queue) is
+// refused with 0x84 too, and nothing changes.
 void SPI_WriteParameter(T_INTEGER16 parameter, T_INTEGER16 value);
 // Sends the data block with PARAMETER (a temperature) in degF as float and
 // starts timer A.

@@ -320,6 +320,16 @@ T_INTEGER16 i16Fkt_GetAnzahlSprachen()
     return n < 16 ? T_INTEGER16(n) : T_INTEGER16(1);
 }
 
+bool bFkt_IstTextId(qint64 i64_Index)
+{
+    if (i64_Index >= ERSTE_INTERNE_ID && i64_Index < ERSTE_INTERNE_ID + ANZ_INTERNE_TEXTE)
+        return true;
+    if (i64_Index < 0 || i64_Index >= DF_MAX_TEXTE || g_b_Err9.load(std::memory_order_relaxed))
+        return false;
+    std::lock_guard<std::mutex> lock(mutexTextSpeicher);
+    return pSpInf && T_UNSIGNED32(i64_Index) < pSpInf->u32_SpInfAnzahlTexte;
+}
+
 T_UNSIGNED32 u32Fkt_GetSpInfVersionQzm()
 {
     std::lock_guard<std::mutex> lock(mutexTextSpeicher);

@@ -140,6 +140,9 @@ QString sFkt_DfSprachText(T_INTEGER32 i32_Index, T_INTEGER32 EinZeilig = DF_GANZ
 
 // The language count of the header when below 16, else 1.
 T_INTEGER16 i16Fkt_GetAnzahlSprachen();
+// True when I64_INDEX names a text: a built-in one, or one of the loaded
+// language file (0 up to its text count). For ids read from files. Any thread.
+bool bFkt_IstTextId(qint64 i64_Index);
 T_UNSIGNED32 u32Fkt_GetSpInfVersionQzm();
 T_UNSIGNED32 u32Fkt_GetSpInfVersionKunde();
 

@@ -285,6 +285,10 @@ void AlleEinheitenZurueck()
     lade(durchfluss_tab);
     earom_to_ram(DURCHFLUSS_EINHEITEN, 0);
     earom_to_ram(AK_ABKUEHLBEGR_KUEHLEN, 0);
+    // The measuring-range constants and the actual values follow the units,
+    // as after every unit change.
+    load_mb_konstanten(0);
+    vFkt_BerechneAlleMesswerte();
 }
 
 T_INTEGER16 celsius_to_akt(T_INTEGER16 wert, T_BOOL eingangZehntel, T_BOOL ausgangZehntel, T_BOOL relativ)

@@ -40,7 +40,8 @@ void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modu
 void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 
 // Reloads every unit-dependent parameter and the three unit parameters from
-// the EEPROMs (undoes units switched temporarily).
+// the EEPROMs (undoes units switched temporarily), then re-derives the
+// measuring-range constants and the actual values in those units.
 void AlleEinheitenZurueck();
 
 // Point conversions to and from the unit in force. The tenths flags say

@@ -62,28 +62,29 @@ QString wertNachArt(T_INTEGER32 iValue, int iExp, T_UNSIGNED16 art)
     return dezimalText(iValue, iExp);
 }
 
-// Text of the unit in force for a row whose unit text is ZEILENEINHEIT.
-QString einheitText(T_UNSIGNED16 zeilenEinheit)
-{
-    T_INTEGER32 id = zeilenEinheit;
-    T_INTEGER32 modus = DF_ERSTE_ZEILE;
-    if (zeilenEinheit == T1110_GRAD_CELSIUS && ram0(GRAD_C_F) == EINHEIT_FAHRENHEIT) {
-        id = T1111_GRAD_FAHRENHEIT;
-    } else if (zeilenEinheit == T1105_LiterProMinute) {
-        const T_INTEGER32 fluss = ram0(DURCHFLUSS_EINHEITEN);
-        if (fluss == EINHEIT_M3H) {
-            id = T1106_KubikmeterProStunde;
-        } else if (fluss == EINHEIT_GALLONEN) {
-            id = T1107_GalonenProMinute;
-            modus = DF_ZEILEN_BLANK;
-        }
-    } else if (zeilenEinheit == T1103_bar && ram0(DRUCK_EINHEITEN) == EINHEIT_PSI) {
-        id = T1104_psi;
-    }
-    return sFkt_DfText(id, modus);
-}
-
 } // namespace
+
+T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus)
+{
+    *modus = DF_ERSTE_ZEILE;
+    if (ParameterIndex < 0 || ParameterIndex >= ANZ_PARAMETER_ZEILEN)
+        return T001_Leertext;
+    const T_UNSIGNED16 zeilenEinheit = dr_parameter[ParameterIndex].u16_TextIndexEinheit;
+    if (zeilenEinheit == T1110_GRAD_CELSIUS && ram0(GRAD_C_F) == EINHEIT_FAHRENHEIT)
+        return T1111_GRAD_FAHRENHEIT;
+    if (zeilenEinheit == T1105_LiterProMinute) {
+        const T_INTEGER32 fluss = ram0(DURCHFLUSS_EINHEITEN);
+        if (fluss == EINHEIT_M3H)
+            return T1106_KubikmeterProStunde;
+        if (fluss == EINHEIT_GALLONEN) {
+            *modus = DF_ZEILEN_BLANK;
+            return T1107_GalonenProMinute;
+        }
+    }
+    if (zeilenEinheit == T1103_bar && ram0(DRUCK_EINHEITEN) == EINHEIT_PSI)
+        return T1104_psi;
+    return zeilenEinheit;
+}
 
 void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int ParameterIndex, bool MitLeerZeichen,
                         T_BOOL MitEinheit)
@@ -119,7 +120,9 @@ void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int Pa
     tmpString = wertNachArt(iValue, iExp, zeile.StatusAnzeige);
     if (!MitEinheit || zeile.u16_TextIndexEinheit == T001_Leertext)
         return;
-    const QString einheit = einheitText(zeile.u16_TextIndexEinheit);
+    T_INTEGER32 modus;
+    const T_INTEGER32 id = i32Fkt_EinheitTextId(index, &modus);
+    const QString einheit = sFkt_DfText(id, modus);
     if (einheit.isEmpty())
         return; // no unit, and no separator left dangling
     if (MitLeerZeichen)

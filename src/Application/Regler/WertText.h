@@ -30,6 +30,12 @@
 void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int ParameterIndex, bool MitLeerZeichen,
                         T_BOOL MitEinheit);
 
+// Text id of the unit parameter PARAMETERINDEX is shown with in the units
+// now in force (GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN), and in
+// *MODUS the mode to fetch it with; T001_Leertext when it has none. For
+// screens that fetch their texts once instead of on every refresh.
+T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus);
+
 // The 32-bit value of a pair of parameters in ZONE: i16LoIndex holds the low
 // half, the next parameter the high half (IPv4 addresses, the device
 // number). The low half is taken unsigned, so a subnet mask stored as

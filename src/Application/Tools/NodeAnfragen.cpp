@@ -130,11 +130,15 @@ bool ausserhalb(T_INTEGER16 index, int zone, int16_t wert)
 }
 
 // A remote write: stored, recipe check, as an interface, then the
-// follow-ups of the new value.
-void schreibe(T_INTEGER16 index, int zone, int16_t wert)
+// follow-ups of the new value. True when it was refused: the parameter
+// layer did not take it (the store's queue is full, or a network setting
+// failed its check), and nothing changed.
+bool schreibe(T_INTEGER16 index, int zone, int16_t wert)
 {
-    put_parameter_pre(index, T_INTEGER16(zone), wert, SPEICHERN, true, true);
+    if (!put_parameter_pre(index, T_INTEGER16(zone), wert, SPEICHERN_ODER_ABLEHNEN, true, true))
+        return true;
     check_mb_grenzen(index, T_INTEGER16(zone), wert, SPEICHERN);
+    return false;
 }
 
 void beendeSelbstoptimierung()
@@ -152,10 +156,11 @@ bool schreibeGemeinsam(std::initializer_list<std::pair<T_INTEGER16, Feld>> werte
     for (const auto &[index, f] : werte)
         if (f.schreiben && ausserhalb(index, 0, f.wert))
             return true;
+    bool abgelehnt = false;
     for (const auto &[index, f] : werte)
         if (f.schreiben)
-            schreibe(index, 0, f.wert);
-    return false;
+            abgelehnt |= schreibe(index, 0, f.wert);
+    return abgelehnt;
 }
 
 } // namespace
@@ -217,8 +222,7 @@ bool NodeProcess::WriteParameter(int16_t i16Value, const QByteArray &parameter, 
         return true;
     if (ausserhalb(z->ParamIndex, zone, i16Value))
         return true;
-    schreibe(z->ParamIndex, zone, i16Value);
-    return false;
+    return schreibe(z->ParamIndex, zone, i16Value);
 }
 
 bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)

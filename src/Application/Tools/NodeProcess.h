@@ -122,8 +122,10 @@ public:
     // written (reply "0"); true: refused, nothing changed (reply "1").
     // Values are in the parameter's own scaling. A write is
     // put_parameter_pre (stored, recipe check, as an interface, so no
-    // question is asked) followed by check_mb_grenzen. VIAOPC_UA: the
-    // request carries the OPC UA mark; it is refused outside remote mode.
+    // question is asked) followed by check_mb_grenzen; one that the
+    // parameter layer does not take (the store's write-behind queue is
+    // full) is refused. VIAOPC_UA: the request carries the OPC UA mark; it
+    // is refused outside remote mode.
     //
     // "set_param" PARAMETER: an id of the companion lists; a distributor
     // circuit row takes "_00" .. "_15" for its circuit.

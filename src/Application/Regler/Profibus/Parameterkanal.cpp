@@ -163,10 +163,12 @@ T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_IN
     if (check_scan_grenzen(index, T_UNSIGNED8(zone), T_INTEGER32(v)) != 0)
         return KANAL_WERT;
     const T_INTEGER32 alt = get_parameter(index, zone, LESE_RAM);
-    put_parameter(index, zone, T_INTEGER16(v), storemode, FALSE);
+    const T_UNSIGNED8 modus = storemode;
+    if (put_parameter(index, zone, T_INTEGER16(v), u8Fkt_Ablehnbar(modus), FALSE))
+        return KANAL_SPEICHERFEHLER; // the store cannot take it now: nothing written
     if (alt != v) {
         update_status(zone);
-        check_mb_grenzen(index, zone, T_INTEGER16(v), storemode);
+        check_mb_grenzen(index, zone, T_INTEGER16(v), modus);
     }
     if (optLatch)
         ucDpOptSio = 0;

@@ -20,7 +20,8 @@
 // acceptable, 5 zone not available, 6 not writable over the fieldbus, 7
 // remote mode off, 8 code not released (or OPTIMIERUNG), 9 the
 // self-optimisation may not start, 254 written but the store reports an
-// error.
+// error, or (command 0x21) not written because the store's write-behind
+// queue cannot take it now.
 //
 // A request is new when a byte differs from the last one or the 500 ms
 // blink phase has turned since: a standing read is refreshed and a

@@ -58,6 +58,17 @@ uint32_t grenzen(const CO_ODF_arg_t *arg, T_INTEGER16 index, T_INTEGER32 wert)
 
 void speichern(T_INTEGER16 index, T_INTEGER32 wert) { put_parameter(index, 0, T_INTEGER16(wert), SPEICHERN, FALSE); }
 
+// A setting written through an object: refused with "data cannot be
+// stored" when the store's write-behind queue cannot take it, and then
+// nothing changed. Switching commands use speichern: they act whatever the
+// store says.
+uint32_t wertSpeichern(const CO_ODF_arg_t *arg, T_INTEGER16 index, T_INTEGER32 wert)
+{
+    if (put_parameter(index, 0, T_INTEGER16(wert), SPEICHERN_ODER_ABLEHNEN, FALSE))
+        return abgelehnt(arg, CO_SDO_AB_DATA_TRANSF);
+    return CO_SDO_AB_NONE;
+}
+
 bool zehntelGrad() { return para(GRAD_C_F) == 2; }
 
 // Block 0 to 15 of an alarm-block object (base index + 16 n).
@@ -184,8 +195,10 @@ uint32_t USR_Fkt_2001(CO_ODF_arg_t *arg)
     if (!sio_remote.load(rel))
         return nichtFreigegeben(arg);
     const T_INTEGER32 b = geschrieben(arg);
-    if (para(EN_LEAKSTOP) != 0)
-        speichern(LECKSTOP_BETRIEB, b & 0x01);
+    if (para(EN_LEAKSTOP) != 0) {
+        if (const uint32_t r = wertSpeichern(arg, LECKSTOP_BETRIEB, b & 0x01))
+            return r;
+    }
     if (b & 0x80)
         usr_fkt_6610_flag.store(1, rel);
     return CO_SDO_AB_NONE;
@@ -199,20 +212,14 @@ uint32_t USR_Fkt_2003(CO_ODF_arg_t *arg)
         return nichtFreigegeben(arg);
     switch (geschrieben(arg)) {
     case 1:
-        speichern(SENSOR_STATUS, 0);
-        break;
+        return wertSpeichern(arg, SENSOR_STATUS, 0);
     case 2:
-        if (para(EN_SENSOR_RL) != 0)
-            speichern(SENSOR_STATUS, 2);
-        break;
+        return para(EN_SENSOR_RL) != 0 ? wertSpeichern(arg, SENSOR_STATUS, 2) : CO_SDO_AB_NONE;
     case 3:
-        if (para(EN_SENSOR_EXT) != 0)
-            speichern(SENSOR_STATUS, 1);
-        break;
+        return para(EN_SENSOR_EXT) != 0 ? wertSpeichern(arg, SENSOR_STATUS, 1) : CO_SDO_AB_NONE;
     default:
-        break;
+        return CO_SDO_AB_NONE;
     }
-    return CO_SDO_AB_NONE;
 }
 
 uint32_t USR_IndFkt(CO_ODF_arg_t *arg)
@@ -240,8 +247,7 @@ uint32_t USR_IndFkt(CO_ODF_arg_t *arg)
     }
     if (const uint32_t r = grenzen(arg, index, wert))
         return r;
-    speichern(index, wert);
-    return CO_SDO_AB_NONE;
+    return wertSpeichern(arg, index, wert);
 }
 
 uint32_t USR_Fkt_6420(CO_ODF_arg_t *arg)
@@ -335,7 +341,8 @@ uint32_t USR_Fkt_65X8(CO_ODF_arg_t *arg)
         if (a.intern_alarm_flag.load(rel) && a.parameter_index.load(rel) == ALARM_LIMIT) {
             if (!sio_remote.load(rel))
                 return nichtFreigegeben(arg);
-            speichern(ALARM_LIMIT_KONF, 1);
+            if (const uint32_t r = wertSpeichern(arg, ALARM_LIMIT_KONF, 1))
+                return r;
         }
     } else if (!((t >= 3 && t <= 7) || (t >= 18 && t <= 23))) {
         return abgelehnt(arg, CO_SDO_AB_TYPE_MISMATCH);
@@ -386,17 +393,14 @@ uint32_t USR_Fkt_Pumpe(CO_ODF_arg_t *arg)
     case MODUS_PUMPE:
         if (v > 5 || v < 0)
             return abgelehnt(arg, CO_SDO_AB_INVALID_VALUE);
-        if (v >= 1)
-            speichern(MODUS_PUMPE, v - 1);
-        return CO_SDO_AB_NONE;
+        return v >= 1 ? wertSpeichern(arg, MODUS_PUMPE, v - 1) : CO_SDO_AB_NONE;
     case PUMPE_STELLWERT:
     case PUMPE_DURCHFLUSS_WERT:
     case PUMPE_ABWEICHUNG_DT:
     case PUMPE_DRUCK_WERT:
         if (const uint32_t r = grenzen(arg, index, v))
             return r;
-        speichern(index, v);
-        return CO_SDO_AB_NONE;
+        return wertSpeichern(arg, index, v);
     default:
         return CO_SDO_AB_NONE;
     }
@@ -427,7 +431,8 @@ uint32_t USR_Fkt_75XA(CO_ODF_arg_t *arg)
     }
     if (const uint32_t r = grenzen(arg, index, wert))
         return r;
-    speichern(index, wert);
+    if (const uint32_t r = wertSpeichern(arg, index, wert))
+        return r;
     a.level.store(v, rel);
     return CO_SDO_AB_NONE;
 }

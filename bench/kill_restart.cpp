@@ -1,0 +1,51 @@
+// Kill-and-restart runs of the unit under write load (tests/support/
+// SchreibAbbruch): build/bin/ZRP2 with unit-sim and the companion stand-in
+// on a host root of its own, a Modbus master (libmodbus) and the companion
+// writing parameters as fast as the unit takes them, SIGKILL at a random
+// moment, restart. Prints the counts (unsound triples, values nobody wrote,
+// loaded values other than the stored ones) and the loss window: per run,
+// how long before the kill the oldest acknowledged value that the EEPROM
+// does not hold was acknowledged (0 when none was lost); p50, p99 and max.
+// Not a test: run it by hand on a quiet machine, from the build folder
+// whose bin/ holds ZRP2 and unit-sim (a Release build).
+//
+//   kill_restart [runs] [seed]     (default 200 runs, seed 46)
+
+#include "Perzentil.h"
+#include "support/SchreibAbbruch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int laeufe = argc > 1 ? std::atoi(argv[1]) : 200;
+    const unsigned saat = argc > 2 ? unsigned(std::atoi(argv[2])) : 46u;
+    qputenv("ZRP2_SOURCE_DIR", ZRP2_QUELLE);
+
+    const QString bau = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+    const sAbbruchBilanz b = FuehreAbbruchLaeufeAus(bau, laeufe, saat, [](int lauf, const sAbbruchBilanz &z) {
+        std::fprintf(stderr, "run %d: loss window %.0f ms\n", lauf + 1, z.verlustfensterMs.back());
+    });
+    if (!b.fehler.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(b.fehler));
+
+    std::printf("kill and restart under write load: %d runs\n", b.laeufe);
+    std::printf("  writes acknowledged: Modbus %d, companion %d; refused %d\n", b.quittiertModbus,
+                b.quittiertBegleiter, b.abgelehnt);
+    std::printf("  unsound triples right after the kills %d, after the restarts %d\n", b.ungesundNachKill,
+                b.ungesundNachStart);
+    std::printf("  stored values nobody wrote %d; loaded values other than the stored ones %d\n", b.nieGeschrieben,
+                b.ramAbweichend);
+    std::printf("  loss window p50 %.0f ms  p99 %.0f ms  max %.0f ms; runs that lost a value acknowledged more "
+                "than 1 s before the kill: %d\n",
+                Perzentil(b.verlustfensterMs, 0.5), Perzentil(b.verlustfensterMs, 0.99),
+                Perzentil(b.verlustfensterMs, 1.0), b.aelterAlsEineSekunde);
+    const bool gut = b.fehler.isEmpty() && b.ungesundNachStart == 0 && b.nieGeschrieben == 0 && b.ramAbweichend == 0
+                     && b.aelterAlsEineSekunde == 0;
+    return gut ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The parameter-set file "LogPara.bin" on the USB stick: the unit's stored
+// parameters, carried to another unit or back to the same one. ASCII text,
+// fixed-length records, each guarded by its record check field (Crc16.h).
+//
+//   | Piece      | Bytes   | Content                                          |
+//   |------------|---------|--------------------------------------------------|
+//   | header     | 13      | "LogPara.bin" CR LF                              |
+//   | record 1   | 28      | line 1, address 0, parameter 0, the software     |
+//   |            |         | version of the writer                            |
+//   | records    | 28 each | one stored parameter value each, lines 2, 3, ... |
+//   | trailer    | 11      | "LogPara.bin", no line end: the end of the file  |
+//
+// Record, format "%04d:%04d:%04d:%06d:" then the check field and CR LF:
+//
+//   | Bytes | Field                                                        |
+//   |-------|--------------------------------------------------------------|
+//   | 0-3   | line number, 1 for record 1                                  |
+//   | 5-8   | EEPROM address of the parameter (earom_adr), the key on read |
+//   | 10-13 | parameter index                                              |
+//   | 15-20 | value: the signed 16-bit RAM value ("-00012" for -12)        |
+//   | 22-25 | check field over bytes 0-21                                  |
+//   | 26-27 | CR LF                                                        |
+//   (bytes 4, 9, 14 and 21 are ":")
+//
+// The zone is not stored: consecutive records of the same parameter and
+// address stand for zones 0, 1, 2, ...; any other record for zone 0. The
+// records follow the walk of USB_SatzMenues.h, leaving out DEVICE_NR_LO,
+// DEVICE_NR_HI, SPERR_CODE and every parameter without an EEPROM address:
+// 287 parameter records without distributor, 463 with one.
+//
+// Reading is all or nothing: the whole file is read and checked before one
+// value is taken, so a file that fails changes nothing. It fails when it
+// cannot be read, its header is not "LogPara.bin", a check field or the
+// line sequence is wrong, record 1 does not name parameter 0, an address
+// belongs to no parameter, a value lies outside -32768..32767, more than 16
+// records run for one per-zone parameter, or the file does not end in the
+// trailer directly after a record. Another software version in record 1
+// asks T349_USB_SWStimmtNichtTrotzdem first. The values taken go into RAM,
+// a value outside its present limits is clamped (and logged), and then all
+// are stored through the EEPROM queue; the unit's number and lock code
+// (DEVICE_NR_LO, DEVICE_NR_HI, SPERR_CODE) are never taken from a file.
+//
+// GUI thread only.
+
+#include "Application/Regler/Def.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+// The whole file as SpeichereParametersatz2 writes it, from the present RAM
+// values (for the writer and its tests).
+QByteArray baFkt_ParametersatzDatei();
+
+// Writes "LogPara.bin" to the stick (mutexUSB held from open to close),
+// replacing a file of that name. True when the whole file was written; the
+// caller shows T340_ParameterListeExportiert, or T1147_FehlerBeimExportieren
+// when it was not.
+bool SpeichereParametersatz2();
+
+// Reads "LogPara.bin" from the stick into the operator parameters (those
+// with neither bit 0x1 nor bit 0x4 of status_parameter). Takes mutexUSB
+// itself; the stick is mounted by the open and unmounted by the close. 0
+// when read to its trailer and taken, 1 in every other case (then nothing
+// was changed). The caller shows T341_ParameterListeImportiert or
+// T350_USB_KonnteDateiNichtLesen.
+T_BOOL LeseParametersatz2();
+
+// Reads "LogPara.bin" from the top folder of the stick into the service
+// parameters (status_parameter bits 0x20, 0x40, 0x80 or 0x100). The caller
+// holds mutexUSB and has mounted the stick (HW_USB::MountStick succeeded)
+// and unmounts it afterwards: this function neither locks nor mounts; it
+// opens the file under "/media/usb-drive/" itself, never through a link.
+// Result as LeseParametersatz2.
+T_BOOL LeseServiceParametersatz();
+
+// ---- the reader's pieces, for tests and the fuzz target ----
+
+// Which parameters a reader takes.
+enum eSatzArt : int {
+    SATZ_BEDIENER = 0, // operator parameters
+    SATZ_SERVICE = 1,  // service parameters
+};
+
+struct sSatzWert {
+    T_INTEGER16 Index;
+    T_INTEGER16 Zone;
+    T_INTEGER16 Wert;
+};
+
+// Result of checking a file's content.
+struct sSatzPruefung {
+    bool Ok = false;            // the whole file is sound
+    T_INTEGER16 Version = 0;    // the value of record 1
+    std::vector<sSatzWert> Werte; // the values ART takes, in file order
+};
+
+// DEVICE_NR_LO, DEVICE_NR_HI and SPERR_CODE: never written, never taken.
+bool bFkt_ReistNieImParametersatz(T_INTEGER16 index);
+
+// Checks the content DATEI of a parameter-set file as described above and
+// collects the values of the parameters that ART takes. Pure: no parameter
+// is touched. Any thread.
+sSatzPruefung stFkt_PruefeParametersatz(const QByteArray &Datei, eSatzArt Art);

@@ -1,0 +1,268 @@
+// The import/export screen offscreen: its keys follow the stick on the
+// 300 ms timer, each key's rule by click, the way back, and screenshots in
+// both languages.
+#include "Application/Anzeigen/AnzeigeGraph.h"
+#include "Application/Anzeigen/AnzeigeImportExport.h"
+#include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Regler/USB_Parametersatz.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/qt_menu.h"
+#include "global.h"
+#include "support/Bediener.h"
+#include "support/Bildschirm.h"
+#include "support/Pixel.h"
+#include "support/UsbStick.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Readable QStrings in failure messages.
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QColor BLAU(80, 150, 200), GESPERRT(232, 232, 232);
+
+class ImportExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vAlarmeAufStartZustand();
+        LOC_Status = 0;
+        sio_remote = false;
+    }
+    void TearDown() override
+    {
+        Bildschirm::Aufraeumen();
+        LOC_Status = 0;
+        vAlarmeAufStartZustand();
+    }
+    AnzeigeImportExport *Zeige()
+    {
+        AktMenu = &MenuUpDown;
+        MenuWorker->CreateWindowNewMenu(UP_DOWN_MENU, &b.fenster, 0);
+        auto *s = dynamic_cast<AnzeigeImportExport *>(LastWindow);
+        s->setParent(&b.fenster);
+        s->move(0, 100);
+        b.fenster.show();
+        return s;
+    }
+    static std::vector<ClickButton *> Tasten(AnzeigeImportExport *s)
+    {
+        return {s->PushButton_Import,     s->PushButton_ExpPara,  s->PushButton_ExpParaAenderung,
+                s->PushButton_ExpManual,  s->PushButton_ExpMeldung, s->CB_ExpProzessDaten, s->CB_ExpLogbuch};
+    }
+    static void Klick(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(24, 24)); }
+
+    Bildschirm b;
+    std::unique_ptr<UsbStick> stick;
+};
+
+TEST_F(ImportExport, LayoutCaptionsAndKeysThatFollowTheStickOnTheTimer)
+{
+    HW_USB ohne;
+    ohne.init();
+    UsbKanal = &ohne;
+    AnzeigeImportExport *s = Zeige();
+    const struct {
+        QWidget *w;
+        QRect r;
+    } lage[] = {{s->PushButton_Import, {85, 10, 49, 49}},        {s->PushButton_ExpPara, {150, 10, 49, 49}},
+                {s->PushButton_ExpParaAenderung, {400, 10, 49, 49}}, {s->PushButton_ExpManual, {150, 80, 49, 49}},
+                {s->PushButton_ExpMeldung, {150, 150, 49, 49}},   {s->CB_ExpProzessDaten, {150, 220, 49, 49}},
+                {s->CB_ExpLogbuch, {150, 290, 49, 49}},           {s->ButtonLinks, {10, 320, 50, 50}}};
+    for (const auto &l : lage)
+        EXPECT_EQ(l.w->geometry(), l.r);
+    const QLabel *texte[] = {s->LImpExpParameter, s->LExportParaAenderungen, s->LExportManual,
+                             s->LExportMeldungen, s->L_ExpProzessDaten, s->L_ExpLogbuch};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(texte[i]->text(), sFkt_DfText(MenuUpDown.pMenuItems[i].DataFlash_ParaTextIndex, DF_ERSTE_ZEILE)) << i;
+    EXPECT_EQ(s->LExportParaAenderungen->x(), 459);
+
+    // No stick: the seven keys are disabled, the way back is not.
+    for (ClickButton *t : Tasten(s))
+        EXPECT_FALSE(t->isEnabled());
+    EXPECT_TRUE(s->ButtonLinks->isEnabled());
+    EXPECT_EQ(Bild(s).pixelColor(150 + 24, 10 + 3), GESPERRT);
+    Bildschirm::Foto(s, QStringLiteral("importexport_ohne_stick_de"));
+
+    // The timer runs every 300 ms; its next tick after the stick is found
+    // enables them, the tick after it is pulled disables them again.
+    ASSERT_TRUE(s->timerUpDownLoad->isActive());
+    EXPECT_EQ(s->timerUpDownLoad->interval(), 300);
+    stick = std::make_unique<UsbStick>(b.root);
+    s->OnTimer();
+    for (ClickButton *t : Tasten(s))
+        EXPECT_TRUE(t->isEnabled());
+    EXPECT_EQ(Bild(s).pixelColor(150 + 24, 10 + 3), BLAU);
+    Bildschirm::Foto(s, QStringLiteral("importexport_mit_stick_de"));
+    stick->Ziehe();
+    s->OnTimer();
+    for (ClickButton *t : Tasten(s))
+        EXPECT_FALSE(t->isEnabled());
+    EXPECT_TRUE(s->ButtonLinks->isEnabled());
+}
+
+TEST_F(ImportExport, EveryKeyWithoutAStickAtThePressShowsT339AndRaisesTheAlarm)
+{
+    stick = std::make_unique<UsbStick>(b.root);
+    AnzeigeImportExport *s = Zeige();
+    // Gone since the last tick: the keys are still enabled. The timer is
+    // held, or it would disable them while the first message is open.
+    s->timerUpDownLoad->stop();
+    stick->Ziehe();
+    Bediener bediener(Bediener::Rechts);
+    for (ClickButton *t : Tasten(s)) {
+        ASSERT_TRUE(t->isEnabled());
+        bediener.gesehen.clear();
+        vAlarmeAufStartZustand();
+        Klick(t);
+        EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T339_WarnungKeinUSBStickErkannt)});
+        EXPECT_NE(AlVar[AL_IMPORT_EXPORT].AlarmGesetzt, 0);
+    }
+    EXPECT_EQ(b.root.commandCount("mount"), 0);
+}
+
+TEST_F(ImportExport, ImportUnderTheEditLockShowsOnlyTheLocksMessage)
+{
+    AnzeigeImportExport *s = Zeige(); // no stick: the lock comes first
+    Bediener bediener(Bediener::Rechts);
+    LOC_Status = 1;
+    s->OnPushButton_ImportPara_clicked();
+    EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T124_ParameterGesperrt)});
+    EXPECT_EQ(AlVar[AL_IMPORT_EXPORT].AlarmGesetzt, 0);
+}
+
+TEST_F(ImportExport, ImportAsksThenReadsOrReportsTheFile)
+{
+    stick = std::make_unique<UsbStick>(b.root);
+    AnzeigeImportExport *s = Zeige();
+    stick->Schreibe("LogPara.bin", baFkt_ParametersatzDatei());
+    {
+        Bediener nein(Bediener::Links);
+        Klick(s->PushButton_Import);
+        EXPECT_EQ(nein.gesehen, std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden)});
+        EXPECT_EQ(b.root.commandCount("mount"), 0) << "answered no: nothing read";
+    }
+    Bediener ja(Bediener::Rechts);
+    Klick(s->PushButton_Import);
+    stick->Schreibe("LogPara.bin", "kaputt");
+    Klick(s->PushButton_Import);
+    EXPECT_EQ(ja.gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden), TextVon(T341_ParameterListeImportiert),
+                                                TextVon(T351_USB_ParameterSatzLaden), TextVon(T350_USB_KonnteDateiNichtLesen)}));
+    EXPECT_TRUE(stick->Frei());
+}
+
+TEST_F(ImportExport, ExportKeysReportTheirOutcome)
+{
+    stick = std::make_unique<UsbStick>(b.root);
+    AnzeigeImportExport *s = Zeige();
+    b.root.write("/home/root/logbuch/DiagnoseLog1.txt", "D");
+    Bediener bediener(Bediener::Rechts);
+    struct Fall {
+        ClickButton *taste;
+        std::vector<eDFTexte> meldungen;
+    };
+    const Fall faelle[] = {
+        {s->PushButton_ExpPara, {T340_ParameterListeExportiert}},
+        {s->PushButton_ExpMeldung, {T1134_AlarmlisteNichtGeschrieben}},
+        // The log book is missing, the diagnosis log goes: two messages.
+        {s->CB_ExpLogbuch, {T350_USB_KonnteDateiNichtLesen, T1452_DiagnoseLogExportiert}},
+        {s->PushButton_ExpManual, {T1147_FehlerBeimExportieren}},
+    };
+    for (const Fall &f : faelle) {
+        bediener.gesehen.clear();
+        Klick(f.taste);
+        std::vector<QString> erwartet;
+        for (eDFTexte t : f.meldungen)
+            erwartet.push_back(TextVon(t));
+        EXPECT_EQ(bediener.gesehen, erwartet);
+    }
+    EXPECT_FALSE(stick->Lies("LogPara.txt").isEmpty());
+    EXPECT_FALSE(stick->Lies("LogPara.bin").isEmpty());
+    EXPECT_EQ(stick->Lies("logbuch/DiagnoseLog1.txt"), QByteArray("D"));
+
+    // A stick that does not mount: the parameter export says it failed.
+    QDir(stick->Datei(QString())).removeRecursively();
+    bediener.gesehen.clear();
+    Klick(s->PushButton_ExpPara);
+    EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T1147_FehlerBeimExportieren)});
+    EXPECT_TRUE(stick->Frei());
+}
+
+TEST_F(ImportExport, BackGoesAlongTheHistoryAndHomeBecomesTheRememberedPage)
+{
+    const struct {
+        const sMenu *vorher;
+        int bits;
+        const sMenu *ziel;
+    } faelle[] = {
+        {&MenuIstwerte, 0x300, &MenuGraph},         {&MenuIstwerte, 0x200, &MenuProzessListe2},
+        {&MenuIstwerte, 0x100, &MenuProzessListe},  {&MenuIstwerte, 0, &MenuIstwerte},
+        {&MenuInfo, 0x300, &MenuInfo},
+    };
+    for (const auto &f : faelle) {
+        vFkt_MenuAufStartZustand();
+        SetzeMenuListe(f.vorher);
+        put_parameter(STATUS_BUTTONS, 0, T_INTEGER16(f.bits), NUR_RAM, FALSE);
+        AnzeigeImportExport *s = Zeige();
+        Klick(s->ButtonLinks);
+        EXPECT_EQ(AktMenu, f.ziel) << f.bits;
+        EXPECT_NE(LastWindow, s);
+        Bildschirm::Aufraeumen();
+    }
+    // The trend chart's own screen is shown.
+    vFkt_MenuAufStartZustand();
+    SetzeMenuListe(&MenuIstwerte);
+    put_parameter(STATUS_BUTTONS, 0, 0x300, NUR_RAM, FALSE);
+    Klick(Zeige()->ButtonLinks);
+    EXPECT_NE(dynamic_cast<AnzeigeGraph *>(LastWindow), nullptr);
+}
+
+TEST_F(ImportExport, TheInfoScreensUsbKeyOpensItFromItem9)
+{
+    vFkt_MenuAufStartZustand();
+    AktMenu = &MenuInfo;
+    MenuWorker->CreateWindowNewMenu(INFORMATION_MENU, &b.fenster, 0);
+    auto *info = dynamic_cast<AnzeigeInfo *>(LastWindow);
+    ASSERT_NE(info, nullptr);
+    info->setParent(&b.fenster);
+    EXPECT_EQ(info->ButUpDown->geometry(), QRect(225, 250, 82, 82));
+    Bildschirm::Foto(info, QStringLiteral("info_usb_taste"));
+    QTest::mouseClick(info->ButUpDown, Qt::LeftButton);
+    EXPECT_EQ(AktMenu, &MenuUpDown);
+    EXPECT_NE(dynamic_cast<AnzeigeImportExport *>(LastWindow), nullptr);
+    EXPECT_EQ(GetLastMenu(), &MenuInfo) << "the way back leads to the info screen";
+}
+
+TEST_F(ImportExport, CaptionsFitInEveryLanguage)
+{
+    stick = std::make_unique<UsbStick>(b.root);
+    for (int sprache = 0; sprache < i16Fkt_GetAnzahlSprachen(); ++sprache) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(sprache), NUR_RAM, FALSE);
+        AnzeigeImportExport *s = Zeige();
+        for (const QLabel *l : {s->LImpExpParameter, s->LExportParaAenderungen, s->LExportManual, s->LExportMeldungen,
+                                s->L_ExpProzessDaten, s->L_ExpLogbuch}) {
+            const int breite = l->fontMetrics().horizontalAdvance(l->text());
+            // The first caption must end before the change-log key, the others on the screen.
+            const int platz = l == s->LImpExpParameter ? 400 - 209 - 8 : 800 - l->x();
+            EXPECT_LE(breite, qMin(platz, 300)) << qPrintable(l->text());
+        }
+        Bildschirm::Foto(s, QStringLiteral("importexport_sprache_%1").arg(sprache));
+        Bildschirm::Aufraeumen();
+    }
+    i32Fkt_InitSprachen(0);
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+// The parameter-set file "LogPara.bin": written to the stick and checked by
+// an independent checker against the EEPROM images, read back into the
+// operator and service parameters, and refused whole when damaged.
+#include "Application/PC/EaStack.h"
+#include "Application/Menu.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/Crc16.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/USB_Parametersatz.h"
+#include "support/Bediener.h"
+#include "support/Bildschirm.h"
+#include "support/UsbStick.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Satz {
+    int pos, zeile, adresse, index, wert;
+};
+
+// The records of a file as the writer lays them out.
+std::vector<Satz> Saetze(const QByteArray &d)
+{
+    std::vector<Satz> s;
+    for (int pos = 13; pos + 28 <= d.size(); pos += 28)
+        s.push_back({pos, d.mid(pos, 4).toInt(), d.mid(pos + 5, 4).toInt(), d.mid(pos + 10, 4).toInt(),
+                     d.mid(pos + 15, 6).toInt()});
+    return s;
+}
+
+// A record with its check field; WERT is the value field as it stands.
+QByteArray Record(int zeile, int adresse, int index, const QByteArray &wert)
+{
+    const QByteArray text = QString::asprintf("%04d:%04d:%04d:", zeile, adresse, index).toLatin1() + wert + ":";
+    return text + sFkt_PruefFeld(text).toLatin1() + "\r\n";
+}
+QByteArray Record(int zeile, int adresse, int index, int wert)
+{
+    return Record(zeile, adresse, index, QString::asprintf("%06d", wert).toLatin1());
+}
+
+QByteArray Ersetzt(QByteArray d, const Satz &s, const QByteArray &neu) { return d.replace(s.pos, 28, neu); }
+
+// The parameters of the set in table order: the items of MenuListe with a
+// stored unit parameter, then, with a distributor, those of MenuListeWV with
+// a stored distributor parameter; never the unit number or the lock code.
+std::vector<int> Tabellenfolge(bool verteiler)
+{
+    std::vector<int> folge;
+    auto pass = [&](const sMenu *const *menues, int anzahl, bool wv) {
+        for (int m = 0; m < anzahl; ++m)
+            for (int i = 0; i < menues[m]->i32CountOfMenuItems; ++i) {
+                const int p = menues[m]->pMenuItems[i].ParamIndex;
+                if (p < 0 || dr_parameter[p].earom_adr < 0 || p == DEVICE_NR_LO || p == DEVICE_NR_HI || p == SPERR_CODE
+                    || ((dr_parameter[p].status_betriebsart & 0x600000u) != 0) != wv)
+                    continue;
+                folge.push_back(p);
+            }
+    };
+    pass(MenuListe, LaengeMenuListe, false);
+    if (verteiler)
+        pass(MenuListeWV, LaengeMenuListeWV, true);
+    return folge;
+}
+
+std::vector<int> Indexe(const std::vector<Satz> &s)
+{
+    std::vector<int> i;
+    for (size_t k = 1; k < s.size(); ++k)
+        i.push_back(s[k].index);
+    return i;
+}
+
+const Satz *Von(const std::vector<Satz> &s, int index)
+{
+    for (const Satz &x : s)
+        if (x.zeile > 1 && x.index == index)
+            return &x;
+    return nullptr;
+}
+
+QByteArray Datei(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sixteen more records of the parameter of record S right behind it.
+QByteArray SechzehnDazu(const Satz &s)
+{
+    QByteArray mehr;
+    for (int k = 1; k <= 16; ++k)
+        mehr += Record(s.zeile + k, s.adresse, s.index, 0);
+    return mehr;
+}
+
+class Parametersatz : public ::testing::Test {
+protected:
+    void TearDown() override { rz[0].status_betriebsart.fetch_and(~KONF_VERTEILER_1); }
+    // Writes the set, queue flushed first, and returns it from the stick.
+    QByteArray Export()
+    {
+        CheckStackCountDelay();
+        EXPECT_TRUE(SpeichereParametersatz2());
+        EXPECT_TRUE(stick.Frei());
+        return stick.Lies("LogPara.bin");
+    }
+    // The checker's verdict on the stick's file against the EEPROM files.
+    QString Pruefer()
+    {
+        QStringList proZone;
+        for (int i = 0; i < PARAMETER_MAX_2; ++i)
+            if (!istParameterAllg(T_INTEGER16(i)))
+                proZone << QString::number(i);
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/tests/support/logpara_pruefer.py"),
+                 stick.Datei("LogPara.bin"), EaromDateiName(), ExtEaromDateiName(), proZone.join(QLatin1Char(','))});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // Imports FILE as the operator; the EEPROM queue flushed afterwards.
+    T_BOOL Import(const QByteArray &datei)
+    {
+        stick.Schreibe("LogPara.bin", datei);
+        const T_BOOL r = LeseParametersatz2();
+        EXPECT_TRUE(stick.Frei());
+        CheckStackCountDelay();
+        return r;
+    }
+    T_INTEGER16 Gespeichert(eParameterTabelle p, T_INTEGER16 zone = 0)
+    {
+        return T_INTEGER16(get_parameter(p, zone, LESE_EAROM_WERT));
+    }
+
+    Bildschirm b;
+    UsbStick stick{b.root};
+};
+
+TEST_F(Parametersatz, WritesEveryStoredSetParameterInTableOrderAsTheCheckerConfirms)
+{
+    put_parameter(SOLLWERT1, 0, 61, SPEICHERN_SOFORT, FALSE);
+    put_parameter(OFFSET_1_REGEL, 0, -12, SPEICHERN_SOFORT, FALSE);
+    // A live 32-bit counter beyond six characters: the record keeps the stored 16-bit word.
+    put_parameter(TIMER_LOW, 0, -1, SPEICHERN_SOFORT, FALSE);
+    put_parameter(TIMER_HIGH, 0, 15, SPEICHERN_SOFORT, FALSE);
+    const QByteArray d = Export();
+    EXPECT_EQ(Pruefer(), QStringLiteral("records=288"));
+    const std::vector<Satz> s = Saetze(d);
+    ASSERT_EQ(s.size(), 288u);
+    EXPECT_EQ(Indexe(s), Tabellenfolge(false));
+    EXPECT_EQ(d.mid(13, 28), Record(1, 0, 0, int(get_parameter(SW_VERSION, 0, LESE_RAM))));
+    ASSERT_NE(Von(s, TIMER_LOW), nullptr);
+    EXPECT_EQ(Von(s, TIMER_LOW)->wert, -1);
+    ASSERT_NE(Von(s, OFFSET_1_REGEL), nullptr);
+    EXPECT_EQ(d.mid(Von(s, OFFSET_1_REGEL)->pos + 15, 6), QByteArray("-00012"));
+    for (int p : {DEVICE_NR_LO, DEVICE_NR_HI, SPERR_CODE})
+        EXPECT_EQ(Von(s, p), nullptr) << p;
+    int alarmLimit = 0;
+    for (const Satz &x : s)
+        alarmLimit += x.index == ALARM_LIMIT ? 1 : 0;
+    EXPECT_EQ(alarmLimit, 2) << "listed in two menus, written twice";
+
+    // With a distributor the circuit parameters follow, sixteen zones in a row.
+    rz[0].status_betriebsart.fetch_or(KONF_VERTEILER_1);
+    for (T_INTEGER16 z = 0; z < 16; ++z)
+        put_parameter(VALVE_STELLWERT_X, z, T_INTEGER16(100 + z), SPEICHERN_SOFORT, FALSE);
+    const QByteArray mit = Export();
+    EXPECT_EQ(Pruefer(), QStringLiteral("records=464"));
+    const std::vector<Satz> sv = Saetze(mit);
+    EXPECT_EQ(Indexe(sv), Tabellenfolge(true));
+    const Satz *erster = Von(sv, VALVE_STELLWERT_X);
+    ASSERT_NE(erster, nullptr);
+    for (int z = 0; z < 16; ++z) {
+        const Satz &x = sv[size_t((erster->pos - 13) / 28 + z)];
+        EXPECT_EQ(x.index, VALVE_STELLWERT_X);
+        EXPECT_EQ(x.wert, 100 + z);
+    }
+}
+
+TEST_F(Parametersatz, ImportTakesEditedValuesByAddressIntoRamAndEeprom)
+{
+    const QByteArray d = Export();
+    const std::vector<Satz> s = Saetze(d);
+    const Satz *sp = Von(s, SOLLWERT1);
+    const Satz *aus = Von(s, OFFSET_1_REGEL);
+    ASSERT_TRUE(sp && aus);
+    // SOLLWERT1 edited; OFFSET_1_REGEL under a shifted index (another release).
+    QByteArray neu = Ersetzt(d, *sp, Record(sp->zeile, sp->adresse, sp->index, 77));
+    neu = Ersetzt(neu, *aus, Record(aus->zeile, aus->adresse, 470, -12));
+    ASSERT_EQ(Import(neu), 0);
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_RAM), 77);
+    EXPECT_EQ(Gespeichert(SOLLWERT1), 77);
+    EXPECT_EQ(Gespeichert(OFFSET_1_REGEL), -12);
+    EXPECT_EQ(get_parameter(470, 0, LESE_RAM), dr_parameter[470].initial_wert) << "nothing lands on index 470";
+
+    // A value beyond its present limit is clamped to it.
+    const int oben = get_scan_grenze(SOLLWERT1, 0, true);
+    ASSERT_EQ(Import(Ersetzt(d, *sp, Record(sp->zeile, sp->adresse, sp->index, oben + 50))), 0);
+    EXPECT_EQ(Gespeichert(SOLLWERT1), oben);
+}
+
+TEST_F(Parametersatz, SixteenCircuitRecordsGoToZonesZeroToFifteen)
+{
+    rz[0].status_betriebsart.fetch_or(KONF_VERTEILER_1);
+    QByteArray d = Export();
+    const std::vector<Satz> s = Saetze(d);
+    const Satz *erster = Von(s, VALVE_STELLWERT_X);
+    ASSERT_NE(erster, nullptr);
+    const size_t k = size_t((erster->pos - 13) / 28);
+    for (int z = 0; z < 16; ++z) {
+        const Satz &x = s[k + size_t(z)];
+        d = Ersetzt(d, x, Record(x.zeile, x.adresse, x.index, 50 + z));
+    }
+    ASSERT_EQ(Import(d), 0);
+    for (T_INTEGER16 z = 0; z < 16; ++z)
+        EXPECT_EQ(Gespeichert(VALVE_STELLWERT_X, z), 50 + z) << z;
+}
+
+// A parameter in the file with any of STATUSBITS, and its record.
+const Satz *MitStatus(const std::vector<Satz> &s, T_UNSIGNED16 bits)
+{
+    for (const Satz &x : s)
+        if (x.zeile > 1 && (dr_parameter[x.index].status_parameter & bits) && dr_parameter[x.index].earom_adr >= 0
+            && get_scan_grenze(T_INTEGER16(x.index), 0, true) > x.wert)
+            return &x;
+    return nullptr;
+}
+
+TEST_F(Parametersatz, OperatorImportLeavesDeviceAndServiceParametersServiceImportTakesOnlyThose)
+{
+    const QByteArray d = Export();
+    const std::vector<Satz> s = Saetze(d);
+    const Satz *geraet = MitStatus(s, 0x1);
+    const Satz *sofort = MitStatus(s, 0x4);
+    const Satz *service = MitStatus(s, 0x20 | 0x40 | 0x80 | 0x100);
+    const Satz *sp = Von(s, SOLLWERT1);
+    ASSERT_TRUE(geraet && sofort && service && sp);
+    QByteArray neu = d;
+    for (const Satz *x : {geraet, sofort, service, sp})
+        neu = Ersetzt(neu, *x, Record(x->zeile, x->adresse, x->index, x->wert + 1));
+    // A crafted record of the lock code is never taken.
+    neu.insert(neu.size() - 11, Record(int(s.size()) + 1, dr_parameter[SPERR_CODE].earom_adr, SPERR_CODE, 4711));
+
+    ASSERT_EQ(Import(neu), 0);
+    EXPECT_EQ(Gespeichert(SOLLWERT1), sp->wert + 1);
+    for (const Satz *x : {geraet, sofort})
+        EXPECT_EQ(Gespeichert(eParameterTabelle(x->index)), x->wert) << x->index;
+    EXPECT_EQ(Gespeichert(SPERR_CODE), dr_parameter[SPERR_CODE].initial_wert);
+
+    // The service import, with the stick held and mounted by its caller.
+    put_parameter(SOLLWERT1, 0, T_INTEGER16(sp->wert), SPEICHERN_SOFORT, FALSE);
+    {
+        QMutexLocker lock(&mutexUSB);
+        ASSERT_TRUE(stick.kanal.MountStick());
+        EXPECT_EQ(LeseServiceParametersatz(), 0);
+        stick.kanal.UnMountStick();
+    }
+    CheckStackCountDelay();
+    EXPECT_EQ(Gespeichert(eParameterTabelle(service->index)), service->wert + 1);
+    EXPECT_EQ(Gespeichert(SOLLWERT1), sp->wert) << "an operator parameter";
+    EXPECT_EQ(Gespeichert(SPERR_CODE), dr_parameter[SPERR_CODE].initial_wert);
+}
+
+TEST_F(Parametersatz, DamagedFilesChangeNothing)
+{
+    const QByteArray d = Export();
+    const std::vector<Satz> s = Saetze(d);
+    const Satz *sp = Von(s, SOLLWERT1);
+    ASSERT_NE(sp, nullptr);
+    const Satz &letzter = s.back();
+    // Every damaged file carries a good edit of SOLLWERT1 that must not land.
+    const QByteArray gut = Ersetzt(d, *sp, Record(sp->zeile, sp->adresse, sp->index, 77));
+    struct Fall {
+        const char *name;
+        QByteArray datei;
+    };
+    const Fall faelle[] = {
+        {"trailer cut off", gut.left(gut.size() - 11)},
+        {"trailer cut short", gut.left(gut.size() - 1)},
+        {"trailer followed by more", gut + "\r\n"},
+        {"unknown address", Ersetzt(gut, letzter, Record(letzter.zeile, 9999, letzter.index, letzter.wert))},
+        {"line out of sequence", Ersetzt(gut, letzter, Record(letzter.zeile + 1, letzter.adresse, letzter.index, 0))},
+        {"value 070000", Ersetzt(gut, letzter, Record(letzter.zeile, letzter.adresse, letzter.index, "070000"))},
+        {"value -40000", Ersetzt(gut, letzter, Record(letzter.zeile, letzter.adresse, letzter.index, "-40000"))},
+        {"check field", QByteArray(gut).replace(letzter.pos + 25, 1, gut.mid(letzter.pos + 25, 1) == "1" ? "2" : "1")},
+        {"header", QByteArray(gut).replace(1, 1, "x")},
+        {"record 1 names another parameter", Ersetzt(gut, s[0], Record(1, 0, 5, 2524))},
+        {"seventeen zones", QByteArray(gut).insert(letzter.pos + 28, SechzehnDazu(letzter))},
+        {"empty", QByteArray()},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QByteArray haupt = Datei(EaromDateiName()), extern_ = Datei(ExtEaromDateiName());
+        EXPECT_EQ(Import(f.datei), 1);
+        EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_RAM), sp->wert);
+        EXPECT_EQ(Datei(EaromDateiName()), haupt);
+        EXPECT_EQ(Datei(ExtEaromDateiName()), extern_);
+    }
+    // No file at all.
+    QFile::remove(stick.Datei("LogPara.bin"));
+    EXPECT_EQ(LeseParametersatz2(), 1);
+    EXPECT_TRUE(stick.Frei());
+}
+
+TEST_F(Parametersatz, AnotherSoftwareVersionAsksFirst)
+{
+    const QByteArray d = Export();
+    const std::vector<Satz> s = Saetze(d);
+    const Satz *sp = Von(s, SOLLWERT1);
+    ASSERT_NE(sp, nullptr);
+    QByteArray alt = Ersetzt(d, s[0], Record(1, 0, 0, 2523));
+    alt = Ersetzt(alt, *sp, Record(sp->zeile, sp->adresse, sp->index, 66));
+    {
+        Bediener nein(Bediener::Links);
+        EXPECT_EQ(Import(alt), 1);
+        ASSERT_EQ(nein.gesehen.size(), 1u);
+        EXPECT_EQ(nein.gesehen[0], TextVon(T349_USB_SWStimmtNichtTrotzdem).replace('#', "25/23"));
+        EXPECT_EQ(Gespeichert(SOLLWERT1), sp->wert);
+    }
+    Bediener ja(Bediener::Rechts);
+    EXPECT_EQ(Import(alt), 0);
+    EXPECT_EQ(Gespeichert(SOLLWERT1), 66);
+    EXPECT_EQ(Gespeichert(SW_VERSION), 2524) << "the unit's own version stays";
+    // The same version asks nothing.
+    ja.gesehen.clear();
+    EXPECT_EQ(Import(d), 0);
+    EXPECT_TRUE(ja.gesehen.empty());
+}
+
+} // namespace

@@ -1,0 +1,385 @@
+#include "support/SchreibAbbruch.h"
+
+#include "Application/PC/Earom.h"
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Tools/nodenet.h"
+#include "support/LaufendeEinheit.h"
+#include "support/ZidKonsole.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <modbus.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+constexpr int SLAVE = 17;
+const QString HAUPT_EEPROM = QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom");
+
+double ms(Uhr::time_point t, Uhr::time_point bezug)
+{
+    return std::chrono::duration<double, std::milli>(t - bezug).count();
+}
+
+// One write of a run: the value, when it was sent and when (if ever) it
+// was acknowledged, in ms since the run's start.
+struct Schreiben {
+    T_INTEGER16 wert;
+    double gesendet;
+    double quittiert = -1; // < 0: no acknowledgement (refused, or cut off by the kill)
+    bool abgelehnt = false;
+};
+
+// One parameter and what a run wrote to it. Each is written by one peer
+// only; the run reads the records after both peers ended.
+struct Wort {
+    T_INTEGER16 parameter = 0;
+    int modbusRegister = -1; // -1: written by the companion
+    QByteArray id;      // the companion's id
+    T_INTEGER16 unten = 0, oben = 0;
+    T_INTEGER16 start = 0; // the value it held at the run's start
+    std::vector<Schreiben> folge;
+
+    // The next value of the run: counting up from the start value and
+    // wrapping within the limits, so that no value comes twice or equals
+    // the start value; none once the range is used up.
+    bool naechster(T_INTEGER16 &wert) const
+    {
+        const int spanne = oben - unten + 1;
+        const int n = int(folge.size());
+        if (n >= spanne - 1)
+            return false;
+        wert = T_INTEGER16(unten + (start - unten + 1 + n) % spanne);
+        return true;
+    }
+};
+
+QByteArray idVon(T_INTEGER16 p)
+{
+    for (int i = 0; i < LengthNodeParameterListFix; ++i)
+        if (dr_node_parameter_fix[i].ParamIndex == p)
+            return dr_node_parameter_fix[i].id;
+    return QByteArray();
+}
+
+// The stored triple of a general parameter in the board EEPROM file BILD.
+sTripelEntscheid entscheide(const QByteArray &bild, T_INTEGER16 p)
+{
+    const int a = dr_parameter[p].earom_adr;
+    T_INTEGER16 w[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const int i = 2 * (3 * a + k);
+        if (i + 1 < bild.size())
+            w[k] = T_INTEGER16(T_UNSIGNED8(bild[i]) | T_UNSIGNED8(bild[i + 1]) << 8);
+    }
+    return stFkt_EntscheideTripel(w[0], w[1], w[2], i16Fkt_GetKorrekturWert(p));
+}
+
+// Unsound triples of every general parameter the board EEPROM holds.
+int ungesund(const QByteArray &bild)
+{
+    int n = 0;
+    for (T_INTEGER16 p = 0; p < PARAMETER_MAX_2; ++p) {
+        const int a = dr_parameter[p].earom_adr;
+        if (a >= 0 && a <= 1000 && istParameterAllg(p) && entscheide(bild, p).befund != TRIPEL_GESUND)
+            ++n;
+    }
+    return n;
+}
+
+// A blocking line connection to the companion stand-in's console.
+class Konsole {
+public:
+    ~Konsole()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool verbinde(const QString &pfad)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un adr{};
+        adr.sun_family = AF_UNIX;
+        const QByteArray p = pfad.toLocal8Bit();
+        if (fd_ < 0 || size_t(p.size()) >= sizeof adr.sun_path)
+            return false;
+        std::copy(p.begin(), p.end(), adr.sun_path);
+        timeval frist{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &frist, sizeof frist);
+        if (::connect(fd_, reinterpret_cast<sockaddr *>(&adr), sizeof adr) == 0)
+            return true;
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    // A command and its answer up to "ok" (without it); empty on an error
+    // or when the console went away.
+    QByteArray befehl(const QByteArray &zeile)
+    {
+        const QByteArray z = zeile + '\n';
+        if (::send(fd_, z.constData(), size_t(z.size()), MSG_NOSIGNAL) != z.size())
+            return QByteArray();
+        QByteArray antwort;
+        char puffer[65536];
+        for (;;) {
+            if (antwort.endsWith("\nok\n") || antwort == "ok\n") {
+                antwort.chop(3);
+                return antwort;
+            }
+            if (antwort.startsWith("error") && antwort.endsWith('\n'))
+                return QByteArray();
+            const ssize_t n = ::recv(fd_, puffer, sizeof puffer, 0);
+            if (n <= 0)
+                return QByteArray();
+            antwort.append(puffer, int(n));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The value list's values by id.
+std::map<QByteArray, T_INTEGER32> werte(const QByteArray &liste)
+{
+    std::map<QByteArray, T_INTEGER32> w;
+    for (const QByteArray &zeile : liste.split('\n')) {
+        const QList<QByteArray> f = zeile.trimmed().split(';');
+        bool ok = false;
+        const T_INTEGER32 v = f.size() >= 3 ? f[2].toInt(&ok) : 0;
+        if (ok)
+            w[f[1]] = v;
+    }
+    return w;
+}
+
+template <typename F> bool warte(int ms, F bedingung)
+{
+    const Uhr::time_point ende = Uhr::now() + std::chrono::milliseconds(ms);
+    while (!bedingung()) {
+        if (Uhr::now() > ende)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+enum class Antwort { QUITTIERT, ABGELEHNT, KEINE, ENDE };
+
+// Writes the parameters of WORTE in turn, each its next value, through
+// SENDEN (the value, the running number; its answer) after PAUSE, until
+// STOP or SENDEN answers ENDE.
+template <typename Pause, typename Senden>
+void schreibeReihum(const std::vector<Wort *> &worte, Uhr::time_point null, const std::atomic<bool> &stop,
+                    Pause pause, Senden senden)
+{
+    for (size_t k = 0; !stop; ++k) {
+        Wort &w = *worte[k % worte.size()];
+        T_INTEGER16 wert;
+        if (!w.naechster(wert)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        pause();
+        w.folge.push_back({wert, ms(Uhr::now(), null)});
+        switch (senden(w, wert, k)) {
+        case Antwort::QUITTIERT: w.folge.back().quittiert = ms(Uhr::now(), null); break;
+        case Antwort::ABGELEHNT: w.folge.back().abgelehnt = true; break;
+        case Antwort::KEINE: break;
+        case Antwort::ENDE: return;
+        }
+    }
+}
+
+// The Modbus master: FC 6 to its registers in turn, each after the quiet
+// line the slave needs.
+void modbusSchreiber(modbus_t *ctx, std::vector<Wort *> worte, Uhr::time_point null, const std::atomic<bool> &stop,
+                     std::mt19937 zufall)
+{
+    std::uniform_int_distribution<int> versatzUs(0, 5000);
+    const auto ruhe = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20) + std::chrono::microseconds(versatzUs(zufall)));
+    };
+    schreibeReihum(worte, null, stop, ruhe, [&](const Wort &w, T_INTEGER16 wert, size_t) {
+        const auto roh = uint16_t(w.modbusRegister == 1 ? wert * 10 : wert); // set point in 0.1 degC
+        if (modbus_write_register(ctx, w.modbusRegister, roh) == 1)
+            return Antwort::QUITTIERT;
+        return errno == EMBXSFAIL ? Antwort::ABGELEHNT : Antwort::KEINE;
+    });
+}
+
+// The companion: set_param to its parameters in turn through the console,
+// the next as soon as the unit answered, until the console ends.
+void begleiterSchreiber(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_point null,
+                        const std::atomic<bool> &stop)
+{
+    schreibeReihum(worte, null, stop, [] {}, [&](const Wort &w, T_INTEGER16 wert, size_t k) {
+        const QByteArray antwort = konsole.befehl("send c" + QByteArray::number(qulonglong(k)) + "::%%::set_param::%%::"
+                                                  + w.id + "::%%::" + QByteArray::number(wert));
+        return antwort == "0\n" ? Antwort::QUITTIERT : antwort == "1\n" ? Antwort::ABGELEHNT : Antwort::ENDE;
+    });
+}
+
+} // namespace
+
+sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsigned saat,
+                                       const std::function<void(int, const sAbbruchBilanz &)> &fortschritt)
+{
+    sAbbruchBilanz b;
+    LaufendeEinheit unit(bauOrdner);
+    // Modbus slave 17 at 9600 8N1 with the remote release.
+    unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_ADRESSE, SLAVE}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7},
+                    {SIO_REMOTE_STATUS, 1}, {SP_MAX, 95}});
+    installiereZidStandIn(unit.root().path());
+
+    std::vector<Wort> worte(2);
+    worte[0].parameter = SOLLWERT1;
+    worte[0].modbusRegister = 1;
+    worte[1].parameter = PUMPE_DURCHFLUSS_WERT;
+    worte[1].modbusRegister = 28;
+    for (T_INTEGER16 p : {SOLLWERT2, TV_H, TN_H, TV_K, TN_K, T_ABSENK, ATI_ZEIT, FUELLDAUER_MAX, RAMPE_STEIGEND,
+                          RAMPE_FALLEND, WW_DURATION}) {
+        worte.emplace_back();
+        worte.back().parameter = p;
+    }
+    for (Wort &w : worte) {
+        w.id = idVon(w.parameter);
+        w.unten = T_INTEGER16(get_scan_grenze(w.parameter, 0, false));
+        w.oben = T_INTEGER16(get_scan_grenze(w.parameter, 0, true));
+        w.start = T_INTEGER16(get_parameter(w.parameter, 0, LESE_EAROM_WERT));
+        if (w.id.isEmpty()) {
+            b.fehler = QStringLiteral("no companion id for parameter %1").arg(w.parameter);
+            return b;
+        }
+    }
+    std::mt19937 zufall(saat);
+    std::uniform_int_distribution<int> dauerMs(300, 3000);
+
+    // Each start but the first is the restart after a kill; one more start
+    // after the last run checks what it left.
+    for (int lauf = 0; lauf <= laeufe; ++lauf) {
+        QString fehler;
+        if (!unit.Starten(&fehler)) {
+            b.fehler = fehler;
+            return b;
+        }
+        // Ready: the Modbus slave takes a write (of the value it holds, so
+        // nothing changes), the companion's console answers the value list.
+        modbus_t *ctx = modbus_new_rtu(unit.MasterPort().toLocal8Bit().constData(), 9600, 'N', 8, 1);
+        if (!ctx || modbus_set_slave(ctx, SLAVE) != 0 || modbus_connect(ctx) != 0) {
+            b.fehler = QStringLiteral("master port: %1").arg(QString::fromLocal8Bit(modbus_strerror(errno)));
+            return b;
+        }
+        modbus_set_response_timeout(ctx, 0, 500000);
+        const bool modbusBereit = warte(60000, [&] {
+            return modbus_write_register(ctx, 1, uint16_t(worte[0].start * 10)) == 1;
+        });
+        Konsole konsole;
+        const QString sockel = unit.root().file(QStringLiteral("/run/zid-node.sock"));
+        QByteArray liste;
+        const bool begleiterBereit = warte(60000, [&] {
+            if (!konsole.verbinde(sockel))
+                return false;
+            liste = konsole.befehl("send d" + QByteArray::number(lauf) + "::%%::get_param_data");
+            return !liste.isEmpty();
+        });
+        if (!modbusBereit || !begleiterBereit) {
+            modbus_close(ctx);
+            modbus_free(ctx);
+            b.fehler = QStringLiteral("run %1: the unit does not answer %2\n%3")
+                           .arg(lauf)
+                           .arg(modbusBereit ? QStringLiteral("the companion") : QStringLiteral("Modbus"))
+                           .arg(unit.Log().right(3000));
+            return b;
+        }
+        // What the start loaded: the stored values, from sound triples.
+        const std::map<QByteArray, T_INTEGER32> geladen = werte(liste);
+        const QByteArray nachStart = unit.root().read(HAUPT_EEPROM);
+        for (const Wort &w : worte) {
+            const sTripelEntscheid e = entscheide(nachStart, w.parameter);
+            b.ungesundNachStart += e.befund != TRIPEL_GESUND;
+            const auto it = geladen.find(w.id);
+            b.ramAbweichend += it == geladen.end() || it->second != w.start;
+        }
+        if (lauf == laeufe) {
+            modbus_close(ctx);
+            modbus_free(ctx);
+            unit.EinheitStoppen();
+            break;
+        }
+
+        // The write phase, cut off by the kill.
+        for (Wort &w : worte)
+            w.folge.clear();
+        std::vector<Wort *> modbusWorte{&worte[0], &worte[1]};
+        std::vector<Wort *> begleiterWorte;
+        for (size_t i = 2; i < worte.size(); ++i)
+            begleiterWorte.push_back(&worte[i]);
+        std::atomic<bool> stop{false};
+        const Uhr::time_point null = Uhr::now();
+        std::thread master(modbusSchreiber, ctx, modbusWorte, null, std::cref(stop), std::mt19937(zufall()));
+        std::thread begleiter(begleiterSchreiber, std::ref(konsole), begleiterWorte, null, std::cref(stop));
+        std::this_thread::sleep_for(std::chrono::milliseconds(dauerMs(zufall)));
+        const double kill = ms(Uhr::now(), null);
+        unit.EinheitToeten();
+        stop = true;
+        master.join();
+        begleiter.join();
+        modbus_close(ctx);
+        modbus_free(ctx);
+
+        // The file as the kill left it.
+        const QByteArray bild = unit.root().read(HAUPT_EEPROM);
+        b.ungesundNachKill += ungesund(bild);
+        double fenster = 0;
+        for (Wort &w : worte) {
+            const sTripelEntscheid e = entscheide(bild, w.parameter);
+            // Which write the stored value came from: -1 the start value.
+            int von = -2;
+            if (e.befund != TRIPEL_ERSATZ && e.wert == w.start)
+                von = -1;
+            for (size_t i = 0; i < w.folge.size() && von == -2; ++i)
+                if (e.befund != TRIPEL_ERSATZ && !w.folge[i].abgelehnt && w.folge[i].wert == e.wert)
+                    von = int(i);
+            if (von == -2) {
+                ++b.nieGeschrieben;
+                continue;
+            }
+            // Acknowledged writes after it are lost: the oldest gives the window.
+            for (size_t i = size_t(von + 1); i < w.folge.size(); ++i) {
+                if (w.folge[i].quittiert >= 0) {
+                    fenster = std::max(fenster, kill - w.folge[i].quittiert);
+                    break;
+                }
+            }
+            for (const Schreiben &s : w.folge) {
+                b.abgelehnt += s.abgelehnt;
+                if (s.quittiert >= 0)
+                    ++(w.modbusRegister >= 0 ? b.quittiertModbus : b.quittiertBegleiter);
+            }
+            w.start = e.wert;
+        }
+        b.verlustfensterMs.push_back(fenster);
+        b.aelterAlsEineSekunde += fenster > 1000;
+        ++b.laeufe;
+        if (fortschritt)
+            fortschritt(lauf, b);
+    }
+    return b;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Kill-and-restart runs of the running unit under write load: no
+// acknowledged parameter write may be lost beyond the write-behind queue's
+// drain, and no stored value may be one nobody wrote.
+//
+// Each run starts the unit (bin/ZRP2 with unit-sim and the companion
+// stand-in, see LaufendeEinheit) on the same host root. Once its Modbus
+// slave takes writes and the companion's console answers, two peers write
+// parameters as fast as the unit takes them, until the unit is killed
+// (SIGKILL) at a random moment:
+//
+//   peer                          parameters (each its own values)
+//   Modbus master (libmodbus),    SOLLWERT1 (register 1, 0.1 degC),
+//   FC 6, 20 ms quiet line        PUMPE_DURCHFLUSS_WERT (register 28)
+//   companion stand-in console,   SOLLWERT2, TV_H, TN_H, TV_K, TN_K, T_ABSENK,
+//   set_param one after another   ATI_ZEIT, FUELLDAUER_MAX, RAMPE_STEIGEND,
+//                                 RAMPE_FALLEND, WW_DURATION
+//
+// Within a run a parameter gets distinct values, none the one it held at
+// the start, so that a stored value names the write it came from. After
+// the kill the board EEPROM file is read as the unit left it; the next
+// start must load what it holds and leave every written triple sound.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct sAbbruchBilanz {
+    int laeufe = 0;              // runs carried out
+    int quittiertModbus = 0;     // writes acknowledged by the Modbus slave
+    int quittiertBegleiter = 0;  // writes the companion got "0" for
+    int abgelehnt = 0;           // writes refused (exception 4, "1")
+    int ungesundNachKill = 0;    // unsound triples of the file right after a kill (at most 1 a run)
+    int ungesundNachStart = 0;   // written triples still unsound after the next start
+    int nieGeschrieben = 0;      // stored values nobody wrote (a fallback among them)
+    int ramAbweichend = 0;       // values the next start loaded other than the stored ones
+    int aelterAlsEineSekunde = 0; // runs that lost a value acknowledged more than 1 s before the kill
+    // Per run: how long before the kill the oldest acknowledged value that
+    // the file does not hold (nor a later one) was acknowledged; 0 when
+    // none was lost.
+    std::vector<double> verlustfensterMs;
+    QString fehler; // why the runs stopped early; empty when all ran
+};
+
+// LAEUFE runs on a host root of their own with the unit of BAUORDNER
+// (bin/ZRP2, bin/unit-sim; the stand-in comes from ZRP2_SOURCE_DIR). The
+// kill falls 300 to 3000 ms after the peers started writing, at random
+// from SAAT. FORTSCHRITT, when given, is called after each run.
+sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsigned saat,
+                                       const std::function<void(int lauf, const sAbbruchBilanz &)> &fortschritt = {});

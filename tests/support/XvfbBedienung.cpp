@@ -1,0 +1,176 @@
+#include "support/XvfbBedienung.h"
+
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterVorhanden.h"
+#include "platform/DevicePath.h"
+#include "support/ParameterUmgebung.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+QString Ordner()
+{
+    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(o);
+    return o;
+}
+
+QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
+{
+    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
+    QImage img;
+    do {
+        img = e.Bildschirm();
+        if (!img.isNull() && bedingung(img))
+            return img;
+        QThread::msleep(100);
+    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
+    return QImage();
+}
+
+bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
+{
+    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
+    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
+        if (bedingung())
+            return true;
+        QThread::msleep(50);
+    }
+    return bedingung();
+}
+
+bool WarteAufLeiste(const XvfbEinheit &e)
+{
+    if (Warte(e, 60000, [](const QImage &i) { return Ist(i, QPoint(590, 5), LEISTE); }).isNull())
+        return false;
+    while (e.LaufzeitMs() < 6000)
+        QThread::msleep(50);
+    return true;
+}
+
+bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
+
+QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
+
+bool Klick(const XvfbEinheit &e, QPoint p)
+{
+    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+
+QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
+
+QPoint Taste(int x, int y) { return Inhalt(396 + x + 32, 5 + y + 32); }
+
+QPoint Ziffer(int d)
+{
+    if (d == 0)
+        return Taste(74, 207);
+    return Taste(5 + 69 * ((d - 1) % 3), 69 * ((d - 1) / 3));
+}
+
+void Tippe(const XvfbEinheit &e, const char *text)
+{
+    const QPoint punkt = Taste(143, 207);
+    for (const char *c = text; *c; ++c)
+        Klick(e, *c == '.' ? punkt : Ziffer(*c - '0'));
+}
+
+int Slot(const sMenu &menu, const std::function<bool(const sMenuItem &)> &passt)
+{
+    int k = 0;
+    for (int i = 0; i < menu.i32CountOfMenuItems; ++i) {
+        const sMenuItem &it = menu.pMenuItems[i];
+        const bool da = it.ParamIndex < 0 ? ist_eintrag_vorhanden(&it, 0) : ist_parameter_vorhanden(it.ParamIndex, it.Zone, 0);
+        if (!da)
+            continue;
+        if (passt(it))
+            return k;
+        ++k;
+    }
+    return -1;
+}
+
+int Slot(const sMenu &menu, eParameterTabelle p)
+{
+    return Slot(menu, [p](const sMenuItem &it) { return it.ParamIndex == p; });
+}
+
+int Slot(const sMenu &menu, const sMenu *sub)
+{
+    return Slot(menu, [sub](const sMenuItem &it) { return it.UnterMenu == sub; });
+}
+
+QPoint ZeigeSlot(const XvfbEinheit &e, int slot, int &offset)
+{
+    while (slot - offset > 5) {
+        Klick(e, Inhalt(358, 274)); // one line down
+        ++offset;
+    }
+    QThread::msleep(300);
+    return Kachel(slot - offset);
+}
+
+QPoint TastenfeldOrt(const QImage &img)
+{
+    const QColor rahmen(100, 100, 160);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Ist(img, QPoint(x, y), rahmen))
+                return QPoint(x, y);
+    return QPoint(-1000, -1000);
+}
+
+QPoint TastenfeldZiffer(QPoint ort, int d)
+{
+    if (d == 0)
+        return Tastenfeld(ort, 274, 222);
+    return Tastenfeld(ort, 210 + 64 * ((d - 1) % 3), 30 + 64 * ((d - 1) / 3));
+}
+
+bool TippeUndSpeichere(const XvfbEinheit &e, int zahl)
+{
+    QPoint ort;
+    const QImage feld = Warte(e, 10000, [&](const QImage &i) {
+        ort = TastenfeldOrt(i);
+        return Ist(i, TastenfeldZiffer(ort, 1) - QPoint(25, 25), TASTE);
+    });
+    if (feld.isNull())
+        return false;
+    for (QChar c : QString::number(zahl))
+        Klick(e, TastenfeldZiffer(ort, c.digitValue()));
+    return Klick(e, TastenfeldSave(ort));
+}
+
+QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p)
+{
+    QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const int w = 3 * dr_parameter[p].earom_adr;
+    QVector<quint16> t;
+    for (int i = 0; i < 3 && 2 * (w + i) + 1 < b.size(); ++i)
+        t.append(quint16(quint8(b[2 * (w + i)]) | (quint8(b[2 * (w + i) + 1]) << 8)));
+    return t;
+}
+
+void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
+                       const std::function<void()> &eintraege)
+{
+    const QString alt = platform::deviceRoot();
+    platform::setDeviceRoot(e.Root());
+    QDir().mkpath(platform::applicationDir());
+    StarteParameterSpeicher();
+    for (const auto &w : werte)
+        put_parameter(w.first, 0, w.second, SPEICHERN_SOFORT, FALSE);
+    if (eintraege) {
+        eintraege();
+        put_parameter(LOGBUCH_ZEIGER, 0, T_INTEGER16(GetZaehlerAlarmLogIndex()), SPEICHERN_SOFORT, FALSE);
+    }
+    vAlarmeAufStartZustand();
+    platform::setDeviceRoot(alt);
+}
