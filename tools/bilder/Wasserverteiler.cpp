@@ -214,26 +214,6 @@ Zeichner Karte(eZustand z)
     };
 }
 
-// A floppy disk: storing the values as limits.
-void Diskette(QPainter &p, double x, double y, double g, const QColor &c, const QColor &boden)
-{
-    QPainterPath koerper;
-    koerper.moveTo(x + g * 0.08, y + g * 0.08);
-    koerper.lineTo(x + g * 0.74, y + g * 0.08);
-    koerper.lineTo(x + g * 0.92, y + g * 0.26);
-    koerper.lineTo(x + g * 0.92, y + g * 0.92);
-    koerper.lineTo(x + g * 0.08, y + g * 0.92);
-    koerper.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(koerper);
-    p.setBrush(boden);
-    p.drawRect(QRectF(x + g * 0.26, y + g * 0.08, g * 0.42, g * 0.24));
-    p.drawRoundedRect(QRectF(x + g * 0.2, y + g * 0.5, g * 0.6, g * 0.34), g * 0.04, g * 0.04);
-    p.setBrush(c);
-    p.drawRect(QRectF(x + g * 0.52, y + g * 0.12, g * 0.1, g * 0.16));
-}
-
 // The flow control: a drop inside a circular arrow.
 void Regelung(QPainter &p, double x, double y, double g, const QColor &c)
 {
@@ -252,14 +232,6 @@ void Regelung(QPainter &p, double x, double y, double g, const QColor &c)
     kopf << spitze + QPointF(-g * 0.16, -g * 0.04) << spitze + QPointF(g * 0.1, -g * 0.12)
          << spitze + QPointF(g * 0.04, g * 0.14);
     p.drawPolygon(kopf);
-}
-
-Zeichner DiskettenTaste(const QColor &farbe)
-{
-    return [=](QPainter &p, const QSizeF &s) {
-        Taste(p, s, farbe);
-        Diskette(p, (s.width() - 28) / 2, (s.height() - 3 - 28) / 2, 28, WEISS, farbe);
-    };
 }
 
 // Frozen: a white key edged in blue with a blue snowflake.
@@ -295,8 +267,8 @@ void Wasserverteiler(Tabelle &t)
     t["images/wasserverteiler/FreezeAktiv"] = TasteMit(BLAU, Wechsel, WEISS, 32);
     t["images/wasserverteiler/FreezeInAktiv"] = Eingefroren;
     t["images/wasserverteiler/FreezeDisabled"] = TasteMit(BLASS, Schneeflocke, BLASS_ZEICHEN, 30);
-    t["images/Werkzeug/save_r"] = DiskettenTaste(BLAU);
-    t["images/Werkzeug/save_p"] = DiskettenTaste(DUNKELBLAU);
+    t["images/Werkzeug/save_r"] = TasteMit(BLAU, Diskette, WEISS, 28);
+    t["images/Werkzeug/save_p"] = TasteMit(DUNKELBLAU, Diskette, WEISS, 28);
     t["images/Werkzeug/button_p"] = [](QPainter &p, const QSizeF &s) { Taste(p, s, DUNKELBLAU); };
 }
 

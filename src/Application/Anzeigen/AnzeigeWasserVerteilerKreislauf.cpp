@@ -12,6 +12,7 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/KachelButton.h"
@@ -154,9 +155,9 @@ AnzeigeWasserVerteilerKreislauf::AnzeigeWasserVerteilerKreislauf(QWidget *parent
     LRuecklaufDruck = DruckPlakette(this, 75);
     LGesamtDurchfluss = Beschrifte(new QLabel(this), QRect(160, 38, 120, 20), 16, Qt::AlignCenter);
     LGradCelsius = Beschrifte(new QLabel(this), QRect(70, 150, 20, 20), 16, Qt::AlignLeft | Qt::AlignVCenter);
-    LGradCelsius->setText(sFkt_WVTemperaturEinheit());
+    LGradCelsius->setText(sFkt_TemperaturEinheit());
     LLiterProMin = Beschrifte(new QLabel(this), QRect(70, 175, 50, 20), 16, Qt::AlignLeft | Qt::AlignVCenter);
-    LLiterProMin->setText(sFkt_WVDurchflussEinheit());
+    LLiterProMin->setText(sFkt_DurchflussEinheit());
     Textfeld = Beschrifte(new QLabel(this), QRect(15, 255, 600, 75), 16, Qt::AlignCenter);
     Textfeld->setWordWrap(true);
     Textfeld->setStyleSheet(QStringLiteral("background-color: #f3f3f3; border: 2px outset black; border-radius: 10px;"
@@ -199,7 +200,7 @@ void AnzeigeWasserVerteilerKreislauf::on_timer()
 {
     const sWVAnsicht::sWechsel w = Ansicht.Takt();
     if (w.stellgrad)
-        LLiterProMin->setText(Ansicht.ToggleStellgrAnstattFlowAktiv ? QStringLiteral("%") : sFkt_WVDurchflussEinheit());
+        LLiterProMin->setText(Ansicht.ToggleStellgrAnstattFlowAktiv ? QStringLiteral("%") : sFkt_DurchflussEinheit());
     if (w.board) {
         SetzeUeberschrift();
         SetzeWerte();
@@ -252,7 +253,7 @@ void AnzeigeWasserVerteilerKreislauf::ZeigeDruck(QLabel *label, T_INTEGER32 wert
     // A negative pressure is no reading: the badge keeps what it showed.
     if (wert < 0)
         return;
-    label->setText(sFkt_WVWert(wert, iExpDruck, parameter) + QChar(0x202F) + sFkt_WVDruckEinheit());
+    label->setText(sFkt_WVWert(wert, iExpDruck, parameter) + QChar(0x202F) + sFkt_DruckEinheit());
     label->show();
 }
 
@@ -286,7 +287,7 @@ void AnzeigeWasserVerteilerKreislauf::SetzeDurchflussStellgradWerte()
     }
     const T_INTEGER16 summe = Board() ? IST_FLOW_COM_2 : IST_FLOW_COM_1;
     const QString text = ses_ein_flag.load()
-                             ? sFkt_WVWert(para(summe), exp, summe) + QChar(0x202F) + sFkt_WVDurchflussEinheit()
+                             ? sFkt_WVWert(para(summe), exp, summe) + QChar(0x202F) + sFkt_DurchflussEinheit()
                              : DURCHFLUSS_AUS;
     LGesamtDurchfluss->setText(QStringLiteral("\u03A3 ") + text);
 }

@@ -12,6 +12,7 @@
 #include "Application/Regler/ParameterVorhanden.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/KachelButton.h"
@@ -208,7 +209,7 @@ AnzeigeWasserVerteilerZonen::AnzeigeWasserVerteilerZonen(QWidget *parent) : QDia
         else
             Kreis[k]->hide();
     }
-    DurchflussEinheit = sFkt_WVDurchflussEinheit();
+    DurchflussEinheit = sFkt_DurchflussEinheit();
     for (VerteilerKreis *kreis : Kreis)
         kreis->StrEinheit = DurchflussEinheit;
     GesKreis = new GesamtKreis(5, 285, this);

@@ -78,22 +78,6 @@ int i32Fkt_KreiseAufBoard(int board)
     return std::clamp(int(para(board == 1 ? QUANT_CIRCUITS_2 : QUANT_CIRCUITS_1)), 2, 8);
 }
 
-QString sFkt_WVTemperaturEinheit()
-{
-    return para(GRAD_C_F) == 1 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C");
-}
-
-QString sFkt_WVDurchflussEinheit()
-{
-    switch (para(DURCHFLUSS_EINHEITEN)) {
-    case 2: return QStringLiteral("m\u00B3/h");
-    case 3: return QStringLiteral("G/min");
-    default: return QStringLiteral("l/min");
-    }
-}
-
-QString sFkt_WVDruckEinheit() { return para(DRUCK_EINHEITEN) == 2 ? QStringLiteral("psi") : QStringLiteral("bar"); }
-
 QString sFkt_WVWert(T_INTEGER32 wert, int decimals, int parameter)
 {
     QString s;

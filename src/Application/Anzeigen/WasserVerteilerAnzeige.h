@@ -3,8 +3,8 @@
 // colour of a circuit and of a board, the view changes of their 500 ms
 // refresh (flows and valve openings every 5 s with motor valves, the two
 // boards every 10 s unless frozen), the keys of their lower right corner,
-// the unit texts, and "save the current values as alarm limits". (Their
-// status message window: StatusMeldung.h.)
+// the value texts, and "save the current values as alarm limits". (Their
+// status message window: StatusMeldung.h; unit texts: WertText.h.)
 //
 // State colours from the distributor alarms of a circuit k (column k + 1 of
 // AlVarWV) or of board b (column b + 1):
@@ -46,13 +46,6 @@ eKreisStatus eFkt_BoardStatus(int board);
 // Circuits per board (QUANT_CIRCUITS_1 or _2), kept within 2..8, the places
 // a page has for them.
 int i32Fkt_KreiseAufBoard(int board);
-
-// Unit texts as the distributor pages write them: "°C"/"°F" by GRAD_C_F,
-// "l/min", "m³/h" (DURCHFLUSS_EINHEITEN 2) or "G/min" (3), "bar" or "psi"
-// (DRUCK_EINHEITEN 2).
-QString sFkt_WVTemperaturEinheit();
-QString sFkt_WVDurchflussEinheit();
-QString sFkt_WVDruckEinheit();
 
 // VALUE with DECIMALS decimals as the parameter PARAMETER shows it, no unit.
 QString sFkt_WVWert(T_INTEGER32 wert, int decimals, int parameter);
