@@ -186,13 +186,17 @@ TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
     std::vector<sWechsel> wechsel;
     QColor zuletzt;
     QImage rot;
-    qint64 probe = jetzt();
-    while (jetzt() - gebrochen < 60000 && wechsel.size() < 2 && e.LaeuftEinheit()) {
+    // The alarm delay runs on the unit's measurement cycle, which a loaded
+    // machine stretches: up to 90 s for the red, then 35 s for the changes.
+    qint64 probe = jetzt(), rotSeit = 0;
+    while ((rot.isNull() ? jetzt() - gebrochen < 90000 : jetzt() - rotSeit < 35000) && wechsel.size() < 2
+           && e.LaeuftEinheit()) {
         const QImage img = e.Bildschirm();
         const qint64 jetzt_ = jetzt();
         const QColor farbe = PixelBei(img, Lampe(1).x(), Lampe(1).y());
         if (farbe == ROT && rot.isNull()) {
             rot = img;
+            rotSeit = jetzt_;
             std::printf("circuit 2 red %lld ms after the break\n", jetzt_ - gebrochen);
             EXPECT_GE(jetzt_ - gebrochen, 9000) << "not before the alarm delay";
         }

@@ -85,11 +85,10 @@ AnzeigeWVService::AnzeigeWVService(QWidget *parent) : QDialog(parent)
     connect(ButBoard_1_2, &QPushButton::clicked, this, &AnzeigeWVService::onButBoard_1_2_clicked);
     connect(But_Zurueck, &QPushButton::clicked, this, &AnzeigeWVService::onButZurueck_clicked);
 
-    const T_INTEGER32 fluss = para(DURCHFLUSS_EINHEITEN);
-    StrFlowEinheit = fluss == 2 ? QStringLiteral("[m\u00B3/h]") : fluss == 3 ? QStringLiteral("[G/min]")
-                                                                        : QStringLiteral("[l/min]");
-    StrTempEinheit = para(GRAD_C_F) == 1 ? QStringLiteral("[\u00B0F]") : QStringLiteral("[\u00B0C]");
-    StrPressEinheit = para(DRUCK_EINHEITEN) == 2 ? QStringLiteral("[psi]") : QStringLiteral("[bar]");
+    const auto klammern = [](const QString &einheit) { return QLatin1Char('[') + einheit + QLatin1Char(']'); };
+    StrFlowEinheit = klammern(sFkt_DurchflussEinheit());
+    StrTempEinheit = klammern(sFkt_TemperaturEinheit());
+    StrPressEinheit = klammern(sFkt_DruckEinheit());
     // The state texts of WV_REG, fetched once (0 shows nothing); the
     // refresh reads no file.
     for (int z = 1; z < 4; ++z)
