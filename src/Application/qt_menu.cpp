@@ -14,6 +14,9 @@
 #include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
+#include "Application/Anzeigen/AnzeigeWVService.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;

@@ -53,13 +53,27 @@ bool XvfbEinheit::Starte()
     sim_ = std::make_unique<QProcess>();
     sim_->setProcessChannelMode(QProcess::MergedChannels);
     sim_->setStandardOutputFile(root_.path() + QStringLiteral("/sim.log"));
-    sim_->start(bau_ + QStringLiteral("/bin/unit-sim"), {QStringLiteral("--root"), root_.path()});
+    QStringList simArgs = {QStringLiteral("--root"), root_.path()};
+    if (!SimKonfig.isEmpty()) {
+        QFile konfig(root_.path() + QStringLiteral("/sim.conf"));
+        if (!konfig.open(QIODevice::WriteOnly | QIODevice::Truncate) || konfig.write(SimKonfig.toUtf8()) < 0) {
+            Fehler = QStringLiteral("cannot write the simulator's settings");
+            return false;
+        }
+        simArgs << QStringLiteral("--config") << konfig.fileName();
+    }
+    sim_->start(bau_ + QStringLiteral("/bin/unit-sim"), simArgs);
     const QString tty = root_.path() + QStringLiteral("/dev/ttymxc1");
     const QString sock = root_.path() + QStringLiteral("/run/unit-sim.sock");
     while (!(QFileInfo(tty).isSymLink() && QFileInfo::exists(sock)) && jetzt() < bis + 10000)
         QThread::msleep(20);
     if (!QFileInfo(tty).isSymLink()) {
         Fehler = QStringLiteral("unit-sim made no ports");
+        return false;
+    }
+
+    if (VorEinheit && !VorEinheit()) {
+        Fehler = QStringLiteral("the test's peer did not start");
         return false;
     }
 

@@ -44,13 +44,10 @@ private:
     };
 
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
 // The service info screen, for now with its software update key and its
 // USB key, which opens item 9 of MenuInfo (the import/export screen).

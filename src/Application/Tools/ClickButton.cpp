@@ -125,3 +125,13 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *)
 {
     emit clicked();
 }
+
+QLabel *Beschrifte(QLabel *l, const QRect &r, int pixel, Qt::Alignment ausrichtung, bool fett)
+{
+    l->setGeometry(r);
+    QFont &f = GemeinsameSchrift(fett);
+    f.setPixelSize(pixel);
+    l->setFont(f);
+    l->setAlignment(ausrichtung);
+    return l;
+}
