@@ -14,6 +14,7 @@
 #include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
+#include "Application/Anzeigen/AnzeigeWerkzeug.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;
