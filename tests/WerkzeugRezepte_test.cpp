@@ -4,6 +4,8 @@
 // the rename rule, and the list with the active recipe that stays on its
 // file.
 
+#include "Application/Anzeigen/AnzeigeWerkzeug.h"
+#include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Crc16.h"
@@ -12,7 +14,12 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/WerkzeugRezepte.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/Tools/WerkzeugEintrag.h"
+#include "Application/qt_menu.h"
+#include "global.h"
 #include "platform/Clock.h"
+#include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/ParameterUmgebung.h"
 
@@ -23,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -97,6 +105,7 @@ protected:
     }
     void TearDown() override
     {
+        Bildschirm::Aufraeumen();
         Werkzeuge = nullptr;
         rz[0].status_betriebsart.fetch_and(~KONF_VERTEILER_1);
         platform::resetHostClock();
@@ -212,8 +221,9 @@ TEST_F(Rezepte, AppliedRecipeReachesRamAndTheEepromsOnceTheQueueDrains)
     EXPECT_EQ(T_INTEGER16(quint8(eeprom[2 * w]) | quint8(eeprom[2 * w + 1]) << 8), 61);
 }
 
-// A recipe whose main values differ from the unit's, then each damage: the
-// apply fails and every EEPROM byte and RAM value is as before.
+// A recipe whose main values differ from the unit's, then each damage,
+// applied with the row's key: the message, and every EEPROM byte and RAM
+// value is as before.
 TEST_F(Rezepte, DamagedAndForeignFilesFailAndChangeNothing)
 {
     rz[0].status_betriebsart.fetch_or(KONF_VERTEILER_1);
@@ -260,15 +270,26 @@ TEST_F(Rezepte, DamagedAndForeignFilesFailAndChangeNothing)
         {"no \"EndeWV\"", gut.left(gut.size() - 6), "no \"EndeWV\""},
         {"empty", QByteArray(), "no \"Ende\""},
     };
+    liste.LadeRezepte();
+    AktMenu = &MenuWerkzeug;
+    MenuWorker->CreateWindowNewMenu(ANZEIGE_WERKZEUG, &b.fenster, 0);
+    auto *anzeige = dynamic_cast<AnzeigeWerkzeug *>(LastWindow);
+    ASSERT_TRUE(anzeige);
     const QByteArray haupt = Lies(EaromDateiName()), extern_ = Lies(ExtEaromDateiName());
     const std::vector<T_INTEGER16> ram = AlleRam();
     for (const auto &f : faelle) {
         Schreibe(ordner + name, f.datei);
         Protokoll.clear();
         const QtMessageHandler alt = qInstallMessageHandler(Merke);
-        EXPECT_FALSE(bFkt_WerkzeugAnwenden(ordner + name)) << f.fall;
+        {
+            // The operator's apply key on the recipe screen.
+            Bediener bediener(Bediener::Rechts);
+            QTest::mouseClick(anzeige->Eintrag[0]->WerkzeugAktivButton, Qt::LeftButton);
+            EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T1084_DIALOG_FehlerBeimWerkzeugLaden)}) << f.fall;
+        }
         qInstallMessageHandler(alt);
         EXPECT_TRUE(Protokoll.contains(QLatin1String(f.grund))) << f.fall << ": " << Protokoll.toStdString();
+        EXPECT_EQ(para(WERKZEUG_NR_AKTIV), -1) << f.fall;
         CheckStackCountDelay();
         EXPECT_TRUE(AlleRam() == ram) << f.fall;
         EXPECT_EQ(Ram(SOLLWERT1), dr_parameter[SOLLWERT1].initial_wert) << f.fall;

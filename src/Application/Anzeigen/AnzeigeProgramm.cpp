@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -297,6 +298,15 @@ ClickButton *pFkt_ProgrammTaste(int x, int y, int w, int h, const char *los, con
     t->Released_Picture = QPixmap(QString::fromLatin1(los));
     t->ClickedPicture = QPixmap(QString::fromLatin1(gedrueckt));
     return t;
+}
+
+void vFkt_ZeilenTrennlinie(QWidget *zeile)
+{
+    QPainter p(zeile);
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(0, 0, zeile->width(), 0);
+    p.setPen(QColor(245, 245, 245));
+    p.drawLine(0, 1, zeile->width(), 1);
 }
 
 ClickableLabel *pFkt_ProgrammWertfeld(int x, bool bearbeitbar, QWidget *parent)

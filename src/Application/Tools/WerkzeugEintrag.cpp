@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 namespace {
 
@@ -70,11 +69,7 @@ QString WerkzeugEintrag::DateiName() const
 void WerkzeugEintrag::paintEvent(QPaintEvent *event)
 {
     QGroupBox::paintEvent(event);
-    QPainter p(this);
-    p.setPen(QColor(160, 160, 160));
-    p.drawLine(0, 0, width(), 0);
-    p.setPen(QColor(245, 245, 245));
-    p.drawLine(0, 1, width(), 1);
+    vFkt_ZeilenTrennlinie(this);
 }
 
 bool WerkzeugEintrag::SaveToFlash(QString &FileName, bool NurKopfzeile)
@@ -134,29 +129,12 @@ void WerkzeugEintrag::OnSaveUSBButtonClicked()
     bSaveWerkzeugViaUSB(WorkingDirectory, AktIndex);
 }
 
-void WerkzeugEintrag::VerbindeTastatur()
-{
-    AnzeigeWerkzeug *a = Anzeige();
-    connect(a->lineEditkeyboard, &Keyboard::quittiert, this, &WerkzeugEintrag::SaveText, Qt::UniqueConnection);
-    connect(a->lineEditkeyboard, &Keyboard::canceled, this, &WerkzeugEintrag::NoText, Qt::UniqueConnection);
-    a->lineEditkeyboard->setLineEdit(a->line);
-}
-
-void WerkzeugEintrag::TrenneTastatur()
-{
-    AnzeigeWerkzeug *a = Anzeige();
-    disconnect(a->lineEditkeyboard, &Keyboard::quittiert, this, &WerkzeugEintrag::SaveText);
-    disconnect(a->lineEditkeyboard, &Keyboard::canceled, this, &WerkzeugEintrag::NoText);
-}
-
 void WerkzeugEintrag::OnEditButtonClicked()
 {
     AnzeigeWerkzeug *a = Anzeige();
     if (!a)
         return;
-    VerbindeTastatur();
-    a->lineEditkeyboard->setText(LBeschreibung->text());
-    a->lineEditkeyboard->show();
+    vFkt_TastaturFuerZeile(a->lineEditkeyboard, a->line, this, LBeschreibung->text(), false);
     LegeNeuenEintragAn = false;
 }
 
@@ -165,17 +143,14 @@ void WerkzeugEintrag::InsertNewItem()
     AnzeigeWerkzeug *a = Anzeige();
     if (!a)
         return;
-    VerbindeTastatur();
-    a->lineEditkeyboard->setText(QString());
-    a->lineEditkeyboard->setModal(true);
-    a->lineEditkeyboard->show();
+    vFkt_TastaturFuerZeile(a->lineEditkeyboard, a->line, this, QString(), true);
     LegeNeuenEintragAn = true;
 }
 
 void WerkzeugEintrag::NoText()
 {
     if (Anzeige())
-        TrenneTastatur();
+        vFkt_TastaturLoesen(Anzeige()->lineEditkeyboard, this);
 }
 
 void WerkzeugEintrag::SaveText()
@@ -183,7 +158,7 @@ void WerkzeugEintrag::SaveText()
     AnzeigeWerkzeug *a = Anzeige();
     if (!a)
         return;
-    TrenneTastatur();
+    vFkt_TastaturLoesen(a->lineEditkeyboard, this);
     const QString text = sFkt_BeschreibungBereinigt(a->line->text());
     if (text.trimmed().isEmpty())
         return;

@@ -72,6 +72,4 @@ protected:
 private:
     AnzeigeWerkzeug *Anzeige() const;
     QString DateiName() const;
-    void VerbindeTastatur();
-    void TrenneTastatur();
 };
