@@ -18,6 +18,7 @@
 #include "Application/Anzeigen/AnzeigeWVService.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
+#include "Application/Anzeigen/AnzeigeWerkzeug.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"

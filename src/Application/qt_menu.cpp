@@ -17,6 +17,7 @@
 #include "Application/Anzeigen/AnzeigeWVService.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
+#include "Application/Anzeigen/AnzeigeWerkzeug.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;

@@ -50,8 +50,6 @@ const sVorschauText VorschauTexte[] = {
      "Die Einträge des Service-Logbuchs.", "The entries of the service log book."},
     {17, "Ersatzteile", "Spare parts",
      "Die Ersatzteilliste des Geräts.", "The spare-parts list of the unit."},
-    {22, "Werkzeugrezepte", "Mould recipes",
-     "Speichern und Laden von Werkzeugrezepten.", "Storing and loading of mould recipes."},
         {24, "Verteiler-Service", "Distributor service",
      "Servicedaten der Wasserverteiler.", "Service data of the water distributors."},
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the screens of subsystems that are not built yet: the
-// operating screens, the distributor, service and recipe screens. Each is a plain
+// operating screens, the distributor and service screens. Each is a plain
 // content screen that names what will be shown there, under the class name
 // and with the members the screen factory uses; the subsystem that builds a
 // screen replaces its stand-in here with the real class.
@@ -47,7 +47,6 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 
 // The service info screen, for now with its software update key and its
 // USB key, which opens item 9 of MenuInfo (the import/export screen).
