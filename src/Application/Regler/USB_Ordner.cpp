@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int MAX_PROGRAMME = 10;
 constexpr int MAX_REZEPTE = 20;
 
 const QStringList PDF = {QStringLiteral("*.pdf")};
