@@ -4,8 +4,6 @@
 
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 
-#include "Application/Anzeigen/AnzeigeFirmwareUpdate.h"
-
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
@@ -130,28 +128,4 @@ void AnzeigeVorschau::paintEvent(QPaintEvent *)
     p.setFont(n);
     p.setPen(QColor(90, 90, 90));
     p.drawText(QRect(236, 140, TextBreite, 120), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Beschreibung);
-}
-
-AnzeigeInfo::AnzeigeInfo(QWidget *parent) : AnzeigeVorschau(parent, INFORMATION_MENU)
-{
-    TextBreite = 380; // clear of the key
-    ButFirmwareUpdate = new ClickButton(640, 80, 84, 84, this);
-    ButFirmwareUpdate->Released_Picture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_r"));
-    ButFirmwareUpdate->ClickedPicture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_p"));
-    connect(ButFirmwareUpdate, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_Firmwareupdate_clicked);
-    ButUpDown = new ClickButton(225, 250, 82, 82, this);
-    ButUpDown->Released_Picture = QPixmap(QStringLiteral(":images/info/UpDown_r"));
-    ButUpDown->ClickedPicture = QPixmap(QStringLiteral(":images/info/UpDown_p"));
-    connect(ButUpDown, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_UpDownLoad_clicked);
-}
-
-void AnzeigeInfo::OnPushButton_Firmwareupdate_clicked()
-{
-    vFkt_StarteSoftwareUpdate();
-}
-
-void AnzeigeInfo::OnPushButton_UpDownLoad_clicked()
-{
-    AktMenu = GetNewMenu(AktMenu ? AktMenu : &MenuInfo, 9);
-    vFkt_ZeigeAktMenu(this);
 }
