@@ -14,6 +14,7 @@
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/DateiGrenze.h"
 #include "support/Pixel.h"
 #include "support/UsbStick.h"
 
@@ -22,9 +23,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 // Readable QStrings in failure messages.
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -174,14 +173,10 @@ TEST_F(Ersatzteile, SaveKeyFollowsTheStickAndReportsTheExport)
 
     // A stick that takes no more than 10 bytes.
     bediener.gesehen.clear();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit vorher{};
-    getrlimit(RLIMIT_FSIZE, &vorher);
-    rlimit voll = vorher;
-    voll.rlim_cur = 10;
-    setrlimit(RLIMIT_FSIZE, &voll);
-    QTest::mouseClick(s->ButtonUsbSave, Qt::LeftButton);
-    setrlimit(RLIMIT_FSIZE, &vorher);
+    {
+        DateiGrenze voll(10);
+        QTest::mouseClick(s->ButtonUsbSave, Qt::LeftButton);
+    }
     EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T1147_FehlerBeimExportieren)});
     EXPECT_TRUE(stick->Frei());
 

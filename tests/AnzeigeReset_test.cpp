@@ -21,6 +21,7 @@
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/DateiGrenze.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QFile>
@@ -29,9 +30,9 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
-#include <csignal>
-#include <sys/resource.h>
+#include <memory>
 
 // Readable QStrings in failure messages.
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -251,8 +252,12 @@ TEST_F(Wartung, EachResetClearsItsCountersConfirmsRefillsAndEntersItsEvent)
         EXPECT_EQ(Paar(v.low), 0u);
     }
     CheckStackCountDelay();
+    // Both stored triples of each pair: value, copy and complement of 0.
     for (const Ventil &v : ventile)
-        EXPECT_EQ(PaarGespeichert(v.low), 0u) << "stored";
+        for (int p = v.low; p <= v.low + 1; ++p)
+            EXPECT_EQ((std::array<T_INTEGER32, 3>{get_parameter(p, 0, 1), get_parameter(p, 0, 2), get_parameter(p, 0, 3)}),
+                      (std::array<T_INTEGER32, 3>{0, 0, -1}))
+                << "parameter " << p;
     EXPECT_EQ(PaarGespeichert(PUMPE_TIMER_LOW), 100000u);
     EXPECT_EQ(PaarGespeichert(AL_SERVICE_TIMER_LOW), 100000u);
     EXPECT_EQ(get_parameter(NEXT_SERVICE_SAFETYVALVE, 0, 1), heute);
@@ -333,15 +338,13 @@ TEST_F(Wartung, ResetWhoseStoreFailsSaysSoAndCancelDoesNothing)
     // no write while the question is answered (a file size limit of one
     // byte), and takes writes again once the outcome is shown.
     put_parameter(COUNTER_VALVEFILLING_LOW, 0, 77, SPEICHERN_SOFORT, FALSE);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit vorher{};
-    getrlimit(RLIMIT_FSIZE, &vorher);
+    std::unique_ptr<DateiGrenze> voll;
     Bediener bediener(Bediener::Rechts);
     bediener.waehrendOffen = [&] {
-        rlimit r = vorher;
         if (bediener.gesehen.size() == 1)
-            r.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &r);
+            voll = std::make_unique<DateiGrenze>(1);
+        else
+            voll.reset();
     };
     Klick(s->PBut_ResetZyklenFuellen);
     EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T1196_DIALOG_ZaehlerZuruecksetzen),
