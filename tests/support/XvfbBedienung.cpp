@@ -7,40 +7,20 @@
 #include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
+QString Ordner() { return XvfbEinheit::ScreenshotOrdner(); }
 
 QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
 {
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
+    return e.WarteAufBild(ms, bedingung);
 }
 
 bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
 {
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
+    return e.WarteBis(ms, bedingung);
 }
 
 bool WarteAufLeiste(const XvfbEinheit &e)
@@ -56,10 +36,7 @@ bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img
 
 QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
 
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
+bool Klick(const XvfbEinheit &e, QPoint p) { return e.Klick(p); }
 
 QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
 
@@ -174,3 +151,63 @@ void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_I
     vAlarmeAufStartZustand();
     platform::setDeviceRoot(alt);
 }
+
+bool StarteTestlauf(XvfbEinheit &e, QString *fehler)
+{
+    auto fehlt = [fehler](const QString &was) {
+        *fehler = was;
+        return false;
+    };
+    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
+    const int diagnose = Slot(MenuWerksparameter, &MenuWerksDiagnoseParameter);
+    if (zugang < 0 || diagnose < 0)
+        return fehlt(QStringLiteral("no factory access or diagnosis menu in the lists"));
+    // The service code of this unit's own provisioning file.
+    const QString datei = e.Root() + QStringLiteral("/home/root/zugang.conf");
+    QDir().mkpath(e.Root() + QStringLiteral("/home/root"));
+    {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly))
+            return fehlt(QStringLiteral("cannot write ") + datei);
+        f.write("service=123.45\nschluessel=ein-langer-testschluessel-0001\n");
+    }
+    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
+    if (!e.Starte())
+        return fehlt(e.Fehler);
+    if (!WarteAufLeiste(e))
+        return fehlt(QStringLiteral("no bar: ") + e.EinheitLog());
+
+    // Settings, basic settings, the factory access with the service code.
+    if (!Klick(e, QPoint(325, 50))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull())
+        return fehlt(QStringLiteral("no settings"));
+    if (!Klick(e, Inhalt(35 + 89, 50 + 46))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull())
+        return fehlt(QStringLiteral("no basic settings"));
+    int offset = 0;
+    if (!Klick(e, ZeigeSlot(e, zugang, offset))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull())
+        return fehlt(QStringLiteral("no keypad for the access code"));
+    Tippe(e, "123.45");
+    if (!Klick(e, Taste(212, 207))) // SAVE
+        return fehlt(QStringLiteral("SAVE"));
+    QThread::msleep(1000); // the list opens the factory level on its next refresh
+    offset = 0;
+    if (!Klick(e, ZeigeSlot(e, diagnose, offset)))
+        return fehlt(QStringLiteral("no diagnosis menu"));
+    QThread::msleep(1000);
+    e.Bildschirm().save(Ordner() + QStringLiteral("/diagnose_werksmenue.png"));
+    // "Testlauf": the reference run starts; the unit is off.
+    return Klick(e, Inhalt(475 + 125, 67 + 30)) || fehlt(QStringLiteral("Testlauf"));
+}
+
+QStringList ReferenzLog(const XvfbEinheit &e)
+{
+    const QDir ordner(e.Root() + QStringLiteral("/home/root/logbuch"));
+    const QStringList logs = ordner.entryList({QStringLiteral("ReferenzLog*.txt")}, QDir::Files, QDir::Name);
+    if (logs.size() != 1)
+        return {};
+    QFile f(ordner.filePath(logs.first()));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")) : QStringList();
+}
+
