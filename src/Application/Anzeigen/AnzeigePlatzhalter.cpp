@@ -4,8 +4,6 @@
 
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
 
-#include "Application/Anzeigen/AnzeigeFirmwareUpdate.h"
-
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
@@ -24,34 +22,8 @@ struct sVorschauText {
 
 // clang-format off
 const sVorschauText VorschauTexte[] = {
-    {3, "Grundbild", "Home",
-     "Hier erscheinen Istwert und Sollwert mit den Anzeigen für Durchfluss, Druck und Stellgrad.",
-     "Actual value and set point will be shown here, with the gauges for flow, pressure and output."},
-    {4, "Service-Information", "Service information",
-     "Gerätenummer, Softwarestände, Betriebsstunden und Wartung, mit Diagnose, Kontakt, USB, Logbuch, Ersatzteilen und Zählern.",
-     "Device number, software versions, operating hours and maintenance, with diagnosis, contact, USB, log book, spare parts and counters."},
-    {6, "Kontakt", "Contact",
-     "Die Kontaktdaten des Service.", "The service contact details."},
-    {7, "Wasserverteiler", "Water distributor",
-     "Die Kreise der Wasserverteiler mit Durchfluss, Temperatur und Ventilstellung.",
-     "The circuits of the water distributors with flow, temperature and valve position."},
-    {8, "Verteilerzonen", "Distributor zones",
-     "Die Zonenübersicht der Wasserverteiler.", "The zone overview of the water distributors."},
-    {10, "Wartung und Zähler", "Maintenance and counters",
-     "Rücksetzen der Betriebsstunden und der Schaltspielzähler.", "Reset of the operating hours and the switching counters."},
-        {13, "Prozesswerte", "Process values",
-     "Temperaturen, Durchfluss, Drücke und die Ein- und Ausgänge des Geräts.",
-     "Temperatures, flow, pressures and the inputs and outputs of the unit."},
-    {14, "Prozesswerte 2", "Process values 2",
-     "Weitere Temperaturen, Analogwerte und Ein- und Ausgänge.", "Further temperatures, analog values, inputs and outputs."},
-    {15, "Alarmlogbuch", "Alarm log",
-     "Die gespeicherten Alarme mit Quittieren und Löschen.", "The logged alarms, with acknowledging and deleting."},
     {16, "Service-Logbuch", "Service log book",
      "Die Einträge des Service-Logbuchs.", "The entries of the service log book."},
-    {17, "Ersatzteile", "Spare parts",
-     "Die Ersatzteilliste des Geräts.", "The spare-parts list of the unit."},
-        {24, "Verteiler-Service", "Distributor service",
-     "Servicedaten der Wasserverteiler.", "Service data of the water distributors."},
 };
 // clang-format on
 
@@ -128,28 +100,4 @@ void AnzeigeVorschau::paintEvent(QPaintEvent *)
     p.setFont(n);
     p.setPen(QColor(90, 90, 90));
     p.drawText(QRect(236, 140, TextBreite, 120), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Beschreibung);
-}
-
-AnzeigeInfo::AnzeigeInfo(QWidget *parent) : AnzeigeVorschau(parent, INFORMATION_MENU)
-{
-    TextBreite = 380; // clear of the key
-    ButFirmwareUpdate = new ClickButton(640, 80, 84, 84, this);
-    ButFirmwareUpdate->Released_Picture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_r"));
-    ButFirmwareUpdate->ClickedPicture = QPixmap(QStringLiteral(":images/info/FirmwareUpdate_p"));
-    connect(ButFirmwareUpdate, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_Firmwareupdate_clicked);
-    ButUpDown = new ClickButton(225, 250, 82, 82, this);
-    ButUpDown->Released_Picture = QPixmap(QStringLiteral(":images/info/UpDown_r"));
-    ButUpDown->ClickedPicture = QPixmap(QStringLiteral(":images/info/UpDown_p"));
-    connect(ButUpDown, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_UpDownLoad_clicked);
-}
-
-void AnzeigeInfo::OnPushButton_Firmwareupdate_clicked()
-{
-    vFkt_StarteSoftwareUpdate();
-}
-
-void AnzeigeInfo::OnPushButton_UpDownLoad_clicked()
-{
-    AktMenu = GetNewMenu(AktMenu ? AktMenu : &MenuInfo, 9);
-    vFkt_ZeigeAktMenu(this);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Stand-ins for the screens of subsystems that are not built yet: the
-// operating screens, the distributor and service screens. Each is a plain
-// content screen that names what will be shown there, under the class name
-// and with the members the screen factory uses; the subsystem that builds a
-// screen replaces its stand-in here with the real class.
+// Stand-ins for the screens of subsystems that are not built yet (the
+// service log book): a plain content screen that names what will be shown
+// there, under the class name and with the members the screen factory uses;
+// the subsystem that builds a screen replaces its stand-in here with the
+// real class.
 
 #include <QDialog>
 
@@ -43,21 +43,4 @@ private:
         explicit Klasse(QWidget *parent = nullptr) : AnzeigeVorschau(parent, Typ) {}                                  \
     };
 
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
-
-// The service info screen, for now with its software update key and its
-// USB key, which opens item 9 of MenuInfo (the import/export screen).
-class AnzeigeInfo : public AnzeigeVorschau {
-    Q_OBJECT
-public:
-    explicit AnzeigeInfo(QWidget *parent = nullptr);
-    ClickButton *ButFirmwareUpdate = nullptr; // 84x84 at (640, 80)
-    ClickButton *ButUpDown = nullptr;         // 82x82 at (225, 250)
-
-public slots:
-    void OnPushButton_Firmwareupdate_clicked();
-    void OnPushButton_UpDownLoad_clicked();
-};

@@ -141,6 +141,16 @@ void CheckStackCountDelay()
     bBlockEEPROMwrite = false;
 }
 
+bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit)
+{
+    const T_UNSIGNED8 vorher = err8.exchange(0);
+    arbeit();
+    const T_UNSIGNED8 fehler = err8.fetch_or(vorher);
+    if (fehler != 0)
+        LogS(QStringLiteral("Parameterspeicher meldet Fehler (err8 %1)").arg(fehler));
+    return fehler == 0;
+}
+
 int i16Fkt_EAStackAnzahl()
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);

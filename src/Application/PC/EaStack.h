@@ -27,6 +27,8 @@
 
 #include <QMutex>
 
+#include <functional>
+
 struct StEAStore {
     T_INTEGER16 iIndex; // word index (<= 3000 main, > 3000 external EEPROM)
     T_INTEGER16 iWert;
@@ -57,6 +59,14 @@ T_BOOL main_EAStack();
 // Writes everything queued at once in the calling thread, with the
 // periodic writer held off (bBlockEEPROMwrite); failures are ORed into err8.
 void CheckStackCountDelay();
+
+// Runs ARBEIT and tells whether the parameter store reported no error
+// meanwhile. err8 is cleared for the run and what it held before is ORed
+// back afterwards: an error of the run is seen even when err8 was set
+// already, and no earlier report is lost. A store error of another thread
+// during the run counts as one of the run. GUI thread (the one reader that
+// clears err8 is CheckForDialogBox there).
+bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
 // Entries waiting (0 to 400).
 int i16Fkt_EAStackAnzahl();
