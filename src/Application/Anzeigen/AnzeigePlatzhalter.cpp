@@ -46,8 +46,6 @@ const sVorschauText VorschauTexte[] = {
      "Weitere Temperaturen, Analogwerte und Ein- und Ausgänge.", "Further temperatures, analog values, inputs and outputs."},
     {15, "Alarmlogbuch", "Alarm log",
      "Die gespeicherten Alarme mit Quittieren und Löschen.", "The logged alarms, with acknowledging and deleting."},
-    {16, "Service-Logbuch", "Service log book",
-     "Die Einträge des Service-Logbuchs.", "The entries of the service log book."},
     {17, "Ersatzteile", "Spare parts",
      "Die Ersatzteilliste des Geräts.", "The spare-parts list of the unit."},
     {22, "Werkzeugrezepte", "Mould recipes",
@@ -143,6 +141,10 @@ AnzeigeInfo::AnzeigeInfo(QWidget *parent) : AnzeigeVorschau(parent, INFORMATION_
     ButUpDown->Released_Picture = QPixmap(QStringLiteral(":images/info/UpDown_r"));
     ButUpDown->ClickedPicture = QPixmap(QStringLiteral(":images/info/UpDown_p"));
     connect(ButUpDown, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_UpDownLoad_clicked);
+    ButLogbuch = new ClickButton(360, 250, 82, 82, this);
+    ButLogbuch->Released_Picture = QPixmap(QStringLiteral(":images/info/LogBuch_r"));
+    ButLogbuch->ClickedPicture = QPixmap(QStringLiteral(":images/info/LogBuch_p"));
+    connect(ButLogbuch, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_Logbuch_clicked);
 }
 
 void AnzeigeInfo::OnPushButton_Firmwareupdate_clicked()
@@ -153,5 +155,11 @@ void AnzeigeInfo::OnPushButton_Firmwareupdate_clicked()
 void AnzeigeInfo::OnPushButton_UpDownLoad_clicked()
 {
     AktMenu = GetNewMenu(AktMenu ? AktMenu : &MenuInfo, 9);
+    vFkt_ZeigeAktMenu(this);
+}
+
+void AnzeigeInfo::OnPushButton_Logbuch_clicked()
+{
+    AktMenu = GetNewMenu(AktMenu ? AktMenu : &MenuInfo, 10);
     vFkt_ZeigeAktMenu(this);
 }

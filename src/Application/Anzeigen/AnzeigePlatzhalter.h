@@ -47,21 +47,23 @@ ZRP2_ANZEIGE_PLATZHALTER(AnzeigeKontakt, 6)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerKreislauf, 7)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWasserVerteilerZonen, 8)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeReset, 10)
-ZRP2_ANZEIGE_PLATZHALTER(AnzeigeLogbuch, 16)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeErsatzTeile, 17)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWerkzeug, 22)
 ZRP2_ANZEIGE_PLATZHALTER(AnzeigeWVService, 24)
 
-// The service info screen, for now with its software update key and its
-// USB key, which opens item 9 of MenuInfo (the import/export screen).
+// The service info screen, for now with its software update key, its USB
+// key, which opens item 9 of MenuInfo (the import/export screen), and its
+// log-book key, which opens item 10 (the log-book screen).
 class AnzeigeInfo : public AnzeigeVorschau {
     Q_OBJECT
 public:
     explicit AnzeigeInfo(QWidget *parent = nullptr);
     ClickButton *ButFirmwareUpdate = nullptr; // 84x84 at (640, 80)
     ClickButton *ButUpDown = nullptr;         // 82x82 at (225, 250)
+    ClickButton *ButLogbuch = nullptr;        // 82x82 at (360, 250)
 
 public slots:
     void OnPushButton_Firmwareupdate_clicked();
     void OnPushButton_UpDownLoad_clicked();
+    void OnPushButton_Logbuch_clicked();
 };
