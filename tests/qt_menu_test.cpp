@@ -9,6 +9,7 @@
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
+#include "Application/Anzeigen/AnzeigeLogbuch.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
 #include "Application/Anzeigen/AnzeigePlatzhalter.h"
