@@ -79,9 +79,7 @@ void LogbuchEintrag::setButtonsInaktive()
 void LogbuchEintrag::VerbindeTastatur()
 {
     AnzeigeLogbuch *a = Anzeige();
-    connect(a->lineEditkeyboard, &Keyboard::quittiert, this, &LogbuchEintrag::SaveText, Qt::UniqueConnection);
-    connect(a->lineEditkeyboard, &Keyboard::canceled, this, &LogbuchEintrag::NoText, Qt::UniqueConnection);
-    a->lineEditkeyboard->setLineEdit(a->line);
+    a->lineEditkeyboard->Verbinde(this, &LogbuchEintrag::SaveText, &LogbuchEintrag::NoText, a->line);
 }
 
 void LogbuchEintrag::TrenneTastatur()
@@ -89,8 +87,7 @@ void LogbuchEintrag::TrenneTastatur()
     AnzeigeLogbuch *a = Anzeige();
     if (!a)
         return;
-    disconnect(a->lineEditkeyboard, &Keyboard::quittiert, this, &LogbuchEintrag::SaveText);
-    disconnect(a->lineEditkeyboard, &Keyboard::canceled, this, &LogbuchEintrag::NoText);
+    a->lineEditkeyboard->Trenne(this, &LogbuchEintrag::SaveText, &LogbuchEintrag::NoText);
 }
 
 void LogbuchEintrag::InsertNewItem()

@@ -291,16 +291,13 @@ void ProgrammEintrag::OnPlusButtonClicked()
 void ProgrammEintrag::VerbindeTastatur()
 {
     AnzeigeProgramm *a = Anzeige();
-    connect(a->lineEditkeyboard, &Keyboard::quittiert, this, &ProgrammEintrag::SaveText, Qt::UniqueConnection);
-    connect(a->lineEditkeyboard, &Keyboard::canceled, this, &ProgrammEintrag::NoText, Qt::UniqueConnection);
-    a->lineEditkeyboard->setLineEdit(a->line);
+    a->lineEditkeyboard->Verbinde(this, &ProgrammEintrag::SaveText, &ProgrammEintrag::NoText, a->line);
 }
 
 void ProgrammEintrag::TrenneTastatur()
 {
     AnzeigeProgramm *a = Anzeige();
-    disconnect(a->lineEditkeyboard, &Keyboard::quittiert, this, &ProgrammEintrag::SaveText);
-    disconnect(a->lineEditkeyboard, &Keyboard::canceled, this, &ProgrammEintrag::NoText);
+    a->lineEditkeyboard->Trenne(this, &ProgrammEintrag::SaveText, &ProgrammEintrag::NoText);
 }
 
 void ProgrammEintrag::OnButton_Edit_LBeschreibungClicked()
