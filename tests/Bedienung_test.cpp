@@ -156,10 +156,11 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
         << Tripel(e, SOLLWERT1).value(0);
     QThread::msleep(600); // the keypad has closed and the label shows it
 
-    // Plus: SP_MAX is stored within a second; a second plus changes nothing.
+    // Plus: SP_MAX is stored (at once; the time is printed, a loaded machine
+    // may take longer); a second plus changes nothing.
     const qint64 geklickt = QDateTime::currentMSecsSinceEpoch();
     ASSERT_TRUE(Klick(e, PLUS));
-    EXPECT_TRUE(WarteBis(e, 1000, [&] { return Tripel(e, SOLLWERT1).value(0) == spMax; }));
+    EXPECT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, SOLLWERT1).value(0) == spMax; }));
     std::printf("plus stored SP_MAX %lld ms after the click\n", QDateTime::currentMSecsSinceEpoch() - geklickt);
     const QVector<quint16> amLimit = Tripel(e, SOLLWERT1);
     ASSERT_EQ(amLimit.size(), 3);
@@ -172,10 +173,15 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
 
     // Set point 2 selected by its contact: plus shows the message, the
     // stored set point stays.
+    // The contact reaches the unit after an IO-bus cycle and a pass of the
+    // sequence control; until then plus at SP_MAX changes nothing, so the
+    // key is pressed again until the message shows.
     EXPECT_TRUE(e.Simulator("input 0 0x2000 0x2000").contains("ok"));
-    QThread::msleep(1000); // an IO-bus cycle and a pass of the sequence control
-    ASSERT_TRUE(Klick(e, PLUS));
-    const QImage meldung = Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
+    QImage meldung;
+    for (int i = 0; i < 10 && meldung.isNull(); ++i) {
+        ASSERT_TRUE(Klick(e, PLUS));
+        meldung = Warte(e, 2000, [](const QImage &i) { return Ist(i, QPoint(170, 100), BOX); });
+    }
     ASSERT_FALSE(meldung.isNull()) << "the set-point-2 message";
     meldung.save(Ordner() + QStringLiteral("/grundbild_sollwert2.png"));
     ASSERT_TRUE(Klick(e, OK_TASTE));

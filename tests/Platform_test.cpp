@@ -82,6 +82,22 @@ TEST(CommandRunner, ResponderAnswersRecordedCommands)
     platform::setCommandResponder({});
 }
 
+TEST(CommandRunner, StandardInputReachesTheCommandButNeverTheRecord)
+{
+    HostRoot root;
+    QByteArray gesehen;
+    platform::setCommandInputObserver(
+        [&](const QString &, const QStringList &, const QByteArray &eingabe) { gesehen = eingabe; });
+    const QByteArray geheim = "root:$6$salz$geheimer.hash\n";
+    EXPECT_TRUE(platform::runCommand("chpasswd", {"-e"}, 1000, geheim).ok());
+    platform::setCommandInputObserver({});
+    EXPECT_EQ(gesehen, geheim);
+    EXPECT_EQ(root.commands(), QStringList{"chpasswd -e"});
+    const QByteArray log = root.read("/var/log/commands.log");
+    EXPECT_FALSE(log.contains("salz")) << log.constData();
+    EXPECT_FALSE(log.contains("root:")) << log.constData();
+}
+
 TEST(Clock, RecordedDateCommandsMoveTheUnitClockNotThisMachines)
 {
     HostRoot root;

@@ -405,7 +405,8 @@ TEST(SimPlant, WithoutCoolingWaterNoDifferentialPressureAndNoCooling)
     EXPECT_GT(p.waterTemp(), 70.0) << "no cooling";
     p.connectCoolingWater(true);
     p.step(60.0);
-    EXPECT_DOUBLE_EQ(pp.coolingWaterDiffBar, p.reading(Quantity::CoolingDiffPressure));
+    EXPECT_NEAR(pp.coolingWaterDiffBar * pp.coolingWaterOpenRatio, p.reading(Quantity::CoolingDiffPressure), 1e-9)
+        << "the open cooling valve lowers the differential pressure";
     EXPECT_LT(p.waterTemp(), 50.0);
 
     // The unit fills from the cooling-water supply.

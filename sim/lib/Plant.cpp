@@ -62,6 +62,10 @@ const std::vector<PlantParameterInfo> kTable = {
     P_ROW("air_lag_s", airLagS, 0.1, 600, "vessel pressure follows the air supply with this time constant, s"),
     P_ROW("cooling_water_connected", coolingWaterConnected, 0, 1, "1: cooling water connected"),
     P_ROW("air_connected", airConnected, 0, 1, "1: compressed air connected to the emptying valve"),
+    P_ROW("stopcock_closed", stopcockClosed, 0, 1, "1: shut-off valve of the short-circuit hose closed"),
+    P_ROW("davozer_bypass", davozerBypass, 0, 1, "DavOzer valve energised: bypass flow, fraction of the open flow"),
+    P_ROW("cooling_water_open_ratio", coolingWaterOpenRatio, 0, 1,
+          "cooling-water differential pressure with the cooling valve open, fraction of the closed"),
 };
 #undef P_ROW
 
@@ -175,7 +179,7 @@ void Plant::snapSensors()
     set(Q::CoolingInTemp, coolingWaterOn() ? p_.coolingWaterC : p_.ambientC);
     set(Q::CoolingOutTemp, tCoolOut_);
     set(Q::MotorTemp, tMotor_);
-    set(Q::CoolingDiffPressure, coolingWaterOn() ? p_.coolingWaterDiffBar : 0.0);
+    set(Q::CoolingDiffPressure, coolingDiffBar(0.0));
     set(Q::FillPressure, fillLineBar());
     readings_ = sensors_;
 }
@@ -257,6 +261,12 @@ void Plant::subStep(double h)
         sumOpen += std::clamp(o.circuitValve[k] / 1000.0, 0.0, 1.0);
     if (p_.distributorFlow >= 0.5)
         openness = std::clamp(sumOpen / 16.0, 0.02, 1.0);
+    // The DavOzer valve leaves only its bypass open (the flow scales with
+    // the square root of the openness); the closed shut-off valve nothing.
+    if (valveOpen(Valve::DavOzer, o.outWordErw & out::ErwDavOzer))
+        openness *= p_.davozerBypass * p_.davozerBypass;
+    if (p_.stopcockClosed >= 0.5)
+        openness = 0.0;
 
     double flowTarget = p_.pumpMaxLpm * speed_ * std::sqrt(openness);
     if (faults_.wrongRotation)
@@ -383,7 +393,7 @@ void Plant::subStep(double h)
     follow(Quantity::CoolingInTemp, coolingWaterOn() ? p_.coolingWaterC : p_.ambientC, s);
     follow(Quantity::CoolingOutTemp, tCoolOut_, s);
     follow(Quantity::MotorTemp, tMotor_, s);
-    follow(Quantity::CoolingDiffPressure, coolingWaterOn() ? p_.coolingWaterDiffBar : 0.0, 1.0);
+    follow(Quantity::CoolingDiffPressure, coolingDiffBar(openCool), 1.0);
     follow(Quantity::FillPressure, fillLineBar(), 1.0);
 }
 
@@ -419,6 +429,13 @@ double Plant::vesselBar() const
         return 0.0;
     const double vapour = tWater_ > 100.0 ? 1.013 * (std::exp(0.0446 * (tWater_ - 100.0)) - 1.0) : 0.0;
     return cushionBar() + vapour;
+}
+
+double Plant::coolingDiffBar(double open) const
+{
+    if (!coolingWaterOn())
+        return 0.0;
+    return p_.coolingWaterDiffBar * (1.0 - (1.0 - p_.coolingWaterOpenRatio) * std::clamp(open, 0.0, 1.0));
 }
 
 double Plant::fillLineBar() const

@@ -76,6 +76,15 @@ struct PlantParameters {
     double coolingWaterConnected = 1.0; // 0: no cooling water (no differential pressure, no cooling,
                                         // and the filling line, fed from it, without pressure)
     double airConnected = 0.0;       // 1: compressed air at the emptying valve
+
+    // Pump circuit and cooling water as the filled unit's checks see them:
+    // the shut-off valve of the short-circuit hose (set by the technician),
+    // the DavOzer valve (extension output 0x04, energised: consumer path
+    // closed, the water runs through the unit's bypass), and the cooling
+    // water's differential pressure, which falls as the cooling valve opens.
+    double stopcockClosed = 0.0;     // 1: the shut-off valve is closed: no flow, full pump head
+    double davozerBypass = 0.1;      // flow through the bypass, fraction of the open flow
+    double coolingWaterOpenRatio = 0.7; // differential pressure with the cooling valve open, fraction
 };
 
 // One row of a parameter table (for the config file and the console).
@@ -152,9 +161,13 @@ constexpr uint16_t SystemClosure = 0x0100;
 constexpr uint16_t LimiterReset = 0x1000;
 constexpr uint16_t Emptying = 0x2000;
 constexpr uint8_t ErwCooling2 = 0x01;
+constexpr uint8_t ErwDavOzer = 0x04;
 } // namespace out
 
-enum class Valve { Cooling, Cooling2, Filling, Emptying, WaterChange, SystemClosure };
+// Stuck open means stuck in the energised position: for the system closure
+// vented, for the DavOzer valve the bypass open (consumer path closed).
+enum class Valve { Cooling, Cooling2, Filling, Emptying, WaterChange, SystemClosure, DavOzer };
+constexpr int kValveCount = static_cast<int>(Valve::DavOzer) + 1;
 enum class Stuck { No, Open, Closed };
 
 // Plant-side faults (board-side faults live in the Simulator).
@@ -165,7 +178,7 @@ struct PlantFaults {
     bool limiterForced = false;   // limiter reads tripped and blocks the heaters
     bool phaseMissing = false;    // heaters lose a third of their power
     bool wrongRotation = false;   // pump delivers a fifth of its flow
-    std::array<Stuck, 6> valves{};
+    std::array<Stuck, kValveCount> valves{};
 };
 
 // Quantities the plant exposes as sensor readings (lagged, with noise).
@@ -251,6 +264,9 @@ public:
     // compressed air (the parameters cooling_water_connected, air_connected).
     void connectCoolingWater(bool on) { p_.coolingWaterConnected = on ? 1.0 : 0.0; }
     void connectCompressedAir(bool on) { p_.airConnected = on ? 1.0 : 0.0; }
+    // The technician closes or opens the shut-off valve of the short-circuit
+    // hose (the parameter stopcock_closed).
+    void closeStopcock(bool closed) { p_.stopcockClosed = closed ? 1.0 : 0.0; }
 
 private:
     void subStep(double h);
@@ -263,6 +279,8 @@ private:
     double gasVolumeL() const;
     double vesselBar() const;
     bool coolingWaterOn() const { return p_.coolingWaterConnected >= 0.5; }
+    // Cooling-water differential pressure at cooling valve opening OPEN (0..1).
+    double coolingDiffBar(double open) const;
 
     PlantParameters p_;
     PlantFaults faults_;

@@ -86,3 +86,14 @@ QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p);
 // with them. The test process's own parameter store is left on that root.
 void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
                        const std::function<void()> &eintraege = {});
+
+// The factory's way into the reference run on a fresh unit: writes a
+// provisioning file with the service code 123.45 before the unit starts,
+// starts it, opens the factory level with that code, the diagnosis menu
+// (its screenshot diagnose_werksmenue.png) and presses "Testlauf". False
+// (with FEHLER) when a screen does not come.
+bool StarteTestlauf(XvfbEinheit &e, QString *fehler);
+
+// The lines of the unit's one reference log so far (empty while none).
+QStringList ReferenzLog(const XvfbEinheit &e);
+

@@ -14,6 +14,7 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
@@ -24,9 +25,6 @@
 #include <QDebug>
 #include <QMetaObject>
 #include <QMutexLocker>
-
-std::atomic<bool> fertigungstest_aktiv{false};
-std::atomic<T_UNSIGNED8> fertigungstest_art{0};
 
 InitThread::InitThread(QObject *parent) : QThread(parent)
 {
@@ -107,36 +105,39 @@ void On_10ms_Timer()
 
 bool On_500ms_Timer()
 {
-    const T_INTEGER32 start = get_parameter(FERTIGUNGSTEST_START, 0, 0);
+    const T_INTEGER32 start = get_parameter(FERTIGUNGSTEST_START, 0, LESE_RAM);
     if (start == 0)
         return false;
-    fertigungstest_art = static_cast<T_UNSIGNED8>(start & 0xFF);
+    put_parameter(FERTIGUNGSTEST_START, 0, 0, NUR_RAM, FALSE);
+    const T_UNSIGNED8 art = static_cast<T_UNSIGNED8>(start & 0xFF);
+    if (art != 1 && art != 2) {
+        LogS(QStringLiteral("Fertigungstest: Art %1 unbekannt, nicht gestartet").arg(start));
+        return false;
+    }
+    if (FertigungsTestWindow && !FertigungsTestWindow->Beendet()) {
+        LogS(QStringLiteral("Fertigungstest laeuft noch: neuer Start abgelehnt"));
+        return false;
+    }
+    // An ended test gives way: its timer stops with it, and the new one
+    // starts from a clean step state.
+    delete FertigungsTestWindow;
+    FertigungsTestWindow = nullptr;
+    WiederholeTest = 0;
+    error_index = 0;
+
+    fertigungstest_art = art;
+    FertigungsTestWindow = new fertigungstest();
 
     // The test drives the lines of the machine port and the distributor
-    // side itself; they stay closed afterwards.
-    qDebug() << "before serialPort_uart5Close Fertigungstest!";
+    // side itself; their normal receivers come back with the next start of
+    // the device.
     for (QSerialPort *port : {serialPort_uart5, serialPort_uart6}) {
         if (port) {
             port->disconnect();
             port->close();
         }
     }
-    qDebug() << "Danach serialPort_uart5Close Fertigungstest!";
-
     fertigungstest_aktiv = true;
-    put_parameter(FERTIGUNGSTEST_START, 0, 0, 0, FALSE);
-
-    // Widgets exist only in the GUI thread: the window is created and the
-    // test started there.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            if (!FertigungsTestWindow)
-                FertigungsTestWindow = new fertigungstest();
-            FertigungsTestWindow->show();
-            FertigungsTestWindow->close();
-            FertigungsTestWindow->fertigungstest_init();
-        },
-        Qt::QueuedConnection);
+    FertigungsTestWindow->fertigungstest_init();
     return true;
 }
