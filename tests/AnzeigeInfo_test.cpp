@@ -7,7 +7,6 @@
 #include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Anzeigen/AnzeigeKontakt.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeReset.h"
 #include "Application/PC/EaStack.h"
 #include "Application/PC/LogBuch.h"

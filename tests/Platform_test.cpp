@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,6 +139,20 @@ TEST(Clock, RecordedDateCommandsMoveTheUnitClockNotThisMachines)
     platform::setHostClock(QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
     HostRoot andere;
     EXPECT_LT(std::abs(QDateTime::currentDateTime().secsTo(platform::localNow())), 5);
+}
+
+TEST(Clock, AHeldClockStandsStillUntilADateCommandMovesIt)
+{
+    HostRoot root;
+    const QDateTime halt(QDate(2026, 3, 3), QTime(14, 5, 0, 250));
+    platform::holdHostClock(halt);
+    QThread::msleep(20);
+    EXPECT_EQ(platform::localNow().toMSecsSinceEpoch(), halt.toMSecsSinceEpoch());
+    EXPECT_TRUE(platform::runCommand("date", {"-s", "2031-07-04 10:00:00"}, 1000).ok());
+    const QDateTime gestellt = platform::localNow();
+    QThread::msleep(20);
+    EXPECT_GT(platform::localNow(), gestellt) << "runs again once set";
+    EXPECT_EQ(gestellt.date(), QDate(2031, 7, 4));
 }
 
 namespace {

@@ -12,9 +12,9 @@
 #include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
 #include "Application/Anzeigen/AnzeigeKontakt.h"
+#include "Application/Anzeigen/AnzeigeLogbuch.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/Anzeigen/AnzeigeProzessWerte.h"
 #include "Application/Anzeigen/AnzeigeReset.h"
@@ -134,19 +134,6 @@ TEST_F(Fabrik, ExtraInformationReachesDiagnosisAndEnlargedTrend)
     EXPECT_TRUE(GraphZoomWindow->isTemperaturGraph);
     MenuWorker->CreateWindowNewMenu(ANZEIGE_GRAPH_2, LastWindow, 0);
     EXPECT_FALSE(GraphZoomWindow->isTemperaturGraph);
-    Aufraeumen();
-}
-
-TEST_F(Fabrik, StandInBackKeyReturnsAlongTheHistory)
-{
-    AktMenu = GetNewMenu(&MenuInfo, 10); // the log book, opened from the service information
-    ASSERT_EQ(AktMenu, &MenuLogbuch);
-    MenuWorker->CreateWindowNewMenu(AktMenu->MenuAnzeigeTyp, aufrufer, 0);
-    auto *logbuch = dynamic_cast<AnzeigeVorschau *>(LastWindow);
-    ASSERT_TRUE(logbuch && logbuch->ButtonZurueck);
-    logbuch->ButtonZurueck->click();
-    EXPECT_EQ(AktMenu, &MenuInfo);
-    EXPECT_NE(dynamic_cast<AnzeigeInfo *>(LastWindow), nullptr);
     Aufraeumen();
 }
 

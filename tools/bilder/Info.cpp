@@ -159,7 +159,6 @@ void Info(Tabelle &t)
     Taste3(t, QStringLiteral("images/info/Wartung"), Schluessel, 46, true);
 
     t["images/Allgemein/Reset_r"] = TasteMit(BLAU, ZurueckDrehen, WEISS, 30, 1);
-    t["images/Werkzeug/button_p"] = [](QPainter &p, const QSizeF &s) { Taste(p, s, DUNKELBLAU, 10); };
     t["images/Allgemein/kaufen_r"] = TasteMit(BLAU, Wagen, WEISS, 26);
     t["images/Allgemein/kaufen_p"] = TasteMit(DUNKELBLAU, Wagen, WEISS, 26);
     t["images/Allgemein/kaufen_dis"] = TasteMit(GESPERRT, Wagen, GESPERRT_ZEICHEN, 26);

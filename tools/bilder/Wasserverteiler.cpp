@@ -267,9 +267,6 @@ void Wasserverteiler(Tabelle &t)
     t["images/wasserverteiler/FreezeAktiv"] = TasteMit(BLAU, Wechsel, WEISS, 32);
     t["images/wasserverteiler/FreezeInAktiv"] = Eingefroren;
     t["images/wasserverteiler/FreezeDisabled"] = TasteMit(BLASS, Schneeflocke, BLASS_ZEICHEN, 30);
-    t["images/Werkzeug/save_r"] = TasteMit(BLAU, Diskette, WEISS, 28);
-    t["images/Werkzeug/save_p"] = TasteMit(DUNKELBLAU, Diskette, WEISS, 28);
-    t["images/Werkzeug/button_p"] = [](QPainter &p, const QSizeF &s) { Taste(p, s, DUNKELBLAU); };
 }
 
 const Familie familie(Wasserverteiler);

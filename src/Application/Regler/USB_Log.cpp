@@ -200,17 +200,16 @@ bool SpeichereAlarmLogbuchAusDatei()
 
 eUsbExportErgebnis eFkt_SaveListeMeldungenViaUSB()
 {
-    QStringList zeilen;
-    if (!liesZeilen(WorkingDirectory() + QLatin1String(LOGBUCH_DATEI), zeilen))
+    QVector<sLogbuchEintrag> eintraege;
+    if (!bFkt_LiesLogbuch(eintraege))
         return EXPORT_QUELLE_FEHLT;
     UsbDateiSitzung datei(QStringLiteral("LogMeldungen.txt"), QIODevice::WriteOnly);
     datei.Schreibe(QStringLiteral("LogMeldungen.txt") + CRLF);
-    for (auto it = zeilen.crbegin(); it != zeilen.crend(); ++it) {
-        const QStringList f = it->split(QLatin1Char('#'));
+    for (auto it = eintraege.crbegin(); it != eintraege.crend(); ++it) {
         qint64 zeit = 0;
-        if (f.size() != 2 || !zahl(f[0], zeit))
+        if (!bFkt_LogbuchZeit(it->Zeit, zeit))
             continue;
-        datei.Schreibe(QDateTime::fromMSecsSinceEpoch(zeit).toString(QStringLiteral("dd.MM.yyyy  ")) + f[1] + CRLF);
+        datei.Schreibe(QDateTime::fromMSecsSinceEpoch(zeit).toString(QStringLiteral("dd.MM.yyyy  ")) + it->Text + CRLF);
     }
     return datei.Schliesse() ? EXPORT_GESCHRIEBEN : EXPORT_STICK_FEHLER;
 }
