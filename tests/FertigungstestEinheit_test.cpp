@@ -89,9 +89,8 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersUnderX
     QDir().mkpath(root + QStringLiteral("/media/usb-drive"));
     // The bench takes ttymxc4 and, from the simulator, ttymxc5.
     std::unique_ptr<SeriellerPruefstand> bank;
-    e.VorDerEinheit = [&] {
+    e.VorEinheit = [&] {
         bank = std::make_unique<SeriellerPruefstand>(root, QStringList{});
-        e.Fehler = QStringLiteral("the serial bench did not come up");
         return bank->bereit();
     };
 

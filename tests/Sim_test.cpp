@@ -24,6 +24,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -241,6 +242,102 @@ TEST(SimPlant, HeatingRaisesAndCoolingLowersTheWaterTemperature)
     EXPECT_LT(p.waterTemp(), hot - 20.0);
     EXPECT_GT(p.waterTemp(), p.parameters().coolingWaterC);
     EXPECT_GT(p.reading(Quantity::CoolingOutTemp), p.parameters().coolingWaterC + 1.0);
+}
+
+// The heat path between heater and sensor, against the single-lump plant.
+namespace {
+
+PlantParameters quiet(bool lumped)
+{
+    PlantParameters p;
+    p.noiseC = 0.0;
+    p.heatPath.lumped = lumped ? 1.0 : 0.0;
+    return p;
+}
+
+PlantOutputs heating(bool heaters, int pumpAnalog = 0)
+{
+    PlantOutputs o;
+    o.outWord = out::Pump | out::MainContactor | (heaters ? out::Heater1 | out::Heater2 : 0);
+    o.pumpAnalog = pumpAnalog;
+    return o;
+}
+
+} // namespace
+
+TEST(SimPlant, HeaterElementStoresHeatAndGivesItToTheWaterAfterSwitchOff)
+{
+    // Water alone (no mould, losses or pump heat), so the element's heat
+    // shows whole: after the switch-off element and water end at their
+    // common temperature.
+    for (const bool lumped : {false, true}) {
+        PlantParameters q = quiet(lumped);
+        q.mouldUaWk = q.lossWk = q.pumpKw = 0.0;
+        Plant p(q);
+        p.setTemperatures(40.0, 40.0);
+        p.setOutputs(heating(true));
+        p.step(120.0);
+        const double ueber = p.elementTemp() - p.waterTemp();
+        // 9 kW through 350 W/K is 25.7 K, less what the rising water takes
+        // back (2500 J/K x 0.16 K/s / 350 W/K).
+        EXPECT_NEAR(ueber, lumped ? 0.0 : 9000.0 / 350.0 - 2500.0 * 0.16 / 350.0, 0.2) << lumped;
+        const double wasser = (q.waterVolumeL + p.tankLitres()) * 4186.0;
+        const double element = lumped ? 0.0 : q.heatPath.elementHeatJk;
+        const double aus = p.waterTemp();
+        p.setOutputs(heating(false));
+        p.step(60.0);
+        EXPECT_NEAR(p.waterTemp() - aus, element * ueber / (wasser + element), 0.01) << lumped;
+        EXPECT_NEAR(p.elementTemp(), p.waterTemp(), 0.01) << lumped;
+    }
+}
+
+TEST(SimPlant, SensorTrailsTheWaterByFlowLineWellAndItsOwnLag)
+{
+    struct Fall {
+        bool lumped;
+        int pumpAnalog; // per mille, 0 = full speed (60 l/min)
+        double lagS;    // time the reading trails the rising water
+    };
+    // 1.5 l of flow line (1.5 s at 60 l/min, 3 s at 30 l/min), 8 s well,
+    // 2 s sensor.
+    for (const Fall &f : {Fall{true, 0, 2.0}, Fall{false, 0, 11.5}, Fall{false, 500, 13.0}}) {
+        Plant p(quiet(f.lumped));
+        p.setTemperatures(30.0, 30.0);
+        p.setOutputs(heating(true, f.pumpAnalog));
+        p.step(290.0);
+        const double before = p.waterTemp();
+        p.step(10.0);
+        const double rate = (p.waterTemp() - before) / 10.0;
+        ASSERT_GT(rate, 0.02);
+        EXPECT_NEAR((p.waterTemp() - p.reading(Quantity::WaterTemp)) / rate, f.lagS, 0.5) << f.lumped << " "
+                                                                                            << f.pumpAnalog;
+    }
+
+    // Without flow the sensors keep seeing the water that stands in the line.
+    Plant p(quiet(false));
+    p.setTemperatures(30.0, 30.0);
+    PlantOutputs still = heating(true);
+    still.outWord &= ~out::Pump;
+    p.setOutputs(still);
+    p.step(60.0);
+    EXPECT_GT(p.waterTemp(), 35.0);
+    EXPECT_NEAR(p.reading(Quantity::WaterTemp), 30.0, 0.01);
+    EXPECT_NEAR(p.reading(Quantity::FlowLineTemp), 30.0, 0.01);
+}
+
+TEST(SimPlant, HeatPathKeysAreTakenAndCheckedLikeTheOthers)
+{
+    PlantParameters p;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(parsePlantConfig("well_lag_s = 3\nlumped_plant = 2\nflow_line_volume_l = 0.5\n", p, &errors));
+    EXPECT_EQ(3.0, p.heatPath.wellLagS);
+    EXPECT_EQ(0.5, p.heatPath.flowLineVolumeL);
+    EXPECT_EQ(0.0, p.heatPath.lumped);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ("line 2: lumped_plant must lie in 0..1", errors[0]);
+    double v = 0;
+    ASSERT_TRUE(getPlantParameter(p, "element_heat_j_per_k", &v));
+    EXPECT_EQ(2500.0, v);
 }
 
 TEST(SimPlant, TankFollowsFillingDrainingAndStuckValves)

@@ -7,40 +7,20 @@
 #include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
+QString Ordner() { return XvfbEinheit::ScreenshotOrdner(); }
 
 QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
 {
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
+    return e.WarteAufBild(ms, bedingung);
 }
 
 bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
 {
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
+    return e.WarteBis(ms, bedingung);
 }
 
 bool WarteAufLeiste(const XvfbEinheit &e)
@@ -56,10 +36,7 @@ bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img
 
 QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
 
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
+bool Klick(const XvfbEinheit &e, QPoint p) { return e.Klick(p); }
 
 QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
 

@@ -50,10 +50,11 @@ public:
     // Milliseconds since the unit was started.
     qint64 LaufzeitMs() const;
 
-    // Runs in Starte once the simulator's ports exist and before the unit
-    // starts: a peer that takes over one of the unit's ports links it now.
-    // False stops the start (with a reason in Fehler).
-    std::function<bool()> VorDerEinheit;
+    // Settings of the simulator ("key = value" lines; empty: its defaults),
+    // and what runs after the simulator is up and before the unit starts
+    // (a peer of the test's own on a port; false stops the start).
+    QString SimKonfig;
+    std::function<bool()> VorEinheit;
 
     QString Root() const { return root_.path(); }
     QString Display() const { return display_; }
