@@ -2,12 +2,12 @@
 // under Xvfb with unit-sim on a fresh host root, the serial bench
 // (support/pruefstand_seriell.py) on the machine port and on the
 // distributor side of the IO bus in place of the simulator's link,
-// python-can (support/can_7400.py) on the unit's CAN adapter, two sticks,
-// the SD card and the external EEPROM in the root. The bench opens the
+// python-can (support/can_7400.py) on the unit's CAN adapter, two sticks
+// and the SD card in the root, and no external EEPROM. The bench opens the
 // service level with the code of the unit's own provisioning file and
 // writes 2 into the production-test start by real clicks; the test then
-// runs on the unit's own threads and timers while the simulator counts the
-// IO-bus requests.
+// runs on the unit's own threads and timers, asks the operator about the
+// missing EEPROM, and the simulator counts the IO-bus requests all along.
 
 #include "Application/Menu.h"
 #include "Application/PC/AlarmLogDatei.h"
@@ -33,6 +33,9 @@
 
 namespace {
 
+// The small box's left-hand key (no).
+const QPoint NEIN_TASTE(260, 340);
+
 QByteArray Datei(const QString &pfad)
 {
     QFile f(pfad);
@@ -55,6 +58,18 @@ std::string Lesbar(const QString &text)
     return s;
 }
 
+// The X window of the unit's question box (its title "Ask"), empty while
+// none is open.
+QString FrageFenster(const XvfbEinheit &e)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), e.Display());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Ask$")});
+    return p.waitForFinished(10000) ? QString::fromLatin1(p.readAllStandardOutput()).trimmed() : QString();
+}
+
 // The simulator's status lines so far: (its seconds, requests seen).
 std::vector<std::pair<int, qulonglong>> Anfragen(const XvfbEinheit &e)
 {
@@ -68,7 +83,7 @@ std::vector<std::pair<int, qulonglong>> Anfragen(const XvfbEinheit &e)
     return z;
 }
 
-TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersUnderXvfb)
+TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersAndTheEepromQuestionUnderXvfb)
 {
     Bildschirm zustand; // a fresh unit's parameters in this process, for the lists' slots
     const int datum = Slot(MenuBasic, SYSTEM_DATE);
@@ -87,6 +102,8 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersUnderX
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/dev/mmcblk0p1"), QByteArray()));
     QDir().mkpath(root + QStringLiteral("/sticks/mmcblk0p1"));
     QDir().mkpath(root + QStringLiteral("/media/usb-drive"));
+    // No external EEPROM on this board: its device folder cannot come.
+    ASSERT_TRUE(Schreibe(root + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0050"), QByteArray()));
     // The bench takes ttymxc4 and, from the simulator, ttymxc5.
     std::unique_ptr<SeriellerPruefstand> bank;
     e.VorEinheit = [&] {
@@ -118,6 +135,23 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersUnderX
     const int simVorher = Anfragen(e).empty() ? 0 : Anfragen(e).back().first;
     const qint64 vorTest = uhr.elapsed();
     ASSERT_TRUE(WaehleInListe(e, start, 2, &fehler)) << qPrintable(fehler); // the repair test
+
+    // The operator is asked whether to go on without the external EEPROM;
+    // the test takes no step meanwhile, the bus runs on. No: the next step
+    // asks again; yes: the test goes on.
+    const QImage frage = Warte(e, 60000, [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX); });
+    ASSERT_FALSE(frage.isNull()) << "no question";
+    frage.save(Ordner() + QStringLiteral("/fertigungstest_frage.png"));
+    const QString erste = FrageFenster(e);
+    ASSERT_FALSE(erste.isEmpty());
+    QThread::msleep(2000);
+    ASSERT_TRUE(Klick(e, NEIN_TASTE));
+    // The next step asks again: a box of its own.
+    ASSERT_TRUE(WarteBis(e, 10000, [&] {
+        const QString f = FrageFenster(e);
+        return !f.isEmpty() && f != erste;
+    })) << "asked again";
+    ASSERT_TRUE(Klick(e, OK_TASTE));
     // The end: the alarm log emptied by the test's last step.
     const bool leer = WarteBis(e, 90000, [&] { return Datei(alog) == AlogLeererInhalt(); });
     const qint64 testDauer = uhr.elapsed() - vorTest;
