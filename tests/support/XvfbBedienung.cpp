@@ -152,53 +152,88 @@ void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_I
     platform::setDeviceRoot(alt);
 }
 
-bool StarteTestlauf(XvfbEinheit &e, QString *fehler)
+namespace {
+
+bool Fehlt(QString *fehler, const QString &was)
 {
-    auto fehlt = [fehler](const QString &was) {
-        *fehler = was;
-        return false;
-    };
-    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
-    const int diagnose = Slot(MenuWerksparameter, &MenuWerksDiagnoseParameter);
-    if (zugang < 0 || diagnose < 0)
-        return fehlt(QStringLiteral("no factory access or diagnosis menu in the lists"));
+    *fehler = was;
+    return false;
+}
+
+} // namespace
+
+bool StarteInDieGrundeinstellungen(XvfbEinheit &e, QString *fehler)
+{
     // The service code of this unit's own provisioning file.
     const QString datei = e.Root() + QStringLiteral("/home/root/zugang.conf");
     QDir().mkpath(e.Root() + QStringLiteral("/home/root"));
     {
         QFile f(datei);
         if (!f.open(QIODevice::WriteOnly))
-            return fehlt(QStringLiteral("cannot write ") + datei);
-        f.write("service=123.45\nschluessel=ein-langer-testschluessel-0001\n");
+            return Fehlt(fehler, QStringLiteral("cannot write ") + datei);
+        f.write(QByteArray("service=") + SERVICE_CODE + "\nschluessel=ein-langer-testschluessel-0001\n");
     }
     QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
     if (!e.Starte())
-        return fehlt(e.Fehler);
+        return Fehlt(fehler, e.Fehler);
     if (!WarteAufLeiste(e))
-        return fehlt(QStringLiteral("no bar: ") + e.EinheitLog());
+        return Fehlt(fehler, QStringLiteral("no bar: ") + e.EinheitLog());
 
-    // Settings, basic settings, the factory access with the service code.
+    // Settings, basic settings.
     if (!Klick(e, QPoint(325, 50))
         || Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull())
-        return fehlt(QStringLiteral("no settings"));
+        return Fehlt(fehler, QStringLiteral("no settings"));
     if (!Klick(e, Inhalt(35 + 89, 50 + 46))
         || Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull())
-        return fehlt(QStringLiteral("no basic settings"));
+        return Fehlt(fehler, QStringLiteral("no basic settings"));
+    return true;
+}
+
+bool GibInListeEin(const XvfbEinheit &e, int slot, const char *text, QString *fehler)
+{
     int offset = 0;
-    if (!Klick(e, ZeigeSlot(e, zugang, offset))
+    if (!Klick(e, ZeigeSlot(e, slot, offset))
         || Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull())
-        return fehlt(QStringLiteral("no keypad for the access code"));
-    Tippe(e, "123.45");
+        return Fehlt(fehler, QStringLiteral("no keypad for list slot %1").arg(slot));
+    Tippe(e, text);
     if (!Klick(e, Taste(212, 207))) // SAVE
-        return fehlt(QStringLiteral("SAVE"));
+        return Fehlt(fehler, QStringLiteral("SAVE"));
+    return true;
+}
+
+bool WaehleInListe(const XvfbEinheit &e, int slot, int wert, QString *fehler)
+{
+    // The tiles' dialog lies on the list at (396, 5): two columns of four
+    // tiles of 200x58, 204 and 62 apart, the values down the columns.
+    auto kachel = [](int v) { return Inhalt(396 + 4 + 204 * (v / 4) + 100, 5 + 62 * (v % 4) + 29); };
+    int offset = 0;
+    if (!Klick(e, ZeigeSlot(e, slot, offset))
+        || Warte(e, 10000, [&](const QImage &i) { return !Ist(i, kachel(0), INHALT); }).isNull())
+        return Fehlt(fehler, QStringLiteral("no choice tiles for list slot %1").arg(slot));
+    if (!Klick(e, kachel(wert)))
+        return Fehlt(fehler, QStringLiteral("tile %1").arg(wert));
+    QThread::msleep(300);
+    if (!Klick(e, Inhalt(396 + 273 + 30, 5 + 248 + 29))) // SAVE
+        return Fehlt(fehler, QStringLiteral("SAVE"));
+    return true;
+}
+
+bool StarteTestlauf(XvfbEinheit &e, QString *fehler)
+{
+    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
+    const int diagnose = Slot(MenuWerksparameter, &MenuWerksDiagnoseParameter);
+    if (zugang < 0 || diagnose < 0)
+        return Fehlt(fehler, QStringLiteral("no factory access or diagnosis menu in the lists"));
+    if (!StarteInDieGrundeinstellungen(e, fehler) || !GibInListeEin(e, zugang, SERVICE_CODE, fehler))
+        return false;
     QThread::msleep(1000); // the list opens the factory level on its next refresh
-    offset = 0;
+    int offset = 0;
     if (!Klick(e, ZeigeSlot(e, diagnose, offset)))
-        return fehlt(QStringLiteral("no diagnosis menu"));
+        return Fehlt(fehler, QStringLiteral("no diagnosis menu"));
     QThread::msleep(1000);
     e.Bildschirm().save(Ordner() + QStringLiteral("/diagnose_werksmenue.png"));
     // "Testlauf": the reference run starts; the unit is off.
-    return Klick(e, Inhalt(475 + 125, 67 + 30)) || fehlt(QStringLiteral("Testlauf"));
+    return Klick(e, Inhalt(475 + 125, 67 + 30)) || Fehlt(fehler, QStringLiteral("Testlauf"));
 }
 
 QStringList ReferenzLog(const XvfbEinheit &e)
