@@ -199,6 +199,7 @@ TEST_F(NaviLeiste, OnOffKeySetsTheKeyWordAndShowsTheState)
     EXPECT_EQ(uiKey, 0x20);
     QTest::mouseRelease(l->ButtonOnOff, Qt::LeftButton);
     EXPECT_EQ(uiKey, 0);
+    EXPECT_EQ(uiKeyGemerkt, 0x20) << "a tap waits for the sequence control's next pass";
     ses_ein_flag = true;
     l->update();
     EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/ein_r"));

@@ -161,13 +161,10 @@ void AnzeigeNaviLeiste::onpushButton_Schloss_clicked()
 
 void AnzeigeNaviLeiste::onpushButton_on_off_pressed()
 {
-    uiKey = ses_ein_flag ? 0x10 : 0x20;
+    vFkt_TasteDruecken(ses_ein_flag ? TASTE_AUS : TASTE_EIN);
 }
 
-void AnzeigeNaviLeiste::onpushButton_on_off_released()
-{
-    uiKey = T_INTEGER16(uiKey & ~0x30);
-}
+void AnzeigeNaviLeiste::onpushButton_on_off_released() { vFkt_TasteLoslassen(); }
 
 void AnzeigeNaviLeiste::updateButtons()
 {
