@@ -17,6 +17,7 @@
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "platform/Clock.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
@@ -217,6 +218,19 @@ TEST_F(NaviLeiste, OnOffKeySetsTheKeyWordAndShowsTheState)
     ses_ein_flag = false;
     l->update();
     EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/aus_t"));
+}
+
+TEST_F(NaviLeiste, ClockShowsTheUnitsClock)
+{
+    // Setting the date moves the unit's clock, not this machine's; the bar
+    // shows the unit's, like the lists and the logs.
+    platform::setHostClock(QDateTime(QDate(2031, 2, 27), QTime(23, 58, 30)));
+    auto *l = Zeige();
+    l->update();
+    EXPECT_EQ(l->LabelUhr->text(), QStringLiteral("27.02.\n23:58"));
+    platform::resetHostClock();
+    l->update();
+    EXPECT_FALSE(l->LabelUhr->text().startsWith(QStringLiteral("27.02."))) << "back at this machine's day";
 }
 
 TEST_F(NaviLeiste, HomeKeyShowsTheActualValueInWholeUnits)

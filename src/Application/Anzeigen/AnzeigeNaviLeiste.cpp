@@ -18,6 +18,7 @@
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "platform/Clock.h"
 
 #include <QTimer>
 
@@ -284,7 +285,7 @@ void AnzeigeNaviLeiste::update()
     if (home != ButtonHome->text())
         ButtonHome->setText(home);
 
-    time = QDateTime::currentDateTime();
+    time = platform::localNow(); // the unit's clock, which setting the date moves
     qTempString = time.toString(QStringLiteral("dd.MM.\nhh:mm"));
     if (LabelUhr->text() != qTempString)
         LabelUhr->setText(qTempString);
