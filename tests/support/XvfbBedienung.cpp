@@ -175,50 +175,65 @@ void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_I
     platform::setDeviceRoot(alt);
 }
 
+const char *const ZUGANG_TEST = "service=123.45\nschluessel=ein-langer-testschluessel-0001\n";
+
+bool SchreibeZugang(const XvfbEinheit &e)
+{
+    const QString datei = e.Root() + QStringLiteral("/home/root/zugang.conf");
+    QDir().mkpath(e.Root() + QStringLiteral("/home/root"));
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly) || f.write(ZUGANG_TEST) != qint64(qstrlen(ZUGANG_TEST)))
+        return false;
+    f.close();
+    return QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool OeffneWerksmenue(const XvfbEinheit &e, const char *code, const sMenu *sub, QString *was)
+{
+    auto fehlt = [was](const char *schritt) {
+        if (was)
+            *was = QString::fromLatin1(schritt);
+        return false;
+    };
+    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE), ziel = Slot(MenuWerksparameter, sub);
+    if (zugang < 0 || ziel < 0)
+        return fehlt("no factory access or no such factory menu in the lists");
+    if (!Klick(e, QPoint(325, 50))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull())
+        return fehlt("no settings");
+    if (!Klick(e, Inhalt(35 + 89, 50 + 46))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull())
+        return fehlt("no basic settings");
+    int offset = 0;
+    if (!Klick(e, ZeigeSlot(e, zugang, offset))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull())
+        return fehlt("no keypad for the access code");
+    Tippe(e, code);
+    if (!Klick(e, Taste(212, 207))) // SAVE
+        return fehlt("SAVE");
+    QThread::msleep(1000); // the list opens the factory level on its next refresh
+    offset = 0;
+    if (!Klick(e, ZeigeSlot(e, ziel, offset)))
+        return fehlt("no factory menu");
+    QThread::msleep(1000);
+    return true;
+}
+
 bool StarteTestlauf(XvfbEinheit &e, QString *fehler)
 {
     auto fehlt = [fehler](const QString &was) {
         *fehler = was;
         return false;
     };
-    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
-    const int diagnose = Slot(MenuWerksparameter, &MenuWerksDiagnoseParameter);
-    if (zugang < 0 || diagnose < 0)
-        return fehlt(QStringLiteral("no factory access or diagnosis menu in the lists"));
     // The service code of this unit's own provisioning file.
-    const QString datei = e.Root() + QStringLiteral("/home/root/zugang.conf");
-    QDir().mkpath(e.Root() + QStringLiteral("/home/root"));
-    {
-        QFile f(datei);
-        if (!f.open(QIODevice::WriteOnly))
-            return fehlt(QStringLiteral("cannot write ") + datei);
-        f.write("service=123.45\nschluessel=ein-langer-testschluessel-0001\n");
-    }
-    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
+    if (!SchreibeZugang(e))
+        return fehlt(QStringLiteral("cannot write zugang.conf"));
     if (!e.Starte())
         return fehlt(e.Fehler);
     if (!WarteAufLeiste(e))
         return fehlt(QStringLiteral("no bar: ") + e.EinheitLog());
-
-    // Settings, basic settings, the factory access with the service code.
-    if (!Klick(e, QPoint(325, 50))
-        || Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull())
-        return fehlt(QStringLiteral("no settings"));
-    if (!Klick(e, Inhalt(35 + 89, 50 + 46))
-        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull())
-        return fehlt(QStringLiteral("no basic settings"));
-    int offset = 0;
-    if (!Klick(e, ZeigeSlot(e, zugang, offset))
-        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull())
-        return fehlt(QStringLiteral("no keypad for the access code"));
-    Tippe(e, "123.45");
-    if (!Klick(e, Taste(212, 207))) // SAVE
-        return fehlt(QStringLiteral("SAVE"));
-    QThread::msleep(1000); // the list opens the factory level on its next refresh
-    offset = 0;
-    if (!Klick(e, ZeigeSlot(e, diagnose, offset)))
-        return fehlt(QStringLiteral("no diagnosis menu"));
-    QThread::msleep(1000);
+    if (!OeffneWerksmenue(e, "123.45", &MenuWerksDiagnoseParameter, fehler))
+        return false;
     e.Bildschirm().save(Ordner() + QStringLiteral("/diagnose_werksmenue.png"));
     // "Testlauf": the reference run starts; the unit is off.
     return Klick(e, Inhalt(475 + 125, 67 + 30)) || fehlt(QStringLiteral("Testlauf"));

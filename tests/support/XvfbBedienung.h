@@ -87,6 +87,17 @@ QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p);
 void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
                        const std::function<void()> &eintraege = {});
 
+// Before the unit starts: its provisioning file "zugang.conf" with the
+// service code 123.45 and the test key (readable by its owner only).
+bool SchreibeZugang(const XvfbEinheit &e);
+extern const char *const ZUGANG_TEST; // its content
+
+// From any screen: settings, basic settings, the access field with CODE
+// typed and saved (the list opens the factory level on its next refresh),
+// then the factory menu's entry that leads to SUB. False when a screen did
+// not come; WAS then names it.
+bool OeffneWerksmenue(const XvfbEinheit &e, const char *code, const sMenu *sub, QString *was = nullptr);
+
 // The factory's way into the reference run on a fresh unit: writes a
 // provisioning file with the service code 123.45 before the unit starts,
 // starts it, opens the factory level with that code, the diagnosis menu
