@@ -3,8 +3,8 @@
 // through the text keyboard, delete with its question, the way in from the
 // info screen, and logwindow after the screen has gone.
 
+#include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Anzeigen/AnzeigeLogbuch.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Menu.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Regler/Parameter.h"

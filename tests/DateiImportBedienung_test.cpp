@@ -34,26 +34,34 @@ TEST(DateiImportBedienung, DateienLadenOpensTheReadOnlyDialogOnTheStickUnderXvfb
     T_INTEGER32 werksCode = -1;
     {
         Bildschirm b;
-        b.Zugang(); // the same file as SchreibeZugang's
+        b.Zugang(); // the same file as StarteInDieGrundeinstellungen writes
         werksCode = GetHarlowCode();
     }
     ASSERT_GE(werksCode, 0);
 
+    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
+    const int grund = Slot(MenuWerksparameter, &MenuWerksGeraeteGrundParameter);
+    ASSERT_GE(zugang, 0);
+    ASSERT_GE(grund, 0);
+
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
     const QString root = e.Root();
-    ASSERT_TRUE(SchreibeZugang(e));
     QDir(root).mkpath(QStringLiteral("media"));
     // A stick with a manual, a spare-parts list and a folder.
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/sticks/sdb1/Manual.PDF"), "%PDF-1.4 Handbuch"));
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/sticks/sdb1/Spareparts_EN.BOM"), "Ersatzteile"));
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/sticks/sdb1/Dokumente/Schaltplan.pdf"), "%PDF-1.4"));
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/dev/sdb1"), QByteArray()));
-    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
-    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
 
     // Settings, basic settings, the factory access with the factory code,
     // the factory's basic parameters.
-    ASSERT_TRUE(OeffneWerksmenue(e, QByteArray::number(werksCode).constData(), &MenuWerksGeraeteGrundParameter));
+    QString fehler;
+    ASSERT_TRUE(StarteInDieGrundeinstellungen(e, &fehler)) << qPrintable(fehler);
+    ASSERT_TRUE(GibInListeEin(e, zugang, QByteArray::number(werksCode).constData(), &fehler)) << qPrintable(fehler);
+    QThread::msleep(1000); // the list opens the factory level on its next refresh
+    int offset = 0;
+    ASSERT_TRUE(Klick(e, ZeigeSlot(e, grund, offset)));
+    QThread::msleep(1000);
     const QImage liste = e.Bildschirm();
     liste.save(Ordner() + QStringLiteral("/xvfb_dateien_laden_liste.png"));
     const QPoint taste = Inhalt(475 + 125, 67 + 30);

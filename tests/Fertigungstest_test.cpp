@@ -30,6 +30,7 @@
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/ProfibusChip.h"
+#include "support/Pruefstand.h"
 #include "support/UnitHarness.h"
 
 #include <QDir>
@@ -47,41 +48,6 @@
 namespace {
 
 QString quelle() { return qEnvironmentVariable("ZRP2_SOURCE_DIR"); }
-
-// The serial bench as a process of its own; its lines ("ttymxc5 gpio8=0
-// RS485UU") are what it received.
-class SeriellerPruefstand {
-public:
-    SeriellerPruefstand(const HostRoot &root, const QStringList &optionen)
-    {
-        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p_.start("/usr/bin/python3", QStringList{quelle() + "/tests/support/pruefstand_seriell.py", root.path()} + optionen);
-        bereit_ = p_.waitForStarted(5000) && QTest::qWaitFor([&] { return Zeilen().contains("bereit"); }, 10000);
-    }
-    ~SeriellerPruefstand()
-    {
-        p_.terminate();
-        p_.waitForFinished(5000);
-    }
-    bool bereit() const { return bereit_; }
-    QStringList Zeilen()
-    {
-        ausgabe_ += QString::fromLatin1(p_.readAllStandardOutput());
-        return ausgabe_.split('\n', Qt::SkipEmptyParts);
-    }
-    // The strings received, without the ready line.
-    QStringList Empfangen()
-    {
-        QStringList z = Zeilen();
-        z.removeAll("bereit");
-        return z;
-    }
-
-private:
-    QProcess p_;
-    QString ausgabe_;
-    bool bereit_ = false;
-};
 
 // The host's SLCAN adapter makes its pseudo-terminal once per process and
 // links it under the root of that moment; later roots get the same link.
@@ -230,7 +196,7 @@ TEST_F(Fertigung, RepairTestOnTheNewerBoardPassesAndLeavesTheStoredConfiguration
     const T_INTEGER16 fuenf[] = {FELDBUS_HARDWARE, EN_INTERFACE_CAN, EN_INTERFACE_PB, SIO_ADRESSE, SIO_PROTOKOLL};
     SetzeAlarmLogbuchEintrag(AL_ZRP2_RESET, 0);
 
-    SeriellerPruefstand bank(root, {});
+    SeriellerPruefstand bank(root.path(), {});
     ASSERT_TRUE(bank.bereit());
     CanMeister();
     Starte();
@@ -260,7 +226,7 @@ TEST_F(Fertigung, OlderBoardTestsProfibusWithTheMasterAndSkipsTheSdCard)
     put_parameter(SD_CARD_STATUS, 0, 0, NUR_RAM, FALSE); // no card: the test must not look
     vProfibusAnmelden();
     ProfibusChip pb;
-    SeriellerPruefstand bank(root, {});
+    SeriellerPruefstand bank(root.path(), {});
     ASSERT_TRUE(bank.bereit());
     CanMeister();
     const auto canStart = vorSchritt;
@@ -288,7 +254,7 @@ TEST_F(Fertigung, FirstTestEndsWithTheFactoryResetAndAnEmptyAlarmLog)
     fertigungstest_art = 1;
     put_parameter(SOLLWERT1, 0, 77, SPEICHERN_SOFORT, FALSE);
     put_parameter(SIO_PROTOKOLL, 0, 11, SPEICHERN_SOFORT, FALSE);
-    SeriellerPruefstand bank(root, {});
+    SeriellerPruefstand bank(root.path(), {});
     ASSERT_TRUE(bank.bereit());
     CanMeister();
     Starte();
@@ -323,7 +289,7 @@ TEST_F(Fertigung, LoopbackFailuresAndASplitAnswer)
         SCOPED_TRACE(f.name);
         codes.clear();
         WiederholeTest = 0;
-        SeriellerPruefstand bank(root, f.optionen);
+        SeriellerPruefstand bank(root.path(), f.optionen);
         ASSERT_TRUE(bank.bereit());
         Starte();
         Lauf(25); // the split run stops waiting for CAN
@@ -350,7 +316,7 @@ TEST_F(Fertigung, SilentIoBoardFailsAtOnce)
 // The USB ports with the CAN step already passed.
 TEST_F(Fertigung, UsbPortsCountTheirAttemptsAndLeaveNothingMounted)
 {
-    SeriellerPruefstand bank(root, {});
+    SeriellerPruefstand bank(root.path(), {});
     ASSERT_TRUE(bank.bereit());
     auto anzahl = [&](const char *muster) { return root.commands().filter(QRegularExpression(muster)).size(); };
     struct Fall {
@@ -402,7 +368,7 @@ TEST_F(Fertigung, UsbPortsCountTheirAttemptsAndLeaveNothingMounted)
 TEST_F(Fertigung, MissingExternalEepromAsksUntilTheOperatorGoesOn)
 {
     QFile::remove(ExtEaromDateiName());
-    SeriellerPruefstand bank(root, {});
+    SeriellerPruefstand bank(root.path(), {});
     ASSERT_TRUE(bank.bereit());
     vorSchritt = [&] {
         if (t->Zustand() == 20 || t->Zustand() == 21)

@@ -1,9 +1,12 @@
 // The host platform layer: device paths under the host root, the one
-// command runner and the unit's clock.
+// command runner, the unit's clock, the periodic timer on absolute
+// deadlines and the priority-inheriting locks.
 #include "platform/Clock.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 #include "platform/Mount.h"
+#include "platform/PiMutex.h"
+#include "platform/RealTime.h"
 #include "support/HostRoot.h"
 
 #include <QDir>
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 TEST(DevicePath, ResolvesDevicePathsUnderTheRoot)
 {
@@ -224,4 +229,44 @@ TEST(HostMount, FailsWithStatus32AndChangesNothing)
     EXPECT_EQ(root.read("/media/usb-drive/darunter.txt"), QByteArray("Flash"));
     EXPECT_TRUE(QFileInfo(root.file("/sticks/sdd1")).isDir());
     EXPECT_EQ(platform::runCommand("umount", {"/dev/sdd1"}, 1000).exitCode, 32);
+}
+
+TEST(PeriodicTimer, TellsTheDeadlinesPassedAndHowLateTheFirstOfThemIs)
+{
+    // Before its first deadline take() finds nothing and does not wait.
+    platform::PeriodicTimer langsam(10000000000);
+    EXPECT_EQ(langsam.descriptor(), -1);
+    EXPECT_EQ(langsam.take().deadlines, 0u);
+    ASSERT_TRUE(langsam.start());
+    ASSERT_GE(langsam.descriptor(), 0);
+    EXPECT_EQ(langsam.take().deadlines, 0u);
+
+    platform::PeriodicTimer timer(2000000);
+    ASSERT_TRUE(timer.start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(9));
+    const platform::PeriodicTimer::Expiry a = timer.take();
+    EXPECT_GE(a.deadlines, 4u);
+    EXPECT_GE(a.lateNs, 7000000); // the first deadline lay 2 ms after the start
+    // The next call starts from the first deadline not yet counted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const platform::PeriodicTimer::Expiry b = timer.take();
+    EXPECT_GE(b.deadlines, 2u);
+    EXPECT_GE(b.lateNs, int64_t(b.deadlines - 1) * 2000000);
+}
+
+TEST(PiMutex, LockedByOneThreadAtATimeTheRecursiveOneAgainByItsHolder)
+{
+    platform::PiMutex m;
+    platform::PiRecursiveMutex r;
+    std::lock_guard<platform::PiMutex> a(m);
+    std::lock_guard<platform::PiRecursiveMutex> b(r);
+    EXPECT_TRUE(r.try_lock());
+    r.unlock();
+    bool frei = true, rFrei = true;
+    std::thread([&] {
+        frei = m.try_lock();
+        rFrei = r.try_lock();
+    }).join();
+    EXPECT_FALSE(frei);
+    EXPECT_FALSE(rFrei);
 }

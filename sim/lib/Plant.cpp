@@ -87,6 +87,8 @@ bool setPlantParameter(PlantParameters &p, const std::string &key, double value,
     bool known = false;
     if (setFromTable(kTable, p, key, value, error, &known))
         return true;
+    if (!known && setFromTable(heatPathParameterTable(), p.heatPath, key, value, error, &known))
+        return true;
     if (!known && error)
         *error = "unknown parameter " + key;
     return false;
@@ -97,6 +99,12 @@ bool getPlantParameter(const PlantParameters &p, const std::string &key, double 
     for (const auto &row : kTable) {
         if (key == row.key) {
             *value = p.*row.field;
+            return true;
+        }
+    }
+    for (const auto &row : heatPathParameterTable()) {
+        if (key == row.key) {
+            *value = p.heatPath.*row.field;
             return true;
         }
     }
@@ -162,6 +170,7 @@ Plant::Plant(const PlantParameters &p)
     pressure_ = returnPressure_ = start;
     if (p.coolingWaterConnected < 0.5)
         tCoolOut_ = p.ambientC;
+    heatPath_.reset(tWater_);
     snapSensors();
 }
 
@@ -190,6 +199,7 @@ void Plant::setTemperatures(double waterC, double mouldC)
     tMould_ = mouldC;
     for (auto &t : circuitTemp_)
         t = mouldC;
+    heatPath_.reset(waterC);
     snapSensors();
 }
 
@@ -341,7 +351,8 @@ void Plant::subStep(double h)
     const double pumpHeat = p_.pumpKw * 1000.0 * speed_;
     const double loss = p_.lossWk * (tWater_ - p_.ambientC);
     const double waterMass = p_.waterVolumeL + tank_;
-    tWater_ += h * (heat + pumpHeat + circuitHeat_ - cool - toMould - loss) / (waterMass * kWaterHeat);
+    const double heated = heatPath_.toWater(p_.heatPath, heat, tWater_, h);
+    tWater_ += h * (heated + pumpHeat + circuitHeat_ - cool - toMould - loss) / (waterMass * kWaterHeat);
     if (inL > 0.0)
         tWater_ += inL * (p_.fillWaterC - tWater_) / (waterMass + inL);
     tMould_ += h * (toMould - p_.mouldLossWk * (tMould_ - p_.ambientC)) / (p_.mouldMassKg * kSteelHeat);
@@ -383,8 +394,9 @@ void Plant::subStep(double h)
         double &v = sensors_[static_cast<size_t>(q)];
         v += (target - v) * factor;
     };
-    follow(Quantity::WaterTemp, tWater_, s);
-    follow(Quantity::FlowLineTemp, tWater_ - (mdot > 1e-4 ? 0.002 * loss / (mdot * kWaterHeat) : 0.0), s);
+    const double inWell = heatPath_.atSensor(p_.heatPath, tWater_, flow_, h);
+    follow(Quantity::WaterTemp, inWell, s);
+    follow(Quantity::FlowLineTemp, inWell - (mdot > 1e-4 ? 0.002 * loss / (mdot * kWaterHeat) : 0.0), s);
     follow(Quantity::ReturnTemp, tReturn_, s);
     follow(Quantity::MouldTemp, tMould_, s);
     follow(Quantity::Flow, flow_, 1.0);

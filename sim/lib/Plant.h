@@ -12,8 +12,13 @@
 //
 // Parameters come from a plain text file of "key = value" lines ('#' starts
 // a comment); every key has a default that describes a 9 kW water unit.
+// Between the heater and the flow-line sensors lies the heat path
+// (HeatPath.h): the heater element's own heat, the flow line's transport
+// delay and the thermowell; `lumped_plant = 1` leaves it out.
 //
 // Thread: not thread-safe; one owner (the unit-sim loop or a test) calls it.
+
+#include "HeatPath.h"
 
 #include <array>
 #include <cstdio>
@@ -85,6 +90,9 @@ struct PlantParameters {
     double stopcockClosed = 0.0;     // 1: the shut-off valve is closed: no flow, full pump head
     double davozerBypass = 0.1;      // flow through the bypass, fraction of the open flow
     double coolingWaterOpenRatio = 0.7; // differential pressure with the cooling valve open, fraction
+
+    // Heater element, flow line and thermowell between heater and sensors.
+    HeatPathParameters heatPath;
 };
 
 // One row of a parameter table (for the config file and the console).
@@ -98,6 +106,10 @@ struct ParameterInfo {
 };
 using PlantParameterInfo = ParameterInfo<PlantParameters>;
 const std::vector<PlantParameterInfo> &plantParameterTable();
+// The keys of PlantParameters::heatPath (set and read by the plant
+// functions below as well).
+using HeatPathParameterInfo = ParameterInfo<HeatPathParameters>;
+const std::vector<HeatPathParameterInfo> &heatPathParameterTable();
 
 // Sets the row KEY of TABLE in TARGET when VALUE lies in its range. KNOWN
 // tells whether the table has the key; ERROR gets the reason of a refusal.
@@ -183,7 +195,7 @@ struct PlantFaults {
 
 // Quantities the plant exposes as sensor readings (lagged, with noise).
 enum class Quantity {
-    WaterTemp,        // heater outlet, the unit's internal control sensor
+    WaterTemp,        // the unit's internal control sensor, in the flow line after the heater
     FlowLineTemp,     // to the mould
     ReturnTemp,       // from the mould
     MouldTemp,        // mould surface (film / external sensor)
@@ -219,6 +231,7 @@ public:
     double reading(Quantity q) const { return readings_[static_cast<size_t>(q)]; }
     // True state, without lag and noise.
     double waterTemp() const { return tWater_; }
+    double elementTemp() const { return heatPath_.elementTemp(); }
     double mouldTemp() const { return tMould_; }
     double flowLpm() const { return flow_; }
     double pressureBar() const { return pressure_; }
@@ -315,6 +328,8 @@ private:
         bool flowingIn = false; // the filling valve lets water in now
     };
     WaterSide water_;
+
+    HeatPath heatPath_;
 };
 
 } // namespace sim

@@ -218,6 +218,8 @@ std::string SimConsole::execute(const std::string &line)
         std::ostringstream os;
         for (const auto &row : plantParameterTable())
             os << row.key << " = " << sim_.plant().parameters().*row.field << "  # " << row.meaning << "\n";
+        for (const auto &row : heatPathParameterTable())
+            os << row.key << " = " << sim_.plant().parameters().heatPath.*row.field << "  # " << row.meaning << "\n";
         for (const auto &row : boardSettingTable())
             os << row.key << " = " << sim_.settings().*row.field << "  # " << row.meaning << "\n";
         return ok(os.str());

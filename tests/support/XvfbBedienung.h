@@ -87,22 +87,25 @@ QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p);
 void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
                        const std::function<void()> &eintraege = {});
 
-// Before the unit starts: its provisioning file "zugang.conf" with the
-// service code 123.45 and the test key (readable by its owner only).
-bool SchreibeZugang(const XvfbEinheit &e);
-extern const char *const ZUGANG_TEST; // its content
+// The service code of the provisioning file the tests write.
+constexpr char SERVICE_CODE[] = "123.45";
 
-// From any screen: settings, basic settings, the access field with CODE
-// typed and saved (the list opens the factory level on its next refresh),
-// then the factory menu's entry that leads to SUB. False when a screen did
-// not come; WAS then names it.
-bool OeffneWerksmenue(const XvfbEinheit &e, const char *code, const sMenu *sub, QString *was = nullptr);
+// A fresh unit as the bench or the factory meets it: writes the
+// provisioning file "zugang.conf" (mode 0600) with SERVICE_CODE before the
+// unit starts, starts it and opens Settings, basic settings. False (with
+// FEHLER) when a screen does not come.
+bool StarteInDieGrundeinstellungen(XvfbEinheit &e, QString *fehler);
+// In the list on screen (from its top): opens the keypad of list slot
+// SLOT, types TEXT and presses SAVE.
+bool GibInListeEin(const XvfbEinheit &e, int slot, const char *text, QString *fehler);
+// The same for an enumerated parameter of at most eight values: opens its
+// choice tiles, chooses WERT and presses SAVE.
+bool WaehleInListe(const XvfbEinheit &e, int slot, int wert, QString *fehler);
 
-// The factory's way into the reference run on a fresh unit: writes a
-// provisioning file with the service code 123.45 before the unit starts,
-// starts it, opens the factory level with that code, the diagnosis menu
-// (its screenshot diagnose_werksmenue.png) and presses "Testlauf". False
-// (with FEHLER) when a screen does not come.
+// The factory's way into the reference run on a fresh unit: as above, then
+// opens the factory level with the service code, the diagnosis menu (its
+// screenshot diagnose_werksmenue.png) and presses "Testlauf". False (with
+// FEHLER) when a screen does not come.
 bool StarteTestlauf(XvfbEinheit &e, QString *fehler);
 
 // The lines of the unit's one reference log so far (empty while none).

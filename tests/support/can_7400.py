@@ -2,7 +2,13 @@
 unit's SLCAN link CAN0 (at most FRIST seconds), opens it with python-can at
 500 kbit/s and reads object 0x7400 sub 1 of node NODE by SDO until it is
 answered. Prints "OK 7400 <value bytes hex>" and ends with 0, or "FAIL ..."
-and 1."""
+and 1.
+
+The unit makes the link when its CANopen stack starts and gives the
+master less than half a second once the stack is up, as a bench whose
+master sits on the bus all the time would need: the adapter is used at
+once (no pause after opening) and a request without answer is repeated
+after 50 ms."""
 
 import os
 import sys
@@ -21,15 +27,14 @@ def main():
             print("FAIL no link %s" % can0, flush=True)
             return 1
         time.sleep(0.05)
-    bus = can.Bus(interface="slcan", channel=can0, bitrate=500000)
+    bus = can.Bus(interface="slcan", channel=can0, bitrate=500000, sleep_after_open=0)
     try:
-        sdo = Sdo(bus, node)
+        sdo = Sdo(bus, node, frist=0.05)
         while time.monotonic() < ende:
             wert = sdo.lesen(0x7400, 1)
             if isinstance(wert, bytes):
                 print("OK 7400 %s" % wert.hex(), flush=True)
                 return 0
-            time.sleep(0.1)
         print("FAIL no answer from node %d" % node, flush=True)
         return 1
     finally:

@@ -39,45 +39,11 @@ void Kreuz(QPainter &p, double x, double y, double g, const QColor &c)
 
 // An open book seen from above: two pages bent down to the spine, a few
 // lines of writing on each.
-void Buch(QPainter &p, double x, double y, double g, const QColor &c, const QColor &boden)
-{
-    const double mx = x + g / 2;
-    for (int seite = -1; seite <= 1; seite += 2) {
-        QPainterPath blatt;
-        blatt.moveTo(mx, y + g * 0.24);
-        blatt.cubicTo(mx + seite * g * 0.16, y + g * 0.14, mx + seite * g * 0.32, y + g * 0.14,
-                      mx + seite * g * 0.46, y + g * 0.18);
-        blatt.lineTo(mx + seite * g * 0.46, y + g * 0.84);
-        blatt.cubicTo(mx + seite * g * 0.32, y + g * 0.8, mx + seite * g * 0.16, y + g * 0.8, mx, y + g * 0.9);
-        blatt.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawPath(blatt);
-        p.setPen(Strich(boden, g * 0.035));
-        for (int i = 0; i < 4; ++i) {
-            const double yy = y + g * (0.34 + 0.12 * i);
-            p.drawLine(QPointF(mx + seite * g * 0.1, yy), QPointF(mx + seite * g * 0.38, yy - g * 0.02));
-        }
-    }
-}
-
-Zeichner LogbuchTaste(QColor farbe)
-{
-    return [=](QPainter &p, const QSizeF &s) {
-        Taste(p, s, farbe);
-        const double g = 58;
-        Buch(p, (s.width() - g) / 2, (s.height() - 3 - g) / 2, g, WEISS, farbe);
-    };
-}
-
 void Logbuch(Tabelle &t)
 {
     t["images/Logbuch/bearb_blau"] = TasteMit(BLAU, Stift, WEISS, 32);
-    t["images/Werkzeug/bearbeiten_no"] = TasteMit(BLASS, Stift, BLASS_ZEICHEN, 32);
     t["images/Logbuch/del_rot"] = TasteMit(ROT, Kreuz, WEISS, 26);
     t["images/Logbuch/del_no"] = TasteMit(BLASS, Kreuz, BLASS_ZEICHEN, 26);
-    t["images/info/LogBuch_r"] = LogbuchTaste(BLAU);
-    t["images/info/LogBuch_p"] = LogbuchTaste(DUNKELBLAU);
 }
 
 const Familie familie(Logbuch);

@@ -18,13 +18,16 @@
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
+#include "Application/Tools/TaktGeber.h"
 #include "Application/Tools/UserTexte.h"
 #include "global.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
-#include <QMutexLocker>
+
+#include <mutex>
 
 InitThread::InitThread(QObject *parent) : QThread(parent)
 {
@@ -48,8 +51,8 @@ void InitThread::run()
     PC_InitDataFlash();
 
     HardwareInit();
-    // The time switch reads the unit's local time.
-    vSetzeSchaltuhrZeitquelle(&QDateTime::currentDateTime);
+    // The time switch reads the unit's clock, the one the screens show.
+    vSetzeSchaltuhrZeitquelle(&platform::localNow);
 
     LogParaFileInit();
     InitLogBuch();
@@ -68,10 +71,9 @@ void InitThread::run()
     Bezeichnung->LadeUserTexte();
 
     // No parent: the timers live in this thread, so their ticks run here.
-    auto *timer10ms = new QTimer();
-    timer10ms->setTimerType(Qt::PreciseTimer);
-    connect(timer10ms, &QTimer::timeout, timer10ms, On_10ms_Timer, Qt::DirectConnection);
-    timer10ms->start(10);
+    // The tick runs from absolute deadlines and makes up late slots.
+    auto *timer10ms = new TaktGeber(TAKT_10MS_NS, stTaktDiagnose10ms, On_10ms_Timer);
+    timer10ms->start();
 
     auto *timer500ms = new QTimer();
     connect(timer500ms, &QTimer::timeout, timer500ms, On_500ms_Timer, Qt::DirectConnection);
@@ -85,6 +87,10 @@ void InitThread::run()
 
     fertigungstest_aktiv = false;
 
+    // From here on the thread only serves its timers and ports: real-time
+    // priority where the process may (the start-up sequence before ran at
+    // ordinary priority, its file work must not hold the machine).
+    bFkt_EchtzeitEinrichten(eEchtzeitRolle::Takt10ms);
     exec();
 }
 
@@ -99,7 +105,7 @@ void InitThread::InitAfterDelay()
 
 void On_10ms_Timer()
 {
-    QMutexLocker lock(&msMutex);
+    std::lock_guard<platform::PiMutex> lock(msMutex);
     timing(TimeWindow);
 }
 

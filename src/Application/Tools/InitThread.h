@@ -34,7 +34,9 @@ private:
 };
 
 // 10 ms tick of the controller (start-up thread): timing under msMutex.
+// Runs once per slot of the tick's timer (TaktGeber.h).
 void On_10ms_Timer();
+constexpr int64_t TAKT_10MS_NS = 10000000;
 // 500 ms timer (start-up thread): starts the production test when
 // FERTIGUNGSTEST_START is 1 or 2 and takes the value back to 0. The test
 // object is made in this thread, which owns the serial ports. A start
