@@ -7,6 +7,7 @@
 #include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Anzeigen/AnzeigeKontakt.h"
+#include "Application/Anzeigen/AnzeigeLogbuch.h"
 #include "Application/Anzeigen/AnzeigeReset.h"
 #include "Application/PC/EaStack.h"
 #include "Application/PC/LogBuch.h"
