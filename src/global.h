@@ -18,6 +18,12 @@ extern QFont *DejaVuSansFett;
 // GUI thread only.
 QFont &GemeinsameSchrift(bool Fett = false);
 
+// Registers the program's own fonts from its resources (":fonts/Deja",
+// ":fonts/DejaFett", ":fonts/unifont") once, so that every text is drawn in
+// them whatever the system has installed. True when all three loaded; a
+// missing one is logged. GUI thread; later calls only repeat the result.
+bool bFkt_SchriftenLaden();
+
 // The one screen factory.
 extern QtMenue *MenuWorker;
 

@@ -17,7 +17,6 @@
 #include "Application/Tools/WorkerThreads.h"
 #include "global.h"
 
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QThread>
 
@@ -72,13 +71,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     ui->setupUi(this);
     ui->centralWidget->setStyleSheet(QStringLiteral("background-color:white;"));
+    // The logo comes from the program's own resources, so it is there from
+    // the first paint.
     ui->labelBild->setText(QStringLiteral("<img src=\":/images/logo\">"));
     ui->labelBild->show();
 
-    QFontDatabase::addApplicationFont(QStringLiteral(":fonts/unifont"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":fonts/Deja"));
+    bFkt_SchriftenLaden();
     DejaVuSans = new QFont(QStringLiteral("DejaVu Sans"), 20, QFont::Normal, false);
-    QFontDatabase::addApplicationFont(QStringLiteral(":fonts/DejaFett"));
     DejaVuSansFett = new QFont(QStringLiteral("DejaVu Sans"), 20, QFont::Bold, false);
 
     MenuWorker = new QtMenue();

@@ -111,6 +111,26 @@ TEST_F(AblaufTest, OffKeySwitchesOffOnReleaseOrAfter600msHeld)
     EXPECT_FALSE(ses_ein_flag);
 }
 
+TEST_F(AblaufTest, TapReleasedBeforeThePassSwitchesOnceEachWay)
+{
+    // Pressed and released between two passes (a quick finger, a plain
+    // click): the next pass still sees the key, and only that one.
+    h.start();
+    h.run(1.0);
+    for (const bool ein : {true, false, true}) {
+        vFkt_TasteDruecken(ein ? TASTE_EIN : TASTE_AUS);
+        vFkt_TasteLoslassen();
+        EXPECT_EQ(uiKey, 0);
+        Durchlauf();
+        Durchlauf(); // the off key acts on the pass after its release
+        EXPECT_EQ(bool(ses_ein_flag), ein) << (ein ? "on tap" : "off tap");
+        EXPECT_EQ(gespeichert(CONTROL_ON), ein ? 1 : 0);
+        EXPECT_EQ(uiKeyGemerkt, 0) << "taken by the pass";
+        h.run(2.0);
+        EXPECT_EQ(bool(ses_ein_flag), ein) << "counted once";
+    }
+}
+
 TEST_F(AblaufTest, ExternalContactSwitchesOffAndOnAgainOnlyWithManOn)
 {
     h.start();

@@ -17,6 +17,7 @@
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "platform/Clock.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
@@ -166,6 +167,54 @@ TEST_F(NaviLeiste, DiagnosisOptimisationAndLockDisableKeys)
     EXPECT_FALSE(l->ButtonSchloss->isVisibleTo(l));
 }
 
+// The colour of key T as it paints itself, at a point of its face clear
+// of the glyph.
+QColor Flaeche(ClickButton *t) { return t->grab().toImage().pixelColor(6, 41); }
+
+TEST_F(NaviLeiste, CurrentDisabledAndEnabledKeysLookApartAndAnAlarmFlashesOnEveryScreen)
+{
+    const QColor AKTUELL(40, 75, 100), FREI(80, 150, 200), GESPERRT(232, 232, 232), ROT(208, 52, 44);
+    auto *l = Zeige();
+    l->update();
+    EXPECT_EQ(Flaeche(l->ButtonHome), AKTUELL) << "home page shown";
+    EXPECT_EQ(Flaeche(l->ButtonService), FREI);
+
+    // Locked: functions and settings grey, home still the current one.
+    setze(SPERRE_EIN, 1);
+    SperrStatus = 2;
+    l->update();
+    EXPECT_EQ(Flaeche(l->ButtonFunctions), GESPERRT);
+    EXPECT_EQ(Flaeche(l->ButtonSetttings), GESPERRT);
+    EXPECT_EQ(Flaeche(l->ButtonHome), AKTUELL);
+    setze(SPERRE_EIN, 0);
+    SperrStatus = 0;
+
+    // An alarm on the alarm log's own screen, and while the
+    // self-optimisation locks every key: red in one blink phase, the
+    // current or the locked look in the other.
+    AlVar[Alarm(2)].AlarmGesetzt = 1;
+    l->onpushButton_alarm_clicked();
+    const struct {
+        bool optimierung;
+        QColor ruhe;
+    } faelle[] = {{false, AKTUELL}, {true, GESPERRT}};
+    for (const auto &f : faelle) {
+        rz[0].optphase = f.optimierung ? 2 : 0;
+        for (const bool phase : {true, false, true}) {
+            blink_flag = phase;
+            l->update();
+            EXPECT_FALSE(l->ButtonAlarmLog->isEnabled());
+            EXPECT_EQ(Flaeche(l->ButtonAlarmLog), phase ? ROT : f.ruhe) << f.optimierung << phase;
+        }
+    }
+    for (ClickButton *t : {l->ButtonHome, l->ButtonService, l->ButtonFunctions, l->ButtonSetttings})
+        EXPECT_EQ(Flaeche(t), GESPERRT) << "self-optimisation: no key is the current one";
+    rz[0].optphase = 0;
+    diagnose_aktiv = true;
+    l->updateButtons();
+    EXPECT_EQ(Flaeche(l->ButtonOnOff), GESPERRT) << "diagnosis: the on/off key is locked, not off";
+}
+
 TEST_F(NaviLeiste, AlarmFlashesRedWarningStaysYellow)
 {
     auto *l = Zeige();
@@ -199,6 +248,7 @@ TEST_F(NaviLeiste, OnOffKeySetsTheKeyWordAndShowsTheState)
     EXPECT_EQ(uiKey, 0x20);
     QTest::mouseRelease(l->ButtonOnOff, Qt::LeftButton);
     EXPECT_EQ(uiKey, 0);
+    EXPECT_EQ(uiKeyGemerkt, 0x20) << "a tap waits for the sequence control's next pass";
     ses_ein_flag = true;
     l->update();
     EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/ein_r"));
@@ -216,6 +266,19 @@ TEST_F(NaviLeiste, OnOffKeySetsTheKeyWordAndShowsTheState)
     ses_ein_flag = false;
     l->update();
     EXPECT_EQ(Los(l->ButtonOnOff), Bild(":images/Navi/aus_t"));
+}
+
+TEST_F(NaviLeiste, ClockShowsTheUnitsClock)
+{
+    // Setting the date moves the unit's clock, not this machine's; the bar
+    // shows the unit's, like the lists and the logs.
+    platform::setHostClock(QDateTime(QDate(2031, 2, 27), QTime(23, 58, 30)));
+    auto *l = Zeige();
+    l->update();
+    EXPECT_EQ(l->LabelUhr->text(), QStringLiteral("27.02.\n23:58"));
+    platform::resetHostClock();
+    l->update();
+    EXPECT_FALSE(l->LabelUhr->text().startsWith(QStringLiteral("27.02."))) << "back at this machine's day";
 }
 
 TEST_F(NaviLeiste, HomeKeyShowsTheActualValueInWholeUnits)

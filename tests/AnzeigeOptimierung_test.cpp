@@ -55,6 +55,7 @@ TEST(Optimierung, StartWithTheUnitOffIsRefused)
     ses_ein_flag = false;
     rz[0].optphase = 0;
     auto *o = Zeige(&b.fenster);
+    EXPECT_EQ(o->pushButtonStart->grab().toImage().pixelColor(3, 25), QColor(80, 150, 200)) << "a house key";
     Bediener bediener(Bediener::Rechts);
     o->pushButtonStart->click();
     ASSERT_EQ(bediener.gesehen.size(), 1u);

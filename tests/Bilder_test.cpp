@@ -1,10 +1,14 @@
 // The pictures of the screens: every picture of the list is in the
 // resources at its size, and every picture a screen names is in the list,
-// whether as a key's picture or in the rich text of a label.
+// whether as a key's picture or in the rich text of a label. The logo and
+// the fonts are in the program's own resources.
+
+#include "global.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMap>
 #include <QPixmap>
@@ -80,6 +84,19 @@ TEST(Bilder, EveryPictureTheScreensNameIsListed)
     }
     EXPECT_GT(gefunden, 30);
     EXPECT_GE(reicherText, 4) << "the logo and the alarm log's priority marks";
+}
+
+TEST(Bilder, LogoAndFontsAreLinkedIntoTheProgram)
+{
+    // The logo and the three fonts are one object file of rcc's own, which
+    // reaches a program only when its link line names it.
+    EXPECT_EQ(QPixmap(QStringLiteral(":/images/logo")).size(), QSize(742, 434));
+    for (const char *name : {":fonts/Deja", ":fonts/DejaFett", ":fonts/unifont"})
+        EXPECT_GT(QFile(QString::fromLatin1(name)).size(), 100000) << name;
+    ASSERT_TRUE(bFkt_SchriftenLaden());
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":fonts/DejaFett"));
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("DejaVu Sans")});
 }
 
 } // namespace

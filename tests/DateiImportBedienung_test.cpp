@@ -19,8 +19,6 @@
 
 namespace {
 
-const QByteArray ZUGANG = "service=123.45\nschluessel=ein-langer-testschluessel-0001\n";
-
 bool Schreibe(const QString &pfad, const QByteArray &inhalt)
 {
     QDir().mkpath(QFileInfo(pfad).path());
@@ -36,11 +34,11 @@ TEST(DateiImportBedienung, DateienLadenOpensTheReadOnlyDialogOnTheStickUnderXvfb
     T_INTEGER32 werksCode = -1;
     {
         Bildschirm b;
-        b.root.write("/home/root/zugang.conf", ZUGANG);
-        QFile::setPermissions(sFkt_ZugangsDatei(), QFile::ReadOwner | QFile::WriteOwner);
+        b.Zugang(); // the same file as StarteInDieGrundeinstellungen writes
         werksCode = GetHarlowCode();
     }
     ASSERT_GE(werksCode, 0);
+
     const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
     const int grund = Slot(MenuWerksparameter, &MenuWerksGeraeteGrundParameter);
     ASSERT_GE(zugang, 0);
@@ -48,29 +46,20 @@ TEST(DateiImportBedienung, DateienLadenOpensTheReadOnlyDialogOnTheStickUnderXvfb
 
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
     const QString root = e.Root();
-    ASSERT_TRUE(Schreibe(root + QStringLiteral("/home/root/zugang.conf"), ZUGANG));
-    QFile::setPermissions(root + QStringLiteral("/home/root/zugang.conf"), QFile::ReadOwner | QFile::WriteOwner);
     QDir(root).mkpath(QStringLiteral("media"));
     // A stick with a manual, a spare-parts list and a folder.
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/sticks/sdb1/Manual.PDF"), "%PDF-1.4 Handbuch"));
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/sticks/sdb1/Spareparts_EN.BOM"), "Ersatzteile"));
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/sticks/sdb1/Dokumente/Schaltplan.pdf"), "%PDF-1.4"));
     ASSERT_TRUE(Schreibe(root + QStringLiteral("/dev/sdb1"), QByteArray()));
-    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
-    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
 
-    // Settings, basic settings, the factory access with the factory code.
-    ASSERT_TRUE(Klick(e, QPoint(325, 50)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull());
-    ASSERT_TRUE(Klick(e, Inhalt(35 + 89, 50 + 46)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull());
-    int offset = 0;
-    ASSERT_TRUE(Klick(e, ZeigeSlot(e, zugang, offset)));
-    ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull());
-    Tippe(e, QByteArray::number(werksCode).constData());
-    ASSERT_TRUE(Klick(e, Taste(212, 207))); // SAVE
+    // Settings, basic settings, the factory access with the factory code,
+    // the factory's basic parameters.
+    QString fehler;
+    ASSERT_TRUE(StarteInDieGrundeinstellungen(e, &fehler)) << qPrintable(fehler);
+    ASSERT_TRUE(GibInListeEin(e, zugang, QByteArray::number(werksCode).constData(), &fehler)) << qPrintable(fehler);
     QThread::msleep(1000); // the list opens the factory level on its next refresh
-    offset = 0;
+    int offset = 0;
     ASSERT_TRUE(Klick(e, ZeigeSlot(e, grund, offset)));
     QThread::msleep(1000);
     const QImage liste = e.Bildschirm();

@@ -20,8 +20,16 @@
 
 namespace {
 
+// The cool-down's times are taken on the single water lump.
+sim::PlantParameters Klumpen()
+{
+    sim::PlantParameters p;
+    p.heatPath.lumped = 1.0;
+    return p;
+}
+
 struct Fall : DiagnoseFall {
-    explicit Fall(double start) : DiagnoseFall(sim::PlantParameters())
+    explicit Fall(double start) : DiagnoseFall(Klumpen())
     {
         put_parameter(REF_OK, 0, 0, SPEICHERN, FALSE);
         CheckStackCountDelay();

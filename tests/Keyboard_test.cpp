@@ -1,8 +1,9 @@
 // The text keyboard: one-shot shift, the special layer, back, clear, Enter
-// and Close.
+// and Close, and its flat house keys.
 
 #include "Application/Tools/Keyboard.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,6 +43,18 @@ TEST(Keyboard, SpecialLayerAndItsEmptyKeys)
     k.Zeichen[TASTE_A]->click(); // the backslash
     k.Zeichen[TASTE_Q]->click();
     EXPECT_EQ(k.outputText, QStringLiteral("&\\("));
+}
+
+TEST(Keyboard, KeysAreTheFlatKeysOfTheHouse)
+{
+    Keyboard k;
+    k.show();
+    const auto farbe = [](QPushButton *t) { return t->grab().toImage().pixelColor(t->width() / 2, 4); };
+    const QColor BLAU(80, 150, 200);
+    for (QPushButton *t : {k.Zeichen[TASTE_Q], k.enterButton, k.space, k.clear, k.char_2})
+        EXPECT_EQ(farbe(t), BLAU) << qPrintable(t->objectName());
+    k.char_2->click();
+    EXPECT_EQ(farbe(k.char_2), QColor(Qt::white)) << "Char switched on";
 }
 
 TEST(Keyboard, EnterHandsOverAndCloseLeavesTheTargetAlone)

@@ -1,10 +1,15 @@
 // The start-up check of the distributor boards: which question or message
-// each state of the boards brings, and what the answers change.
+// each state of the boards brings, and what the answers change; and, over
+// two starts of the parameter store against the simulated board, that an
+// adopted board is not offered again.
 
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerAbgleich.h"
+#include "support/ParameterUmgebung.h"
 #include "support/VerteilerUmgebung.h"
 
 #include <QString>
@@ -130,4 +135,49 @@ TEST_F(WasserVerteilerAbgleich, BoardBelowTheSetPointLimitLowersTheLimit)
     EXPECT_EQ(Para(OBERE_GRENZE_SOLLWERT), 100);
 }
 
+// A board fresh from the factory, adopted with yes: at the next start of
+// the unit (parameters loaded from its stored words, the image from its
+// file, the board read anew) the board and the unit agree, and nothing is
+// asked. A distributor-only unit and a unit with one distributor.
+TEST(WasserVerteilerNeustart, AdoptedBoardIsNotOfferedAgainAtTheNextStart)
+{
+    for (const T_INTEGER16 geraet : {3, 1}) {
+        SCOPED_TRACE(geraet);
+        HostRoot root;
+        UnitHarness h;
+        ReglerInitState = 0;
+        StarteParameterSpeicher();
+        put_parameter(GER_KONF_QVM_WQX, 0, geraet, SPEICHERN_SOFORT, FALSE);
+        auto starte = [&] {
+            vWasserVerteilerBilderZuruecksetzen();
+            StarteParameterSpeicher();
+            h.start();
+            h.run(4.0); // the board's EEPROM is read
+            ASSERT_FALSE(bLeseStatusWV1);
+        };
+        auto pruefe = [](Gezeigt &gezeigt) {
+            PruefeVerteilerBoards([&](eDFTexte text, eDFTexte, eDFTexte rechts, const QString &zusatz) {
+                gezeigt.emplace_back(text, zusatz);
+                return rechts == T112_DIALOG_JA;
+            });
+        };
+        starte();
+        Gezeigt erste;
+        pruefe(erste);
+        ASSERT_FALSE(erste.empty());
+        EXPECT_EQ(erste[0].first, T1420_WV1NichtErkanntTransferWV1ToQVM);
+        h.run(20.0); // the pairing and any corrected words reach the board
+        CheckStackCountDelay();
+
+        starte();
+        Gezeigt zweite;
+        pruefe(zweite);
+        for (const auto &g : zweite)
+            ADD_FAILURE() << "asked again: " << int(g.first) << qPrintable(g.second);
+        for (int n = 4; n <= 56; ++n)
+            EXPECT_EQ(rec_buffer_wv1[n], WV_ParameterSatz->InternWV1EEPROMcopy[n]) << "word " << n;
+    }
+}
+
 } // namespace
+

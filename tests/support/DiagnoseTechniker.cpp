@@ -243,6 +243,10 @@ sim::PlantParameters LeeresGeraet()
     p.circuitStartL = 0.0;
     p.coolingWaterConnected = 0.0;
     p.airConnected = 0.0;
+    // The diagnosis cases time their heating, holding and waiting on the
+    // single water lump; the heat path's after-heating and its standing
+    // line without flow would move those times.
+    p.heatPath.lumped = 1.0;
     return p;
 }
 

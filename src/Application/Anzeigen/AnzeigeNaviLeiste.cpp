@@ -18,6 +18,7 @@
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "platform/Clock.h"
 
 #include <QTimer>
 
@@ -37,6 +38,36 @@ ClickButton *Taste(QWidget *leiste, int x, int y, int w, int h, const char *gedr
 
 bool OptimierungLaeuft() { return rz[0].optphase.load() != 0; }
 
+// A key that cannot be pressed: the key of the screen shown keeps its
+// pressed (dark blue) picture, a key locked for another reason shows its
+// pale grey picture GRAU.
+void SetzeZustand(ClickButton *taste, bool aktuell, bool gesperrt, const char *grau)
+{
+    taste->setEnabled(!(aktuell || gesperrt));
+    taste->Disabled_Picture = gesperrt ? Bild(grau) : taste->ClickedPicture;
+    taste->update();
+}
+
+// The alarm key's pictures for the alarm state ALARM (0x2 alarm, 0x1
+// warning) and the blink phase. An alarm flashes red on every screen, also
+// while the key is the current one or locked; a warning stays yellow.
+void SetzeAlarmBilder(ClickButton *taste, int alarm, bool blink, bool aktuell)
+{
+    const char *los = ":images/Navi/alarm_no_r";
+    const char *aus = aktuell ? ":images/Navi/alarm_p" : ":images/Navi/alarm_d";
+    if (alarm & 0x2) {
+        los = blink ? ":images/Navi/alarm_rot_r" : ":images/Navi/alarm_p";
+        aus = blink ? ":images/Navi/alarm_rot_r" : aus;
+    } else if (alarm & 0x1) {
+        los = ":images/Navi/alarm_gelb_r";
+        aus = aktuell ? aus : los;
+    }
+    taste->Released_Picture = Bild(los);
+    taste->ClickedPicture = Bild(":images/Navi/alarm_p");
+    taste->Disabled_Picture = Bild(aus);
+    taste->repaint();
+}
+
 } // namespace
 
 AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent), AktMenuAlt(&MenuKeinMenu)
@@ -49,7 +80,7 @@ AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent), AktMenu
     ButtonService = Taste(this, 104, 10, 82, 82, ":images/Navi/service_p", ":images/Navi/service_r");
     ButtonFunctions = Taste(this, 194, 10, 82, 82, ":images/Navi/funktionen_p", ":images/Navi/funktionen_r");
     ButtonSetttings = Taste(this, 284, 10, 82, 82, ":images/Navi/enh_p", ":images/Navi/enh_r");
-    ButtonSetttings->Disabled_Picture = Bild(":images/Navi/enh_p");
+    ButtonSetttings->Disabled_Picture = Bild(":images/Navi/enh_d");
     ButtonAlarmLog = Taste(this, 374, 10, 82, 82, ":images/Navi/alarm_p", ":images/Navi/alarm_no_r");
     ButtonSchloss = Taste(this, 464, 10, 82, 82, nullptr, nullptr);
     ButtonSchloss->hide();
@@ -161,13 +192,10 @@ void AnzeigeNaviLeiste::onpushButton_Schloss_clicked()
 
 void AnzeigeNaviLeiste::onpushButton_on_off_pressed()
 {
-    uiKey = ses_ein_flag ? 0x10 : 0x20;
+    vFkt_TasteDruecken(ses_ein_flag ? TASTE_AUS : TASTE_EIN);
 }
 
-void AnzeigeNaviLeiste::onpushButton_on_off_released()
-{
-    uiKey = T_INTEGER16(uiKey & ~0x30);
-}
+void AnzeigeNaviLeiste::onpushButton_on_off_released() { vFkt_TasteLoslassen(); }
 
 void AnzeigeNaviLeiste::updateButtons()
 {
@@ -183,12 +211,16 @@ void AnzeigeNaviLeiste::updateButtons()
     const bool gesperrt = para(SPERRE_EIN) != 0;
     const bool aus = diag || opt;
     const int homeTyp = konf(KONF_TEMPERIERGERAET) ? ISTWERTE_UEBERSICHT : WASSER_VERTEILER_KREISLAUF_MENU;
-    ButtonHome->setEnabled(!(aus || typ == homeTyp));
-    ButtonService->setEnabled(!(aus || typ == INFORMATION_MENU || typ == KONTAKT_MENU || typ == UP_DOWN_MENU));
-    ButtonFunctions->setEnabled(!(aus || gesperrt || typ == GERAETEFU_MENU));
-    ButtonSetttings->setEnabled(!(aus || gesperrt || typ == ENHANCED_PARAMETER_HAUPT_MENU));
+    SetzeZustand(ButtonHome, typ == homeTyp, aus, ":images/Navi/home_d");
+    SetzeZustand(ButtonService, typ == INFORMATION_MENU || typ == KONTAKT_MENU || typ == UP_DOWN_MENU, aus,
+                 ":images/Navi/service_d");
+    SetzeZustand(ButtonFunctions, typ == GERAETEFU_MENU, aus || gesperrt, ":images/Navi/funktionen_d");
+    SetzeZustand(ButtonSetttings, typ == ENHANCED_PARAMETER_HAUPT_MENU, aus || gesperrt, ":images/Navi/enh_d");
     ButtonAlarmLog->setEnabled(!(aus || typ == ANZEIGE_ALARMLOGBUCH));
+    if (AlarmStatusAlt >= 0)
+        SetzeAlarmBilder(ButtonAlarmLog, AlarmStatusAlt, blink_flagAlt, typ == ANZEIGE_ALARMLOGBUCH);
     ButtonOnOff->setEnabled(!diag);
+    ButtonOnOff->Disabled_Picture = Bild(ses_ein_flag ? ":images/Navi/ein_d" : ":images/Navi/aus_d");
 
     // While the self-optimisation runs its screen is forced back.
     if (opt && AktMenu != &MenuOptimierung)
@@ -234,15 +266,7 @@ void AnzeigeNaviLeiste::update()
     if (alarm != AlarmStatusAlt || (alarm != 0 && blink != blink_flagAlt)) {
         AlarmStatusAlt = alarm;
         blink_flagAlt = blink;
-        if (alarm & 0x2)
-            ButtonAlarmLog->Released_Picture =
-                Bild(blink ? ":images/Navi/alarm_rot_r" : ":images/Navi/alarm_p");
-        else if (alarm & 0x1)
-            ButtonAlarmLog->Released_Picture = Bild(":images/Navi/alarm_gelb_r");
-        else
-            ButtonAlarmLog->Released_Picture = Bild(":images/Navi/alarm_no_r");
-        ButtonAlarmLog->ClickedPicture = Bild(":images/Navi/alarm_p");
-        ButtonAlarmLog->repaint();
+        SetzeAlarmBilder(ButtonAlarmLog, alarm, blink, AktMenu && AktMenu->MenuAnzeigeTyp == ANZEIGE_ALARMLOGBUCH);
     }
 
     // Lock key.
@@ -279,6 +303,7 @@ void AnzeigeNaviLeiste::update()
             ButtonOnOff->Released_Picture = Bild(uhr ? ":images/Navi/aus_t" : ":images/Navi/aus_r");
             ButtonOnOff->ClickedPicture = Bild(":images/Navi/aus_p");
         }
+        ButtonOnOff->Disabled_Picture = Bild(ses_ein_flag ? ":images/Navi/ein_d" : ":images/Navi/aus_d");
         ButtonOnOff->QWidget::update();
     }
 
@@ -287,7 +312,7 @@ void AnzeigeNaviLeiste::update()
     if (home != ButtonHome->text())
         ButtonHome->setText(home);
 
-    time = QDateTime::currentDateTime();
+    time = platform::localNow(); // the unit's clock, which setting the date moves
     qTempString = time.toString(QStringLiteral("dd.MM.\nhh:mm"));
     if (LabelUhr->text() != qTempString)
         LabelUhr->setText(qTempString);

@@ -10,14 +10,19 @@
 // 100 ms timer; made once by the main window and never deleted.
 //
 //   key               x    y   w   h   pictures (":images/Navi/...")
-//   home              14   10  82  82  home_r / home_p
-//   service           104  10  82  82  service_r / service_p
-//   device functions  194  10  82  82  funktionen_r / funktionen_p
-//   settings          284  10  82  82  enh_r / enh_p (also disabled)
-//   alarm log         374  10  82  82  alarm_no_r, alarm_gelb_r, alarm_rot_r / alarm_p
+//   home              14   10  82  82  home_r / home_p / home_d
+//   service           104  10  82  82  service_r / service_p / service_d
+//   device functions  194  10  82  82  funktionen_r / funktionen_p / funktionen_d
+//   settings          284  10  82  82  enh_r / enh_p / enh_d
+//   alarm log         374  10  82  82  alarm_no_r, alarm_gelb_r, alarm_rot_r / alarm_p / alarm_d
 //   lock              464  10  82  82  lock_open_*, lock_closed_*; hidden without a lock
-//   clock             600  14  80  70  "dd.MM.\nhh:mm"
-//   on/off            700  10  82  90  ein_r, ein_t, ein_p / aus_r, aus_t, aus_p
+//   clock             600  14  80  70  "dd.MM.\nhh:mm", the unit's clock
+//   on/off            700  10  82  90  ein_r, ein_t, ein_p / aus_r, aus_t, aus_p / ein_d, aus_d
+//
+// Released / pressed / disabled: the key of the screen shown cannot be
+// pressed and shows its pressed picture; a key locked by the diagnosis,
+// the self-optimisation or the key lock shows its pale grey "_d" picture.
+// An alarm flashes the alarm key red whatever its state.
 
 #include "eDFTexte.h"
 

@@ -12,6 +12,7 @@
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WertText.h"
+#include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -68,8 +69,10 @@ AnzeigeOptimierung::AnzeigeOptimierung(QWidget *parent) : QDialog(parent)
     progressBarOpt->setStyleSheet(
         QStringLiteral("QProgressBar::chunk {\n     background-color: #4ad822;\n }"));
     progressBarOpt->hide();
-    pushButtonStart = new QPushButton(this);
-    pushButtonStart->setGeometry(630, 320, 141, 51);
+    // A painted key of the house, like the keys of the message boxes.
+    auto *start = new ButtonSimple(630, 320, 141, 51, this);
+    start->ButtonFontSize = 24;
+    pushButtonStart = start;
     for (QWidget *w : {static_cast<QWidget *>(labelTitel), static_cast<QWidget *>(LIstwert),
                        static_cast<QWidget *>(progressBarOpt), static_cast<QWidget *>(pushButtonStart)})
         Schrift(w);

@@ -33,6 +33,7 @@ std::atomic<bool> status_power_good{false};
 std::atomic<bool> DruckEntspannung{false};
 std::atomic<bool> beinahe_leer_flag{false};
 std::atomic<T_INTEGER16> uiKey{0};
+std::atomic<T_INTEGER16> uiKeyGemerkt{0};
 
 namespace {
 
@@ -327,6 +328,23 @@ void allgemeines()
     SetzeBit(SPI_Status.u8_Machine2, 0x20, e0);
 }
 
+void vFkt_TasteDruecken(T_INTEGER16 code)
+{
+    // Remembered first: a pass between the two stores then sees the press
+    // through either.
+    uiKeyGemerkt = code;
+    uiKey = code;
+}
+
+void vFkt_TasteLoslassen() { uiKey = T_INTEGER16(uiKey & ~(TASTE_AUS | TASTE_EIN)); }
+
+T_UNSIGNED16 u16Fkt_TasteDesDurchlaufs()
+{
+    const T_INTEGER16 gemerkt = uiKeyGemerkt.exchange(0);
+    const T_INTEGER16 gehalten = uiKey.load();
+    return T_UNSIGNED16(gehalten != 0 ? gehalten : gemerkt);
+}
+
 void steuerungTQB(T_UNSIGNED16 key)
 {
     key_steuer = key;
@@ -386,6 +404,7 @@ void vAblaufsteuerungZuruecksetzen()
     cm_formentleerung = 0;
     LOC_Status = 0;
     uiKey = 0;
+    uiKeyGemerkt = 0;
     key_steuer = 0;
     u8_Taste_alt = 0;
     i16_timerdelaytaste = 0;

@@ -73,8 +73,20 @@ extern std::atomic<bool> status_power_good; // no mains phase or rotation fault
 extern std::atomic<bool> DruckEntspannung;  // pressure relief phase of an emptying
 extern std::atomic<bool> beinahe_leer_flag; // the tank is almost empty (AL_BEINAHE_LEER)
 // Key code pending for the sequence control (written by the navigation
-// bar in the GUI thread).
+// bar in the GUI thread): the key held now, 0 when none is.
 extern std::atomic<T_INTEGER16> uiKey;
+// The key last pressed, kept until a pass has seen it: a tap shorter than
+// the 50 ms between two passes still counts once (0: none waiting).
+extern std::atomic<T_INTEGER16> uiKeyGemerkt;
+
+// GUI thread: the key CODE (TASTE_EIN, TASTE_AUS) is pressed; held until
+// vFkt_TasteLoslassen, and seen by the next pass even when released before.
+void vFkt_TasteDruecken(T_INTEGER16 code);
+// GUI thread: the key is released.
+void vFkt_TasteLoslassen();
+// Idle thread: the key code for this pass: the key held, else a tap not
+// yet seen (taken, so that it counts once), else 0.
+T_UNSIGNED16 u16Fkt_TasteDesDurchlaufs();
 
 // One sequence-control cycle with the key code KEY. Idle thread.
 void steuerungTQB(T_UNSIGNED16 key);

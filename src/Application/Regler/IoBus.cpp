@@ -172,6 +172,13 @@ bool bNimmSchreibWort(int board, T_UNSIGNED8 &idx, T_UNSIGNED16 &wert)
             wert = 0; // no image word there
         fuellstand = T_INTEGER16(n - 1);
     }
+    // The copy read from the board follows what the unit writes into it, so
+    // that a word written after the board was read (a range correction at
+    // start, before the operator answers the adoption question) is not
+    // taken back from the stale copy by an adoption, and board and unit
+    // agree at the next start.
+    if (idx < WV_EEPROM_WORTE)
+        (board == 0 ? rec_buffer_wv1 : rec_buffer_wv2)[idx] = T_INTEGER16(wert);
     if (board == 0) {
         const bool bekannt = idx < WV_1_ENDE;
         LogS(QStringLiteral("Transmit WV1 . u16ParameterWert %1 ParaIndex %2 Zone %3 WriteByte %4 %5")

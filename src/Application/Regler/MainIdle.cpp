@@ -179,7 +179,7 @@ void main_idle(TimingWindow *AktWindow)
     if (aktion & IO_AKTION_REGELUNG)
         RegelungUndStatus(IOKanal);
     if (aktion & IO_AKTION_STEUERUNG) {
-        steuerungTQB(T_UNSIGNED16(uiKey.load()));
+        steuerungTQB(u16Fkt_TasteDesDurchlaufs());
         WV_Regelung();
     }
     if (EinMalFlag) {

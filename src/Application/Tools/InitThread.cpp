@@ -21,6 +21,7 @@
 #include "Application/Tools/TaktGeber.h"
 #include "Application/Tools/UserTexte.h"
 #include "global.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -50,8 +51,8 @@ void InitThread::run()
     PC_InitDataFlash();
 
     HardwareInit();
-    // The time switch reads the unit's local time.
-    vSetzeSchaltuhrZeitquelle(&QDateTime::currentDateTime);
+    // The time switch reads the unit's clock, the one the screens show.
+    vSetzeSchaltuhrZeitquelle(&platform::localNow);
 
     LogParaFileInit();
     InitLogBuch();

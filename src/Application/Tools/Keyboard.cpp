@@ -59,6 +59,12 @@ Keyboard::Keyboard(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Keyboard"));
     setWindowModality(Qt::ApplicationModal);
     resize(700, 360);
+    // The flat keys of the house: blue with white text, white with black
+    // text while pressed (and Char while switched on), on the screens' grey.
+    setStyleSheet(QStringLiteral("QDialog { background-color: rgb(227, 227, 227); }\n"
+                                 "QPushButton { background-color: rgb(80, 150, 200); color: white;"
+                                 " border: none; border-radius: 5px; }\n"
+                                 "QPushButton:pressed, QPushButton:checked { background-color: white; color: black; }"));
 
     auto *spalte = new QVBoxLayout(this);
     auto *oben = new QHBoxLayout();
