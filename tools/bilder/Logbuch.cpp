@@ -1,6 +1,6 @@
-// The pictures of the log-book screen: the row keys edit (a pencil; blue,
-// pale while the entry is too old to change) and delete (a cross; red,
-// pale likewise), and the info screen's log-book key (an open book).
+// The pictures of the log-book screen: the row keys edit (a pencil on blue;
+// its pale face is the recipe family's) and delete (a cross on red, pale
+// while the entry is too old to change).
 #include "bilder/Zeichnen.h"
 
 namespace bilder {
