@@ -8,7 +8,7 @@
 #include "BenchHaupt.h"
 #include "SimSender.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ void Starten()
 
 void Tick()
 {
-    QMutexLocker lock(&msMutex);
+    std::lock_guard<platform::PiMutex> lock(msMutex);
     timing(nullptr);
 }
 

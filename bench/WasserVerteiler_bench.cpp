@@ -19,7 +19,7 @@
 #include "BenchHaupt.h"
 #include "SimSender.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,7 @@ void Starten()
     reset_verz = 0;
     BenchSimulator().plant().setTemperatures(60.0, 60.0);
     for (int i = 0; i < 600; ++i) {
-        QMutexLocker lock(&msMutex);
+        std::lock_guard<platform::PiMutex> lock(msMutex);
         timing(nullptr);
     }
 }
@@ -72,7 +72,7 @@ void Starten()
 void Leerlauf(int g, T_UNSIGNED8 aktion)
 {
     {
-        QMutexLocker lock(&msMutex);
+        std::lock_guard<platform::PiMutex> lock(msMutex);
         u8RegelZone = T_UNSIGNED8(g);
         u8AktionsFlags = aktion;
     }

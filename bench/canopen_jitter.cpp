@@ -4,18 +4,28 @@
 // cycle, so every tick sends one SYNC; the sending times of the SYNC
 // frames give the tick period. Meanwhile a client thread keeps the SDO
 // server busy (segmented upload of 0x1008, expedited upload of 0x1017, in
-// turn, back to back). Prints p50, p99 and max of the period, the CPU time
-// of the CANopen thread per tick, the SDO transfers done, and the longest
-// intervals the thread itself recorded (0x2107). Not a test: run it by
-// hand on a quiet machine.
+// turn, back to back). Beside it a bare timerfd loop with the CANopen
+// thread's scheduling wakes every 1 ms: the machine's own wake-up latency,
+// the floor to compare against. With LOAD busy threads the bench loads the
+// processors while it measures.
 //
-//   canopen_jitter [seconds] [--ohne-sdo]   (default 60 s, with SDO traffic)
+// Prints, with the load average before and after: the CANopen thread's
+// scheduling, the SYNC frames sent against the 1 ms ticks that passed
+// (mean period, p50, p99, max, lost slots) and the same for the floor, the
+// counters the loop keeps of itself (its diagnosis values), the CPU time
+// of the CANopen thread per tick, the SDO transfers done, and the longest
+// intervals the thread itself recorded (0x2107). Not a test: run
+// it by hand (Release build).
+//
+//   canopen_jitter [seconds] [load threads] [--ohne-sdo]
+//                  (default 30 s, no load, with SDO traffic)
 
 #include "Application/Regler/CANopenNodeBindings/CANopen.h"
 #include "Application/Regler/CANopenNodeBindings/CO_OD.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Parameter.h"
-#include "Perzentil.h"
+#include "Application/Tools/Echtzeit.h"
+#include "Last.h"
 #include "platform/Can.h"
 #include "platform/DevicePath.h"
 
@@ -44,17 +54,23 @@ CanFrame rahmen(uint32_t id, std::vector<uint8_t> d)
     return f;
 }
 
-// CPU time of the thread named "canopend" in ns (scheduler statistics).
-long long canopendCpuNs()
+// The thread id of the thread named "canopend"; 0 when there is none.
+pid_t canopendTid()
 {
     for (const QString &t : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm("/proc/self/task/" + t + "/comm");
-        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "canopend")
-            continue;
-        QFile stat("/proc/self/task/" + t + "/schedstat");
-        if (stat.open(QIODevice::ReadOnly))
-            return stat.readAll().split(' ').value(0).toLongLong();
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "canopend")
+            return pid_t(t.toInt());
     }
+    return 0;
+}
+
+// CPU time of the thread named "canopend" in ns (scheduler statistics).
+long long canopendCpuNs()
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(canopendTid()));
+    if (stat.open(QIODevice::ReadOnly))
+        return stat.readAll().split(' ').value(0).toLongLong();
     return -1;
 }
 
@@ -63,8 +79,17 @@ long long canopendCpuNs()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const double sekunden = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
-    const bool mitSdo = !(argc > 2 && QByteArray(argv[2]) == "--ohne-sdo");
+    double sekunden = 30.0;
+    int lastThreads = 0;
+    bool mitSdo = true;
+    for (int i = 1, n = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--ohne-sdo")
+            mitSdo = false;
+        else if (n++ == 0)
+            sekunden = std::max(1.0, std::atof(argv[i]));
+        else
+            lastThreads = std::max(0, std::atoi(argv[i]));
+    }
     QTemporaryDir root;
     platform::setDeviceRoot(root.path());
     qputenv("QT_LOGGING_RULES", "*.debug=false");
@@ -88,6 +113,19 @@ int main(int argc, char **argv)
     bus->inject(rahmen(0x000, {1, 1}));
     bus->takeSent();
 
+    const QByteArray lastVorher = LastMittel();
+    BusyLast last(lastThreads);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    bus->takeSent();
+    int politik = SCHED_OTHER;
+    sched_param prio{};
+    if (const pid_t tid = canopendTid()) {
+        politik = sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK;
+        sched_getparam(tid, &prio);
+    }
+    LeerTakt boden(1000000, politik, prio.sched_priority, size_t(sekunden * 1000 * 1.2) + 100);
+
+    const TaktZaehler vorher = TaktZaehlerLesen(stTaktDiagnoseCanopen);
     std::vector<int64_t> syncNs;
     syncNs.reserve(size_t(sekunden * 1100));
     long sdoTransfers = 0;
@@ -125,6 +163,9 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const long long cpu1 = canopendCpuNs();
+    const TaktZaehler nachher = TaktZaehlerLesen(stTaktDiagnoseCanopen);
+    boden.stoppen();
+    const QByteArray lastNachher = LastMittel();
     uint16_t maxTickUs = 0;
     uint16_t maxMainMs = 0;
     CO_memLoad(&maxTickUs, &CO_OD_RAM.performance[2], 2);
@@ -132,12 +173,21 @@ int main(int argc, char **argv)
     vFkt_CanopenBeenden();
     platform::setCanPortFactory(nullptr);
 
-    std::vector<double> periodenMs;
-    for (size_t i = 1; i < syncNs.size(); ++i)
-        periodenMs.push_back(double(syncNs[i] - syncNs[i - 1]) / 1e6);
-    std::printf("1 ms task period over %.0f s (%zu periods): p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", sekunden,
-                periodenMs.size(), Perzentil(periodenMs, 0.5), Perzentil(periodenMs, 0.99),
-                periodenMs.empty() ? 0.0 : *std::max_element(periodenMs.begin(), periodenMs.end()));
+    std::printf("1 ms task over %.0f s with %d busy threads on %u cores%s; load average before %s, after %s\n",
+                sekunden, lastThreads, std::thread::hardware_concurrency(), mitSdo ? ", SDO traffic" : "",
+                lastVorher.constData(), lastNachher.constData());
+    std::printf("CANopen thread: %s %d; floor loop: %s\n", PolitikText(politik), prio.sched_priority,
+                politik == SCHED_OTHER ? "SCHED_OTHER"
+                : boden.politikGesetzt() ? "same"
+                                         : "SCHED_OTHER (not permitted)");
+    PeriodenZeile("SYNC sent      ", syncNs, 1000000);
+    PeriodenZeile("floor (timerfd)", boden.wachNs(), 1000000);
+    const std::vector<double> spaet = boden.verspaetungUs();
+    std::printf("floor wake-up latency: p50 %.0f us, p99 %.0f us, max %.0f us\n", Perzentil(spaet, 0.5),
+                Perzentil(spaet, 0.99), spaet.empty() ? 0.0 : *std::max_element(spaet.begin(), spaet.end()));
+    TaktZaehlerZeile("1 ms loop's own counters", vorher, nachher);
+    std::printf("SYNC frames %zu for %ld ticks of the 1 ms loop (%.4f per tick)\n", syncNs.size(), ticks,
+                ticks ? double(syncNs.size()) / double(ticks) : 0.0);
     std::printf("CPU of the CANopen thread per tick %.1f us (%ld ticks), SDO transfers %ld (%.0f/s)\n",
                 ticks ? double(cpu1 - cpu0) / double(ticks) / 1e3 : 0.0, ticks, sdoTransfers,
                 double(sdoTransfers) / sekunden);

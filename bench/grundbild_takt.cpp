@@ -17,11 +17,6 @@
 #include "BildschirmBank.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -46,37 +41,21 @@ int main(int argc, char **argv)
     AlVar[AL_IO_BOARD].AlarmGesetzt = 1; // "IO board fault" blinks in the message window
 
     QWidget fenster;
-    fenster.resize(800, 480);
     AktMenu = &MenuIstwerte;
     auto *g = new AnzeigeGrundbild();
-    g->setParent(&fenster);
-    g->setGeometry(0, 100, 800, 380);
-    g->timer->stop(); // the ticks are driven here
-    fenster.show();
-    QApplication::processEvents();
+    BildschirmBank::Zeige(fenster, g, g->timer);
 
-    std::vector<double> tick, mitMalen;
-    tick.reserve(size_t(anzahl));
-    mitMalen.reserve(size_t(anzahl));
-    QElapsedTimer t;
-    for (int i = 0; i < anzahl; ++i) {
-        blink_flag = (i & 1) != 0;
-        blink2_flag = (i & 2) != 0;
-        setze(ISTWERT, 600 + i % 7);
-        setze(ISTWERT_DURCHFLUSS, 200 + i % 13);
-        setze(ISTWERT_RUECKLAUF, 550 + i % 5);
-        setze(ISTWERT_DRUCK_VL, 30 + i % 3);
-        setze(Y_AKT, i % 100);
-        t.start();
-        g->on_timer();
-        const double nurTick = double(t.nsecsElapsed()) / 1000.0;
-        QApplication::processEvents();
-        mitMalen.push_back(double(t.nsecsElapsed()) / 1000.0);
-        tick.push_back(nurTick);
-    }
-    std::printf("home screen refresh: %d ticks on %s, every dial fitted, message blinking\n", anzahl,
-                qPrintable(QGuiApplication::platformName()));
-    BildschirmBank::Drucke("tick (on_timer)", tick);
-    BildschirmBank::Drucke("tick and painting", mitMalen);
+    BildschirmBank::Miss(
+        "home screen refresh, every dial fitted, message blinking", anzahl,
+        [](int i) {
+            blink_flag = (i & 1) != 0;
+            blink2_flag = (i & 2) != 0;
+            setze(ISTWERT, 600 + i % 7);
+            setze(ISTWERT_DURCHFLUSS, 200 + i % 13);
+            setze(ISTWERT_RUECKLAUF, 550 + i % 5);
+            setze(ISTWERT_DRUCK_VL, 30 + i % 3);
+            setze(Y_AKT, i % 100);
+        },
+        [g] { g->on_timer(); });
     return 0;
 }

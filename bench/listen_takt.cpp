@@ -20,37 +20,13 @@
 #include "BildschirmBank.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
 void setze(T_INTEGER16 index, T_INTEGER32 wert) { put_parameter(index, 0, T_INTEGER16(wert), NUR_RAM, FALSE); }
-
-// Runs N ticks of a screen: VORHER changes the unit's state for tick i, TICK
-// is the screen's own tick; prints the tick alone and with its painting.
-void Miss(const char *name, int n, const std::function<void(int)> &vorher, const std::function<void()> &tick)
-{
-    std::vector<double> nurTick, mitMalen;
-    QElapsedTimer t;
-    for (int i = 0; i < n; ++i) {
-        vorher(i);
-        t.start();
-        tick();
-        const double us = double(t.nsecsElapsed()) / 1000.0;
-        QApplication::processEvents();
-        mitMalen.push_back(double(t.nsecsElapsed()) / 1000.0);
-        nurTick.push_back(us);
-    }
-    std::printf("%s: %d ticks\n", name, n);
-    BildschirmBank::Drucke("  tick", nurTick);
-    BildschirmBank::Drucke("  tick and painting", mitMalen);
-}
 
 template <class T>
 T *Zeige(QWidget &fenster, const sMenu &menu)
@@ -102,7 +78,8 @@ int main(int argc, char **argv)
                                               Zeige<AnzeigeProzessWerte2>(fenster, MenuProzessListe2))
                                         : Zeige<AnzeigeProzessWerte>(fenster, MenuProzessListe);
         l->TimerProWerte->stop(); // the ticks are driven here
-        Miss(liste2 ? "process list 2" : "process list 1", anzahl, aendern, [l] { l->TimerProzesswerte(); });
+        BildschirmBank::Miss(liste2 ? "process list 2" : "process list 1", anzahl, aendern,
+                             [l] { l->TimerProzesswerte(); });
         Aufraeumen();
     }
 
@@ -113,13 +90,13 @@ int main(int argc, char **argv)
     }
     auto *log = Zeige<AnzeigeAlarmLog>(fenster, MenuAlarmLogbuch);
     log->timer->stop();
-    Miss("alarm log, nothing changed", anzahl, [](int) {}, [log] { log->update(); });
-    Miss("alarm log, a new entry each tick", std::min(anzahl, 500),
-         [](int i) {
-             SetzeAlarmLogbuchEintrag(AL_OPTIMIERUNG, T_INTEGER16(i));
-             QuittiereAlarmLogbuchEintrag(AL_OPTIMIERUNG, 1);
-         },
-         [log] { log->update(); });
-    std::printf("(on %s)\n", qPrintable(QGuiApplication::platformName()));
+    BildschirmBank::Miss("alarm log, nothing changed", anzahl, [](int) {}, [log] { log->update(); });
+    BildschirmBank::Miss(
+        "alarm log, a new entry each tick", std::min(anzahl, 500),
+        [](int i) {
+            SetzeAlarmLogbuchEintrag(AL_OPTIMIERUNG, T_INTEGER16(i));
+            QuittiereAlarmLogbuchEintrag(AL_OPTIMIERUNG, 1);
+        },
+        [log] { log->update(); });
     return 0;
 }

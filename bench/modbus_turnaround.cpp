@@ -14,7 +14,7 @@
 //   modbus_turnaround [polls] [pause ms] [load threads]   (default 1000, 40, 0)
 
 #include "Application/Regler/Drpara.h"
-#include "Perzentil.h"
+#include "Last.h"
 #include "support/LaufendeEinheit.h"
 
 #include <QCoreApplication>
@@ -22,28 +22,16 @@
 
 #include <modbus.h>
 
-#include <QFile>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
 using Uhr = std::chrono::steady_clock;
-
-namespace {
-
-QByteArray Last()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed() : QByteArray("?");
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -77,14 +65,7 @@ int main(int argc, char **argv)
     }
 
     // Busy threads competing for the processors while the bench polls.
-    std::atomic<bool> lastEnde{false};
-    std::vector<std::thread> last;
-    for (int i = 0; i < lastThreads; ++i)
-        last.emplace_back([&] {
-            volatile unsigned long x = 0;
-            while (!lastEnde.load(std::memory_order_relaxed))
-                x = x + 1;
-        });
+    auto last = std::make_unique<BusyLast>(lastThreads);
 
     std::vector<double> ms;
     int fehlend = 0;
@@ -98,10 +79,8 @@ int main(int argc, char **argv)
         else
             ++fehlend;
     }
-    const QByteArray lastDanach = Last();
-    lastEnde = true;
-    for (std::thread &t : last)
-        t.join();
+    const QByteArray lastDanach = LastMittel();
+    last.reset();
     modbus_close(ctx);
     modbus_free(ctx);
 

@@ -1,76 +1,88 @@
-// Period jitter of the 10 ms tick in the running unit's thread set-up: the
-// start-up thread at the highest priority with its precise 10 ms timer
-// running the tick (On_10ms_Timer: timing under msMutex, one IO-bus request
-// answered by the in-process simulator), the idle thread at high priority
-// with its 10 ms timer running main_idle, and the GUI thread's event loop.
-// Prints p50, p99 and max of the tick period and the mean CPU time of a
-// tick and of an idle pass. Not a test: run it by hand on a quiet machine.
+// Period of the unit's 10 ms tick in its real thread: the start-up thread
+// (InitThread) runs the whole start-up sequence on a fresh host root and
+// then ticks from its own timer, as in the unit; the idle thread and the
+// storage thread run beside it as the main window starts them. Only the
+// IO-bus sender is replaced: each request goes to the in-process simulator,
+// whose reply is fed back through the receiver at once. Every tick sends
+// exactly one request on "ttymxc1", so the sending times of those requests
+// are the tick's times.
 //
-//   tick_jitter [seconds]     (default 60)
+// Beside the unit a bare timerfd loop with the same scheduling as the tick
+// thread wakes every 10 ms and does nothing else: the machine's own wake-up
+// latency, the floor to compare the tick against. With LOAD busy threads
+// the bench loads the processors while it measures.
+//
+// Prints, with the load average before and after: the tick thread's
+// scheduling, mean period, p50, p99, max and lost slots of the tick and of
+// the floor, the floor's wake-up latency, and the counters the tick keeps
+// of itself (its diagnosis values). Not a test: run it by hand (Release
+// build).
+//
+//   tick_jitter [seconds] [load threads]     (default 30 s, 0)
 
 #include "Application/Regler/Drproto.h"
-#include "Application/Regler/MainIdle.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/InitThread.h"
-#include "Perzentil.h"
+#include "Application/Tools/WorkerThreads.h"
+#include "Last.h"
 #include "SimSender.h"
 #include "platform/DevicePath.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <vector>
+#include <cstdlib>
 
 namespace {
 
-using Uhr = std::chrono::steady_clock;
+constexpr int64_t PERIODE_NS = 10000000;
 
-double ThreadCpuNs()
+// Written by the tick thread only while `messen` is set; read after.
+std::atomic<bool> messen{false};
+std::vector<int64_t> tickNs;
+std::atomic<int> tickPolitik{-1};
+std::atomic<int> tickPrioritaet{0};
+
+void TickSenden(TimingWindow *fenster, const T_UNSIGNED8 *daten, T_UNSIGNED32 anzahl, bool uart6)
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+    if (!uart6) {
+        if (tickPolitik.load(std::memory_order_relaxed) < 0) {
+            // From the kernel: pthread_getschedparam may answer what the
+            // thread was started with.
+            sched_param p{};
+            sched_getparam(0, &p);
+            tickPrioritaet = p.sched_priority;
+            tickPolitik = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+        }
+        if (messen.load(std::memory_order_acquire) && tickNs.size() < tickNs.capacity())
+            tickNs.push_back(MonotonNs());
+    }
+    BenchSimSenden(fenster, daten, anzahl, uart6);
+    if (!uart6)
+        BenchSimulator().step(0.01);
 }
 
-// Owned by one thread each while the run lasts; read after both stopped.
-struct Messung {
-    std::vector<double> periodenMs;
-    Uhr::time_point letzte{};
-    double cpuNs = 0;
-    long anzahl = 0;
-};
-
-QThread *StarteThread(QThread::Priority prio, Messung &m, bool tick)
+QThread *StarteArbeiter(QObject *worker, QThread::Priority prioritaet)
 {
     auto *thread = new QThread();
-    auto *timer = new QTimer();
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(10);
-    timer->moveToThread(thread);
-    QObject::connect(timer, &QTimer::timeout, timer, [&m, tick] {
-        const Uhr::time_point jetzt = Uhr::now();
-        if (tick && m.letzte != Uhr::time_point{})
-            m.periodenMs.push_back(std::chrono::duration<double, std::milli>(jetzt - m.letzte).count());
-        m.letzte = jetzt;
-        const double c0 = ThreadCpuNs();
-        if (tick) {
-            On_10ms_Timer();
-            BenchSimulator().step(0.01);
-        } else {
-            main_idle(nullptr);
-        }
-        m.cpuNs += ThreadCpuNs() - c0;
-        ++m.anzahl;
-    });
-    QObject::connect(thread, &QThread::started, timer, qOverload<>(&QTimer::start));
-    QObject::connect(thread, &QThread::finished, timer, &QObject::deleteLater);
-    thread->start(prio);
+    worker->moveToThread(thread);
+    QObject::connect(thread, SIGNAL(started()), worker, SLOT(process()));
+    thread->start();
+    thread->setPriority(prioritaet);
     return thread;
+}
+
+// Runs the GUI thread's events for MS milliseconds.
+void Laufen(int ms)
+{
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < ende) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
 }
 
 } // namespace
@@ -78,32 +90,64 @@ QThread *StarteThread(QThread::Priority prio, Messung &m, bool tick)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const double sekunden = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 60.0;
+    const double sekunden = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30.0;
+    const int lastThreads = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
     QTemporaryDir root;
     platform::setDeviceRoot(root.path());
     qputenv("QT_LOGGING_RULES", "*.debug=false");
 
-    vFkt_MBIO_SetzeSender(&BenchSimSenden);
-    HardwareInit();
-    MesswerteInit();
-    ses_ein_flag = true;
+    tickNs.reserve(size_t(sekunden * 100 * 1.2) + 100);
+    vFkt_MBIO_SetzeSender(&TickSenden);
 
-    Messung tick, idle;
-    tick.periodenMs.reserve(size_t(sekunden * 110));
-    QThread *tickThread = StarteThread(QThread::HighestPriority, tick, true);
-    QThread *idleThread = StarteThread(QThread::HighPriority, idle, false);
-    QTimer::singleShot(int(sekunden * 1000), &app, &QCoreApplication::quit);
-    app.exec();
-    for (QThread *t : {tickThread, idleThread}) {
-        t->quit();
-        t->wait();
-        delete t;
+    // As the main window starts them: the start-up thread at once, the
+    // idle and storage threads 150 ms later.
+    auto *init = new InitThread();
+    init->start(QThread::HighestPriority);
+    Laufen(150);
+    QThread *idle = StarteArbeiter(new MainIdleThread(), QThread::HighPriority);
+    QThread *speicher = StarteArbeiter(new eeprom_thread(), QThread::LowPriority);
+
+    // The start completes about 2 s after the start-up thread entered its loop.
+    for (int i = 0; i < 3000 && ReglerInitState != 0; ++i)
+        Laufen(10);
+    if (ReglerInitState != 0) {
+        std::fprintf(stderr, "the start did not complete\n");
+        return 1;
     }
+    Laufen(1000);
 
-    std::printf("tick period over %.0f s (%zu periods): p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", sekunden,
-                tick.periodenMs.size(), Perzentil(tick.periodenMs, 0.5), Perzentil(tick.periodenMs, 0.99),
-                tick.periodenMs.empty() ? 0.0 : *std::max_element(tick.periodenMs.begin(), tick.periodenMs.end()));
-    std::printf("CPU per tick %.1f us, per idle pass %.1f us\n", tick.anzahl ? tick.cpuNs / tick.anzahl / 1e3 : 0.0,
-                idle.anzahl ? idle.cpuNs / idle.anzahl / 1e3 : 0.0);
-    return 0;
+    const QByteArray lastVorher = LastMittel();
+    BusyLast last(lastThreads);
+    Laufen(500);
+    const int politik = tickPolitik.load();
+    LeerTakt boden(PERIODE_NS, politik, tickPrioritaet.load(), size_t(sekunden * 100 * 1.2) + 100);
+    const TaktZaehler vorher = TaktZaehlerLesen(stTaktDiagnose10ms);
+    messen.store(true, std::memory_order_release);
+    Laufen(int(sekunden * 1000));
+    messen.store(false, std::memory_order_release);
+    const TaktZaehler nachher = TaktZaehlerLesen(stTaktDiagnose10ms);
+    boden.stoppen();
+    const QByteArray lastNachher = LastMittel();
+
+    std::printf("10 ms tick over %.0f s with %d busy threads on %u cores; load average before %s, after %s\n",
+                sekunden, lastThreads, std::thread::hardware_concurrency(), lastVorher.constData(),
+                lastNachher.constData());
+    std::printf("tick thread: %s %d; floor loop: %s\n", PolitikText(politik), tickPrioritaet.load(),
+                politik == SCHED_OTHER ? "SCHED_OTHER" : boden.politikGesetzt() ? "same" : "SCHED_OTHER (not permitted)");
+    QThread::msleep(20); // the tick thread's last push is long done
+    PeriodenZeile("unit tick      ", tickNs, PERIODE_NS);
+    PeriodenZeile("floor (timerfd)", boden.wachNs(), PERIODE_NS);
+    const std::vector<double> spaet = boden.verspaetungUs();
+    std::printf("floor wake-up latency: p50 %.0f us, p99 %.0f us, max %.0f us\n", Perzentil(spaet, 0.5),
+                Perzentil(spaet, 0.99), spaet.empty() ? 0.0 : *std::max_element(spaet.begin(), spaet.end()));
+    TaktZaehlerZeile("tick's own counters", vorher, nachher);
+
+    vFkt_MBIO_SetzeSender(nullptr);
+    for (QThread *t : {idle, speicher, static_cast<QThread *>(init)}) {
+        t->quit();
+        t->wait(5000);
+    }
+    std::fflush(stdout);
+    // The unit's threads and globals are not built to be torn down.
+    std::_Exit(0);
 }

@@ -35,23 +35,10 @@ namespace {
 
 QString Text(eDFTexte id) { return sFkt_DfText(id, DF_GANZ); }
 
-QStringList Zeilen(const QString &pfad)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
-
-QStringList Logbuch() { return Zeilen(WorkingDirectory() + QLatin1String(LOGBUCH_DATEI)); }
-
 bool ImLogbuch(eMeldungIndex m)
 {
     const QString text = sFkt_DfText(MeldungListe[m], DF_ERSTE_ZEILE);
-    for (const QString &z : Logbuch())
+    for (const QString &z : LogbuchZeilen())
         if (z.endsWith(QLatin1Char('#') + text))
             return true;
     return false;
@@ -80,7 +67,8 @@ TEST(DiagnoseMeldung, ExtraTextGoesIntoEveryHashOrIsAppended)
             << f.text << " / " << f.zusatz;
 }
 
-// The frame alone, in a state whose handlers do nothing.
+// The frame alone, in a state whose handlers do nothing: the manual top-up
+// waiting for a minimum switch that stays open.
 class DiagnoseRahmen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +80,8 @@ protected:
         MenuWorker->CreateWindowNewMenu(DIAGNOSE_MENU, &b.fenster, 1);
         d = DiagnoseWindow;
         d->setParent(&b.fenster);
-        d->DiagnoseStep = D_SCHRITT_4;
+        u16ExtKontakte = 0;
+        d->DiagnoseStep = D_CHECK_FUELLUNG_MANU_3;
     }
     void Takte(int n) { uhr.Vorruecken(500 * n); }
 
@@ -143,9 +132,9 @@ TEST_F(DiagnoseRahmen, NoKeyOutsideItsStatesDoesNothingAndLongCaptionsAreSmaller
     d->SetzeMeldung(T1135_MoechtenSieMitBefuelltemGeraetStarten, 2, T112_DIALOG_JA, 0, T113_DIALOG_NEIN, QString());
     EXPECT_EQ(d->Button_Nein->ButtonFontSize, 0) << "\"Nein\": the key's own 30 px";
     d->Button_Nein->click();
-    EXPECT_EQ(d->DiagnoseStep, D_SCHRITT_4);
+    EXPECT_EQ(d->DiagnoseStep, D_CHECK_FUELLUNG_MANU_3);
     EXPECT_EQ(d->DiagnoseStatus, 2);
-    EXPECT_EQ(d->DiagnoseLevel->text(), QStringLiteral("74"));
+    EXPECT_EQ(d->DiagnoseLevel->text(), QStringLiteral("60"));
     d->SetzeMeldung(T843_D104_KontrDesSchwimmerImAusgebautenZust, 2, T960_Ja, 0, T959_UeberSpringen, QString());
     EXPECT_EQ(d->Button_Nein->ButtonFontSize, 25) << "\"Überspringen\" is longer than 10 characters";
     d->SetzeMeldung(T874_D230_BefuellventilIstDicht, 1, T116_DIALOG_WEITER, 0, T001_Leertext, QString());
@@ -219,7 +208,7 @@ TEST(DiagnoseStart, DiagnosisBeforeAReferenceRunIsRefusedFirstWithoutHeader)
     EXPECT_FALSE(diagnose_aktiv);
     const QString pfad = t.bild->LogPfad();
     t.bild->Button_Abbruch->click();
-    EXPECT_EQ(Zeilen(pfad), (QStringList{Text(T851_D112_ZuerstReferenzlaufDurchfuehren), Text(T115_DIALOG_ABBRUCH)}));
+    EXPECT_EQ(DateiZeilen(pfad), (QStringList{Text(T851_D112_ZuerstReferenzlaufDurchfuehren), Text(T115_DIALOG_ABBRUCH)}));
     EXPECT_TRUE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_STARTED));
     EXPECT_EQ(AktMenu, &MenuWerksDiagnoseParameter) << "back where the run was started";
@@ -315,7 +304,7 @@ TEST(DiagnoseAbbruch, CancelWhileFillingSwitchesOffAndGivesTheUnitsBack)
     EXPECT_EQ(para(Y_AKT_KUEHLEN), 200);
     EXPECT_FALSE(diagnose_aktiv);
     l.EinheitenZurueck();
-    const QStringList log = Zeilen(pfad);
+    const QStringList log = DateiZeilen(pfad);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), Text(T115_DIALOG_ABBRUCH));
     EXPECT_TRUE(ImLogbuch(ME_DIAGNOSE_STARTED));
@@ -332,7 +321,7 @@ TEST(DiagnoseAbbruch, DestroyedWithoutCancelLeavesNoOutputOrUnitBehind)
     vSetzeAusgang(u16_OutWord, 0x0010, true);
     i16PumpeStellwertAnalog = 1000;
     const QString pfad = l.t.bild->LogPfad();
-    const int zeilen = Zeilen(pfad).size();
+    const int zeilen = DateiZeilen(pfad).size();
     // Another screen replaces it without Cancel.
     MenuWorker->CreateWindowNewMenu(LISTEN_MENU, &l.b.fenster, 0);
     Bildschirm::Aufraeumen();
@@ -341,7 +330,7 @@ TEST(DiagnoseAbbruch, DestroyedWithoutCancelLeavesNoOutputOrUnitBehind)
     EXPECT_EQ(i16PumpeStellwertAnalog, 200);
     EXPECT_FALSE(diagnose_aktiv);
     l.EinheitenZurueck();
-    EXPECT_EQ(Zeilen(pfad).size(), zeilen) << "no cancel line";
+    EXPECT_EQ(DateiZeilen(pfad).size(), zeilen) << "no cancel line";
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
 }
 
@@ -349,11 +338,11 @@ TEST(DiagnoseAbbruch, TheEndGivesBackWithoutCancelLineOrEntry)
 {
     AbgebrochenerLauf l(D_ENDE);
     const QString pfad = l.t.bild->LogPfad();
-    const QStringList vorher = Zeilen(pfad);
+    const QStringList vorher = DateiZeilen(pfad);
     ASSERT_TRUE(l.t.Laufe([&] { return l.t.bild.isNull() || LastWindow != l.t.bild; }, 1));
     EXPECT_FALSE(diagnose_aktiv);
     l.EinheitenZurueck();
-    EXPECT_EQ(Zeilen(pfad), vorher);
+    EXPECT_EQ(DateiZeilen(pfad), vorher);
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
     EXPECT_EQ(AktMenu, &MenuWerksDiagnoseParameter);
 }
@@ -405,7 +394,7 @@ TEST(DiagnoseLauf, ReferenceRunOnASoundUnitReachesStepFourWithItsValuesAndLog)
     EXPECT_EQ(Gespeichert(REF_OK), 1) << "complete only after step 8";
 
     // The log: header, then every message in the order shown.
-    const QStringList log = Zeilen(t.bild->LogPfad());
+    const QStringList log = DateiZeilen(t.bild->LogPfad());
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log[0].contains(QRegularExpression(
         QStringLiteral("^device-nr\\.:000042;SW-version:[^;]+;operating hours:[^;]+;\\d\\d\\.\\d\\d\\.\\d{4} "

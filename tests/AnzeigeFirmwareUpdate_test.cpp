@@ -4,7 +4,7 @@
 #include "Application/Anzeigen/AnzeigeFirmwareUpdate.h"
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"

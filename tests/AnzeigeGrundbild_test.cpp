@@ -77,20 +77,11 @@ void KonfigBit(T_UNSIGNED32 bit, bool an) { an ? Konfig(bit) : Konfig(0, bit); }
 
 QImage Bild(const char *name) { return QPixmap(QString::fromLatin1(name)).toImage(); }
 
-// Whether key KEY, as painted on its screen, shows picture NAME: every
-// opaque pixel of the picture where the key has it (the transparent corners
-// show the screen behind the key).
+// Whether key KEY, as painted on its screen, shows picture NAME over its
+// whole face.
 bool Zeigt(QWidget *key, const char *name)
 {
-    const QImage soll = Bild(name).convertToFormat(QImage::Format_ARGB32);
-    const QImage ist = ::Bild(key);
-    if (soll.size() != ist.size())
-        return false;
-    for (int y = 0; y < soll.height(); ++y)
-        for (int x = 0; x < soll.width(); ++x)
-            if (qAlpha(soll.pixel(x, y)) == 255 && soll.pixel(x, y) != ist.pixel(x, y))
-                return false;
-    return true;
+    return Bild(name).size() == key->size() && ZeigtBild(::Bild(key), QPoint(0, 0), QString::fromLatin1(name));
 }
 
 class Grundbild : public ::testing::Test {

@@ -3,7 +3,7 @@
 // both languages.
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeImportExport.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
+#include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/SioProtokolle.h"

@@ -10,6 +10,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ProgrammRegler.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/USB_Ordner.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/HW_USB.h"
@@ -23,6 +24,7 @@
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/ProgrammDateien.h"
+#include "support/UsbStick.h"
 
 #include <QApplication>
 #include <QDir>
@@ -496,34 +498,92 @@ TEST_F(ProgrammAnzeige, FailedWriteIsShownAndKeepsTheFile)
     EXPECT_EQ(Inhalt(QStringLiteral("Fest.prog")), vorher);
 }
 
-TEST_F(ProgrammAnzeige, StickKeysFollowThePresenceAndAnswerWithoutTheStickCopy)
+// The stick keys on a plugged stick: the programs go onto it and come
+// back from it with the copy report, a load that copied something reloads
+// the list and stops the runner, one that copied nothing leaves both; a
+// stick gone at the answer gives the warning, and the keys follow the
+// stick's presence.
+TEST_F(ProgrammAnzeige, StickKeysCopyTheFolderBothWaysAndFollowThePresence)
 {
     Schreibe(QStringLiteral("S"), {sProgramm(20, 30, 10)});
-    HW_USB stick;
-    HW_USB *vorher = UsbKanal;
-    UsbKanal = &stick;
+    UsbStick stick(b.root);
     auto *a = Zeige();
-    EXPECT_FALSE(a->USBSaveButton->isEnabled());
-    stick.SetUsbStatus(2);
-    a->update();
+    ASSERT_TRUE(a->USBSaveButton->isEnabled());
+    ASSERT_TRUE(a->USBLoadButton->isEnabled());
     Bildschirm::Foto(a, QStringLiteral("programme_stick"));
-    EXPECT_TRUE(a->USBSaveButton->isEnabled());
-    EXPECT_TRUE(a->USBLoadButton->isEnabled());
+    const QString datei = Dateien().value(0);
+
     {
-        Bediener bediener(Bediener::Rechts);
+        Bediener abbruch(Bediener::Links);
         Klick(a->USBSaveButton);
-        Klick(a->USBLoadButton);
-        ASSERT_EQ(bediener.gesehen.size(), 4u);
-        EXPECT_EQ(bediener.gesehen[0], TextVon(T1176_DIALOG_ProgrammeAufUSBspeichern));
-        EXPECT_EQ(bediener.gesehen[1], TextVon(T339_WarnungKeinUSBStickErkannt));
-        EXPECT_EQ(bediener.gesehen[2], TextVon(T1177_DIALOG_ProgrammeVonUSBladen));
-        EXPECT_EQ(bediener.gesehen[3], TextVon(T339_WarnungKeinUSBStickErkannt));
+        EXPECT_EQ(abbruch.gesehen, std::vector<QString>{TextVon(T1176_DIALOG_ProgrammeAufUSBspeichern)});
     }
-    stick.SetUsbStatus(0);
+    EXPECT_FALSE(QDir(stick.Datei(QStringLiteral("programm"))).exists()) << "cancelled: nothing copied";
+    {
+        Bediener ja(Bediener::Rechts);
+        Klick(a->USBSaveButton);
+        EXPECT_EQ(ja.gesehen, (std::vector<QString>{TextVon(T1176_DIALOG_ProgrammeAufUSBspeichern),
+                                                     TextVon(T1178_DIALOG_ProgrammeAufUSBgespeichert)
+                                                         + sFkt_KopierBericht({datei})}));
+    }
+    EXPECT_EQ(stick.Lies(QStringLiteral("programm/") + datei), Inhalt(datei));
+    EXPECT_TRUE(stick.Frei());
+
+    // From the stick: the program the unit has is kept, the new one comes
+    // in, the runner stops and the list shows both.
+    stick.Schreibe(QStringLiteral("programm/Neu2702010900.prog"), Inhalt(datei).replace("S", "N"));
+    ASSERT_TRUE(regler.StarteProgramm(0));
+    {
+        Bediener ja(Bediener::Rechts);
+        Klick(a->USBLoadButton);
+        EXPECT_EQ(ja.gesehen, (std::vector<QString>{TextVon(T1177_DIALOG_ProgrammeVonUSBladen),
+                                                     TextVon(T1179_DIALOG_ProgrammeVomUSBgelesen)
+                                                         + sFkt_KopierBericht({QStringLiteral("Neu2702010900.prog")})}));
+    }
+    EXPECT_EQ(Dateien().size(), 2);
+    EXPECT_EQ(a->AnzahlProgramme(), 2);
+    EXPECT_EQ(a->EintragMax, 2);
+    EXPECT_TRUE(Sichtbar(a->EinEintrag[1], a)) << "the rows are filled anew";
+    EXPECT_FALSE(regler.Running) << "a load that copied stops the runner";
+    EXPECT_TRUE(stick.Frei());
+
+    // Nothing new on the stick: the runner goes on, the list stays.
+    ASSERT_TRUE(regler.StarteProgramm(0));
+    const int ladungen = regler.Ladungen;
+    {
+        Bediener ja(Bediener::Rechts);
+        Klick(a->USBLoadButton);
+        ASSERT_EQ(ja.gesehen.size(), 2u);
+        EXPECT_EQ(ja.gesehen[1], TextVon(T1179_DIALOG_ProgrammeVomUSBgelesen) + sFkt_KopierBericht({}));
+    }
+    EXPECT_EQ(regler.Ladungen, ladungen);
+    EXPECT_TRUE(regler.Running) << "nothing copied: the program runs on";
+    regler.StoppeProgramm();
+
+    // The stick pulled while the question is open: only the warning.
+    {
+        Bediener ja(Bediener::Rechts);
+        ja.waehrendOffen = [&] { stick.Ziehe(); };
+        Klick(a->USBLoadButton);
+        EXPECT_EQ(ja.gesehen, (std::vector<QString>{TextVon(T1177_DIALOG_ProgrammeVonUSBladen),
+                                                     TextVon(T339_WarnungKeinUSBStickErkannt)}));
+    }
+    EXPECT_EQ(Dateien().size(), 2);
     a->update();
     EXPECT_FALSE(a->USBSaveButton->isEnabled()) << "pulled: both keys off at the next refresh";
     EXPECT_FALSE(a->USBLoadButton->isEnabled());
-    UsbKanal = vorher;
+    {
+        Bediener ja(Bediener::Rechts);
+        a->OnButtUSB_Save_clicked();
+        EXPECT_EQ(ja.gesehen, (std::vector<QString>{TextVon(T1176_DIALOG_ProgrammeAufUSBspeichern),
+                                                     TextVon(T339_WarnungKeinUSBStickErkannt)}));
+    }
+    // Plugged again: both keys come back.
+    b.root.write("/dev/sdb1", QByteArray());
+    stick.kanal.usb_zyklisch();
+    a->update();
+    EXPECT_TRUE(a->USBSaveButton->isEnabled());
+    EXPECT_TRUE(a->USBLoadButton->isEnabled());
 }
 
 // A change of GRAD_C_F written by another thread (a protocol, the

@@ -227,6 +227,27 @@ TEST_F(Anfragen, MessagesAndQuestionsOfOtherThreadsWaitForTheGuiThread)
     EXPECT_EQ(jaLief, QThread::currentThread());
 }
 
+TEST_F(Anfragen, AQuestionOfAnotherThreadReportsEitherAnswer)
+{
+    const QString frage = "Kein ext. EEPROM vorhanden!\n Trotzdem weiter testen?"; // built in
+    struct Fall {
+        Bediener::Antwort antwort;
+        int ja, nein;
+    } const faelle[] = {{Bediener::Rechts, 1, 0}, {Bediener::Links, 0, 1}, {Bediener::Schliessen, 0, 1}};
+    for (const Fall &f : faelle) {
+        int ja = 0, nein = 0;
+        std::thread frager([&] {
+            vFkt_Frage(T2032_keinExtEepromFrage, T113_DIALOG_NEIN, T112_DIALOG_JA, [&] { ++ja; }, [&] { ++nein; });
+        });
+        frager.join();
+        Bediener bediener(f.antwort);
+        CheckForDialogBox();
+        EXPECT_EQ(bediener.gesehen, std::vector<QString>{frage});
+        EXPECT_EQ(ja, f.ja);
+        EXPECT_EQ(nein, f.nein);
+    }
+}
+
 TEST_F(Anfragen, InTheGuiThreadTheBoxOpensAtOnce)
 {
     ladeTestTexte(

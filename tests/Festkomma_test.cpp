@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(FestkommaTest, ShiftsRoundHalfUpAndFloorWithout)
@@ -51,6 +53,28 @@ TEST(FestkommaTest, EmptyRangeConvertsToZeroAndValuesBelowTheRangeStayNegative)
     EXPECT_EQ(anz_to_bit(50, 20, 20), 0);
     EXPECT_EQ(bit_to_anz(-4096, -30, 400), -460);
     EXPECT_EQ(anz_to_bit(-460, -30, 400), -4095); // truncated toward zero
+}
+
+// A normalised actual value and a set point at the same temperature give
+// the same number: over every whole degree of the degC and degF ranges
+// (the channel's value is normalised over -30..400 degC, which is
+// -22..752 degF). Beyond 16 bits the value is limited; NaN gives 0.
+TEST(FestkommaTest, NormalisedValuesRoundAsTheSetPointConverts)
+{
+    for (T_INTEGER16 t = -30; t <= 400; ++t)
+        ASSERT_EQ(norm_to_bit(T_FLOAT32(t + 30) / 430.0f), anz_to_bit(t, -30, 400)) << t << " degC";
+    for (T_INTEGER16 t = -22; t <= 752; ++t)
+        ASSERT_EQ(norm_to_bit(T_FLOAT32(t + 22) / 774.0f), anz_to_bit(t, -22, 752)) << t << " degF";
+
+    struct Fall {
+        T_FLOAT32 anteil;
+        T_INTEGER16 bit;
+    };
+    const Fall faelle[] = {
+        {0.5f, 2048}, {1.01f, 4137}, {-0.05f, -204}, {9.0f, 32767}, {-9.0f, -32768}, {NAN, 0},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(norm_to_bit(f.anteil), f.bit) << f.anteil;
 }
 
 } // namespace

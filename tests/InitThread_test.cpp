@@ -9,28 +9,25 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <thread>
 
-TEST(ProduktionsTest, StartsOnceFromTheTimerAndBuildsItsWindowInTheGuiThread)
+TEST(ProduktionsTest, StartsOnceFromTheTimerInTheThreadThatOwnsThePorts)
 {
     put_parameter(FERTIGUNGSTEST_START, 0, 0, 0, FALSE);
     EXPECT_FALSE(On_500ms_Timer());
     EXPECT_FALSE(fertigungstest_aktiv);
 
     put_parameter(FERTIGUNGSTEST_START, 0, 0x102, 0, FALSE);
-    bool gestartet = false;
-    std::thread start([&] { gestartet = On_500ms_Timer(); });
-    start.join();
-    EXPECT_TRUE(gestartet);
+    EXPECT_TRUE(On_500ms_Timer());
     EXPECT_TRUE(fertigungstest_aktiv);
     EXPECT_EQ(fertigungstest_art.load(), 2); // low 8 bits
     EXPECT_EQ(get_parameter(FERTIGUNGSTEST_START, 0, 0), 0);
     EXPECT_FALSE(On_500ms_Timer()); // once
 
-    QCoreApplication::processEvents();
     ASSERT_NE(FertigungsTestWindow, nullptr);
-    EXPECT_EQ(FertigungsTestWindow->thread(), QCoreApplication::instance()->thread());
-    EXPECT_FALSE(FertigungsTestWindow->isVisible());
+    EXPECT_EQ(FertigungsTestWindow->thread(), QThread::currentThread());
+    delete FertigungsTestWindow;
+    FertigungsTestWindow = nullptr;
+    fertigungstest_aktiv = false;
 }
 
 TEST(MainWindowTexte, LanguageFileErrorMessages)

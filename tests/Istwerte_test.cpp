@@ -7,6 +7,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "support/HostRoot.h"
@@ -52,7 +53,7 @@ TEST_F(IstwerteTest, Pt100HalfScaleGives61DegreesAnd608Tenths)
     EXPECT_EQ(stIoDatenZoneIn[0].i16AnzeigeWert_10tel, 608);
     EXPECT_EQ(get_parameter(ISTWERT_INTERN, 0, LESE_RAM), 61);
     EXPECT_EQ(get_parameter(ISTWERT, 0, LESE_RAM), 61);
-    EXPECT_EQ(rz[0].x, T_INTEGER16(0.21112f * 4095));
+    EXPECT_EQ(rz[0].x, 865) << "0.21112 x 4096 = 864.75, rounded as the set point is";
 }
 
 TEST_F(IstwerteTest, RangeFaultsSetStatusLimitAndAlarm)
@@ -235,6 +236,38 @@ TEST_F(IstwerteTest, ActualValueFollowsThePlantInASteppedRun)
         EXPECT_NEAR(get_parameter(ISTWERT, 0, LESE_RAM), gelesen, 1.0) << p.wasser;
     }
     EXPECT_EQ(stIoDatenZoneIn[0].u16StatusMB & 0x0B, 0);
+}
+
+// The actual value and the set point meet on one scale: the water at a
+// temperature and the set point at the same temperature give the same
+// number in every temperature unit, so the controller holds the water at
+// its set point and not a fraction of a kelvin above it.
+TEST(IstwertUndSollwert, EqualTemperaturesGiveEqualNumbers)
+{
+    struct Fall {
+        T_INTEGER16 einheit;  // GRAD_C_F: 0 degC, 1 degF, 2 0.1 degC
+        T_INTEGER16 sollwert; // in that unit
+        double grad;          // the water, degC
+        T_INTEGER16 zahl;     // both in controller units
+    };
+    const Fall faelle[] = {
+        {2, 200, 20.0, 476}, {2, 600, 60.0, 857}, {2, 900, 90.0, 1143}, {2, 1199, 119.9, 1428},
+        {0, 20, 20.0, 476},  {0, 60, 60.0, 857},  {0, 90, 90.0, 1143},  {0, 120, 120.0, 1429},
+        {1, 68, 20.0, 476},  {1, 140, 60.0, 857}, {1, 194, 90.0, 1143}, {1, 247, (247 - 32) / 1.8, 1424},
+    };
+    HostRoot root;
+    UnitHarness h;
+    h.start();
+    for (const Fall &f : faelle) {
+        put_parameter(GRAD_C_F, 0, f.einheit, NUR_RAM, FALSE);
+        load_mb_konstanten(0);
+        put_parameter(SP_MAX, 0, rz[0].mb_ende, NUR_RAM, FALSE);
+        put_parameter(SOLLWERT1, 0, f.sollwert, NUR_RAM, FALSE);
+        ASSERT_TRUE(h.sim().setChannel(0, f.grad));
+        h.run(3.0); // the set point every 50 ms, channel 0 every 300 ms through its filter
+        EXPECT_EQ(rz[0].w, f.zahl) << f.sollwert << " in unit " << f.einheit;
+        EXPECT_EQ(rz[0].x, f.zahl) << f.grad << " degC in unit " << f.einheit;
+    }
 }
 
 } // namespace

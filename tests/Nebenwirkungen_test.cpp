@@ -384,7 +384,7 @@ TEST_F(Nebenwirkungen, QuestionsGuardTheFlowAlarmAndTheDistributorCopies)
     // A remote writer's flow alarm needs no answer; its copy request waits
     // for the operator and is made only on yes, in the GUI thread.
     {
-        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock(1));
+        std::lock_guard<platform::PiMutex> lock(WV_EEPROM_StackLock(1));
         i16SchreibAdresseWV2 = 0;
     }
     std::thread companion([&] {

@@ -1,17 +1,23 @@
 // The host platform layer: device paths under the host root, the one
-// command runner and the unit's clock.
+// command runner, the unit's clock, the periodic timer on absolute
+// deadlines and the priority-inheriting locks.
 #include "platform/Clock.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 #include "platform/Mount.h"
+#include "platform/PiMutex.h"
+#include "platform/RealTime.h"
 #include "support/HostRoot.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 TEST(DevicePath, ResolvesDevicePathsUnderTheRoot)
 {
@@ -81,6 +87,22 @@ TEST(CommandRunner, ResponderAnswersRecordedCommands)
     platform::setCommandResponder({});
 }
 
+TEST(CommandRunner, StandardInputReachesTheCommandButNeverTheRecord)
+{
+    HostRoot root;
+    QByteArray gesehen;
+    platform::setCommandInputObserver(
+        [&](const QString &, const QStringList &, const QByteArray &eingabe) { gesehen = eingabe; });
+    const QByteArray geheim = "root:$6$salz$geheimer.hash\n";
+    EXPECT_TRUE(platform::runCommand("chpasswd", {"-e"}, 1000, geheim).ok());
+    platform::setCommandInputObserver({});
+    EXPECT_EQ(gesehen, geheim);
+    EXPECT_EQ(root.commands(), QStringList{"chpasswd -e"});
+    const QByteArray log = root.read("/var/log/commands.log");
+    EXPECT_FALSE(log.contains("salz")) << log.constData();
+    EXPECT_FALSE(log.contains("root:")) << log.constData();
+}
+
 TEST(Clock, RecordedDateCommandsMoveTheUnitClockNotThisMachines)
 {
     HostRoot root;
@@ -117,6 +139,20 @@ TEST(Clock, RecordedDateCommandsMoveTheUnitClockNotThisMachines)
     platform::setHostClock(QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
     HostRoot andere;
     EXPECT_LT(std::abs(QDateTime::currentDateTime().secsTo(platform::localNow())), 5);
+}
+
+TEST(Clock, AHeldClockStandsStillUntilADateCommandMovesIt)
+{
+    HostRoot root;
+    const QDateTime halt(QDate(2026, 3, 3), QTime(14, 5, 0, 250));
+    platform::holdHostClock(halt);
+    QThread::msleep(20);
+    EXPECT_EQ(platform::localNow().toMSecsSinceEpoch(), halt.toMSecsSinceEpoch());
+    EXPECT_TRUE(platform::runCommand("date", {"-s", "2031-07-04 10:00:00"}, 1000).ok());
+    const QDateTime gestellt = platform::localNow();
+    QThread::msleep(20);
+    EXPECT_GT(platform::localNow(), gestellt) << "runs again once set";
+    EXPECT_EQ(gestellt.date(), QDate(2031, 7, 4));
 }
 
 namespace {
@@ -193,4 +229,44 @@ TEST(HostMount, FailsWithStatus32AndChangesNothing)
     EXPECT_EQ(root.read("/media/usb-drive/darunter.txt"), QByteArray("Flash"));
     EXPECT_TRUE(QFileInfo(root.file("/sticks/sdd1")).isDir());
     EXPECT_EQ(platform::runCommand("umount", {"/dev/sdd1"}, 1000).exitCode, 32);
+}
+
+TEST(PeriodicTimer, TellsTheDeadlinesPassedAndHowLateTheFirstOfThemIs)
+{
+    // Before its first deadline take() finds nothing and does not wait.
+    platform::PeriodicTimer langsam(10000000000);
+    EXPECT_EQ(langsam.descriptor(), -1);
+    EXPECT_EQ(langsam.take().deadlines, 0u);
+    ASSERT_TRUE(langsam.start());
+    ASSERT_GE(langsam.descriptor(), 0);
+    EXPECT_EQ(langsam.take().deadlines, 0u);
+
+    platform::PeriodicTimer timer(2000000);
+    ASSERT_TRUE(timer.start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(9));
+    const platform::PeriodicTimer::Expiry a = timer.take();
+    EXPECT_GE(a.deadlines, 4u);
+    EXPECT_GE(a.lateNs, 7000000); // the first deadline lay 2 ms after the start
+    // The next call starts from the first deadline not yet counted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const platform::PeriodicTimer::Expiry b = timer.take();
+    EXPECT_GE(b.deadlines, 2u);
+    EXPECT_GE(b.lateNs, int64_t(b.deadlines - 1) * 2000000);
+}
+
+TEST(PiMutex, LockedByOneThreadAtATimeTheRecursiveOneAgainByItsHolder)
+{
+    platform::PiMutex m;
+    platform::PiRecursiveMutex r;
+    std::lock_guard<platform::PiMutex> a(m);
+    std::lock_guard<platform::PiRecursiveMutex> b(r);
+    EXPECT_TRUE(r.try_lock());
+    r.unlock();
+    bool frei = true, rFrei = true;
+    std::thread([&] {
+        frei = m.try_lock();
+        rFrei = r.try_lock();
+    }).join();
+    EXPECT_FALSE(frei);
+    EXPECT_FALSE(rFrei);
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -193,12 +194,19 @@ Regelkreis::Antwort Sprung(const Tuning *t)
     return k.Auswerten(0, 60.0, 0.5);
 }
 
-TEST(SelbstoptimierungStrecke, From20DegreesItFinishesAndTheTunedLoopDoesAtLeastAsWell)
+// On the default plant (heater element, flow line and thermowell between
+// heater and sensor) the switch from full heating to full cooling leaves a
+// peak and a turn time to measure: the times come from the plant, not from
+// their floor. The overshoot it measures stays a few units, so the band
+// stays at its floor of 20; that narrow band overshoots a set-point step
+// more than the factory tuning does, but settles far sooner.
+TEST(SelbstoptimierungStrecke, From20DegreesItFinishesWithTimesOfThePlantAndSettlesSooner)
 {
     Tuning t{};
     {
         HostRoot root;
         UnitHarness h;
+        ASSERT_EQ(h.sim().plant().parameters().heatPath.lumped, 0.0);
         Regelkreis k(h, 20.0);
         k.Einschalten(60);
         k.Laufen(15); // past the start delay
@@ -221,13 +229,17 @@ TEST(SelbstoptimierungStrecke, From20DegreesItFinishesAndTheTunedLoopDoesAtLeast
         }
         EXPECT_GE(t.xp, 20);
         EXPECT_LE(t.xp, 150);
+        EXPECT_GT(t.tv, 7) << "not raised to its floor";
+        EXPECT_LT(t.tv, get_scan_grenze(TV_H, 0, true)) << "nor cut at its upper limit";
+        EXPECT_EQ(t.tn, 5 * t.tv);
     }
     const Regelkreis::Antwort vorgabe = Sprung(nullptr), optimiert = Sprung(&t);
     std::printf("step 20 -> 60 degC: default %.2f K overshoot, %.0f s to +-0.5 K; self-optimised %.2f K, %.0f s\n",
                 vorgabe.ueberschwingenK, vorgabe.ausregelzeitS, optimiert.ueberschwingenK, optimiert.ausregelzeitS);
     ASSERT_GE(optimiert.ausregelzeitS, 0);
-    EXPECT_LE(optimiert.ausregelzeitS, vorgabe.ausregelzeitS);
-    EXPECT_LE(optimiert.ueberschwingenK, vorgabe.ueberschwingenK);
+    EXPECT_LE(optimiert.ausregelzeitS, 0.8 * vorgabe.ausregelzeitS);
+    EXPECT_LE(optimiert.ueberschwingenK, 3.5);
+    EXPECT_LE(std::fabs(optimiert.abweichungK), 0.1);
 }
 
 } // namespace

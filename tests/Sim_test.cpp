@@ -24,6 +24,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -243,6 +244,102 @@ TEST(SimPlant, HeatingRaisesAndCoolingLowersTheWaterTemperature)
     EXPECT_GT(p.reading(Quantity::CoolingOutTemp), p.parameters().coolingWaterC + 1.0);
 }
 
+// The heat path between heater and sensor, against the single-lump plant.
+namespace {
+
+PlantParameters quiet(bool lumped)
+{
+    PlantParameters p;
+    p.noiseC = 0.0;
+    p.heatPath.lumped = lumped ? 1.0 : 0.0;
+    return p;
+}
+
+PlantOutputs heating(bool heaters, int pumpAnalog = 0)
+{
+    PlantOutputs o;
+    o.outWord = out::Pump | out::MainContactor | (heaters ? out::Heater1 | out::Heater2 : 0);
+    o.pumpAnalog = pumpAnalog;
+    return o;
+}
+
+} // namespace
+
+TEST(SimPlant, HeaterElementStoresHeatAndGivesItToTheWaterAfterSwitchOff)
+{
+    // Water alone (no mould, losses or pump heat), so the element's heat
+    // shows whole: after the switch-off element and water end at their
+    // common temperature.
+    for (const bool lumped : {false, true}) {
+        PlantParameters q = quiet(lumped);
+        q.mouldUaWk = q.lossWk = q.pumpKw = 0.0;
+        Plant p(q);
+        p.setTemperatures(40.0, 40.0);
+        p.setOutputs(heating(true));
+        p.step(120.0);
+        const double ueber = p.elementTemp() - p.waterTemp();
+        // 9 kW through 350 W/K is 25.7 K, less what the rising water takes
+        // back (2500 J/K x 0.16 K/s / 350 W/K).
+        EXPECT_NEAR(ueber, lumped ? 0.0 : 9000.0 / 350.0 - 2500.0 * 0.16 / 350.0, 0.2) << lumped;
+        const double wasser = (q.waterVolumeL + p.tankLitres()) * 4186.0;
+        const double element = lumped ? 0.0 : q.heatPath.elementHeatJk;
+        const double aus = p.waterTemp();
+        p.setOutputs(heating(false));
+        p.step(60.0);
+        EXPECT_NEAR(p.waterTemp() - aus, element * ueber / (wasser + element), 0.01) << lumped;
+        EXPECT_NEAR(p.elementTemp(), p.waterTemp(), 0.01) << lumped;
+    }
+}
+
+TEST(SimPlant, SensorTrailsTheWaterByFlowLineWellAndItsOwnLag)
+{
+    struct Fall {
+        bool lumped;
+        int pumpAnalog; // per mille, 0 = full speed (60 l/min)
+        double lagS;    // time the reading trails the rising water
+    };
+    // 1.5 l of flow line (1.5 s at 60 l/min, 3 s at 30 l/min), 8 s well,
+    // 2 s sensor.
+    for (const Fall &f : {Fall{true, 0, 2.0}, Fall{false, 0, 11.5}, Fall{false, 500, 13.0}}) {
+        Plant p(quiet(f.lumped));
+        p.setTemperatures(30.0, 30.0);
+        p.setOutputs(heating(true, f.pumpAnalog));
+        p.step(290.0);
+        const double before = p.waterTemp();
+        p.step(10.0);
+        const double rate = (p.waterTemp() - before) / 10.0;
+        ASSERT_GT(rate, 0.02);
+        EXPECT_NEAR((p.waterTemp() - p.reading(Quantity::WaterTemp)) / rate, f.lagS, 0.5) << f.lumped << " "
+                                                                                            << f.pumpAnalog;
+    }
+
+    // Without flow the sensors keep seeing the water that stands in the line.
+    Plant p(quiet(false));
+    p.setTemperatures(30.0, 30.0);
+    PlantOutputs still = heating(true);
+    still.outWord &= ~out::Pump;
+    p.setOutputs(still);
+    p.step(60.0);
+    EXPECT_GT(p.waterTemp(), 35.0);
+    EXPECT_NEAR(p.reading(Quantity::WaterTemp), 30.0, 0.01);
+    EXPECT_NEAR(p.reading(Quantity::FlowLineTemp), 30.0, 0.01);
+}
+
+TEST(SimPlant, HeatPathKeysAreTakenAndCheckedLikeTheOthers)
+{
+    PlantParameters p;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(parsePlantConfig("well_lag_s = 3\nlumped_plant = 2\nflow_line_volume_l = 0.5\n", p, &errors));
+    EXPECT_EQ(3.0, p.heatPath.wellLagS);
+    EXPECT_EQ(0.5, p.heatPath.flowLineVolumeL);
+    EXPECT_EQ(0.0, p.heatPath.lumped);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ("line 2: lumped_plant must lie in 0..1", errors[0]);
+    double v = 0;
+    ASSERT_TRUE(getPlantParameter(p, "element_heat_j_per_k", &v));
+    EXPECT_EQ(2500.0, v);
+}
+
 TEST(SimPlant, TankFollowsFillingDrainingAndStuckValves)
 {
     Plant p;
@@ -405,7 +502,8 @@ TEST(SimPlant, WithoutCoolingWaterNoDifferentialPressureAndNoCooling)
     EXPECT_GT(p.waterTemp(), 70.0) << "no cooling";
     p.connectCoolingWater(true);
     p.step(60.0);
-    EXPECT_DOUBLE_EQ(pp.coolingWaterDiffBar, p.reading(Quantity::CoolingDiffPressure));
+    EXPECT_NEAR(pp.coolingWaterDiffBar * pp.coolingWaterOpenRatio, p.reading(Quantity::CoolingDiffPressure), 1e-9)
+        << "the open cooling valve lowers the differential pressure";
     EXPECT_LT(p.waterTemp(), 50.0);
 
     // The unit fills from the cooling-water supply.
@@ -419,6 +517,121 @@ TEST(SimPlant, WithoutCoolingWaterNoDifferentialPressureAndNoCooling)
     leer.connectCoolingWater(true);
     leer.step(10.0);
     EXPECT_NEAR(1.0, leer.tankLitres(), 0.01);
+}
+
+// The consumer path of the running pump: the shut-off valve of the
+// short-circuit hose and the DavOzer valve (extension bit 0x04, energised:
+// only its bypass stays open), each also as a stuck fault. The flow goes
+// with the square root of the openness, the head the pump builds above the
+// vessel with (1 - 0.6 x openness).
+TEST(SimPlant, StopcockAndDavOzerValveThrottleTheFlowAndRaiseTheHead)
+{
+    const PlantParameters d;
+    const double bypass = d.davozerBypass * d.davozerBypass; // openness through the bypass
+    const struct {
+        const char *name;
+        bool stopcock;
+        bool davozerBit;
+        Stuck davozer;
+        double openness;
+    } cases[] = {
+        {"open circuit", false, false, Stuck::No, 1.0},
+        {"stopcock closed", true, false, Stuck::No, 0.0},
+        {"DavOzer energised", false, true, Stuck::No, bypass},
+        {"DavOzer energised, stopcock closed", true, true, Stuck::No, 0.0},
+        {"DavOzer stuck open, not energised", false, false, Stuck::Open, bypass},
+        {"DavOzer stuck closed, energised", false, true, Stuck::Closed, 1.0},
+    };
+    for (const auto &c : cases) {
+        Plant p;
+        p.step(5.0);
+        const double vessel = p.reading(Quantity::FlowLinePressure); // pump off
+        p.closeStopcock(c.stopcock);
+        p.faults().valves[static_cast<size_t>(Valve::DavOzer)] = c.davozer;
+        PlantOutputs o;
+        o.outWord = out::Pump;
+        o.outWordErw = c.davozerBit ? out::ErwDavOzer : 0;
+        p.setOutputs(o);
+        p.step(30.0);
+        EXPECT_NEAR(d.pumpMaxLpm * std::sqrt(c.openness), p.flowLpm(), 0.01) << c.name;
+        EXPECT_NEAR(d.pumpMaxLpm * std::sqrt(c.openness), p.reading(Quantity::Flow), 0.01) << c.name;
+        EXPECT_NEAR(d.pumpMaxBar * (1.0 - 0.6 * c.openness), p.reading(Quantity::FlowLinePressure) - vessel, 0.01)
+            << c.name;
+    }
+
+    // Opened again, the flow comes back; the bypass is a plant parameter.
+    Plant p;
+    PlantOutputs o;
+    o.outWord = out::Pump;
+    p.closeStopcock(true);
+    p.setOutputs(o);
+    p.step(30.0);
+    EXPECT_NEAR(0.0, p.flowLpm(), 0.01);
+    p.closeStopcock(false);
+    p.step(30.0);
+    EXPECT_NEAR(d.pumpMaxLpm, p.flowLpm(), 0.01);
+    p.parameters().davozerBypass = 0.3;
+    o.outWordErw = out::ErwDavOzer;
+    p.setOutputs(o);
+    p.step(30.0);
+    EXPECT_NEAR(0.3 * d.pumpMaxLpm, p.flowLpm(), 0.01);
+}
+
+// The cooling water's differential pressure with the cooling valves: closed
+// the full value, open the fraction cooling_water_open_ratio, the second
+// valve counting half and a proportional valve as far as it opens; a stuck
+// valve acts as its position; no cooling water, nothing.
+TEST(SimPlant, CoolingWaterDifferentialPressureFallsAsTheCoolingValveOpens)
+{
+    const PlantParameters d;
+    const struct {
+        const char *name;
+        uint16_t outWord;
+        uint8_t outWordErw;
+        int coolingAnalog;
+        bool proportional;
+        Stuck cooling;
+        double ratio;  // cooling_water_open_ratio
+        double faktor; // of the full differential pressure
+    } cases[] = {
+        {"valves closed", out::Pump, 0, 0, false, Stuck::No, 0.7, 1.0},
+        {"cooling valve open", out::Pump | out::Cooling1, 0, 0, false, Stuck::No, 0.7, 0.7},
+        {"other ratio", out::Pump | out::Cooling1, 0, 0, false, Stuck::No, 0.5, 0.5},
+        {"second valve alone", out::Pump, out::ErwCooling2, 0, false, Stuck::No, 0.7, 0.85},
+        {"both valves", out::Pump | out::Cooling1, out::ErwCooling2, 0, false, Stuck::No, 0.7, 0.7},
+        {"proportional valve half open", out::Pump | out::Cooling1, 0, 500, true, Stuck::No, 0.7, 0.85},
+        {"cooling valve stuck closed", out::Pump | out::Cooling1, 0, 0, false, Stuck::Closed, 0.7, 1.0},
+        {"cooling valve stuck open", out::Pump, 0, 0, false, Stuck::Open, 0.7, 0.7},
+    };
+    for (const auto &c : cases) {
+        Plant p;
+        p.parameters().coolingWaterOpenRatio = c.ratio;
+        p.parameters().coolingValveProportional = c.proportional ? 1.0 : 0.0;
+        p.faults().valves[static_cast<size_t>(Valve::Cooling)] = c.cooling;
+        PlantOutputs o;
+        o.outWord = c.outWord;
+        o.outWordErw = c.outWordErw;
+        o.coolingAnalog = c.coolingAnalog;
+        p.setOutputs(o);
+        p.step(20.0);
+        EXPECT_NEAR(d.coolingWaterDiffBar * c.faktor, p.reading(Quantity::CoolingDiffPressure), 1e-6) << c.name;
+    }
+
+    // The valve closes again: the full value within the sensor's lag.
+    Plant p;
+    PlantOutputs o;
+    o.outWord = out::Pump | out::Cooling1;
+    p.setOutputs(o);
+    p.step(20.0);
+    o.outWord = out::Pump;
+    p.setOutputs(o);
+    p.step(20.0);
+    EXPECT_NEAR(d.coolingWaterDiffBar, p.reading(Quantity::CoolingDiffPressure), 1e-6);
+    p.connectCoolingWater(false);
+    o.outWord = out::Pump | out::Cooling1;
+    p.setOutputs(o);
+    p.step(20.0);
+    EXPECT_DOUBLE_EQ(0.0, p.reading(Quantity::CoolingDiffPressure));
 }
 
 TEST(SimPlant, ConfigTakesGoodLinesAndNamesBadOnes)
@@ -743,6 +956,67 @@ TEST(SimConsoleCommands, TechnicianWordsAndTheZeroShift)
     for (const char *falsch : {"floats on", "water up", "air", "fill -1", "fill lots", "fault zero 16 1",
                                "fault zero 3 x", "fault zero 3", "floats"})
         EXPECT_FALSE(ok(falsch)) << falsch;
+}
+
+// The technician's shut-off valve, the DavOzer faults and the new plant
+// parameters through the console, with the unit's requests carrying the
+// extension word to the plant.
+TEST(SimConsoleCommands, StopcockDavOzerFaultsAndCoolingRatioFromTheConsole)
+{
+    QTemporaryDir dir;
+    Simulator s;
+    SimConsole c(s, dir.path().toStdString());
+    auto ok = [&](const std::string &line) {
+        const std::string a = c.execute(line);
+        return a.size() >= 3 && a.compare(a.size() - 3, 3, "ok\n") == 0;
+    };
+    EXPECT_NE(std::string::npos, c.execute("help").find("stopcock open|closed"));
+    EXPECT_NE(std::string::npos, c.execute("faults").find("davozer"));
+    const std::string params = c.execute("params");
+    for (const char *name : {"stopcock_closed", "davozer_bypass", "cooling_water_open_ratio"})
+        EXPECT_NE(std::string::npos, params.find(name)) << name;
+
+    // One request every 10 ms with the output words, as the unit sends them.
+    auto bus = [&s](double seconds, uint16_t outWord, uint8_t outErw) {
+        const auto f = request(1, 0x10, 0, 0, outWord, outErw);
+        for (int i = 0; i < static_cast<int>(seconds * 100.0); ++i) {
+            s.handleRequest(0, f.data(), f.size());
+            s.step(0.01);
+        }
+    };
+    const double voll = s.plant().parameters().pumpMaxLpm;
+    ASSERT_TRUE(ok("stopcock closed"));
+    EXPECT_EQ(1.0, s.plant().parameters().stopcockClosed);
+    bus(20.0, out::Pump, 0);
+    EXPECT_NEAR(0.0, s.plant().flowLpm(), 0.01);
+    ASSERT_TRUE(ok("stopcock open"));
+    bus(20.0, out::Pump, out::ErwDavOzer);
+    EXPECT_NEAR(0.1 * voll, s.plant().flowLpm(), 0.01) << "the bypass of the energised DavOzer valve";
+    ASSERT_TRUE(ok("fault stuck-closed davozer"));
+    EXPECT_NE(std::string::npos, c.statusLine().find("stuck-closed davozer"));
+    bus(20.0, out::Pump, out::ErwDavOzer);
+    EXPECT_NEAR(voll, s.plant().flowLpm(), 0.01) << "stuck closed: the consumer path stays open";
+    ASSERT_TRUE(ok("clear all"));
+    ASSERT_TRUE(ok("fault stuck-open davozer"));
+    bus(20.0, out::Pump, 0);
+    EXPECT_NEAR(0.1 * voll, s.plant().flowLpm(), 0.01) << "stuck open: bypass without the bit";
+    ASSERT_TRUE(ok("clear stuck-open davozer"));
+    bus(20.0, out::Pump, 0);
+    EXPECT_NEAR(voll, s.plant().flowLpm(), 0.01);
+
+    ASSERT_TRUE(ok("param cooling_water_open_ratio 0.4"));
+    bus(20.0, out::Pump | out::Cooling1, 0);
+    EXPECT_NEAR(0.4 * s.plant().parameters().coolingWaterDiffBar,
+                s.plant().reading(Quantity::CoolingDiffPressure), 1e-6);
+    ASSERT_TRUE(ok("param davozer_bypass 0.2"));
+    ASSERT_TRUE(ok("param stopcock_closed 1"));
+    EXPECT_EQ(1.0, s.plant().parameters().stopcockClosed);
+
+    for (const char *falsch : {"stopcock", "stopcock shut", "stopcock open closed", "fault stuck-open davoser",
+                               "param davozer_bypass 1.5", "param cooling_water_open_ratio -0.1",
+                               "param stopcock_closed 2"})
+        EXPECT_FALSE(ok(falsch)) << falsch;
+    EXPECT_EQ(0.2, s.plant().parameters().davozerBypass) << "a refused value changes nothing";
 }
 
 TEST(SimConsoleCommands, TraceHoldsOutputsAndTemperatures)

@@ -14,6 +14,7 @@
 #include "Application/Tools/LogParaWrite.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/DateiGrenze.h"
 #include "support/UsbStick.h"
 
 #include <QDateTime>
@@ -21,9 +22,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 // Readable QStrings in failure messages.
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -339,14 +337,11 @@ TEST_F(UsbLog, ExportsReportAStickThatDoesNotMountOrTakeTheirBytes)
     }
     // A stick that fills up after 200 bytes.
     QDir().mkpath(stick.Datei(QString()));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit vorher{};
-    getrlimit(RLIMIT_FSIZE, &vorher);
-    rlimit voll = vorher;
-    voll.rlim_cur = 200;
-    setrlimit(RLIMIT_FSIZE, &voll);
-    const bool liste = SpeichereParametersatz();
-    setrlimit(RLIMIT_FSIZE, &vorher);
+    bool liste = true;
+    {
+        DateiGrenze voll(200);
+        liste = SpeichereParametersatz();
+    }
     EXPECT_FALSE(liste);
     EXPECT_EQ(stick.Lies("LogPara.txt").size(), 200);
     EXPECT_TRUE(stick.Frei());

@@ -72,7 +72,7 @@ TEST_F(LeistungTest, PowerValueIsZeroWithAnUnusableSensorAndShownAsItsMagnitude)
     setze(FILTER_FLOW, 0);
     ASSERT_TRUE(konf(KONF_RUECKLAUF));
     const auto setzeKanaele = [](T_INTEGER16 vorlauf, T_INTEGER16 ruecklauf) {
-        stIoDatenZoneIn[0].f32IstwertMB = (vorlauf + 0.5f) / 4095.0f;
+        stIoDatenZoneIn[0].f32IstwertMB = vorlauf / 4096.0f; // exactly VORLAUF controller units
         stIoDatenZoneIn[2].u16StatusMB = 0;
         RuecklaufBitWert = ruecklauf;
     };

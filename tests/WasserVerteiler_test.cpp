@@ -63,7 +63,7 @@ void LeereBilder()
 
 void Fuellstand(int board, int n)
 {
-    std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock(board));
+    std::lock_guard<platform::PiMutex> lock(WV_EEPROM_StackLock(board));
     (board == 0 ? i16SchreibAdresseWV1 : i16SchreibAdresseWV2) = T_INTEGER16(n);
 }
 

@@ -3,18 +3,26 @@
 
 #include "Application/Anzeigen/AnzeigeAlarmLog.h"
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
+#include "Application/Anzeigen/AnzeigeErsatzTeile.h"
 #include "Application/Anzeigen/AnzeigeExpert.h"
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeGraph2.h"
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeImportExport.h"
+#include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Anzeigen/AnzeigeInfoIO.h"
+#include "Application/Anzeigen/AnzeigeKontakt.h"
+#include "Application/Anzeigen/AnzeigeLogbuch.h"
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeOptimierung.h"
-#include "Application/Anzeigen/AnzeigePlatzhalter.h"
 #include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/Anzeigen/AnzeigeProzessWerte.h"
+#include "Application/Anzeigen/AnzeigeReset.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
+#include "Application/Anzeigen/AnzeigeWVService.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
+#include "Application/Anzeigen/AnzeigeWerkzeug.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -126,19 +134,6 @@ TEST_F(Fabrik, ExtraInformationReachesDiagnosisAndEnlargedTrend)
     EXPECT_TRUE(GraphZoomWindow->isTemperaturGraph);
     MenuWorker->CreateWindowNewMenu(ANZEIGE_GRAPH_2, LastWindow, 0);
     EXPECT_FALSE(GraphZoomWindow->isTemperaturGraph);
-    Aufraeumen();
-}
-
-TEST_F(Fabrik, StandInBackKeyReturnsAlongTheHistory)
-{
-    AktMenu = GetNewMenu(&MenuInfo, 8); // the contact screen, opened from the service information
-    ASSERT_EQ(AktMenu, &MenuKontakt);
-    MenuWorker->CreateWindowNewMenu(AktMenu->MenuAnzeigeTyp, aufrufer, 0);
-    auto *kontakt = dynamic_cast<AnzeigeVorschau *>(LastWindow);
-    ASSERT_TRUE(kontakt && kontakt->ButtonZurueck);
-    kontakt->ButtonZurueck->click();
-    EXPECT_EQ(AktMenu, &MenuInfo);
-    EXPECT_NE(dynamic_cast<AnzeigeInfo *>(LastWindow), nullptr);
     Aufraeumen();
 }
 

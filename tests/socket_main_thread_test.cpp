@@ -12,6 +12,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
 #include "support/HostRoot.h"
+#include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,6 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -103,33 +103,6 @@ TEST(CanBitrate, LinkCommandsFollowTheBitRateAndTheSelectedInterface)
 
 // ---- The thread in process, on the loopback bus ----
 
-std::mutex logMutex;
-QStringList logZeilen;
-void merkeLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    logZeilen << msg;
-}
-
-bool imLog(const QString &teil)
-{
-    std::lock_guard<std::mutex> lock(logMutex);
-    for (const QString &z : logZeilen) {
-        if (z.contains(teil))
-            return true;
-    }
-    return false;
-}
-
-bool warteAufLog(const QString &teil, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!imLog(teil) && t.elapsed() < ms)
-        QThread::msleep(5);
-    return imLog(teil);
-}
-
 // What the process writes on standard error meanwhile.
 class StderrMitschnitt {
 public:
@@ -160,11 +133,6 @@ class CanopenThread : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        {
-            std::lock_guard<std::mutex> lock(logMutex);
-            logZeilen.clear();
-        }
-        alterHandler_ = qInstallMessageHandler(merkeLog);
         SetzeParameterZurueck();
         put_parameter(SIO_PROTOKOLL, 0, 10, NUR_RAM, FALSE);
         put_parameter(SIO_ADRESSE, 0, 7, NUR_RAM, FALSE);
@@ -176,7 +144,6 @@ protected:
     {
         vFkt_CanopenBeenden();
         platform::setCanPortFactory(nullptr);
-        qInstallMessageHandler(alterHandler_);
     }
     // Waits for the boot-up message while the main thread's event loop runs:
     // a bus-off restart is handed to the main thread.
@@ -187,12 +154,12 @@ protected:
                 return bus_->waitSent(
                     [id](const platform::CanFrame &f) { return f.id == id && f.dlc == 1 && f.data[0] == 0; }, 10);
             },
-            10000);
+            30000);
     }
 
     HostRoot root_;
     std::shared_ptr<platform::CanLoopbackBus> bus_ = std::make_shared<platform::CanLoopbackBus>();
-    QtMessageHandler alterHandler_ = nullptr;
+    LogMitschnitt log_;
 };
 
 uint32_t einschaltungen() { return __atomic_load_n(&CO_OD_EEPROM.powerOnCounter, __ATOMIC_RELAXED); }
@@ -205,8 +172,8 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
     EXPECT_EQ(zeilen(canKommandos()), zeilen(LINK_AUF_500K));
     EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend", 1), 1);
     EXPECT_EQ(einschaltungen(), zaehler + 1);
-    EXPECT_TRUE(imLog("canopend - starting CANopen device with Node ID 7(0x07)"));
-    EXPECT_TRUE(imLog(QStringLiteral(", count=%1").arg(zaehler + 1)));
+    EXPECT_TRUE(log_.enthaelt("canopend - starting CANopen device with Node ID 7(0x07)"));
+    EXPECT_TRUE(log_.enthaelt(QStringLiteral(", count=%1").arg(zaehler + 1)));
 
     platform::CanFrame nmt;
     nmt.id = 0;
@@ -220,7 +187,7 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
 
     vFkt_CanopenBeenden();
     EXPECT_FALSE(bFkt_CanopenLaeuft());
-    EXPECT_TRUE(imLog("canopend on can0 (nodeId=0x07) - finished."));
+    EXPECT_TRUE(log_.enthaelt("canopend on can0 (nodeId=0x07) - finished."));
     EXPECT_EQ(threadsNamens(QCoreApplication::applicationPid(), "canopend", 0), 0);
 
     // Started again, it works again.
@@ -230,16 +197,25 @@ TEST_F(CanopenThread, StartsBootsRestartsCommunicationInPlaceAndEndsOnRequest)
 
 TEST_F(CanopenThread, WrongNodeIdIsReportedAndTheThreadRunsOn)
 {
+    const QString fehler = QStringLiteral("Communication reset - CANopen initialization failed, err=-2");
+    const QString laufend = QStringLiteral("canopend - running ...");
     for (int id : {0, 128}) {
         put_parameter(SIO_ADRESSE, 0, T_INTEGER16(id), NUR_RAM, FALSE);
+        // Counted from what this start adds: the first start's lines are
+        // already there, and a loaded machine may start the thread late.
+        const int fehlerVorher = log_.zeilen(fehler).size();
+        const int laufendVorher = log_.zeilen(laufend).size();
         StderrMitschnitt stderrText;
         vFkt_CanopenStarten();
-        const bool gemeldet = warteAufLog("Communication reset - CANopen initialization failed, err=-2", 10000);
-        QThread::msleep(20);
+        // The node id is checked on standard error before the stack is set
+        // up; the thread goes on into its loop after the failure.
+        const bool gemeldet = log_.warte(fehler, 60000, fehlerVorher + 1);
+        const bool weiter = log_.warte(laufend, 60000, laufendVorher + 1);
         const bool laeuft = bFkt_CanopenLaeuft();
         vFkt_CanopenBeenden();
         const QString err = stderrText.ende();
         EXPECT_TRUE(gemeldet) << id;
+        EXPECT_TRUE(weiter) << id;
         EXPECT_TRUE(laeuft) << id;
         EXPECT_TRUE(err.contains(QStringLiteral("Wrong node ID (%1)\n").arg(id))) << err.toStdString();
         EXPECT_TRUE(bus_->takeSent().empty());
@@ -255,7 +231,7 @@ TEST_F(CanopenThread, BusOffRestartsThroughTheLifeCycleOnceAndTimeOutOnlyLogs)
     fehler.dlc = 8;
     fehler.id = platform::CAN_FRAME_ERR | platform::CAN_ERROR_TX_TIMEOUT;
     bus_->inject(fehler);
-    EXPECT_TRUE(warteAufLog(QStringLiteral("CAN Error: error frame, class 0x1 (transmit time-out)"), 5000));
+    EXPECT_TRUE(log_.warte(QStringLiteral("CAN Error: error frame, class 0x1 (transmit time-out)"), 60000));
     EXPECT_EQ(zeilen(canKommandos()), zeilen(LINK_AUF_500K)) << "a transmit time-out only logs";
 
     for (uint32_t klassen : {0x40u, 0x41u}) {

@@ -1,13 +1,13 @@
 // CAN ports: the build's interface (host SLCAN adapter or SocketCAN), or
 // the factory a test installed; and the in-process loopback bus.
 #include "platform/Can.h"
+#include "platform/RealTime.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 
 namespace platform {
 
@@ -33,13 +33,6 @@ bool passesFilters(const CanFrame &frame, const std::vector<CanFilter> &filters,
             return true;
     }
     return false;
-}
-
-int64_t monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 } // namespace
 
@@ -68,14 +61,14 @@ public:
     explicit CanLoopbackPort(std::shared_ptr<CanLoopbackBus> bus)
         : bus_(std::move(bus)), fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
     {
-        std::lock_guard<std::mutex> lock(bus_->mutex_);
+        std::lock_guard<PiMutex> lock(bus_->mutex_);
         bus_->port_ = this;
         signalLocked();
     }
     ~CanLoopbackPort() override
     {
         {
-            std::lock_guard<std::mutex> lock(bus_->mutex_);
+            std::lock_guard<PiMutex> lock(bus_->mutex_);
             if (bus_->port_ == this)
                 bus_->port_ = nullptr;
         }
@@ -87,7 +80,7 @@ public:
 
     bool setFilters(const std::vector<CanFilter> &filters) override
     {
-        std::lock_guard<std::mutex> lock(bus_->mutex_);
+        std::lock_guard<PiMutex> lock(bus_->mutex_);
         filters_ = filters;
         filtered_ = true;
         return true;
@@ -95,14 +88,14 @@ public:
 
     bool setErrorFilter(uint32_t classes) override
     {
-        std::lock_guard<std::mutex> lock(bus_->mutex_);
+        std::lock_guard<PiMutex> lock(bus_->mutex_);
         errorClasses_ = classes;
         return true;
     }
 
     int receive(CanFrame &frame) override
     {
-        std::lock_guard<std::mutex> lock(bus_->mutex_);
+        std::lock_guard<PiMutex> lock(bus_->mutex_);
         while (!bus_->toUnit_.empty()) {
             const CanFrame f = bus_->toUnit_.front();
             bus_->toUnit_.pop_front();
@@ -120,7 +113,7 @@ public:
     int send(const CanFrame &frame) override
     {
         {
-            std::lock_guard<std::mutex> lock(bus_->mutex_);
+            std::lock_guard<PiMutex> lock(bus_->mutex_);
             if (bus_->busy_)
                 return 0;
             bus_->sent_.push_back({frame, monotonicNs()});
@@ -164,7 +157,7 @@ std::unique_ptr<CanPort> CanLoopbackBus::open()
 
 void CanLoopbackBus::inject(const CanFrame &frame)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<PiMutex> lock(mutex_);
     toUnit_.push_back(frame);
     if (port_)
         port_->signalLocked();
@@ -172,7 +165,7 @@ void CanLoopbackBus::inject(const CanFrame &frame)
 
 std::vector<CanLoopbackBus::SentFrame> CanLoopbackBus::takeSent()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<PiMutex> lock(mutex_);
     std::vector<SentFrame> out(sent_.begin(), sent_.end());
     sent_.clear();
     return out;
@@ -180,7 +173,7 @@ std::vector<CanLoopbackBus::SentFrame> CanLoopbackBus::takeSent()
 
 bool CanLoopbackBus::waitSent(const std::function<bool(const CanFrame &)> &pred, int timeoutMs, CanFrame *found)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<PiMutex> lock(mutex_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         while (!sent_.empty()) {
@@ -199,7 +192,7 @@ bool CanLoopbackBus::waitSent(const std::function<bool(const CanFrame &)> &pred,
 
 void CanLoopbackBus::setBusy(bool busy)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<PiMutex> lock(mutex_);
     busy_ = busy;
 }
 

@@ -20,16 +20,22 @@ namespace {
 
 QMutex responderMutex;
 CommandResponder responder;
+CommandInputObserver inputObserver;
 
-CommandResult runProcess(const QString &program, const QStringList &args, int timeoutMs)
+CommandResult runProcess(const QString &program, const QStringList &args, int timeoutMs,
+                         const QByteArray *standardInput = nullptr)
 {
     CommandResult r;
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, args, QIODevice::ReadOnly);
+    p.start(program, args, standardInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     if (!p.waitForStarted(timeoutMs > 0 ? timeoutMs : 1000))
         return r;
     r.started = true;
+    if (standardInput) {
+        p.write(*standardInput);
+        p.closeWriteChannel();
+    }
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished(1000);
@@ -108,6 +114,45 @@ void setCommandResponder(CommandResponder r)
 {
     QMutexLocker lock(&responderMutex);
     responder = std::move(r);
+}
+
+void setCommandInputObserver(CommandInputObserver o)
+{
+    QMutexLocker lock(&responderMutex);
+    inputObserver = std::move(o);
+}
+
+CommandResult runCommand(const QString &program, const QStringList &args, int timeoutMs,
+                         const QByteArray &standardInput)
+{
+#ifdef ZRP2_HOST
+    // Nothing that reads an input of its own is run on the host: it is
+    // recorded (without the input) and answered like any recorded command.
+    (void)timeoutMs;
+    CommandInputObserver observer;
+    CommandResponder answer;
+    {
+        QMutexLocker lock(&responderMutex);
+        observer = inputObserver;
+        answer = responder;
+    }
+    if (observer)
+        observer(program, args, standardInput);
+    const QString note = QStringLiteral("standard input of %1 bytes not recorded").arg(standardInput.size());
+    if (answer) {
+        if (auto r = answer(program, args)) {
+            record(program, args, QStringLiteral("answered by stand-in; ") + note);
+            return *r;
+        }
+    }
+    record(program, args, QStringLiteral("recorded only; ") + note);
+    CommandResult r;
+    r.started = true;
+    r.exitCode = 0;
+    return r;
+#else
+    return runProcess(program, args, timeoutMs, &standardInput);
+#endif
 }
 
 CommandResult runCommand(const QString &program, const QStringList &args, int timeoutMs)

@@ -31,7 +31,7 @@ constexpr size_t MAX_PENDING = 8192;
 
 // The adapter and its pseudo-terminal, once per process.
 struct HostCan {
-    std::mutex mutex;
+    PiMutex mutex; // the CANopen thread may run at real-time priority
     SlcanAdapter adapter;
     int master = -1;
     int slave = -1; // held open, so that the master never hangs up between peers
@@ -140,7 +140,7 @@ public:
     int send(const CanFrame &frame) override
     {
         HostCan &can = hostCan();
-        std::lock_guard<std::mutex> lock(can.mutex);
+        std::lock_guard<PiMutex> lock(can.mutex);
         const std::string line = can.adapter.toPeer(frame);
         if (!line.empty() && can.pending.size() + line.size() <= MAX_PENDING)
             can.pending += line;
@@ -165,7 +165,7 @@ private:
     void readPeer()
     {
         HostCan &can = hostCan();
-        std::lock_guard<std::mutex> lock(can.mutex);
+        std::lock_guard<PiMutex> lock(can.mutex);
         uint8_t buf[512];
         std::string answer;
         std::vector<CanFrame> frames;
@@ -207,7 +207,7 @@ unsigned canInterfaceIndex(const char *name)
         return 0;
     }
     HostCan &can = hostCan();
-    std::lock_guard<std::mutex> lock(can.mutex);
+    std::lock_guard<PiMutex> lock(can.mutex);
     return can.create() ? CAN0_INDEX : 0;
 }
 
@@ -218,7 +218,7 @@ std::unique_ptr<CanPort> openInterfacePort(unsigned ifIndex)
         return nullptr;
     }
     HostCan &can = hostCan();
-    std::lock_guard<std::mutex> lock(can.mutex);
+    std::lock_guard<PiMutex> lock(can.mutex);
     if (!can.create())
         return nullptr;
     return std::make_unique<HostCanPort>();
@@ -230,7 +230,7 @@ void hostCanFollowCommand(const QString &program, const QStringList &args)
     HostCan &can = hostCan();
     if (name == QLatin1String("systemctl") && args.size() == 2 && args[0] == QLatin1String("stop")
         && args[1] == QLatin1String("can0.service")) {
-        std::lock_guard<std::mutex> lock(can.mutex);
+        std::lock_guard<PiMutex> lock(can.mutex);
         can.adapter.setLinkUp(false);
         return;
     }
@@ -238,7 +238,7 @@ void hostCanFollowCommand(const QString &program, const QStringList &args)
         || args[1] != QLatin1String("set") || args[2] != QLatin1String("can0"))
         return;
     if (args.size() == 4 && args[3] == QLatin1String("down")) {
-        std::lock_guard<std::mutex> lock(can.mutex);
+        std::lock_guard<PiMutex> lock(can.mutex);
         can.adapter.setLinkUp(false);
         return;
     }
@@ -247,7 +247,7 @@ void hostCanFollowCommand(const QString &program, const QStringList &args)
         bool ok = false;
         const uint rate = args[7].toUInt(&ok);
         if (ok) {
-            std::lock_guard<std::mutex> lock(can.mutex);
+            std::lock_guard<PiMutex> lock(can.mutex);
             can.adapter.setLink(true, rate);
         }
     }

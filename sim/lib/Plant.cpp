@@ -62,6 +62,10 @@ const std::vector<PlantParameterInfo> kTable = {
     P_ROW("air_lag_s", airLagS, 0.1, 600, "vessel pressure follows the air supply with this time constant, s"),
     P_ROW("cooling_water_connected", coolingWaterConnected, 0, 1, "1: cooling water connected"),
     P_ROW("air_connected", airConnected, 0, 1, "1: compressed air connected to the emptying valve"),
+    P_ROW("stopcock_closed", stopcockClosed, 0, 1, "1: shut-off valve of the short-circuit hose closed"),
+    P_ROW("davozer_bypass", davozerBypass, 0, 1, "DavOzer valve energised: bypass flow, fraction of the open flow"),
+    P_ROW("cooling_water_open_ratio", coolingWaterOpenRatio, 0, 1,
+          "cooling-water differential pressure with the cooling valve open, fraction of the closed"),
 };
 #undef P_ROW
 
@@ -83,6 +87,8 @@ bool setPlantParameter(PlantParameters &p, const std::string &key, double value,
     bool known = false;
     if (setFromTable(kTable, p, key, value, error, &known))
         return true;
+    if (!known && setFromTable(heatPathParameterTable(), p.heatPath, key, value, error, &known))
+        return true;
     if (!known && error)
         *error = "unknown parameter " + key;
     return false;
@@ -93,6 +99,12 @@ bool getPlantParameter(const PlantParameters &p, const std::string &key, double 
     for (const auto &row : kTable) {
         if (key == row.key) {
             *value = p.*row.field;
+            return true;
+        }
+    }
+    for (const auto &row : heatPathParameterTable()) {
+        if (key == row.key) {
+            *value = p.heatPath.*row.field;
             return true;
         }
     }
@@ -158,6 +170,7 @@ Plant::Plant(const PlantParameters &p)
     pressure_ = returnPressure_ = start;
     if (p.coolingWaterConnected < 0.5)
         tCoolOut_ = p.ambientC;
+    heatPath_.reset(tWater_);
     snapSensors();
 }
 
@@ -175,7 +188,7 @@ void Plant::snapSensors()
     set(Q::CoolingInTemp, coolingWaterOn() ? p_.coolingWaterC : p_.ambientC);
     set(Q::CoolingOutTemp, tCoolOut_);
     set(Q::MotorTemp, tMotor_);
-    set(Q::CoolingDiffPressure, coolingWaterOn() ? p_.coolingWaterDiffBar : 0.0);
+    set(Q::CoolingDiffPressure, coolingDiffBar(0.0));
     set(Q::FillPressure, fillLineBar());
     readings_ = sensors_;
 }
@@ -186,6 +199,7 @@ void Plant::setTemperatures(double waterC, double mouldC)
     tMould_ = mouldC;
     for (auto &t : circuitTemp_)
         t = mouldC;
+    heatPath_.reset(waterC);
     snapSensors();
 }
 
@@ -257,6 +271,12 @@ void Plant::subStep(double h)
         sumOpen += std::clamp(o.circuitValve[k] / 1000.0, 0.0, 1.0);
     if (p_.distributorFlow >= 0.5)
         openness = std::clamp(sumOpen / 16.0, 0.02, 1.0);
+    // The DavOzer valve leaves only its bypass open (the flow scales with
+    // the square root of the openness); the closed shut-off valve nothing.
+    if (valveOpen(Valve::DavOzer, o.outWordErw & out::ErwDavOzer))
+        openness *= p_.davozerBypass * p_.davozerBypass;
+    if (p_.stopcockClosed >= 0.5)
+        openness = 0.0;
 
     double flowTarget = p_.pumpMaxLpm * speed_ * std::sqrt(openness);
     if (faults_.wrongRotation)
@@ -331,7 +351,8 @@ void Plant::subStep(double h)
     const double pumpHeat = p_.pumpKw * 1000.0 * speed_;
     const double loss = p_.lossWk * (tWater_ - p_.ambientC);
     const double waterMass = p_.waterVolumeL + tank_;
-    tWater_ += h * (heat + pumpHeat + circuitHeat_ - cool - toMould - loss) / (waterMass * kWaterHeat);
+    const double heated = heatPath_.toWater(p_.heatPath, heat, tWater_, h);
+    tWater_ += h * (heated + pumpHeat + circuitHeat_ - cool - toMould - loss) / (waterMass * kWaterHeat);
     if (inL > 0.0)
         tWater_ += inL * (p_.fillWaterC - tWater_) / (waterMass + inL);
     tMould_ += h * (toMould - p_.mouldLossWk * (tMould_ - p_.ambientC)) / (p_.mouldMassKg * kSteelHeat);
@@ -373,8 +394,9 @@ void Plant::subStep(double h)
         double &v = sensors_[static_cast<size_t>(q)];
         v += (target - v) * factor;
     };
-    follow(Quantity::WaterTemp, tWater_, s);
-    follow(Quantity::FlowLineTemp, tWater_ - (mdot > 1e-4 ? 0.002 * loss / (mdot * kWaterHeat) : 0.0), s);
+    const double inWell = heatPath_.atSensor(p_.heatPath, tWater_, flow_, h);
+    follow(Quantity::WaterTemp, inWell, s);
+    follow(Quantity::FlowLineTemp, inWell - (mdot > 1e-4 ? 0.002 * loss / (mdot * kWaterHeat) : 0.0), s);
     follow(Quantity::ReturnTemp, tReturn_, s);
     follow(Quantity::MouldTemp, tMould_, s);
     follow(Quantity::Flow, flow_, 1.0);
@@ -383,7 +405,7 @@ void Plant::subStep(double h)
     follow(Quantity::CoolingInTemp, coolingWaterOn() ? p_.coolingWaterC : p_.ambientC, s);
     follow(Quantity::CoolingOutTemp, tCoolOut_, s);
     follow(Quantity::MotorTemp, tMotor_, s);
-    follow(Quantity::CoolingDiffPressure, coolingWaterOn() ? p_.coolingWaterDiffBar : 0.0, 1.0);
+    follow(Quantity::CoolingDiffPressure, coolingDiffBar(openCool), 1.0);
     follow(Quantity::FillPressure, fillLineBar(), 1.0);
 }
 
@@ -419,6 +441,13 @@ double Plant::vesselBar() const
         return 0.0;
     const double vapour = tWater_ > 100.0 ? 1.013 * (std::exp(0.0446 * (tWater_ - 100.0)) - 1.0) : 0.0;
     return cushionBar() + vapour;
+}
+
+double Plant::coolingDiffBar(double open) const
+{
+    if (!coolingWaterOn())
+        return 0.0;
+    return p_.coolingWaterDiffBar * (1.0 - (1.0 - p_.coolingWaterOpenRatio) * std::clamp(open, 0.0, 1.0));
 }
 
 double Plant::fillLineBar() const

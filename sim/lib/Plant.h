@@ -12,8 +12,13 @@
 //
 // Parameters come from a plain text file of "key = value" lines ('#' starts
 // a comment); every key has a default that describes a 9 kW water unit.
+// Between the heater and the flow-line sensors lies the heat path
+// (HeatPath.h): the heater element's own heat, the flow line's transport
+// delay and the thermowell; `lumped_plant = 1` leaves it out.
 //
 // Thread: not thread-safe; one owner (the unit-sim loop or a test) calls it.
+
+#include "HeatPath.h"
 
 #include <array>
 #include <cstdio>
@@ -76,6 +81,18 @@ struct PlantParameters {
     double coolingWaterConnected = 1.0; // 0: no cooling water (no differential pressure, no cooling,
                                         // and the filling line, fed from it, without pressure)
     double airConnected = 0.0;       // 1: compressed air at the emptying valve
+
+    // Pump circuit and cooling water as the filled unit's checks see them:
+    // the shut-off valve of the short-circuit hose (set by the technician),
+    // the DavOzer valve (extension output 0x04, energised: consumer path
+    // closed, the water runs through the unit's bypass), and the cooling
+    // water's differential pressure, which falls as the cooling valve opens.
+    double stopcockClosed = 0.0;     // 1: the shut-off valve is closed: no flow, full pump head
+    double davozerBypass = 0.1;      // flow through the bypass, fraction of the open flow
+    double coolingWaterOpenRatio = 0.7; // differential pressure with the cooling valve open, fraction
+
+    // Heater element, flow line and thermowell between heater and sensors.
+    HeatPathParameters heatPath;
 };
 
 // One row of a parameter table (for the config file and the console).
@@ -89,6 +106,10 @@ struct ParameterInfo {
 };
 using PlantParameterInfo = ParameterInfo<PlantParameters>;
 const std::vector<PlantParameterInfo> &plantParameterTable();
+// The keys of PlantParameters::heatPath (set and read by the plant
+// functions below as well).
+using HeatPathParameterInfo = ParameterInfo<HeatPathParameters>;
+const std::vector<HeatPathParameterInfo> &heatPathParameterTable();
 
 // Sets the row KEY of TABLE in TARGET when VALUE lies in its range. KNOWN
 // tells whether the table has the key; ERROR gets the reason of a refusal.
@@ -152,9 +173,13 @@ constexpr uint16_t SystemClosure = 0x0100;
 constexpr uint16_t LimiterReset = 0x1000;
 constexpr uint16_t Emptying = 0x2000;
 constexpr uint8_t ErwCooling2 = 0x01;
+constexpr uint8_t ErwDavOzer = 0x04;
 } // namespace out
 
-enum class Valve { Cooling, Cooling2, Filling, Emptying, WaterChange, SystemClosure };
+// Stuck open means stuck in the energised position: for the system closure
+// vented, for the DavOzer valve the bypass open (consumer path closed).
+enum class Valve { Cooling, Cooling2, Filling, Emptying, WaterChange, SystemClosure, DavOzer };
+constexpr int kValveCount = static_cast<int>(Valve::DavOzer) + 1;
 enum class Stuck { No, Open, Closed };
 
 // Plant-side faults (board-side faults live in the Simulator).
@@ -165,12 +190,12 @@ struct PlantFaults {
     bool limiterForced = false;   // limiter reads tripped and blocks the heaters
     bool phaseMissing = false;    // heaters lose a third of their power
     bool wrongRotation = false;   // pump delivers a fifth of its flow
-    std::array<Stuck, 6> valves{};
+    std::array<Stuck, kValveCount> valves{};
 };
 
 // Quantities the plant exposes as sensor readings (lagged, with noise).
 enum class Quantity {
-    WaterTemp,        // heater outlet, the unit's internal control sensor
+    WaterTemp,        // the unit's internal control sensor, in the flow line after the heater
     FlowLineTemp,     // to the mould
     ReturnTemp,       // from the mould
     MouldTemp,        // mould surface (film / external sensor)
@@ -206,6 +231,7 @@ public:
     double reading(Quantity q) const { return readings_[static_cast<size_t>(q)]; }
     // True state, without lag and noise.
     double waterTemp() const { return tWater_; }
+    double elementTemp() const { return heatPath_.elementTemp(); }
     double mouldTemp() const { return tMould_; }
     double flowLpm() const { return flow_; }
     double pressureBar() const { return pressure_; }
@@ -251,6 +277,9 @@ public:
     // compressed air (the parameters cooling_water_connected, air_connected).
     void connectCoolingWater(bool on) { p_.coolingWaterConnected = on ? 1.0 : 0.0; }
     void connectCompressedAir(bool on) { p_.airConnected = on ? 1.0 : 0.0; }
+    // The technician closes or opens the shut-off valve of the short-circuit
+    // hose (the parameter stopcock_closed).
+    void closeStopcock(bool closed) { p_.stopcockClosed = closed ? 1.0 : 0.0; }
 
 private:
     void subStep(double h);
@@ -263,6 +292,8 @@ private:
     double gasVolumeL() const;
     double vesselBar() const;
     bool coolingWaterOn() const { return p_.coolingWaterConnected >= 0.5; }
+    // Cooling-water differential pressure at cooling valve opening OPEN (0..1).
+    double coolingDiffBar(double open) const;
 
     PlantParameters p_;
     PlantFaults faults_;
@@ -297,6 +328,8 @@ private:
         bool flowingIn = false; // the filling valve lets water in now
     };
     WaterSide water_;
+
+    HeatPath heatPath_;
 };
 
 } // namespace sim

@@ -72,6 +72,7 @@ const char kHelp[] =
     "fill LITRES             pour water into the tank\n"
     "water on|off            cooling water connected\n"
     "air on|off              compressed air connected\n"
+    "stopcock open|closed    shut-off valve of the short-circuit hose\n"
     "valves                  distributor valve values and test bits\n"
     "eeprom B [N V]          board B's (1, 2) EEPROM words, or preset one\n"
     "wvlog B                 EEPROM writes board B received, in order\n"
@@ -87,6 +88,7 @@ const char kFaultHelp[] =
     "silent CARD                  card 0, 4, 8 or 9 stops answering\n"
     "board-error CARD             card 0, 4, 8 or 9 reports its error bit\n"
     "stuck-open V | stuck-closed V  V: cooling cooling2 filling emptying water-change closure\n"
+    "                             davozer (stuck open: bypass open, consumer path closed)\n"
     "low-level motor motor2 limiter phase rotation latch hybrid-hot\n"
     "zero CH VALUE                channel 0..15 reads VALUE more (degC, l/min, bar, %)\n";
 
@@ -216,6 +218,8 @@ std::string SimConsole::execute(const std::string &line)
         std::ostringstream os;
         for (const auto &row : plantParameterTable())
             os << row.key << " = " << sim_.plant().parameters().*row.field << "  # " << row.meaning << "\n";
+        for (const auto &row : heatPathParameterTable())
+            os << row.key << " = " << sim_.plant().parameters().heatPath.*row.field << "  # " << row.meaning << "\n";
         for (const auto &row : boardSettingTable())
             os << row.key << " = " << sim_.settings().*row.field << "  # " << row.meaning << "\n";
         return ok(os.str());
@@ -247,6 +251,12 @@ std::string SimConsole::execute(const std::string &line)
             sim_.plant().connectCoolingWater(on);
         else
             sim_.plant().connectCompressedAir(on);
+        return ok();
+    }
+    if (cmd == "stopcock") {
+        if (w.size() != 2 || (w[1] != "open" && w[1] != "closed"))
+            return fail("stopcock open|closed");
+        sim_.plant().closeStopcock(w[1] == "closed");
         return ok();
     }
     if (cmd == "fill" && w.size() == 2) {

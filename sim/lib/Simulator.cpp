@@ -58,7 +58,8 @@ const FaultName kFaultNames[] = {
     {Fault::ZeroShift, "zero", true},
 };
 
-const char *const kValveNames[] = {"cooling", "cooling2", "filling", "emptying", "water-change", "closure"};
+const char *const kValveNames[kValveCount] = {"cooling",      "cooling2", "filling", "emptying",
+                                              "water-change", "closure",  "davozer"};
 
 constexpr int kBoardChannels = 16;
 constexpr int kWvChannels = 38;
@@ -174,7 +175,7 @@ bool faultFromName(const std::string &name, Fault *fault, bool *hasArg)
 
 int valveFromName(const std::string &name)
 {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kValveCount; ++i)
         if (name == kValveNames[i])
             return i;
     return -1;
@@ -778,7 +779,7 @@ bool Simulator::injectFault(Fault f, int arg, bool active)
         break;
     case Fault::ValveStuckOpen:
     case Fault::ValveStuckClosed:
-        if (arg < 0 || arg > static_cast<int>(Valve::SystemClosure))
+        if (arg < 0 || arg >= kValveCount)
             return false;
         break;
     case Fault::ZeroShift:

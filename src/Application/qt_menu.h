@@ -56,9 +56,9 @@ public:
 // bar clears it before it opens the start page.
 extern QDialog *LastWindow;
 
-// The screen of each type made last. Set when the screen is made, not
-// cleared when it is deleted: only the screen's own children use them while
-// it exists.
+// The screen of each type made last. Set when the screen is made; not
+// cleared when it is deleted (only the screen's own children use them while
+// it exists), except logwindow, which its screen clears when it goes.
 extern AnzeigeMenuListe *AnzMListe;
 extern AnzeigeGrundbild *GrundForm;
 extern AnzeigeInfo *infowindow;

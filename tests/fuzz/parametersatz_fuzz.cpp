@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The parameter layer's CANopen mirror; no CANopen here.
+void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray datei(reinterpret_cast<const char *>(data), int(size));

@@ -4,6 +4,9 @@
 // screen factory and a main-window stand-in of 800x480. Screenshots of
 // screens go to <build>/screenshots for review.
 
+#include "Application/Menu.h"
+#include "Application/qt_menu.h"
+#include "global.h"
 #include "support/HostRoot.h"
 
 #include <QString>
@@ -20,6 +23,23 @@ public:
     static void Aufraeumen();
     // The provisioning file with the service code "123.45".
     void Zugang() const;
+
+    // Opens MENU's screen through the screen factory and places it in the
+    // main-window stand-in at (0, 100).
+    // Null when the factory made another class.
+    template <class T>
+    T *Zeige(const sMenu &menu)
+    {
+        AktMenu = &menu;
+        MenuWorker->CreateWindowNewMenu(menu.MenuAnzeigeTyp, &fenster, 0);
+        auto *s = dynamic_cast<T *>(LastWindow);
+        if (s) {
+            s->setParent(&fenster);
+            s->move(0, 100);
+            s->show();
+        }
+        return s;
+    }
 
     HostRoot root;
     QWidget fenster;

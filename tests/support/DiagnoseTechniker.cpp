@@ -1,6 +1,8 @@
 #include "support/DiagnoseTechniker.h"
 
 #include "Application/PC/EaStack.h"
+#include "BusFrame.h"
+#include "Application/PC/LogBuch.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
@@ -8,6 +10,8 @@
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -90,6 +94,10 @@ void DiagnoseTaktUhr::Vorruecken(int ms)
 
 // ---- The technician ----
 
+namespace {
+constexpr size_t FRAMES_MAX = 20000;
+} // namespace
+
 DiagnoseTechniker::DiagnoseTechniker(UnitHarness &harness) : h(harness) {}
 
 AnzeigeDiagnose *DiagnoseTechniker::Oeffne(int modus, QWidget *fenster, const sMenu *von)
@@ -127,11 +135,16 @@ void DiagnoseTechniker::Standard()
     Bei(T846_D107_KugelVerschiebenUndBestaetigung, Weiter, [&s] { s.liftFloats(true); }, 2.0);
     Bei(T850_D111_SchwimmerschalterArbeitetKorrekt, Weiter, [&s] { s.liftFloats(false); }, 2.0);
     Bei(T865_D220_KurzschlussschlauchUndVentilAuf, Weiter, [&s] {
-        // The short-circuit hose joins supply and return: a litre of circuit.
+        // The short-circuit hose joins supply and return: a litre of
+        // circuit, and no mould (the film sensor, hung into the water by
+        // the hose, reads what a mould of a kilogram would).
         s.plant().parameters().circuitVolumeL = 1.0;
+        s.plant().parameters().mouldMassKg = 1.0;
     });
     Bei(T866_D221_KuehlWasserAnschliessenUndFreigeben, Weiter, [&s] { s.plant().connectCoolingWater(true); }, 2.0);
     Bei(T876_D229_SchliessenSieDruckluftAn, Weiter, [&s] { s.plant().connectCompressedAir(true); }, 2.0);
+    Bei(T915_D413_SchliessenAbSperrHahnAmKurzschussSchlauch, Weiter, [&s] { s.plant().closeStopcock(true); }, 5.0);
+    Bei(T922_D420_OeffnenAbsperrhahnAmKurzschussSchlauch, Weiter, [&s] { s.plant().closeStopcock(false); }, 5.0);
     Bei(T878_D300_FuellenSieManuell, Weiter, [this, &s] {
         // The litres the message names: the minimum volume first, then the
         // maximum volume.
@@ -142,6 +155,10 @@ void DiagnoseTechniker::Standard()
 
 void DiagnoseTechniker::Schritt()
 {
+    // An hour of unit time sends some 700,000 frames: the harness keeps
+    // only the last minutes' worth (tests look at the frames of a second).
+    if (h.frames().size() > FRAMES_MAX)
+        h.clearFrames();
     h.step(1);
     uhr.Vorruecken(10);
     if (!bild)
@@ -226,6 +243,10 @@ sim::PlantParameters LeeresGeraet()
     p.circuitStartL = 0.0;
     p.coolingWaterConnected = 0.0;
     p.airConnected = 0.0;
+    // The diagnosis cases time their heating, holding and waiting on the
+    // single water lump; the heat path's after-heating and its standing
+    // line without flow would move those times.
+    p.heatPath.lumped = 1.0;
     return p;
 }
 
@@ -235,3 +256,39 @@ DiagnoseFall::DiagnoseFall(const sim::PlantParameters &p) : h(sim::BoardSettings
     RichteDiagnoseGeraetEin(h, 2);
     t.Standard();
 }
+
+sim::PlantParameters GesundesGeraet()
+{
+    sim::PlantParameters p = LeeresGeraet();
+    p.fillLpm = 10.0;
+    p.vesselGasL = 1.0;
+    return p;
+}
+
+QStringList DateiZeilen(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+QStringList LogbuchZeilen() { return DateiZeilen(WorkingDirectory() + QLatin1String(LOGBUCH_DATEI)); }
+
+int NaechstesAusgangsWort(DiagnoseTechniker &t)
+{
+    t.h.clearFrames();
+    for (int i = 0; i < 100; ++i) {
+        t.Schritt();
+        for (const auto &f : t.h.frames()) {
+            sim::Request r;
+            if (f.port == 0 && sim::decodeRequest(f.bytes.data(), f.bytes.size(), r))
+                return r.outWord;
+        }
+    }
+    return -1;
+}
+

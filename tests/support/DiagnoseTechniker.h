@@ -11,8 +11,8 @@
 // answers with Next or No (or not at all) as the script says. A message
 // the script does not name is answered with Next when its Next key shows.
 //
-// Standard() is the technician of a sound unit for steps 1 to 3; later
-// steps add their actions with Bei().
+// Standard() is the technician of a sound unit for the whole run; tests
+// add or replace actions with Bei().
 //
 // Test thread only; one at a time.
 
@@ -23,6 +23,7 @@
 #include "support/UnitHarness.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -65,13 +66,16 @@ public:
     // At message TEXT: HANDLUNG runs once when it shows, then, WARTEN_S
     // seconds later, the technician answers.
     void Bei(eDFTexte text, Antwort antwort, std::function<void()> handlung = {}, double wartenS = 0.5);
-    // Steps 1 to 3 on a sound unit: the unit is empty (No at T1135), the
+    // The whole run on a sound unit: the unit is empty (No at T1135), the
     // floats are lifted at T846 and put back at T850, the short-circuit
     // hose goes on at T865, cooling water at T866, compressed air at T876,
-    // and T878 is filled by hand with the litres it asks for.
+    // T878 is filled by hand with the litres it asks for, and the hose's
+    // shut-off valve is closed at T915 and opened again at T922.
     void Standard();
 
     // One controller tick and idle pass, 10 ms of the clock, the technician.
+    // The harness's record of frames is emptied now and then, so that hours
+    // of unit time stay fast: it holds at least the last 100 s.
     void Schritt();
     // Steps until BIS holds or SEKUNDEN of unit time have passed; true when
     // BIS held.
@@ -116,3 +120,18 @@ struct DiagnoseFall {
     UnitHarness h;
     DiagnoseTechniker t;
 };
+
+// The plant of the whole run's sound unit: empty, without cooling water
+// and compressed air, and with a closed system whose gas cushion the
+// filling line raises above 0.2 bar within the 15 s of the system-closure
+// test (10 l/min filling, 1 l of gas besides the tank).
+sim::PlantParameters GesundesGeraet();
+
+// The lines of the text file PFAD (UTF-8, CR LF) and of the log book.
+QStringList DateiZeilen(const QString &pfad);
+QStringList LogbuchZeilen();
+
+// The output word of the next request frame the unit sends from now on
+// (stepping the technician), or -1 when none comes within a second.
+int NaechstesAusgangsWort(DiagnoseTechniker &t);
+

@@ -1,5 +1,7 @@
 #include "support/LaufendeEinheit.h"
 
+#include "support/SimKonsole.h"
+
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
 #include "support/ParameterUmgebung.h"
@@ -86,7 +88,11 @@ bool LaufendeEinheit::Starten(QString *fehler)
     unit_.setProcessEnvironment(env);
     unit_.setStandardOutputFile(QProcess::nullDevice());
     unit_.setStandardErrorFile(root_.path() + QStringLiteral("/unit.log"), QIODevice::Append);
-    unit_.start(build_ + QStringLiteral("/bin/ZRP2"), {});
+    const QString programm = build_ + QStringLiteral("/bin/ZRP2");
+    if (vorsatz_.isEmpty())
+        unit_.start(programm, {});
+    else
+        unit_.start(vorsatz_.first(), vorsatz_.mid(1) << programm);
     if (!unit_.waitForStarted(10000)) {
         *fehler = QStringLiteral("the unit did not start");
         return false;
@@ -97,6 +103,11 @@ bool LaufendeEinheit::Starten(QString *fehler)
 void LaufendeEinheit::EinheitStoppen()
 {
     Beenden(unit_);
+}
+
+QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const
+{
+    return SimKonsolenBefehl(root_.path(), befehl);
 }
 
 void LaufendeEinheit::EinheitToeten()

@@ -12,6 +12,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <initializer_list>
@@ -36,6 +37,11 @@ public:
     // Starts what is not running yet (socat, unit-sim, the unit); false with
     // a reason when a process or its links do not come up in time.
     bool Starten(QString *fehler);
+    // Programs that start the unit, its path appended (for example
+    // {"prlimit", "--rtprio=0", "--"}); empty: the unit is started itself.
+    void Vorsatz(const QStringList &programme) { vorsatz_ = programme; }
+    // The unit's process id, 0 while it does not run.
+    qint64 EinheitPid() const { return unit_.processId(); }
     // Stops the unit only (the simulator and the line stay).
     void EinheitStoppen();
     // Kills the unit at once (SIGKILL, as a power cut leaves its files) and
@@ -49,12 +55,15 @@ public:
     // read from the EEPROM file as the unit left it.
     std::array<T_UNSIGNED16, 3> Tripel(T_INTEGER16 index) const { return EepromTripel(root_, index); }
     QString Log() const;
+    // A line command to unit-sim (SimKonsole.h).
+    QByteArray Simulator(const QByteArray &befehl) const;
     const HostRoot &root() const { return root_; }
 
 private:
     bool WarteAufLinks(const QStringList &pfade, int ms) const;
 
     QString build_;
+    QStringList vorsatz_;
     HostRoot root_;
     QProcess socat_, sim_, unit_;
 };

@@ -26,3 +26,18 @@ inline bool HatFarbe(const QImage &img, const QRect &rect, const QColor &farbe)
                 return true;
     return false;
 }
+
+// Whether IMG shows the picture NAME (a resource) with its top left at ORT:
+// every opaque pixel of the picture where IMG has it (transparent parts show
+// what lies behind). False for a missing picture or one that does not fit.
+inline bool ZeigtBild(const QImage &img, const QPoint &ort, const QString &name)
+{
+    const QImage soll = QPixmap(name).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (soll.isNull() || !img.rect().contains(QRect(ort, soll.size())))
+        return false;
+    for (int y = 0; y < soll.height(); ++y)
+        for (int x = 0; x < soll.width(); ++x)
+            if (qAlpha(soll.pixel(x, y)) == 255 && soll.pixel(x, y) != img.pixel(ort.x() + x, ort.y() + y))
+                return false;
+    return true;
+}

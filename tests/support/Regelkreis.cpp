@@ -36,9 +36,23 @@ void Regelkreis::Laufen(double sekunden)
     const long schritte = std::lround(sekunden * 100.0);
     for (long i = 0; i < schritte; ++i) {
         h_.step();
+        const uint16_t aus = h_.sim().plant().outputs().outWord;
+        for (int b = 0; b < 16; ++b)
+            if ((aus & ~ausgaengeAlt_) & (1u << b))
+                ++einschaltungen_[b];
+        ausgaengeAlt_ = aus;
         if (h_.ticks() % 100 == 0)
             verlauf_.push_back(Istwert());
     }
+}
+
+long Regelkreis::Einschaltungen(uint16_t bit) const
+{
+    long n = 0;
+    for (int b = 0; b < 16; ++b)
+        if (bit & (1u << b))
+            n += einschaltungen_[b];
+    return n;
 }
 
 Regelkreis::Antwort Regelkreis::Auswerten(size_t abSample, double zielC, double bandK) const
@@ -62,6 +76,12 @@ Regelkreis::Antwort Regelkreis::Auswerten(size_t abSample, double zielC, double 
         a.ausregelzeitS = double(eingeschwungen - abSample);
     for (size_t i = eingeschwungen; i < verlauf_.size(); ++i)
         a.groessteAbweichungK = std::max(a.groessteAbweichungK, std::fabs(verlauf_[i] - zielC));
+    const size_t zehnMinuten = std::min<size_t>(600, verlauf_.size() - abSample);
+    a.bandUntenK = a.bandObenK = verlauf_.back() - zielC;
+    for (size_t i = verlauf_.size() - zehnMinuten; i < verlauf_.size(); ++i) {
+        a.bandUntenK = std::min(a.bandUntenK, verlauf_[i] - zielC);
+        a.bandObenK = std::max(a.bandObenK, verlauf_[i] - zielC);
+    }
     const size_t minute = std::min<size_t>(60, verlauf_.size() - abSample);
     double summe = 0;
     for (size_t i = verlauf_.size() - minute; i < verlauf_.size(); ++i)

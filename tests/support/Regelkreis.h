@@ -8,6 +8,8 @@
 
 #include "support/UnitHarness.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class Regelkreis {
@@ -25,9 +27,13 @@ public:
     double Istwert() const;
 
     // Runs SEKUNDEN of unit time, recording the actual value once a
-    // second into verlauf().
+    // second into verlauf() and counting the switch-ons of the outputs.
     void Laufen(double sekunden);
     const std::vector<double> &verlauf() const { return verlauf_; }
+
+    // Switch-ons so far of the base-board output BIT (u16_OutWord as the
+    // boards received it, e.g. sim::out::Pump).
+    long Einschaltungen(uint16_t bit) const;
 
     // The response to the set point change that started at sample
     // AB_SAMPLE of verlauf() (towards ZIEL_C, from a value below or above).
@@ -36,10 +42,13 @@ public:
         double ausregelzeitS = -1;  // until the value stays within +-BAND_K of the target (-1: never)
         double abweichungK = 0;     // mean deviation over the last minute
         double groessteAbweichungK = 0; // largest |deviation| after settling
+        double bandUntenK = 0, bandObenK = 0; // lowest and highest deviation over the last 10 minutes
     };
     Antwort Auswerten(size_t abSample, double zielC, double bandK) const;
 
 private:
     UnitHarness &h_;
     std::vector<double> verlauf_;
+    std::array<long, 16> einschaltungen_{};
+    uint16_t ausgaengeAlt_ = 0;
 };

@@ -27,7 +27,7 @@
 #include "Application/Tools/Systemdienste.h"
 #include "support/ParameterUmgebung.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 UnitHarness *aktiv = nullptr;
@@ -125,7 +125,7 @@ void UnitHarness::start(bool release)
 void UnitHarness::tick()
 {
     {
-        QMutexLocker lock(&msMutex);
+        std::lock_guard<platform::PiMutex> lock(msMutex);
         timing(nullptr);
     }
     // The replies arrive between the ticks, on their own port.

@@ -1,5 +1,10 @@
 #include "support/VerteilerUmgebung.h"
 
+#include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Timing.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
@@ -20,6 +25,36 @@ void KonfiguriereVerteiler(T_INTEGER16 geraet)
     load_mb_konstanten(0);
 }
 
+void KonfiguriereVerteilerAnzeige(T_INTEGER16 geraet)
+{
+    KonfiguriereVerteiler(geraet);
+    rz[0].mb_exp = 0;
+    rz[0].durchfluss_mb_exp = 1;
+    rz[0].druck_mb_exp = 1;
+}
+
+void VerteilerAnzeigeRuhe()
+{
+    LoescheWVAlarme();
+    ses_ein_flag = true;
+    blink_flag = false;
+    for (auto &f : wv_df_blink_flag)
+        f = false;
+    TextTextfeld = T001_Leertext;
+    GlobalToggle = false;
+}
+
+void SetzeKreiswerte()
+{
+    for (T_INTEGER16 k = 0; k < ANZ_ZONEN; ++k) {
+        SetzePara(IST_TEMP_CIR_X, 40 + k, k);
+        SetzePara(IST_FLOW_X, 100 + k, k);
+        SetzePara(Y_AKT_X, 500 + k, k);
+        for (T_INTEGER16 g : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X, ALARM_FLOW_CIR_MIN_X})
+            SetzePara(g, get_scan_grenze(g, T_UNSIGNED8(k), false), k);
+    }
+}
+
 void GeraetEin(bool ein)
 {
     SetzePara(CONTROL_ON, ein ? 1 : 0);
@@ -36,6 +71,15 @@ T_INTEGER32 Para(T_INTEGER16 index, T_INTEGER16 zone) { return get_parameter(ind
 bool WVAktiv(eAlarmWVIndex al, int zone) { return AlVarWV[al][zone + 1].AlarmGesetzt != 0; }
 
 int WVZaehler(eAlarmWVIndex al, int zone) { return AlVarWV[al][zone + 1].i16TimeZaehler; }
+
+void SetzeWVAlarm(eAlarmWVIndex al, int zone, bool aktiv) { AlVarWV[al][zone + 1].AlarmGesetzt = aktiv ? 1 : 0; }
+
+void LoescheWVAlarme()
+{
+    for (auto &zeile : AlVarWV)
+        for (auto &a : zeile)
+            a.AlarmGesetzt = 0;
+}
 
 void PasseVerteilerAnSimulatorAn()
 {

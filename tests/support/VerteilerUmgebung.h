@@ -23,6 +23,19 @@ protected:
 // distributor 1 alone, 4 both alone) and the configuration word after it.
 void KonfiguriereVerteiler(T_INTEGER16 geraet);
 
+// KonfiguriereVerteiler, then the decimals the distributor pages are
+// tested with: whole degrees, flows and pressures in tenths.
+void KonfiguriereVerteilerAnzeige(T_INTEGER16 geraet);
+
+// A quiet distributor for the screen tests: no distributor alarm, the unit
+// on, the dark blink phase, no flow-low flag, no control message, the
+// overview starting on board 1.
+void VerteilerAnzeigeRuhe();
+
+// Every circuit k: temperature 40 + k, flow 100 + k, valve opening
+// 500 + k, its limits off.
+void SetzeKreiswerte();
+
 // The unit on or off as the sequence control keeps it: CONTROL_ON (RAM)
 // and ses_ein_flag.
 void GeraetEin(bool ein);
@@ -37,6 +50,10 @@ T_INTEGER32 Para(T_INTEGER16 index, T_INTEGER16 zone = 0);
 bool WVAktiv(eAlarmWVIndex al, int zone);
 // Its delay count (raising calls while not yet active).
 int WVZaehler(eAlarmWVIndex al, int zone);
+// Sets or clears it at once, without the alarm log.
+void SetzeWVAlarm(eAlarmWVIndex al, int zone, bool aktiv = true);
+// Clears every distributor alarm state at once.
+void LoescheWVAlarme();
 
 // The unit's distributor sensor settings as the simulator's boards come
 // from the factory: Pt100 circuit and inlet temperatures, 4-20 mA flows of

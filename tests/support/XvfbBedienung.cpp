@@ -7,40 +7,20 @@
 #include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
-QString Ordner()
-{
-    const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(o);
-    return o;
-}
+QString Ordner() { return XvfbEinheit::ScreenshotOrdner(); }
 
 QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung)
 {
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    QImage img;
-    do {
-        img = e.Bildschirm();
-        if (!img.isNull() && bedingung(img))
-            return img;
-        QThread::msleep(100);
-    } while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit());
-    return QImage();
+    return e.WarteAufBild(ms, bedingung);
 }
 
 bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung)
 {
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + ms;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (bedingung())
-            return true;
-        QThread::msleep(50);
-    }
-    return bedingung();
+    return e.WarteBis(ms, bedingung);
 }
 
 bool WarteAufLeiste(const XvfbEinheit &e)
@@ -56,10 +36,7 @@ bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img
 
 QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
 
-bool Klick(const XvfbEinheit &e, QPoint p)
-{
-    return e.XDoTool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-}
+bool Klick(const XvfbEinheit &e, QPoint p) { return e.Klick(p); }
 
 QPoint Kachel(int m) { return Inhalt(164, 34 + 62 * m); }
 
@@ -174,3 +151,98 @@ void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_I
     vAlarmeAufStartZustand();
     platform::setDeviceRoot(alt);
 }
+
+namespace {
+
+bool Fehlt(QString *fehler, const QString &was)
+{
+    *fehler = was;
+    return false;
+}
+
+} // namespace
+
+bool StarteInDieGrundeinstellungen(XvfbEinheit &e, QString *fehler)
+{
+    // The service code of this unit's own provisioning file.
+    const QString datei = e.Root() + QStringLiteral("/home/root/zugang.conf");
+    QDir().mkpath(e.Root() + QStringLiteral("/home/root"));
+    {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly))
+            return Fehlt(fehler, QStringLiteral("cannot write ") + datei);
+        f.write(QByteArray("service=") + SERVICE_CODE + "\nschluessel=ein-langer-testschluessel-0001\n");
+    }
+    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
+    if (!e.Starte())
+        return Fehlt(fehler, e.Fehler);
+    if (!WarteAufLeiste(e))
+        return Fehlt(fehler, QStringLiteral("no bar: ") + e.EinheitLog());
+
+    // Settings, basic settings.
+    if (!Klick(e, QPoint(325, 50))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull())
+        return Fehlt(fehler, QStringLiteral("no settings"));
+    if (!Klick(e, Inhalt(35 + 89, 50 + 46))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull())
+        return Fehlt(fehler, QStringLiteral("no basic settings"));
+    return true;
+}
+
+bool GibInListeEin(const XvfbEinheit &e, int slot, const char *text, QString *fehler)
+{
+    int offset = 0;
+    if (!Klick(e, ZeigeSlot(e, slot, offset))
+        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); }).isNull())
+        return Fehlt(fehler, QStringLiteral("no keypad for list slot %1").arg(slot));
+    Tippe(e, text);
+    if (!Klick(e, Taste(212, 207))) // SAVE
+        return Fehlt(fehler, QStringLiteral("SAVE"));
+    return true;
+}
+
+bool WaehleInListe(const XvfbEinheit &e, int slot, int wert, QString *fehler)
+{
+    // The tiles' dialog lies on the list at (396, 5): two columns of four
+    // tiles of 200x58, 204 and 62 apart, the values down the columns.
+    auto kachel = [](int v) { return Inhalt(396 + 4 + 204 * (v / 4) + 100, 5 + 62 * (v % 4) + 29); };
+    int offset = 0;
+    if (!Klick(e, ZeigeSlot(e, slot, offset))
+        || Warte(e, 10000, [&](const QImage &i) { return !Ist(i, kachel(0), INHALT); }).isNull())
+        return Fehlt(fehler, QStringLiteral("no choice tiles for list slot %1").arg(slot));
+    if (!Klick(e, kachel(wert)))
+        return Fehlt(fehler, QStringLiteral("tile %1").arg(wert));
+    QThread::msleep(300);
+    if (!Klick(e, Inhalt(396 + 273 + 30, 5 + 248 + 29))) // SAVE
+        return Fehlt(fehler, QStringLiteral("SAVE"));
+    return true;
+}
+
+bool StarteTestlauf(XvfbEinheit &e, QString *fehler)
+{
+    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
+    const int diagnose = Slot(MenuWerksparameter, &MenuWerksDiagnoseParameter);
+    if (zugang < 0 || diagnose < 0)
+        return Fehlt(fehler, QStringLiteral("no factory access or diagnosis menu in the lists"));
+    if (!StarteInDieGrundeinstellungen(e, fehler) || !GibInListeEin(e, zugang, SERVICE_CODE, fehler))
+        return false;
+    QThread::msleep(1000); // the list opens the factory level on its next refresh
+    int offset = 0;
+    if (!Klick(e, ZeigeSlot(e, diagnose, offset)))
+        return Fehlt(fehler, QStringLiteral("no diagnosis menu"));
+    QThread::msleep(1000);
+    e.Bildschirm().save(Ordner() + QStringLiteral("/diagnose_werksmenue.png"));
+    // "Testlauf": the reference run starts; the unit is off.
+    return Klick(e, Inhalt(475 + 125, 67 + 30)) || Fehlt(fehler, QStringLiteral("Testlauf"));
+}
+
+QStringList ReferenzLog(const XvfbEinheit &e)
+{
+    const QDir ordner(e.Root() + QStringLiteral("/home/root/logbuch"));
+    const QStringList logs = ordner.entryList({QStringLiteral("ReferenzLog*.txt")}, QDir::Files, QDir::Name);
+    if (logs.size() != 1)
+        return {};
+    QFile f(ordner.filePath(logs.first()));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")) : QStringList();
+}
+

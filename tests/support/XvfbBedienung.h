@@ -86,3 +86,28 @@ QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p);
 // with them. The test process's own parameter store is left on that root.
 void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
                        const std::function<void()> &eintraege = {});
+
+// The service code of the provisioning file the tests write.
+constexpr char SERVICE_CODE[] = "123.45";
+
+// A fresh unit as the bench or the factory meets it: writes the
+// provisioning file "zugang.conf" (mode 0600) with SERVICE_CODE before the
+// unit starts, starts it and opens Settings, basic settings. False (with
+// FEHLER) when a screen does not come.
+bool StarteInDieGrundeinstellungen(XvfbEinheit &e, QString *fehler);
+// In the list on screen (from its top): opens the keypad of list slot
+// SLOT, types TEXT and presses SAVE.
+bool GibInListeEin(const XvfbEinheit &e, int slot, const char *text, QString *fehler);
+// The same for an enumerated parameter of at most eight values: opens its
+// choice tiles, chooses WERT and presses SAVE.
+bool WaehleInListe(const XvfbEinheit &e, int slot, int wert, QString *fehler);
+
+// The factory's way into the reference run on a fresh unit: as above, then
+// opens the factory level with the service code, the diagnosis menu (its
+// screenshot diagnose_werksmenue.png) and presses "Testlauf". False (with
+// FEHLER) when a screen does not come.
+bool StarteTestlauf(XvfbEinheit &e, QString *fehler);
+
+// The lines of the unit's one reference log so far (empty while none).
+QStringList ReferenzLog(const XvfbEinheit &e);
+

@@ -1,5 +1,7 @@
 #include "support/XvfbEinheit.h"
 
+#include "support/SimKonsole.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,11 +9,6 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
-#include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -56,13 +53,27 @@ bool XvfbEinheit::Starte()
     sim_ = std::make_unique<QProcess>();
     sim_->setProcessChannelMode(QProcess::MergedChannels);
     sim_->setStandardOutputFile(root_.path() + QStringLiteral("/sim.log"));
-    sim_->start(bau_ + QStringLiteral("/bin/unit-sim"), {QStringLiteral("--root"), root_.path()});
+    QStringList simArgs = {QStringLiteral("--root"), root_.path()};
+    if (!SimKonfig.isEmpty()) {
+        QFile konfig(root_.path() + QStringLiteral("/sim.conf"));
+        if (!konfig.open(QIODevice::WriteOnly | QIODevice::Truncate) || konfig.write(SimKonfig.toUtf8()) < 0) {
+            Fehler = QStringLiteral("cannot write the simulator's settings");
+            return false;
+        }
+        simArgs << QStringLiteral("--config") << konfig.fileName();
+    }
+    sim_->start(bau_ + QStringLiteral("/bin/unit-sim"), simArgs);
     const QString tty = root_.path() + QStringLiteral("/dev/ttymxc1");
     const QString sock = root_.path() + QStringLiteral("/run/unit-sim.sock");
     while (!(QFileInfo(tty).isSymLink() && QFileInfo::exists(sock)) && jetzt() < bis + 10000)
         QThread::msleep(20);
     if (!QFileInfo(tty).isSymLink()) {
         Fehler = QStringLiteral("unit-sim made no ports");
+        return false;
+    }
+
+    if (VorEinheit && !VorEinheit()) {
+        Fehler = QStringLiteral("the test's peer did not start");
         return false;
     }
 
@@ -177,36 +188,7 @@ bool XvfbEinheit::XDoTool(const QStringList &args) const
 
 QByteArray XvfbEinheit::Simulator(const QByteArray &befehl) const
 {
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (s < 0)
-        return {};
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const QByteArray pfad = (root_.path() + QStringLiteral("/run/unit-sim.sock")).toLocal8Bit();
-    if (size_t(pfad.size()) >= sizeof addr.sun_path) {
-        ::close(s);
-        return {};
-    }
-    std::memcpy(addr.sun_path, pfad.constData(), size_t(pfad.size()));
-    QByteArray antwort;
-    if (::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
-        const QByteArray zeile = befehl + '\n';
-        if (::send(s, zeile.constData(), size_t(zeile.size()), MSG_NOSIGNAL) == zeile.size()) {
-            const qint64 bis = jetzt() + 5000;
-            while (!antwort.contains("ok\n") && !antwort.contains("error") && jetzt() < bis) {
-                pollfd p{s, POLLIN, 0};
-                if (::poll(&p, 1, 100) > 0) {
-                    char buf[512];
-                    const ssize_t n = ::read(s, buf, sizeof buf);
-                    if (n <= 0)
-                        break;
-                    antwort.append(buf, int(n));
-                }
-            }
-        }
-    }
-    ::close(s);
-    return antwort;
+    return SimKonsolenBefehl(root_.path(), befehl);
 }
 
 long XvfbEinheit::RssKiB() const

@@ -50,6 +50,12 @@ public:
     // Milliseconds since the unit was started.
     qint64 LaufzeitMs() const;
 
+    // Settings of the simulator ("key = value" lines; empty: its defaults),
+    // and what runs after the simulator is up and before the unit starts
+    // (a peer of the test's own on a port; false stops the start).
+    QString SimKonfig;
+    std::function<bool()> VorEinheit;
+
     QString Root() const { return root_.path(); }
     QString Display() const { return display_; }
     QString Fehler;

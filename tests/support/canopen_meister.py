@@ -49,12 +49,14 @@ def sende(bus, cob, daten):
 
 
 class Sdo:
-    """SDO client of node NODE. Frames of other objects that arrive while it
-    waits for an answer are kept in `uebergangen` (the newest 200)."""
+    """SDO client of node NODE; it waits FRIST seconds for each answer.
+    Frames of other objects that arrive while it waits for an answer are
+    kept in `uebergangen` (the newest 200)."""
 
-    def __init__(self, bus, node):
+    def __init__(self, bus, node, frist=2.0):
         self.bus = bus
         self.node = node
+        self.frist = frist
         self.uebergangen = []
 
     def anfrage(self, daten):
@@ -66,7 +68,7 @@ class Sdo:
                 return True
             self.uebergangen = self.uebergangen[-199:] + [m]
             return False
-        return warte(self.bus, pruefe, 2.0)
+        return warte(self.bus, pruefe, self.frist)
 
     def lesen(self, index, sub):
         """Value bytes, the abort code as an int, or None without answer."""

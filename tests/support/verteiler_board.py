@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""A distributor board on the unit's IO bus, written apart from the unit and
-its simulator: it answers card 8 (distributor 1) on the distributor port
-from fixed readings and reports every valve value the unit sends.
+"""Distributor boards on the unit's IO bus, written apart from the unit and
+its simulator: it answers card 8 (distributor 1) and, when asked, card 9
+(distributor 2) on the distributor port from fixed readings and reports
+every valve value and EEPROM write the unit sends.
 
 Wire format (unit = master, CRC-16/MODBUS, low byte first):
   request, 17 bytes: 0x00 0x70, output words (4), 4 x 0x00, card, command,
@@ -16,16 +17,22 @@ short). 0x58: inlet pressure, inlet temperature, word = software version.
 reply words a..a+3 little-endian in the bytes of the two floats, word a+4
 as the word. 0x5B: write byte = word index, value = word to store.
 
-The board's 60-word EEPROM starts as a board fresh from the factory
+Each board's 60-word EEPROM starts as a board fresh from the factory
 (unpaired, 8 circuits, Pt100, 4-20 mA flows 0..40.0 l/min, pressures
 0..10.0 bar on 0.5..10 V, all enables of word 55 but the valves).
 
-Usage: verteiler_board.py ROOT [--break CIRCUIT] [--short-inlet]
-                               [--eeprom N=VALUE ...]
-Links ROOT/dev/ttymxc1 and ROOT/dev/ttymxc5 to pseudo-terminals, prints
-"ready", then one line "valve N VALUE" (N from 0) whenever a circuit's
+Usage: verteiler_board.py ROOT [--card9] [--only-port5] [--break CIRCUIT]
+                               [--short-inlet] [--temp RAW] [--flow RAW]
+                               [--eeprom N=VALUE ...] [--eeprom9 N=VALUE ...]
+Links ROOT/dev/ttymxc5 and, unless --only-port5 (another board simulator
+serves ttymxc1), ROOT/dev/ttymxc1 to pseudo-terminals, prints "ready",
+then for card 8 one line "valve N VALUE" (N from 0) whenever a circuit's
 valve value changes and "write N VALUE" (VALUE signed) for each EEPROM
-write. Ends on SIGTERM or when its standard input closes.
+write; the same lines for card 9 begin with "card9 ". --temp and --flow
+give the raw circuit readings (fractions of the input's range). Lines on
+standard input change the readings while it runs: "break CARD N" and
+"heal CARD N" (a broken temperature sensor of circuit N, from 0). Ends on
+SIGTERM or when its standard input closes.
 """
 
 import os
@@ -36,7 +43,6 @@ import tty
 
 from crc16 import crc16
 
-CARD = 8
 RAW_FLOW = 0.5  # 12 mA of 20
 RAW_TEMP = 0.6  # Pt100 -30..200 degC: about 18 degC
 RAW_PRESSURE = 0.4
@@ -47,15 +53,6 @@ def with_crc(body):
     return bytes(body) + bytes([c & 0xFF, c >> 8])
 
 
-def reply(command, f1=0.0, f2=0.0, status=0, word=0):
-    return reply_raw(command, struct.pack("<ff", f1, f2), status, word)
-
-
-def reply_raw(command, eight, status=0, word=0):
-    body = bytes([CARD, 0x70, command]) + eight + bytes([status]) + struct.pack(">H", word & 0xFFFF)
-    return with_crc(body)
-
-
 def factory_eeprom():
     e = [0] * 60
     for n, v in ((36, 8), (37, 400), (39, 2000), (40, 400), (41, 2000), (43, 400), (44, 2), (46, 1000),
@@ -64,23 +61,98 @@ def factory_eeprom():
     return e
 
 
+class Board:
+    """One distributor board: its readings, EEPROM and last valve values."""
+
+    def __init__(self, card, temp, flow):
+        self.card = card
+        self.prefix = "" if card == 8 else "card%d " % card
+        self.temp = temp
+        self.flow = flow
+        self.broken = set()
+        self.short_inlet = False
+        self.eeprom = factory_eeprom()
+        self.valves = [None] * 8
+
+    def reply(self, command, f1=0.0, f2=0.0, status=0, word=0):
+        return self.reply_raw(command, struct.pack("<ff", f1, f2), status, word)
+
+    def reply_raw(self, command, eight, status=0, word=0):
+        body = bytes([self.card, 0x70, command]) + eight + bytes([status]) + struct.pack(">H", word & 0xFFFF)
+        return with_crc(body)
+
+    def report(self, text):
+        print(self.prefix + text, flush=True)
+
+    def answer(self, request):
+        command = request[11]
+        value = struct.unpack(">h", request[12:14])[0]
+        if 0x50 <= command <= 0x57:
+            n = command - 0x50
+            if self.valves[n] != value:
+                self.valves[n] = value
+                self.report("valve %d %d" % (n, value))
+            status = 0x10 if n in self.broken else 0
+            return self.reply(command, self.flow, self.temp, status)
+        if command == 0x58:
+            return self.reply(command, RAW_PRESSURE, RAW_TEMP, 0x20 if self.short_inlet else 0, 105)
+        if command == 0x59:
+            return self.reply(command, RAW_PRESSURE, 0.0, 0, 10)
+        if command == 0x5A:
+            a = request[14]
+            words = [self.eeprom[a + i] if a + i < 60 else 0 for i in range(5)]
+            return self.reply_raw(command, struct.pack("<4H", *words[:4]), 0, words[4])
+        if command == 0x5B:
+            n = request[14]
+            if n < 60:
+                self.eeprom[n] = value & 0xFFFF
+            self.report("write %d %d" % (n, value))
+            return self.reply(command, word=self.eeprom[n] if n < 60 else 0)
+        return self.reply(command)
+
+
+def option(args, name, default):
+    return args[args.index(name) + 1] if name in args else default
+
+
+def command(boards, line):
+    """A line from standard input: "break CARD N" or "heal CARD N"."""
+    words = line.split()
+    if len(words) != 3 or words[0] not in ("break", "heal"):
+        return
+    board = boards.get(int(words[1]))
+    if board is None:
+        return
+    n = int(words[2])
+    if words[0] == "break":
+        board.broken.add(n)
+    else:
+        board.broken.discard(n)
+
+
 def main():
     args = sys.argv[1:]
     if not args:
         sys.exit(__doc__)
     root = args[0]
-    broken = int(args[args.index("--break") + 1]) if "--break" in args else -1
-    short_inlet = "--short-inlet" in args
-    eeprom = factory_eeprom()
+    temp = float(option(args, "--temp", RAW_TEMP))
+    flow = float(option(args, "--flow", RAW_FLOW))
+    boards = {8: Board(8, temp, flow)}
+    if "--card9" in args:
+        boards[9] = Board(9, temp, flow)
+    if "--break" in args:
+        boards[8].broken.add(int(option(args, "--break", -1)))
+    boards[8].short_inlet = "--short-inlet" in args
     for i, a in enumerate(args):
-        if a == "--eeprom":
+        if a in ("--eeprom", "--eeprom9") and (a == "--eeprom" or 9 in boards):
             n, v = args[i + 1].split("=")
-            eeprom[int(n)] = int(v, 0) & 0xFFFF
+            boards[8 if a == "--eeprom" else 9].eeprom[int(n)] = int(v, 0) & 0xFFFF
 
     os.makedirs(os.path.join(root, "dev"), exist_ok=True)
     masters = {}
     slaves = []
-    for port, name in ((0, "ttymxc1"), (1, "ttymxc5")):
+    ports = ((1, "ttymxc5"),) if "--only-port5" in args else ((0, "ttymxc1"), (1, "ttymxc5"))
+    for port, name in ports:
         master, slave = os.openpty()
         tty.setraw(slave)  # no echo of our replies back to us
         link = os.path.join(root, "dev", name)
@@ -92,11 +164,17 @@ def main():
     print("ready", flush=True)
 
     buffers = {m: bytearray() for m in masters}
-    valves = [None] * 8
+    eingabe = b""
     while True:
         ready, _, _ = select.select(list(masters) + [sys.stdin], [], [], 1.0)
-        if sys.stdin in ready and not sys.stdin.buffer.read1(64):
-            return
+        if sys.stdin in ready:
+            block = sys.stdin.buffer.read1(256)
+            if not block:
+                return
+            eingabe += block
+            while b"\n" in eingabe:
+                line, eingabe = eingabe.split(b"\n", 1)
+                command(boards, line.decode("ascii", "replace"))
         for m in ready:
             if m is sys.stdin:
                 continue
@@ -108,34 +186,10 @@ def main():
                     continue
                 request = bytes(buf[:17])
                 del buf[:17]
-                if masters[m] != 1 or request[10] != CARD:
+                board = boards.get(request[10])
+                if masters[m] != 1 or board is None:
                     continue
-                command = request[11]
-                value = struct.unpack(">h", request[12:14])[0]
-                if 0x50 <= command <= 0x57:
-                    n = command - 0x50
-                    if valves[n] != value:
-                        valves[n] = value
-                        print("valve %d %d" % (n, value), flush=True)
-                    status = 0x10 if n == broken else 0
-                    answer = reply(command, RAW_FLOW, RAW_TEMP, status)
-                elif command == 0x58:
-                    answer = reply(command, RAW_PRESSURE, RAW_TEMP, 0x20 if short_inlet else 0, 105)
-                elif command == 0x59:
-                    answer = reply(command, RAW_PRESSURE, 0.0, 0, 10)
-                elif command == 0x5A:
-                    a = request[14]
-                    words = [eeprom[a + i] if a + i < 60 else 0 for i in range(5)]
-                    answer = reply_raw(command, struct.pack("<4H", *words[:4]), 0, words[4])
-                elif command == 0x5B:
-                    n = request[14]
-                    if n < 60:
-                        eeprom[n] = value & 0xFFFF
-                    print("write %d %d" % (n, value), flush=True)
-                    answer = reply(command, word=eeprom[n] if n < 60 else 0)
-                else:
-                    answer = reply(command)
-                os.write(m, answer)
+                os.write(m, board.answer(request))
 
 
 if __name__ == "__main__":

@@ -10,27 +10,6 @@ namespace {
 const QColor GESPERRT(232, 232, 232);
 const QColor GESPERRT_ZEICHEN(196, 196, 196);
 
-// A diskette: body with a cut corner, the shutter at the top and the label
-// below as holes in it.
-void Diskette(QPainter &p, double x, double y, double g, const QColor &c)
-{
-    QPainterPath koerper;
-    koerper.moveTo(x + g * 0.08, y + g * 0.08);
-    koerper.lineTo(x + g * 0.74, y + g * 0.08);
-    koerper.lineTo(x + g * 0.92, y + g * 0.26);
-    koerper.lineTo(x + g * 0.92, y + g * 0.92);
-    koerper.lineTo(x + g * 0.08, y + g * 0.92);
-    koerper.closeSubpath();
-    QPainterPath loecher;
-    loecher.addRect(QRectF(x + g * 0.26, y + g * 0.08, g * 0.40, g * 0.26));
-    loecher.addRoundedRect(QRectF(x + g * 0.2, y + g * 0.52, g * 0.6, g * 0.3), g * 0.04, g * 0.04);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(koerper.subtracted(loecher));
-    // The shutter's window.
-    p.drawRect(QRectF(x + g * 0.52, y + g * 0.12, g * 0.09, g * 0.17));
-}
-
 // A straight arrow at XM from Y0 to Y1, its head of size KOPF at Y1.
 void Pfeilchen(QPainter &p, double xm, double y0, double y1, double kopf, double breite, const QColor &c)
 {

@@ -398,6 +398,25 @@ void Blasen(QPainter &p, double x, double y, double g, const QColor &c)
     p.drawEllipse(QPointF(x + g * 0.40, y + g * 0.18), g * 0.1, g * 0.1);
 }
 
+void Diskette(QPainter &p, double x, double y, double g, const QColor &c)
+{
+    QPainterPath koerper;
+    koerper.moveTo(x + g * 0.08, y + g * 0.08);
+    koerper.lineTo(x + g * 0.74, y + g * 0.08);
+    koerper.lineTo(x + g * 0.92, y + g * 0.26);
+    koerper.lineTo(x + g * 0.92, y + g * 0.92);
+    koerper.lineTo(x + g * 0.08, y + g * 0.92);
+    koerper.closeSubpath();
+    QPainterPath loecher;
+    loecher.addRect(QRectF(x + g * 0.26, y + g * 0.08, g * 0.40, g * 0.26));
+    loecher.addRoundedRect(QRectF(x + g * 0.2, y + g * 0.52, g * 0.6, g * 0.3), g * 0.04, g * 0.04);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(koerper.subtracted(loecher));
+    // The shutter's window.
+    p.drawRect(QRectF(x + g * 0.52, y + g * 0.12, g * 0.09, g * 0.17));
+}
+
 // Key with a glyph of size G centred in the picture (dy moves it down).
 Zeichner TasteMit(QColor farbe, std::function<void(QPainter &, double, double, double, const QColor &)> glyph,
                   QColor zeichen, double g, double dy)

@@ -74,6 +74,8 @@ void Pumpe(QPainter &p, double x, double y, double g, const QColor &c);
 void Sprungantwort(QPainter &p, double x, double y, double g, const QColor &c);
 void Wechsel(QPainter &p, double x, double y, double g, const QColor &c);
 void Blasen(QPainter &p, double x, double y, double g, const QColor &c);
+// A diskette (storing): the shutter and the label are holes in it.
+void Diskette(QPainter &p, double x, double y, double g, const QColor &c);
 
 // Whole pictures.
 void Tacho(QPainter &p, const QSizeF &s, const QColor &bogen);

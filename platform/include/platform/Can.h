@@ -29,6 +29,8 @@
 // Thread: a port is used by one thread at a time (the CANopen thread);
 // the loopback bus's far end may be used from any thread.
 
+#include "platform/PiMutex.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -129,8 +131,8 @@ public:
 
 private:
     friend class CanLoopbackPort;
-    std::mutex mutex_;
-    std::condition_variable sentCv_;
+    PiMutex mutex_; // the unit's CANopen thread may run at real-time priority
+    std::condition_variable_any sentCv_;
     std::deque<CanFrame> toUnit_;
     std::deque<SentFrame> sent_;
     bool busy_ = false;

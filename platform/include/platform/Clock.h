@@ -11,6 +11,12 @@
 // today) and "yyyy-MM-dd hh:mm[:ss]". The offset lives as long as the
 // process (tests start it anew with resetHostClock).
 //
+// Host, for tests that compare with the clock to the millisecond: the clock
+// can be held at one moment (holdHostClock), or, for a unit started as a
+// process, by the file "/run/clock-hold" under the host root holding that
+// moment as local "yyyy-MM-ddThh:mm:ss.zzz" when the clock is first read.
+// It then stands still until a "date -s" or setHostClock moves it.
+//
 // Thread: any thread.
 
 #include <QDateTime>
@@ -27,7 +33,9 @@ void setHostClock(const QDateTime &at);
 // Host: takes the argument of "date -s"; false (clock unchanged) for a
 // text of another form.
 bool setHostClockFromDateArgument(const QString &text);
-// Host: back to this machine's time.
+// Host: the clock stands still at AT.
+void holdHostClock(const QDateTime &at);
+// Host: back to this machine's time, running.
 void resetHostClock();
 #endif
 

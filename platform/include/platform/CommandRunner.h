@@ -45,6 +45,13 @@ struct CommandResult {
 // Runs PROGRAM with ARGS and waits at most TIMEOUTMS for it to finish.
 CommandResult runCommand(const QString &program, const QStringList &args, int timeoutMs);
 
+// The same, with STANDARDINPUT written to the program's standard input,
+// which is then closed ("chpasswd -e" takes its "user:hash" line so). The
+// input may be a secret: it is never recorded, logged or passed as an
+// argument; commands.log shows the call and the number of bytes only.
+CommandResult runCommand(const QString &program, const QStringList &args, int timeoutMs,
+                         const QByteArray &standardInput);
+
 // Starts PROGRAM detached (a server that keeps running, such as the remote
 // view). Host: recorded only. Returns whether it was started.
 bool startDetached(const QString &program, const QStringList &args);
@@ -62,6 +69,12 @@ void startChild(QProcess &process, const QString &program, const QStringList &ar
 using CommandResponder =
     std::function<std::optional<CommandResult>(const QString &program, const QStringList &args)>;
 void setCommandResponder(CommandResponder responder);
+
+// Host only: sees the standard input of every command that is given one,
+// before it is answered (tests check what a command would have read).
+using CommandInputObserver =
+    std::function<void(const QString &program, const QStringList &args, const QByteArray &standardInput)>;
+void setCommandInputObserver(CommandInputObserver observer);
 
 // The record file of the host ("<root>/var/log/commands.log").
 QString commandLogPath();

@@ -109,10 +109,7 @@ void AlarmEintrag::paintEvent(QPaintEvent *event)
 {
     QGroupBox::paintEvent(event);
     QPainter p(this);
-    p.setPen(QColor(160, 160, 164));
-    p.drawLine(0, 0, width() - 1, 0);
-    p.setPen(QColor(192, 192, 192));
-    p.drawLine(0, 1, width() - 1, 1);
+    vFkt_ZeichneZeilenTrenner(p, width(), QColor(160, 160, 164), QColor(192, 192, 192));
 }
 
 void AlarmEintrag::OnHelpButtonClicked()

@@ -5,6 +5,7 @@
 
 #include "Application/Anzeigen/DiagnoseUhr.h"
 #include "Application/Menu.h"
+#include "Application/PC/Earom.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
@@ -30,7 +31,6 @@ std::atomic<bool> bDiagnose_AK_Abkuehlen{false};
 namespace {
 
 constexpr int TAKT_MS = 500;
-constexpr T_UNSIGNED16 AUSGANG_DAVOZER = 0x0004; // u16_OutWord_Erw
 
 // Text window: wide, or narrow beside the rows of values.
 const QRect TEXT_BREIT(20, 50, 760, 260);
@@ -245,7 +245,16 @@ void AnzeigeDiagnose::OntimerDiagnose()
         TimerDiagnose_1_2();
     else if (DiagnoseStep <= D_CHECK_WASSERWECHSEL_ABSCHLUSS_2)
         TimerDiagnose_3();
-    // 74 and above: the timer handlers of steps 4 to 8.
+    else if (DiagnoseStep <= D_STEP4_BEENDEN_3)
+        TimerDiagnose_4();
+    else if (DiagnoseStep <= D_STEP5_BEENDEN_3)
+        TimerDiagnose_5();
+    else if (DiagnoseStep <= D_UNDICHTIGKEITEN)
+        TimerDiagnose_6();
+    else if (DiagnoseStep <= D_ABKUEHLEN_DURCH_WARTEN_2)
+        TimerDiagnose_7();
+    else
+        TimerDiagnose_8();
     ++TSFZeit;
     ++WarteZeit;
     DiagnoseLevel->setText(QString::number(DiagnoseStep));
@@ -256,16 +265,31 @@ void AnzeigeDiagnose::OnStateDiagnose()
     if (DiagnoseStatus == 3) {
         SetzeMeldung(T001_Leertext, 2, T116_DIALOG_WEITER, 0, T001_Leertext, QString());
     } else if (DiagnoseStatus == 0) {
-        if (DiagnoseStep <= D_CHECK_DRUCKLUFTVENTIL)
-            BearbeiteDiagnoseSchritt_1_2();
-        else if (DiagnoseStep <= D_CHECK_WASSERWECHSEL_ABSCHLUSS_2)
-            BearbeiteDiagnoseSchritt_3();
-        else if (DiagnoseStep >= D_ENDE)
+        if (DiagnoseStep >= D_ENDE)
             Beenden(false);
-        // 74 to 156: the step handlers of steps 4 to 8.
+        else
+            SchrittJetzt();
     }
     if (!beendet_)
         DiagnoseLevel->setText(QString::number(DiagnoseStep));
+}
+
+void AnzeigeDiagnose::SchrittJetzt()
+{
+    if (DiagnoseStep <= D_CHECK_DRUCKLUFTVENTIL)
+        BearbeiteDiagnoseSchritt_1_2();
+    else if (DiagnoseStep <= D_CHECK_WASSERWECHSEL_ABSCHLUSS_2)
+        BearbeiteDiagnoseSchritt_3();
+    else if (DiagnoseStep <= D_STEP4_BEENDEN_3)
+        BearbeiteDiagnoseSchritt_4();
+    else if (DiagnoseStep <= D_STEP5_BEENDEN_3)
+        BearbeiteDiagnoseSchritt_5();
+    else if (DiagnoseStep <= D_UNDICHTIGKEITEN)
+        BearbeiteDiagnoseSchritt_6();
+    else if (DiagnoseStep <= D_ABKUEHLEN_DURCH_WARTEN_2)
+        BearbeiteDiagnoseSchritt_7();
+    else if (DiagnoseStep < D_ENDE)
+        BearbeiteDiagnoseSchritt_8();
 }
 
 void AnzeigeDiagnose::OnButton_weiter_clicked()
@@ -299,7 +323,10 @@ void AnzeigeDiagnose::OnButton_nein_clicked()
         LogZeile(Button_Nein->text());
         DiagnoseStep = D_ABGLEICH_VL_RL_NEIN;
         break;
-    case D_AUFHEIZEN_BIS_MAX_SOLLWERT: DiagnoseStep = D_SCHRITT_7; break;
+    case D_AUFHEIZEN_BIS_MAX_SOLLWERT:
+        Heizung(false); // as every way into the cool-down
+        DiagnoseStep = D_SCHRITT_7;
+        break;
     default: weiter = false; break;
     }
     if (weiter)
@@ -313,9 +340,12 @@ void AnzeigeDiagnose::AusgaengeZurueck()
 {
     bDiagnose_AK_Abkuehlen = false;
     vAendereAusgangsWort(u16_OutWord, AUSGANG_FUELLEN | AUSGANG_SYSTEMVERSCHLUSS | AUSGANG_PUMPE, 0);
-    i16PumpeStellwertAnalog = para(KONF_OUT_PUMP_LIVE_ZERO) == 1 ? 200 : 0;
+    i16PumpeStellwertAnalog = PumpeRuhe();
     vAendereAusgangsWort(u16_OutWord_Erw, AUSGANG_DAVOZER, 0);
-    put_parameter(Y_AKT_KUEHLEN, 0, para(KONF_OUT_ANALOG_COOL_LIVE_ZERO) != 0 ? 200 : 0, NUR_RAM, FALSE);
+    put_parameter(Y_AKT_KUEHLEN, 0, KuehlungRuhe(), NUR_RAM, FALSE);
+    // The cooling gradient of the cool-down lives in RAM only; the units,
+    // when they go back, reload it too.
+    earom_to_ram(AK_ABKUEHLBEGR_KUEHLEN, 0);
 }
 
 void AnzeigeDiagnose::Beenden(bool abbruch)
@@ -376,7 +406,49 @@ QString AnzeigeDiagnose::Wert1(T_INTEGER32 wert, T_INTEGER16 index, bool mitEinh
     return s;
 }
 
+QString AnzeigeDiagnose::MitEinheit(T_INTEGER32 wert, int exp, T_INTEGER16 index)
+{
+    QString s;
+    CreateZahlenString(wert, exp, s, index, true, TRUE);
+    return s;
+}
+
 void AnzeigeDiagnose::Ausgang(T_UNSIGNED16 bits, bool ein) { vSetzeAusgang(u16_OutWord, bits, ein); }
+
+T_INTEGER16 AnzeigeDiagnose::PumpeRuhe() { return para(KONF_OUT_PUMP_LIVE_ZERO) == 1 ? 200 : 0; }
+
+T_INTEGER16 AnzeigeDiagnose::KuehlungRuhe() { return para(KONF_OUT_ANALOG_COOL_LIVE_ZERO) != 0 ? 200 : 0; }
+
+void AnzeigeDiagnose::Heizung(bool ein)
+{
+    T_UNSIGNED16 bits = AUSGANG_HEIZEN1 | AUSGANG_HAUPTSCHUETZ;
+    if (!ein || para(EN_HEAT2) != 0)
+        bits |= AUSGANG_HEIZEN2;
+    Ausgang(bits, ein);
+}
+
+void AnzeigeDiagnose::ZumAbkuehlen(bool weiter)
+{
+    // The heating goes off now, not a tick later when step 7 begins; the
+    // filling valve has no one to close it once step 6 is left.
+    Heizung(false);
+    OutFuellen_Auto = false;
+    OutFuellenDiagnoseStep = false;
+    Ausgang(AUSGANG_FUELLEN, false);
+    DiagnoseStep = D_SCHRITT_7_PRE;
+    if (weiter)
+        OnButton_weiter_clicked();
+}
+
+bool AnzeigeDiagnose::Warte(eDiagnoseStep nach, bool anzeigen)
+{
+    if (anzeigen)
+        Wert(1)->setText(QString::number((TimerCounterDiagnose + 1) / 2));
+    if (--TimerCounterDiagnose >= 0)
+        return false;
+    DiagnoseStep = nach;
+    return true;
+}
 
 void AnzeigeDiagnose::FuellenUndVerschluss(bool ein) { Ausgang(AUSGANG_FUELLEN | AUSGANG_SYSTEMVERSCHLUSS, ein); }
 

@@ -30,15 +30,17 @@
 //   |----------|--------------------------------------------------|-----------------|
 //   | 0..33    | BearbeiteDiagnoseSchritt_1_2 / TimerDiagnose_1_2 | DiagnoseStep1_2 |
 //   | 34..73   | BearbeiteDiagnoseSchritt_3 / TimerDiagnose_3     | DiagnoseStep3   |
-//   | 74..102  | step 4                                           | not built yet   |
-//   | 103..112 | step 5                                           | not built yet   |
-//   | 113..136 | step 6                                           | not built yet   |
-//   | 137..148 | step 7                                           | not built yet   |
-//   | 149..156 | step 8 (its timer handler from 149 on)           | not built yet   |
+//   | 74..102  | BearbeiteDiagnoseSchritt_4 / TimerDiagnose_4     | DiagnoseStep4   |
+//   | 103..112 | BearbeiteDiagnoseSchritt_5 / TimerDiagnose_5     | DiagnoseStep5   |
+//   | 113..136 | BearbeiteDiagnoseSchritt_6 / TimerDiagnose_6     | DiagnoseStep6   |
+//   | 137..148 | BearbeiteDiagnoseSchritt_7 / TimerDiagnose_7     | DiagnoseStep7   |
+//   | 149..156 | BearbeiteDiagnoseSchritt_8 / TimerDiagnose_8     | DiagnoseStep8   |
+//   |          | (the timer handler of step 8 also at 157)        |                 |
 //   | 157      | D_ENDE: the next tick with status 0 ends the run |                 |
 //
-// A state whose handlers are not built yet does nothing: the run waits
-// there until Cancel.
+// Every way into the cool-down of step 7 (a fault of the heating's
+// supervision, a spent heating budget, the leak check, the film limit, the
+// skipped heating to the maximum) leaves the heating off.
 //
 // Outputs: while the run owns them (diagnose_aktiv of Drproto.h, defined
 // here; from the accepted start to Cancel, the end or the destructor) the
@@ -309,10 +311,20 @@ public:
     static constexpr T_UNSIGNED16 NIVEAU_DRITTER = 0x4000; // third level switch (nearly empty)
     static constexpr T_UNSIGNED16 SCHALTKASTEN_OK = 0x0008; // control-cabinet monitor
     static constexpr T_UNSIGNED16 MOTORSCHUTZ_OK = 0x0020; // motor protection of the pump
+    static constexpr T_UNSIGNED16 AUSGANG_KUEHLEN = 0x0001;
+    static constexpr T_UNSIGNED16 AUSGANG_HAUPTSCHUETZ = 0x0002;
     static constexpr T_UNSIGNED16 AUSGANG_WASSERWECHSEL = 0x0008;
     static constexpr T_UNSIGNED16 AUSGANG_PUMPE = 0x0010;
     static constexpr T_UNSIGNED16 AUSGANG_FUELLEN = 0x0020;
+    static constexpr T_UNSIGNED16 AUSGANG_HEIZEN2 = 0x0040;
+    static constexpr T_UNSIGNED16 AUSGANG_HEIZEN1 = 0x0080;
     static constexpr T_UNSIGNED16 AUSGANG_SYSTEMVERSCHLUSS = 0x0100;
+    static constexpr T_UNSIGNED16 AUSGANG_ENTLEEREN = 0x2000;
+    static constexpr T_UNSIGNED16 AUSGANG_DAVOZER = 0x0004; // u16_OutWord_Erw
+    // The pump speed output at rest: its live zero (200) or 0.
+    static T_INTEGER16 PumpeRuhe();
+    // The analog cooling output at rest: its live zero (200) or 0.
+    static T_INTEGER16 KuehlungRuhe();
 
     int diagn_mode = 0; // 0 diagnosis, 1 reference run
     QString DateiName;
@@ -368,6 +380,32 @@ private:
     // Step 3 (DiagnoseStep3.cpp).
     void BearbeiteDiagnoseSchritt_3();
     void TimerDiagnose_3();
+    // Step 4 (DiagnoseStep4.cpp).
+    void BearbeiteDiagnoseSchritt_4();
+    void TimerDiagnose_4();
+    void FangeMittelwerteStep4();
+    void CheckeAbweichungenDerTemperaturSensorenStep4();
+    // Step 5 (DiagnoseStep5.cpp).
+    void BearbeiteDiagnoseSchritt_5();
+    void TimerDiagnose_5();
+    // Step 6 (DiagnoseStep6.cpp).
+    void BearbeiteDiagnoseSchritt_6();
+    void TimerDiagnose_6();
+    // Step 7 (DiagnoseStep7.cpp) and step 8 (DiagnoseStep8.cpp).
+    void BearbeiteDiagnoseSchritt_7();
+    void TimerDiagnose_7();
+    void BearbeiteDiagnoseSchritt_8();
+    void TimerDiagnose_8();
+    // The mean of the first ANZAHL temperature sensors of the checks
+    // (control, flow line, return, film, cooling water in and out) that the
+    // unit has, and the captions of those further than TOLERANCE_SENSOR from
+    // it into qTempString, each after a line break (VORN) or before one.
+    void MittelwertDerSensoren(int anzahl);
+    void AbweichungenVomMittelwert(int anzahl, bool vorn);
+    // Their captions and their current values in rows 1 to ANZAHL (the
+    // rows of sensors the unit lacks stay empty).
+    void SensorTitel(int anzahl);
+    void SensorWerte(int anzahl);
 
     // Helpers of the step handlers.
     // Row I (1..7) caption and value.
@@ -381,11 +419,29 @@ private:
     void Zeige(eDFTexte text);
     // VALUE of parameter INDEX as text, one decimal, with its unit or without.
     static QString Wert1(T_INTEGER32 wert, T_INTEGER16 index, bool mitEinheit);
+    // VALUE of parameter INDEX with EXP decimals and its unit (a narrow
+    // space between them).
+    static QString MitEinheit(T_INTEGER32 wert, int exp, T_INTEGER16 index);
     // Output bits of u16_OutWord on or off.
     static void Ausgang(T_UNSIGNED16 bits, bool ein);
     // Filling valve and system closure together.
     static void FuellenUndVerschluss(bool ein);
     static bool Eingang(T_UNSIGNED16 bit); // bit of u16ExtKontakte
+    // Heating on: heating 1 and the main contactor, heating 2 with EN_HEAT2.
+    // Off: all three.
+    static void Heizung(bool ein);
+    // Into the cool-down of step 7 (state 137): heating off at once, the
+    // filling of step 6 stopped, and (WEITER) on at the next tick; a message
+    // shown just before stays.
+    void ZumAbkuehlen(bool weiter = true);
+    // The count-downs of the timer handlers: TimerCounterDiagnose - 1 (with
+    // the seconds left in row 1 first, ANZEIGEN); when it goes below 0 the
+    // run goes to NACH and the result is true (the caller then usually runs
+    // the step handler at once).
+    bool Warte(eDiagnoseStep nach, bool anzeigen = false);
+    // Runs the step handler of the state's range (status 0 on a tick, or a
+    // timer handler going on without waiting for the next tick).
+    void SchrittJetzt();
     // Level switch BIT must be closed: true after asking OK (Next goes on),
     // false after the halt DEFEKT.
     bool SchwimmerGeschlossen(T_UNSIGNED16 bit, eDFTexte ok, eDFTexte defekt);

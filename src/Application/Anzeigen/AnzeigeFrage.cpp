@@ -94,7 +94,10 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
     knopf(frage->ButtonLeft, LeftText);
     knopf(frage->ButtonRight, RightText);
 
+    // What the operator was shown and answered stays traceable in the log.
+    LogS(QStringLiteral("Meldung %1").arg(int(MainText)));
     frage->exec();
+    LogS(QStringLiteral("Meldung %1 beantwortet: %2").arg(int(MainText)).arg(frage->iReturnValue == 1 ? 1 : 0));
     return frage->iReturnValue == 1 ? 1 : 0;
 }
 

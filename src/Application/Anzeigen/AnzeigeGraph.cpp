@@ -6,6 +6,7 @@
 #include "Application/Menu.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -243,7 +244,7 @@ void Massstab(QGraphicsScene *scene, int spalte, const QString &text, qreal unte
 void AnzeigeGraph::ZeichneRaster()
 {
     const bool zehntel = para(GRAD_C_F) == 2;
-    Text(scene, TemperaturEinheit(), -22, 25, 12, Qt::black);
+    Text(scene, sFkt_TemperaturEinheit(), -22, 25, 12, Qt::black);
     const std::vector<int> werte = Teilung({iMinValue, iMaxValue});
     iMaxValue = werte.back();
     int yLetzte = 0;
@@ -278,11 +279,11 @@ void AnzeigeGraph::ZeichneRasterRechts()
         }
     };
     if (Aktiv(KURVE_DURCHFLUSS)) {
-        Text(scene2, DurchflussEinheit(), -40, 25, 12, Qt::black);
+        Text(scene2, sFkt_DurchflussEinheit(), -40, 25, 12, Qt::black);
         achse(iMinValueDurchfl, iMaxValueDurchfl, Var_mDurchfl, Var_bDurchfl, -50, true);
     }
     if (Aktiv(KURVE_DRUCK_BEHAELTER) || Aktiv(KURVE_DRUCK_VL)) {
-        Text(scene2, DruckEinheit(), 270, 25, 12, Qt::black);
+        Text(scene2, sFkt_DruckEinheit(), 270, 25, 12, Qt::black);
         achse(iMinValueDruck, iMaxValueDruck, Var_mDruck, Var_bDruck, 270, iExpDruck >= 1);
     }
     if (!RasterEinblenden) {

@@ -5,6 +5,7 @@
 #include "Application/Menu.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -68,7 +69,7 @@ AnzeigeGraph2::AnzeigeGraph2(QWidget *parent) : QDialog(parent), sTabellen(2)
         l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         l->hide();
     }
-    EinheitRechts->setText(DruckEinheit());
+    EinheitRechts->setText(sFkt_DruckEinheit());
 
     iExp = i8Fkt_GetScanExp(SOLLWERT_AKT);
     iExpDruck = rz[0].druck_mb_exp.load();
@@ -125,7 +126,7 @@ void AnzeigeGraph2::Load()
 {
     const T_INTEGER32 status = para(STATUS_BUTTONS);
     if (!isTemperaturGraph) {
-        EinheitLinks->setText(DurchflussEinheit());
+        EinheitLinks->setText(sFkt_DurchflussEinheit());
         for (int s = 0; s < 3; ++s) {
             LegendeLabel[s]->setGeometry(55 + 216 * s, 350, 16, 16);
             GLabel[s]->setGeometry(76 + 216 * s, 350, 180, 20);
@@ -261,7 +262,7 @@ void Zeitachse(QGraphicsScene *scene, int anzahl, int offset, int breite, const 
 void AnzeigeGraph2::ZeichneRaster()
 {
     const int yOben = Achse(scene, iMinValue, iMaxValue, Var_m, Var_b, -50, para(GRAD_C_F) == 2);
-    Text(scene, TemperaturEinheit(), -80, int(float(iMaxValue) * Var_m + Var_b) - 10, 15, Qt::black);
+    Text(scene, sFkt_TemperaturEinheit(), -80, int(float(iMaxValue) * Var_m + Var_b) - 10, 15, Qt::black);
     Zeitachse(scene, Spalten[iZoom], OffsetLine[iZoom], StartVal[iZoom], Einheit[iZoom], yOben);
 }
 

@@ -44,16 +44,6 @@ const QString GRAU = QStringLiteral("color: gray;");
 
 QPixmap Bild(const char *name) { return QPixmap(QString::fromLatin1(name)); }
 
-QLabel *Beschrifte(QLabel *l, const QRect &r, int pixel, Qt::Alignment ausrichtung, bool fett = false)
-{
-    l->setGeometry(r);
-    QFont &f = GemeinsameSchrift(fett);
-    f.setPixelSize(pixel);
-    l->setFont(f);
-    l->setAlignment(ausrichtung);
-    return l;
-}
-
 // Shows TEXT in the value label L at PIXEL px, or smaller when a long value
 // ("-30,0") would not fit the label: its digits are never cut.
 void ZeigeWert(QLabel *l, const QString &text, int pixel, bool fett)
@@ -145,7 +135,8 @@ QString AnzeigeGrundbild::sFkt_GrenzeTemperatur(T_INTEGER32 grenze, int decimals
     return ZahlText(grenze, 1, parameter);
 }
 
-AnzeigeGrundbild::AnzeigeGrundbild(QWidget *parent) : QDialog(parent)
+AnzeigeGrundbild::AnzeigeGrundbild(QWidget *parent)
+    : QDialog(parent), Meldung(this, QRect(190, 150, 370, 50), DF_ERSTE_ZEILE)
 {
     resize(800, 380);
     setStyleSheet(QStringLiteral("background-color: #e3e3e3;"));
@@ -166,8 +157,6 @@ void AnzeigeGrundbild::on_load()
     for (int t : {T818_Short_Ramp, T817_Short_Ext, T816_Short_Vorl, T815_Short_Rueck, T976_Short_Profibus,
                   T1471_Short_OPCUA, T257_MeldungAbkuehlen, T376_MeldungAbkuehlenEntleeren, T258_MeldungEntleeren,
                   T1482_MeldungEinschaltVerzoegerung})
-        Text(t);
-    for (eDFTexte t : MeldungsTexte())
         Text(t);
 
     // Icons.
@@ -233,12 +222,9 @@ void AnzeigeGrundbild::on_load()
 
     LabelSonderText = Beschrifte(new QLabel(this), QRect(190, 165, 80, 25), 20, Qt::AlignLeft | Qt::AlignVCenter);
     LabelSonderText2 = Beschrifte(new QLabel(this), QRect(190, 200, 370, 25), 20, Qt::AlignLeft | Qt::AlignVCenter);
-    // After the set-point row, so that it lies above it.
-    MeldungFenster = new ButtonSimple(190, 150, 370, 50, this);
-    MeldungFenster->ButtonFarbe = QColor(Qt::red);
-    MeldungFenster->ButtonFontSize = 20;
-    MeldungFenster->StatusEcke = 15;
-    MeldungFenster->hide();
+    // Above the set-point row.
+    MeldungFenster = Meldung.MeldungFenster;
+    MeldungFenster->raise();
 
     const T_INTEGER32 df = para(DURCHFLUSS_EINHEITEN);
     StrDurchflussEinheit = df == 2 ? QStringLiteral(" [m3/h]") : df == 3 ? QStringLiteral(" [gal/min]")
@@ -369,7 +355,7 @@ void AnzeigeGrundbild::on_timer()
     ButtonReserve->setEnabled(bruecke && bruecke->LinkdockAvailable.load() != 0);
 
     ErneuereTachos();
-    SetzeMeldung();
+    Meldung.Setze();
     SetzeSonderLabel();
     SetzeSonderLabel2();
     TachoWechsel();
@@ -590,18 +576,6 @@ void AnzeigeGrundbild::SetzeSonderLabel2()
     LabelSonderText2->setText(Text(texte[SonderAusgabe2]));
     if (SonderAusgabe2 != 0)
         LabelSonderText2->setStyleSheet(QStringLiteral("color:#001fff;"));
-}
-
-void AnzeigeGrundbild::SetzeMeldung()
-{
-    Meldungstext = CheckForMeldung();
-    const bool blink = blink_flag.load();
-    if (Meldungstext == MeldungstextAlt && (Meldungstext == T001_Leertext || blink == blink_flagAlt))
-        return;
-    MeldungstextAlt = Meldungstext;
-    blink_flagAlt = blink;
-    MeldungFenster->setText(Text(Meldungstext));
-    MeldungFenster->setVisible(Meldungstext != T001_Leertext && !blink);
 }
 
 // ---- Dials ----

@@ -31,6 +31,7 @@
 // first; plus and minus write SOLLWERT1 one degree at a time.
 // GUI thread only.
 
+#include "Application/Anzeigen/StatusMeldung.h"
 #include "Application/Regler/Def.h"
 #include "eDFTexte.h"
 
@@ -98,9 +99,6 @@ public:
     int iValue = 0;
     int SollwertAlt = 0;
     QString StrTemperaturEinheit, StrDurchflussEinheit, StrDruckEinheit;
-    eDFTexte Meldungstext = T001_Leertext;
-    int MeldungstextAlt = -1; // -1: not drawn yet
-    bool blink_flagAlt = false;
     int time5s = 10;
     bool TachosAaktiv = true;
     int SonderAusgabe = 0, SonderAusgabeAlt = 0;
@@ -121,6 +119,7 @@ public:
     QLabel *LabelIst, *LabelCelsius1, *LabelCelsius2, *LabelSonderText, *LabelSonderText2;
     ClickableLabel *LabelIstwert, *LabelSollwert;
     ClickButton *ButtonMinus, *ButtonPlus;
+    StatusMeldung Meldung; // 370x50 at 190, 150, over the set-point row
     ButtonSimple *MeldungFenster;
     BarSlider *BarTemperatur, *BarStellgrad, *BarPumpe;
     TachoMeter *Tacho1a, *Tacho2a, *Tacho3a, *Tacho3b = nullptr, *Tacho4a, *Tacho4b = nullptr;
@@ -155,7 +154,6 @@ private:
     void SetzeVentil();
     void SetzeKommunikation();
     void SetzeWertFarben(bool ein);
-    void SetzeMeldung();
     void ErneuereTachos();
     void TachoWechsel();
     void SollwertSchritt(bool plus);

@@ -19,13 +19,7 @@ namespace {
 
 QLabel *Feld(QWidget *parent, const QRect &r, int pixel, Qt::Alignment ausrichtung)
 {
-    auto *l = new QLabel(parent);
-    l->setGeometry(r);
-    QFont &f = GemeinsameSchrift();
-    f.setPixelSize(pixel);
-    l->setFont(f);
-    l->setAlignment(ausrichtung);
-    return l;
+    return Beschrifte(new QLabel(parent), r, pixel, ausrichtung);
 }
 
 eEingabeArt Art(int index) { return HatParameterDoppelPunkt(T_INTEGER16(index)) ? EINGABE_STUNDEN_MINUTEN : EINGABE_ZAHL; }

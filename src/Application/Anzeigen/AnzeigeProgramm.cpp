@@ -7,6 +7,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ProgrammDatei.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/USB_Ordner.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/HW_USB.h"
@@ -20,13 +21,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
 
-namespace {
-
-ButtonSimple *SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent)
+ButtonSimple *pFkt_SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent)
 {
     auto *t = new ButtonSimple(745, y, 50, 60, parent);
     t->setText(pfeil);
@@ -34,6 +34,8 @@ ButtonSimple *SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidge
     t->StatusEcke = ecken;
     return t;
 }
+
+namespace {
 
 QLabel *Ueberschrift(int x, int breite, eDFTexte text, QWidget *parent)
 {
@@ -81,11 +83,11 @@ AnzeigeProgramm::AnzeigeProgramm(QWidget *parent) : QDialog(parent)
     Button_NeuesProgramm =
         pFkt_ProgrammTaste(681, 20, 49, 49, ":images/Werkzeug/plus_r", ":images/Werkzeug/plus_p", this);
     Button_NeuesProgramm->Disabled_Picture = QPixmap(QStringLiteral(":images/Werkzeug/plus_no"));
-    ButUp = SeitenTaste(140, QStringLiteral("\u25B2"), 3, this);
+    ButUp = pFkt_SeitenTaste(140, QStringLiteral("\u25B2"), 3, this);
     LevelScrollRad = new ScrollRad(this);
     LevelScrollRad->setGeometry(745, 200, 50, 32);
     LevelScrollRad->SetLevel(0);
-    ButDown = SeitenTaste(232, QStringLiteral("\u25BC"), 12, this);
+    ButDown = pFkt_SeitenTaste(232, QStringLiteral("\u25BC"), 12, this);
 
     LSequenz = Ueberschrift(295, 100, T1172_Sequenz, this);
     LStartTemp = Ueberschrift(425, 80, T1173_Starttemp, this);
@@ -240,20 +242,31 @@ void AnzeigeProgramm::OnButtonDown_clicked()
     SetzeSeitenAnzeige();
 }
 
-// The copies of the program folder to and from the stick belong to the
-// stick layer; until it offers them, both keys answer as without a stick.
+// Both stick keys ask first; the copy itself (USB_Ordner.h) reports its
+// outcome. Without a stick at the answer only the warning follows.
 void AnzeigeProgramm::OnButtUSB_Save_clicked()
 {
     if (CreateFrage(T1176_DIALOG_ProgrammeAufUSBspeichern, T115_DIALOG_ABBRUCH, T112_DIALOG_JA, false, QString()) != 1)
         return;
-    Meldung(T339_WarnungKeinUSBStickErkannt);
+    if (!StickDa()) {
+        Meldung(T339_WarnungKeinUSBStickErkannt);
+        return;
+    }
+    SaveProgrammeViaUSB(WorkingDirectory);
 }
 
 void AnzeigeProgramm::OnButtUSB_Load_clicked()
 {
     if (CreateFrage(T1177_DIALOG_ProgrammeVonUSBladen, T115_DIALOG_ABBRUCH, T112_DIALOG_JA, false, QString()) != 1)
         return;
-    Meldung(T339_WarnungKeinUSBStickErkannt);
+    if (!StickDa()) {
+        Meldung(T339_WarnungKeinUSBStickErkannt);
+        return;
+    }
+    // The reload after a copy would drop the edits of open programs.
+    SpeichereEditierte(nullptr);
+    if (!bLadeProgrammeViaUSB(WorkingDirectory))
+        NeuLaden();
 }
 
 void AnzeigeProgramm::SetzeStickTasten(bool stick)
@@ -285,6 +298,15 @@ ClickButton *pFkt_ProgrammTaste(int x, int y, int w, int h, const char *los, con
     t->Released_Picture = QPixmap(QString::fromLatin1(los));
     t->ClickedPicture = QPixmap(QString::fromLatin1(gedrueckt));
     return t;
+}
+
+void vFkt_ZeilenTrennlinie(QWidget *zeile)
+{
+    QPainter p(zeile);
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(0, 0, zeile->width(), 0);
+    p.setPen(QColor(245, 245, 245));
+    p.drawLine(0, 1, zeile->width(), 1);
 }
 
 ClickableLabel *pFkt_ProgrammWertfeld(int x, bool bearbeitbar, QWidget *parent)

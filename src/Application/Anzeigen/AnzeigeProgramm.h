@@ -27,6 +27,7 @@
 
 #include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Regler/ProgrammRegler.h"
+#include "Application/Tools/Keyboard.h"
 
 #include <QDialog>
 #include <QString>
@@ -110,11 +111,41 @@ private:
     ProgrammRegler::Tabelle tabelle_;
 };
 
+// A page key of the program and recipe screens: 50x60 at (745, Y), dark
+// grey, the arrow PFEIL, rounded corners ECKEN.
+ButtonSimple *pFkt_SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent);
+
 // Widgets of the program and step rows: a picture key, and a value field
 // (60x35 at (X, 12), 20 px, centred; white while it can be edited).
 ClickButton *pFkt_ProgrammTaste(int x, int y, int w, int h, const char *los, const char *gedrueckt, QWidget *parent);
 ClickableLabel *pFkt_ProgrammWertfeld(int x, bool bearbeitbar, QWidget *parent);
 void vFkt_ProgrammWertfeldStil(ClickableLabel *feld, bool bearbeitbar);
+
+// The separator a list row (program, recipe) paints along its top edge:
+// grey at y 0, light grey at y 1.
+void vFkt_ZeilenTrennlinie(QWidget *zeile);
+
+// The screen's text keyboard K for one list row: Enter goes to the row's
+// SaveText, the close key to NoText, the text into LINE; shown with
+// VORGABE, modal for a new entry. The row's slots call vFkt_TastaturLoesen
+// first, so only the row that opened the keyboard takes its text.
+template <class Zeile>
+void vFkt_TastaturFuerZeile(Keyboard *k, QLineEdit *line, Zeile *zeile, const QString &vorgabe, bool modal)
+{
+    QObject::connect(k, &Keyboard::quittiert, zeile, &Zeile::SaveText, Qt::UniqueConnection);
+    QObject::connect(k, &Keyboard::canceled, zeile, &Zeile::NoText, Qt::UniqueConnection);
+    k->setLineEdit(line);
+    k->setText(vorgabe);
+    if (modal)
+        k->setModal(true);
+    k->show();
+}
+template <class Zeile>
+void vFkt_TastaturLoesen(Keyboard *k, Zeile *zeile)
+{
+    QObject::disconnect(k, &Keyboard::quittiert, zeile, &Zeile::SaveText);
+    QObject::disconnect(k, &Keyboard::canceled, zeile, &Zeile::NoText);
+}
 
 // Step editing shared by the program row and the step rows.
 // The value PARAMETER (0 start, 1 end, 2 duration) of step SCHRITT.

@@ -39,7 +39,8 @@ bool imGuiThread() { return qApp && QThread::currentThread() == qApp->thread(); 
 // A message or question from another thread, waiting for the GUI thread.
 struct Anfrage {
     eDFTexte text, links, rechts;
-    std::function<void()> ja; // empty for a message
+    bool frage;                   // false: a message
+    std::function<void()> ja, nein; // answers of a question (either may be empty)
 };
 constexpr size_t MAX_WARTENDE_ANFRAGEN = 8;
 QMutex anfragenMutex;
@@ -48,9 +49,9 @@ std::deque<Anfrage> wartendeAnfragen; // guarded by anfragenMutex
 void anfordern(Anfrage a)
 {
     QMutexLocker lock(&anfragenMutex);
-    if (!a.ja) {
+    if (!a.frage) {
         for (const Anfrage &w : wartendeAnfragen) {
-            if (!w.ja && w.text == a.text)
+            if (!w.frage && w.text == a.text)
                 return;
         }
     }
@@ -73,9 +74,11 @@ void zeigeWartendeAnfragen()
     std::deque<Anfrage> bleiben;
     for (Anfrage &a : jetzt) {
         const bool rechts = CreateFrage(a.text, a.links, a.rechts, false, QString()) == 1;
-        if (a.ja) {
-            if (rechts)
+        if (a.frage) {
+            if (rechts && a.ja)
                 a.ja();
+            else if (!rechts && a.nein)
+                a.nein();
         } else if (!rechts) {
             bleiben.push_back(std::move(a));
         }
@@ -104,17 +107,22 @@ void vFkt_Meldung(eDFTexte text)
     if (imGuiThread())
         meldung(text);
     else
-        anfordern({text, T001_Leertext, T114_DIALOG_OK, {}});
+        anfordern({text, T001_Leertext, T114_DIALOG_OK, false, {}, {}});
 }
 
-void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja)
+void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja,
+                const std::function<void()> &nein)
 {
     if (!imGuiThread()) {
-        anfordern({text, links, rechts, ja});
+        anfordern({text, links, rechts, true, ja, nein});
         return;
     }
-    if (CreateFrage(text, links, rechts, false, QString()) == 1 && ja)
-        ja();
+    if (CreateFrage(text, links, rechts, false, QString()) == 1) {
+        if (ja)
+            ja();
+    } else if (nein) {
+        nein();
+    }
 }
 
 void CheckForDialogBox()

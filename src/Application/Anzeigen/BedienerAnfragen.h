@@ -27,10 +27,13 @@ extern std::atomic<T_BOOL> opt_fertig_flag;  // self-optimisation finished
 // when the operator answers with the right-hand key. From any other thread
 // the request waits for CheckForDialogBox: a message until it is
 // acknowledged, a question until it has been shown once, its JA then
-// running in the GUI thread. At most 8 requests wait (a further one is
-// dropped and logged); a message already waiting is not queued twice.
+// running in the GUI thread. NEIN (when given) runs in the same way when
+// the question was answered otherwise, so that a caller that must not wait
+// learns both answers. At most 8 requests wait (a further one is dropped
+// and logged); a message already waiting is not queued twice.
 void vFkt_Meldung(eDFTexte text);
-void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja);
+void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja,
+                const std::function<void()> &nein = {});
 
 // Shows the pending requests, in a fixed order, each in the small box with
 // an OK key, then the waiting messages and questions in the order they

@@ -66,17 +66,5 @@ QString LegendenText(const QString &name, eKurve k, int decimals)
     return name + wert;
 }
 
-QString TemperaturEinheit() { return para(GRAD_C_F) == 1 ? QStringLiteral("°F") : QStringLiteral("°C"); }
-
-QString DurchflussEinheit()
-{
-    switch (para(DURCHFLUSS_EINHEITEN)) {
-    case 2: return QStringLiteral("m³/h");
-    case 3: return QStringLiteral("G/min");
-    default: return QStringLiteral("l/min");
-    }
-}
-
-QString DruckEinheit() { return para(DRUCK_EINHEITEN) == 2 ? QStringLiteral("psi") : QStringLiteral("bar"); }
 
 } // namespace Trend

@@ -54,10 +54,4 @@ QString Name(eKurve k);
 // DECIMALS and its unit.
 QString LegendenText(const QString &name, eKurve k, int decimals);
 
-// Unit texts of the axes: temperature by GRAD_C_F, flow by
-// DURCHFLUSS_EINHEITEN, pressure by DRUCK_EINHEITEN.
-QString TemperaturEinheit();
-QString DurchflussEinheit();
-QString DruckEinheit();
-
 } // namespace Trend

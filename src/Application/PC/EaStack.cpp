@@ -10,7 +10,9 @@
 #include <QMutexLocker>
 #include <QString>
 
-QMutex mutexPusPopStack;
+#include <mutex>
+
+platform::PiMutex mutexPusPopStack;
 
 namespace {
 
@@ -62,7 +64,7 @@ QMutex &EaSchreiberSperre() { return schreiberSperre; }
 
 void init_EAStack()
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     pSt_WrEA = 0;
     pSt_RdEA = 0;
     iEaStackCount = 0;
@@ -73,7 +75,7 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
 {
     bool melden = false;
     {
-        QMutexLocker lock(&mutexPusPopStack);
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         if (StEAStore *e = wartend(iIndex)) {
             e->iWert = iWert;
             vollGemeldet = false;
@@ -96,7 +98,7 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
 
 bool pop_EAStack(StEAStore &eintrag)
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     return nehmen(eintrag);
 }
 
@@ -109,14 +111,14 @@ T_BOOL main_EAStack()
         // periodic writer and a direct store never overtake one another.
         QMutexLocker schreiber(&schreiberSperre);
         {
-            QMutexLocker lock(&mutexPusPopStack);
+            std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
             if (!nehmen(e))
                 return FALSE;
             stInArbeit = e;
             bInArbeit = true;
         }
         fehler = earom_store_tripel(e.iIndex, e.iWert);
-        QMutexLocker lock(&mutexPusPopStack);
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         bInArbeit = false;
     }
     if (!fehler)
@@ -139,16 +141,26 @@ void CheckStackCountDelay()
     bBlockEEPROMwrite = false;
 }
 
+bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit)
+{
+    const T_UNSIGNED8 vorher = err8.exchange(0);
+    arbeit();
+    const T_UNSIGNED8 fehler = err8.fetch_or(vorher);
+    if (fehler != 0)
+        LogS(QStringLiteral("Parameterspeicher meldet Fehler (err8 %1)").arg(fehler));
+    return fehler == 0;
+}
+
 int i16Fkt_EAStackAnzahl()
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     return iEaStackCount;
 }
 
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
 {
     {
-        QMutexLocker lock(&mutexPusPopStack);
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         if (const StEAStore *e = wartend(index))
             return e->iWert;
         if (bInArbeit && stInArbeit.iIndex == index)
@@ -160,7 +172,7 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
 
 void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert)
 {
-    QMutexLocker lock(&mutexPusPopStack);
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     if (StEAStore *e = wartend(index))
         e->iWert = wert;
 }

@@ -14,7 +14,8 @@
 // init_EAStack the first entry goes into slot 1.
 //
 // Locks: mutexPusPopStack guards positions, count and the entry being
-// written; it is never held during a file write. One writer lock is held
+// written; it is never held during a file write. It is priority-inheriting,
+// since the real-time CANopen thread queues parameter writes too. One writer lock is held
 // from the take of an entry to the end of its store, and by every direct
 // store, so that two stores of one word never overtake each other.
 //
@@ -22,8 +23,11 @@
 // CheckStackCountDelay first, so that no queued change is lost.
 
 #include "Application/Regler/Def.h"
+#include "platform/PiMutex.h"
 
 #include <QMutex>
+
+#include <functional>
 
 struct StEAStore {
     T_INTEGER16 iIndex; // word index (<= 3000 main, > 3000 external EEPROM)
@@ -32,7 +36,7 @@ struct StEAStore {
 
 constexpr int EA_STACK_SLOTS = 400;
 
-extern QMutex mutexPusPopStack;
+extern platform::PiMutex mutexPusPopStack;
 
 // Both positions to slot 0, count 0. Controller initialisation, before
 // anything is queued.
@@ -55,6 +59,14 @@ T_BOOL main_EAStack();
 // Writes everything queued at once in the calling thread, with the
 // periodic writer held off (bBlockEEPROMwrite); failures are ORed into err8.
 void CheckStackCountDelay();
+
+// Runs ARBEIT and tells whether the parameter store reported no error
+// meanwhile. err8 is cleared for the run and what it held before is ORed
+// back afterwards: an error of the run is seen even when err8 was set
+// already, and no earlier report is lost. A store error of another thread
+// during the run counts as one of the run. GUI thread (the one reader that
+// clears err8 is CheckForDialogBox there).
+bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
 // Entries waiting (0 to 400).
 int i16Fkt_EAStackAnzahl();

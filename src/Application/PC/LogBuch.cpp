@@ -1,6 +1,7 @@
 #include "Application/PC/LogBuch.h"
 
 #include "Application/Tools/Systemdienste.h"
+#include "platform/Clock.h"
 #include "platform/DevicePath.h"
 
 #include <QDateTime>
@@ -92,7 +93,7 @@ void SetzeLogbuchEintrag(const QString &qMeldung, bool ZeileHinzufuegen, int Log
     QDir().mkpath(WorkingDirectory());
     QMutexLocker lock(&mutexFileLogBuch);
     if (ZeileHinzufuegen) {
-        const QByteArray zeile = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '#' + text + "\r\n";
+        const QByteArray zeile = QByteArray::number(platform::localNow().toMSecsSinceEpoch()) + '#' + text + "\r\n";
         QFile f(logbuchPfad());
         if (f.open(QIODevice::WriteOnly | QIODevice::Append))
             f.write(zeile);
@@ -113,6 +114,41 @@ void SetzeLogbuchEintragAusListe(eMeldungIndex IndexMeldung)
     while (n < DF_PUFFER_ZEICHEN && gw_AusgabeString[n] != 0)
         ++n;
     SetzeLogbuchEintrag(QString::fromUtf16(reinterpret_cast<const char16_t *>(gw_AusgabeString), n), true, 0);
+}
+
+bool bFkt_LiesLogbuch(QVector<sLogbuchEintrag> &Eintraege)
+{
+    Eintraege.clear();
+    QFile f(logbuchPfad());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QStringList zeilen = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast(); // after the last line end
+    for (int i = 0; i < zeilen.size(); ++i) {
+        QString z = zeilen[i];
+        if (z.endsWith(QLatin1Char('\r')))
+            z.chop(1);
+        const QStringList teile = z.split(QLatin1Char('#'));
+        if (teile.size() != 2)
+            continue;
+        sLogbuchEintrag e;
+        e.Zeile = i;
+        e.Zeit = teile[0];
+        e.Text = teile[1];
+        Eintraege.append(e);
+    }
+    return true;
+}
+
+bool bFkt_LogbuchZeit(const QString &Zeit, qint64 &Ms)
+{
+    // Digits only, as the writer puts them; 18 of them never overflow.
+    bool ok = !Zeit.isEmpty() && Zeit.size() <= 18;
+    for (const QChar c : Zeit)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    Ms = ok ? Zeit.toLongLong() : 0;
+    return ok;
 }
 
 void LoescheLogbuchEintrag(int LogZeilenIndex)

@@ -25,6 +25,7 @@
 
 #include <QMutex>
 #include <QString>
+#include <QVector>
 
 // The predefined service events, indexes into MeldungListe.
 enum eMeldungIndex : int {
@@ -68,6 +69,23 @@ void SetzeLogbuchEintrag(const QString &qMeldung, bool ZeileHinzufuegen, int Log
 // Appends predefined event IndexMeldung with the first line of its text in
 // the current language; an index outside 0..ME_MAX-1 adds nothing.
 void SetzeLogbuchEintragAusListe(eMeldungIndex IndexMeldung);
+
+// One entry as the log-book screen and the stick export read it: a line of
+// exactly two "#"-separated parts (a line whose text holds a "#" is none).
+struct sLogbuchEintrag {
+    int Zeile = 0;   // line number in the file, from 0
+    QString Zeit;    // the time stamp as it stands
+    QString Text;
+};
+
+// True when ZEIT is a time stamp as the log book writes it (decimal digits
+// only, milliseconds since the epoch); its value goes into MS.
+bool bFkt_LogbuchZeit(const QString &Zeit, qint64 &Ms);
+
+// Reads the log book (without the lock) into EINTRAEGE, oldest first; every
+// line counts, entry or not. False, and EINTRAEGE empty, when the file
+// cannot be opened. Any thread.
+bool bFkt_LiesLogbuch(QVector<sLogbuchEintrag> &Eintraege);
 
 // Removes line LogZeilenIndex, the others stay byte for byte; then flushes
 // the file system. A line number beyond the file changes nothing.

@@ -22,7 +22,7 @@ namespace {
 
 constexpr auto rlx = std::memory_order_relaxed;
 
-std::recursive_mutex alarmMutex;
+platform::PiRecursiveMutex alarmMutex;
 QDateTime (*zeitquelle)() = &platform::localNow;
 
 // Until the start-up load has read the ring from the file, new entries go
@@ -171,11 +171,11 @@ void ringLeeren()
 
 } // namespace
 
-std::recursive_mutex &AlarmLock() { return alarmMutex; }
+platform::PiRecursiveMutex &AlarmLock() { return alarmMutex; }
 
 void vSetzeAlarmZeitquelle(QDateTime (*Quelle)())
 {
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     zeitquelle = Quelle ? Quelle : &platform::localNow;
 }
 
@@ -183,7 +183,7 @@ void SetzeAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_INTEGER16 i16Zusatz)
 {
     if (Eintrag < 0 || Eintrag >= AL_MAX)
         return;
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     if (!zaehleAnstieg(AlVar[Eintrag], AlarmListe[Eintrag].AlarmDelay))
         return;
     neuerEintrag(Eintrag, i16Zusatz, 0);
@@ -196,7 +196,7 @@ void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8 Selbsthaltung
 {
     if (Eintrag < 0 || Eintrag >= AL_MAX)
         return;
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     const bool selbsthaltend = AlarmListe[Eintrag].Status & ALARM_SELBSTHALTUNG;
     NodeProcess *p = proc.load();
     if (zaehleAbfall(AlVar[Eintrag], selbsthaltend, SelbsthaltungLoeschen) && p)
@@ -216,7 +216,7 @@ void SetzeAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZone, T
     const int spalte = iZone + 1;
     if (Eintrag < 0 || Eintrag >= AL_WV_MAX || spalte < 1 || spalte >= AL_WV_SPALTEN)
         return;
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     if (zaehleAnstieg(AlVarWV[Eintrag][spalte], AlarmListeWasserVerteiler[Eintrag].AlarmDelay))
         neuerEintrag(Eintrag, i16Zusatz, spalte);
 }
@@ -226,7 +226,7 @@ void QuittiereAlarmLogbuchEintragWasserVerteiler(eAlarmWVIndex Eintrag, int iZon
     const int spalte = iZone + 1;
     if (Eintrag < 0 || Eintrag >= AL_WV_MAX || spalte < 1 || spalte >= AL_WV_SPALTEN)
         return;
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     const bool selbsthaltend = AlarmListeWasserVerteiler[Eintrag].Status & ALARM_SELBSTHALTUNG;
     zaehleAbfall(AlVarWV[Eintrag][spalte], selbsthaltend, SelbsthaltungLoeschen);
 }
@@ -265,7 +265,7 @@ void vSpeichereLogEintragImFlash(int slot)
 {
     if (slot < 0 || slot >= ALARM_LOG_EINTRAEGE)
         return;
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     const Eintrag e = lies(slot);
     // File order: time before date.
     const T_UNSIGNED16 worte[ALOG_WORTE_JE_EINTRAG] = {e.h_min, e.M_d, T_UNSIGNED16(e.index),
@@ -314,7 +314,7 @@ bool u8CheckUndSpeichereWert(T_UNSIGNED16 u16EaromIdx, int iOffsetIdx, T_INTEGER
 
 void vKopiereLogEintraegeAusFlashInsRam()
 {
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     // Raises made before the load stand in the ring only; take them out.
     std::vector<Eintrag> neu;
     neu.swap(zurueckgehalten);
@@ -358,7 +358,7 @@ void vKopiereLogEintraegeAusFlashInsRam()
 
 void LoescheAlarmLogBuch()
 {
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     for (const Eintrag &e : zurueckgehalten)
         deaktiviere(e, true);
     zurueckgehalten.clear();
@@ -374,7 +374,7 @@ void LoescheAlarmLogbuchEintrag(int iEintrag)
 {
     if (iEintrag < 0 || iEintrag >= ALARM_LOG_EINTRAEGE)
         return;
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     const auto durchschreiben = [](int slot) {
         if (logGeladen)
             vSpeichereLogEintragImFlash(slot);
@@ -397,7 +397,7 @@ void LoescheAlarmLogbuchEintrag(int iEintrag)
 
 void vAlarmeAufStartZustand()
 {
-    std::lock_guard<std::recursive_mutex> lock(alarmMutex);
+    std::lock_guard<platform::PiRecursiveMutex> lock(alarmMutex);
     for (sAlarmVariablen &v : AlVar) {
         v.AlarmGesetzt.store(0, rlx);
         v.i16TimeZaehler.store(0, rlx);

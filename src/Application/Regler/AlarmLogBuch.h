@@ -22,6 +22,7 @@
 
 #include "Application/Regler/Def.h"
 #include "Application/Regler/Sprachen.h"
+#include "platform/PiMutex.h"
 
 #include <QDateTime>
 #include <QString>
@@ -240,8 +241,9 @@ extern _sLogBuch sLogBuch[ALARM_LOG_EINTRAEGE];
 extern std::atomic<T_INTEGER16> ZeigerAufAlarmLogbuch;
 
 // The one re-entrant alarm lock. Hold it only to group several alarm calls;
-// every function below takes it itself.
-std::recursive_mutex &AlarmLock();
+// every function below takes it itself. Priority-inheriting: the real-time
+// CANopen thread raises alarms through the parameter layer too.
+platform::PiRecursiveMutex &AlarmLock();
 
 // ---- raising and clearing ----
 

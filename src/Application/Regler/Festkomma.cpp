@@ -1,5 +1,7 @@
 #include "Application/Regler/Festkomma.h"
 
+#include <cmath>
+
 T_INTEGER32 div_256(T_INTEGER32 value, bool runden)
 {
     const int64_t v = int64_t(value) + (runden ? 128 : 0);
@@ -18,6 +20,14 @@ T_INTEGER16 anz_to_bit(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e)
     if (d == 0)
         return 0;
     return T_INTEGER16((T_INTEGER32(d) + (T_INTEGER32(wert) - a) * 8192) / (2 * T_INTEGER32(d)));
+}
+
+T_INTEGER16 norm_to_bit(T_FLOAT32 anteil)
+{
+    if (std::isnan(anteil))
+        return 0;
+    const double v = std::trunc(double(anteil) * 4096.0 + 0.5);
+    return T_INTEGER16(v > 32767.0 ? 32767.0 : v < -32768.0 ? -32768.0 : v);
 }
 
 T_INTEGER16 bit_to_anz(T_INTEGER16 wert, T_INTEGER16 a, T_INTEGER16 e)

@@ -152,7 +152,7 @@ bool bNimmSchreibWort(int board, T_UNSIGNED8 &idx, T_UNSIGNED16 &wert)
     std::atomic<T_INTEGER16> &fuellstand = board == 0 ? i16SchreibAdresseWV1 : i16SchreibAdresseWV2;
     T_INTEGER16 n;
     {
-        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock(board));
+        std::lock_guard<platform::PiMutex> lock(WV_EEPROM_StackLock(board));
         n = fuellstand;
         if (n < 1)
             return false;

@@ -350,7 +350,7 @@ void KanalRuecklaufSpannung(sIoDatenZoneIn &k, T_FLOAT32 v)
         AlarmPaar(SH_RUECKLAUF, k.u16StatusMB, AL_RUECKLAUF_SENSOR_DEFEKT_MIN, AL_RUECKLAUF_SENSOR_DEFEKT_MAX);
         const T_FLOAT32 d = Spanne(KONF_TEMP_0_10V_HIGH, KONF_TEMP_0_10V_LOW);
         const T_FLOAT32 g = (v * 1000.0f - para(KONF_TEMP_0_10V_LOW)) / d + para(OFFSET_RL) / 1000.0f;
-        RuecklaufBitWert = Sat16(T_INTEGER32(g * 952.326f + 286.698f));
+        RuecklaufBitWert = norm_to_bit((g * 100.0f + 30.0f) / 430.0f); // 0..100 degC within -30..400
         const T_INTEGER16 m0 = rz[0].mb_0, m100 = rz[0].mb_100;
         const T_INTEGER32 anz = m0 + T_INTEGER32((m100 - m0) * g + 0.5f);
         k.i16AnzeigeWert = T_INTEGER16(anz < a ? a : anz > e ? e : anz);
@@ -519,7 +519,7 @@ void SpeichereErgebnis(int kanal)
     if (kanal == 2) {
         if (para(EN_SENSOR_RL) != 1)
             return;
-        RuecklaufBitWert = Sat16(T_INTEGER32(k.f32IstwertMB * 4095.0f));
+        RuecklaufBitWert = norm_to_bit(k.f32IstwertMB);
     } else if (kanal == 6) {
         if (para(EN_SENSOR_RL) != 0 || para(EN_SENSOR_T_FLOW) != 1)
             return;
@@ -544,9 +544,9 @@ void RegelFuehler()
         const T_INTEGER32 typ = para(TYPE_EXT_SENSOR);
         if (typ >= 4 && typ <= 6) {
             const T_INTEGER32 tief = para(KONF_IST_OUT_GRENZE_LOW), hoch = para(KONF_IST_OUT_GRENZE_HIGH);
-            rz[0].x = Sat16(T_INTEGER32(((hoch - tief) * k.f32IstwertMB + 30 + tief) * 4095 / 430));
+            rz[0].x = norm_to_bit(((hoch - tief) * k.f32IstwertMB + 30 + tief) / 430.0f);
         } else {
-            rz[0].x = Sat16(T_INTEGER32(k.f32IstwertMB * 4095.0f));
+            rz[0].x = norm_to_bit(k.f32IstwertMB);
         }
         u16SenorStatusRegelFuehler = k.u16StatusMB.load();
         break;
@@ -558,7 +558,7 @@ void RegelFuehler()
         break;
     case 5:
         i = stIoDatenZoneIn[1].i16AnzeigeWert;
-        rz[0].x = Sat16(T_INTEGER32(stIoDatenZoneIn[1].f32IstwertMB * 4095.0f));
+        rz[0].x = norm_to_bit(stIoDatenZoneIn[1].f32IstwertMB);
         u16SenorStatusRegelFuehler = stIoDatenZoneIn[1].u16StatusMB.load();
         break;
     case 6:
@@ -571,7 +571,7 @@ void RegelFuehler()
         break;
     default:
         i = stIoDatenZoneIn[0].i16AnzeigeWert;
-        rz[0].x = Sat16(T_INTEGER32(stIoDatenZoneIn[0].f32IstwertMB * 4095.0f));
+        rz[0].x = norm_to_bit(stIoDatenZoneIn[0].f32IstwertMB);
         u16SenorStatusRegelFuehler = stIoDatenZoneIn[0].u16StatusMB.load();
         break;
     }

@@ -26,7 +26,7 @@
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/Log.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 std::atomic<T_UNSIGNED8> fb_verz{0};
 std::atomic<T_UNSIGNED8> reset_verz{0};
@@ -168,7 +168,7 @@ void main_idle(TimingWindow *AktWindow)
 
     T_UNSIGNED8 aktion;
     {
-        QMutexLocker lock(&msMutex);
+        std::lock_guard<platform::PiMutex> lock(msMutex);
         IOKanal = u8RegelZone;
         aktion = u8AktionsFlags;
         u8AktionsFlags = 0;

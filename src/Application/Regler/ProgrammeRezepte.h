@@ -1,18 +1,7 @@
 #pragma once
-// Set-point program runner (ProgrammRegler.h) and mould recipe list, as far
-// as the start-up creates and loads them. The recipe list stands in until
-// its subsystem is built.
+// Set-point program runner (ProgrammRegler.h) and mould recipe list
+// (WerkzeugRezepte.h), as the start-up, DELETE_ALL and the stick copies
+// reach them.
 
 #include "Application/Regler/ProgrammRegler.h"
-
-#include <QStringList>
-
-class WerkzeugRezepte {
-public:
-    WerkzeugRezepte();
-    // Loads (or reloads) the recipes from the folder "werkzeug".
-    void LadeRezepte();
-    // The recipe file names ("*.wzg"), newest first.
-    QStringList RezeptFileListe;
-};
-extern WerkzeugRezepte *Werkzeuge;
+#include "Application/Regler/WerkzeugRezepte.h"

@@ -10,9 +10,7 @@
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Zonenregelung.h"
 
-#include <mutex>
-
-QMutex msMutex;
+platform::PiMutex msMutex;
 
 std::atomic<bool> out_h{false}, out_h2{false}, out_k{false}, out_k2{false};
 std::atomic<T_UNSIGNED16> cz_max_h{0}, cz_max_h2{0}, cz_max_k{0};
@@ -26,12 +24,6 @@ std::atomic<T_UNSIGNED16> u16ZaehlerZyklusKuehlen{0};
 std::atomic<T_UNSIGNED16> u16ZaehlerZyklusKuehlenCritical{0};
 
 namespace {
-
-std::mutex &AusgangsWortLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 // Tick state of the start-up thread.
 T_UNSIGNED16 z_blink = 50;
@@ -120,8 +112,9 @@ void Blinken()
 
 void vAendereAusgangsWort(std::atomic<T_UNSIGNED16> &wort, T_UNSIGNED16 loeschen, T_UNSIGNED16 setzen)
 {
-    std::lock_guard<std::mutex> lock(AusgangsWortLock());
-    wort.store(T_UNSIGNED16((wort.load() & ~loeschen) | setzen));
+    T_UNSIGNED16 alt = wort.load();
+    while (!wort.compare_exchange_weak(alt, T_UNSIGNED16((alt & ~loeschen) | setzen))) {
+    }
 }
 
 void vSetzeAusgang(std::atomic<T_UNSIGNED16> &wort, T_UNSIGNED16 maske, bool ein)

@@ -23,28 +23,29 @@
 // The words are changed bit by bit from the start-up thread (tick, relay
 // test), the idle thread (sequence control) and the GUI thread (guided
 // diagnosis): every read-modify-write goes through vAendereAusgangsWort,
-// which holds the one output-word lock for that change only. Readers take a
-// word whole without the lock.
+// which makes it one indivisible change of the atomic word (no lock, so
+// the real-time tick never waits for a screen). Readers take a word whole.
 //
 // Time-proportioning values count 10 ms ticks; the cycle lengths and
 // on-times are written by the zone controller (idle thread).
 
 #include "Application/Regler/Def.h"
 
-#include <QMutex>
+#include "platform/PiMutex.h"
 
 #include <atomic>
 
 class TimingWindow;
 
 // Held by the tick for its whole run and by the idle loop while it takes
-// the IO-bus mailbox.
-extern QMutex msMutex;
+// the IO-bus mailbox. Priority-inheriting: the idle thread holding it runs
+// at the tick's priority while the tick waits.
+extern platform::PiMutex msMutex;
 
 // Clears the bits LOESCHEN and then sets the bits SETZEN of WORT (one of
-// the three output words) under the output-word lock. Any thread.
+// the three output words) in one indivisible change. Any thread.
 void vAendereAusgangsWort(std::atomic<T_UNSIGNED16> &wort, T_UNSIGNED16 loeschen, T_UNSIGNED16 setzen);
-// Sets (EIN) or clears the bits MASKE of WORT under the output-word lock.
+// Sets (EIN) or clears the bits MASKE of WORT in one indivisible change.
 void vSetzeAusgang(std::atomic<T_UNSIGNED16> &wort, T_UNSIGNED16 maske, bool ein);
 
 // Output-stage decisions of this tick.

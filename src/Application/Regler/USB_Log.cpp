@@ -3,6 +3,7 @@
 #include "Application/Regler/USB_Log.h"
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
+#include "Application/PC/ErsatzTeilListe.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/PC/UsbDatei.h"
 #include "Application/Menu.h"
@@ -199,17 +200,16 @@ bool SpeichereAlarmLogbuchAusDatei()
 
 eUsbExportErgebnis eFkt_SaveListeMeldungenViaUSB()
 {
-    QStringList zeilen;
-    if (!liesZeilen(WorkingDirectory() + QLatin1String(LOGBUCH_DATEI), zeilen))
+    QVector<sLogbuchEintrag> eintraege;
+    if (!bFkt_LiesLogbuch(eintraege))
         return EXPORT_QUELLE_FEHLT;
     UsbDateiSitzung datei(QStringLiteral("LogMeldungen.txt"), QIODevice::WriteOnly);
     datei.Schreibe(QStringLiteral("LogMeldungen.txt") + CRLF);
-    for (auto it = zeilen.crbegin(); it != zeilen.crend(); ++it) {
-        const QStringList f = it->split(QLatin1Char('#'));
+    for (auto it = eintraege.crbegin(); it != eintraege.crend(); ++it) {
         qint64 zeit = 0;
-        if (f.size() != 2 || !zahl(f[0], zeit))
+        if (!bFkt_LogbuchZeit(it->Zeit, zeit))
             continue;
-        datei.Schreibe(QDateTime::fromMSecsSinceEpoch(zeit).toString(QStringLiteral("dd.MM.yyyy  ")) + f[1] + CRLF);
+        datei.Schreibe(QDateTime::fromMSecsSinceEpoch(zeit).toString(QStringLiteral("dd.MM.yyyy  ")) + it->Text + CRLF);
     }
     return datei.Schliesse() ? EXPORT_GESCHRIEBEN : EXPORT_STICK_FEHLER;
 }
@@ -269,25 +269,17 @@ void SpeichereParameterAenderungen()
 bool SpeichereErsatzTeileListe()
 {
     UsbDateiSitzung datei(QStringLiteral("SpareParts.txt"), QIODevice::WriteOnly);
-    const QString ordner = platform::applicationDir() + QStringLiteral("/spare/");
-    if (!bFkt_OrdnerOhneVerweis(ordner, false))
+    sErsatzTeilListe liste;
+    const eErsatzTeilQuelle quelle = eFkt_LeseErsatzTeilListe(liste);
+    if (quelle == ERSATZTEIL_KEIN_ORDNER)
         return datei.Schliesse(); // the stick keeps an empty file
-    QStringList zeilen;
-    const QString liste = para(SPRACHE_WAHL) != 0 ? QStringLiteral("en_spareparts.bom")
-                                                  : QStringLiteral("de_spareparts.bom");
-    if (liesZeilen(ordner + liste, zeilen)) {
-        for (int i = 1; i < zeilen.size(); ++i) {
-            const QStringList f = zeilen[i].split(QLatin1Char(';'));
-            if (f.size() <= 3)
-                continue;
-            if (i == 1) {
-                if (f[0] == QLatin1String("1"))
-                    datei.Schreibe(f[2] + QLatin1Char('\t') + f[3] + CRLF + CRLF);
-                continue;
-            }
-            const QString bezeichnung = (f[0] == QLatin1String("3") ? QStringLiteral(" ") : QString()) + f[2];
-            datei.Schreibe(rechtsAuffuellen(rechtsAuffuellen(bezeichnung, 35) + f[3], 70) + f[1] + CRLF);
-        }
+    if (liste.MitKopf)
+        datei.Schreibe(liste.Kopf1 + QLatin1Char('\t') + liste.Kopf2 + CRLF + CRLF);
+    for (int i = 0; i < liste.StatusErsatzteil.size(); ++i) {
+        const QString bezeichnung =
+            (liste.StatusErsatzteil[i] == QLatin1String("3") ? QStringLiteral(" ") : QString()) + liste.Bezeichnung_1[i];
+        datei.Schreibe(rechtsAuffuellen(rechtsAuffuellen(bezeichnung, 35) + liste.Beschreibung_2[i], 70)
+                       + liste.BestellNr[i] + CRLF);
     }
     datei.Schreibe(QStringLiteral("SpareParts.txt") + CRLF);
     return datei.Schliesse();

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int MAX_REZEPTE = 20;
-
 const QStringList PDF = {QStringLiteral("*.pdf")};
 const QStringList PROG = {QStringLiteral("*.prog")};
 const QStringList WZG = {QStringLiteral("*.wzg")};
@@ -158,13 +156,13 @@ bool bLadeProgrammeViaUSB(const QString &WorkingDirectory)
         meldung(T1099_DIALOG_KopierenFehlgeschlagen);
         return true;
     }
-    return ladeVomStick("programm", PROG, WorkingDirectory, Programme ? Programme->ProgrammFileListe.size() : 0,
+    return ladeVomStick("programm", PROG, WorkingDirectory, Programme ? Programme->AnzahlProgramme() : 0,
                         MAX_PROGRAMME, T1179_DIALOG_ProgrammeVomUSBgelesen);
 }
 
 void bSaveWerkzeugViaUSB(const QString &WorkingDirectory, int AktIndex)
 {
-    const QStringList liste = Werkzeuge ? Werkzeuge->RezeptFileListe : QStringList();
+    const QStringList liste = Werkzeuge ? Werkzeuge->Kopie().Dateien : QStringList();
     if (AktIndex < 0 || AktIndex >= liste.size()) {
         meldung(T1099_DIALOG_KopierenFehlgeschlagen);
         return;
@@ -185,6 +183,6 @@ void bSaveWerkzeugViaUSB(const QString &WorkingDirectory, int AktIndex)
 
 bool bLadeWerkzeugeViaUSB(const QString &WorkingDirectory)
 {
-    return ladeVomStick("werkzeug", WZG, WorkingDirectory, Werkzeuge ? Werkzeuge->RezeptFileListe.size() : 0,
-                        MAX_REZEPTE, T1098_DIALOG_WerkzeugeVomUSBgelesen);
+    return ladeVomStick("werkzeug", WZG, WorkingDirectory, Werkzeuge ? Werkzeuge->Anzahl() : 0,
+                        MAX_WERKZEUGE, T1098_DIALOG_WerkzeugeVomUSBgelesen);
 }

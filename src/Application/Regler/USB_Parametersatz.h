@@ -96,6 +96,19 @@ struct sSatzPruefung {
     std::vector<sSatzWert> Werte; // the values ART takes, in file order
 };
 
+// ---- record fields, shared with the mould recipe file ----
+
+// The field of LAENGE bytes at VON of SATZ when it is a whole decimal
+// number ("-" allowed in front, leading zeros): into WERT, true. False for
+// anything else (a blank, a letter, a field beyond the end).
+bool bFkt_SatzFeldZahl(const QByteArray &Satz, int Von, int Laenge, int &Wert);
+
+// The parameter a record with EEPROM address ADRESSE and parameter INDEX
+// stands for: INDEX when its row has that address, else the lowest row
+// (0..470) that has it, so a file of a table whose indexes moved is still
+// read; -1 for an address no parameter has.
+int iFkt_ParameterZuAdresse(int Adresse, int Index);
+
 // DEVICE_NR_LO, DEVICE_NR_HI and SPERR_CODE: never written, never taken.
 bool bFkt_ReistNieImParametersatz(T_INTEGER16 index);
 

@@ -13,33 +13,6 @@ constexpr int KOPF_BYTES = 13;
 constexpr int SATZ_BYTES = 28;
 constexpr int SATZ_TEXT_BYTES = 22; // covered by the check field
 
-// A whole field of decimal digits, "-" allowed in front.
-bool feldZahl(const QByteArray &satz, int von, int laenge, int &wert)
-{
-    const QByteArray feld = satz.mid(von, laenge);
-    int i = feld.startsWith('-') ? 1 : 0;
-    if (i >= feld.size())
-        return false;
-    for (int k = i; k < feld.size(); ++k)
-        if (feld[k] < '0' || feld[k] > '9')
-            return false;
-    wert = feld.toInt();
-    return true;
-}
-
-// The parameter a record with address ADRESSE and index INDEX stands for:
-// the index when its row has that address, else the first row that has it;
-// -1 for an address no parameter has.
-int parameterZuAdresse(int adresse, int index)
-{
-    if (index >= 0 && index < PARAMETER_MAX_2 && dr_parameter[index].earom_adr == adresse)
-        return index;
-    for (int i = 0; i < PARAMETER_MAX_2; ++i)
-        if (dr_parameter[i].earom_adr == adresse)
-            return i;
-    return -1;
-}
-
 bool nimmt(eSatzArt art, T_INTEGER16 index)
 {
     const T_UNSIGNED16 status = dr_parameter[index].status_parameter;
@@ -51,6 +24,31 @@ bool nimmt(eSatzArt art, T_INTEGER16 index)
 }
 
 } // namespace
+
+bool bFkt_SatzFeldZahl(const QByteArray &Satz, int Von, int Laenge, int &Wert)
+{
+    if (Von < 0 || Laenge <= 0 || Von + Laenge > Satz.size())
+        return false;
+    const QByteArray feld = Satz.mid(Von, Laenge);
+    int i = feld.startsWith('-') ? 1 : 0;
+    if (i >= feld.size())
+        return false;
+    for (int k = i; k < feld.size(); ++k)
+        if (feld[k] < '0' || feld[k] > '9')
+            return false;
+    Wert = feld.toInt();
+    return true;
+}
+
+int iFkt_ParameterZuAdresse(int Adresse, int Index)
+{
+    if (Index >= 0 && Index < PARAMETER_MAX_2 && dr_parameter[Index].earom_adr == Adresse)
+        return Index;
+    for (int i = 0; i < PARAMETER_MAX_2; ++i)
+        if (dr_parameter[i].earom_adr == Adresse)
+            return i;
+    return -1;
+}
 
 bool bFkt_ReistNieImParametersatz(T_INTEGER16 index)
 {
@@ -74,8 +72,8 @@ sSatzPruefung stFkt_PruefeParametersatz(const QByteArray &Datei, eSatzArt Art)
         const QByteArray s = Datei.mid(pos, SATZ_BYTES);
         int nummer = 0, adresse = 0, index = 0, wert = 0;
         if (!bFkt_PruefFeldOk(s, SATZ_TEXT_BYTES) || s[4] != ':' || s[9] != ':' || s[14] != ':' || s[21] != ':'
-            || !feldZahl(s, 0, 4, nummer) || nummer != zeile || !feldZahl(s, 5, 4, adresse)
-            || !feldZahl(s, 10, 4, index) || !feldZahl(s, 15, 6, wert) || wert < -32768 || wert > 32767)
+            || !bFkt_SatzFeldZahl(s, 0, 4, nummer) || nummer != zeile || !bFkt_SatzFeldZahl(s, 5, 4, adresse)
+            || !bFkt_SatzFeldZahl(s, 10, 4, index) || !bFkt_SatzFeldZahl(s, 15, 6, wert) || wert < -32768 || wert > 32767)
             break;
         ++zeile;
         if (nummer == 1) {
@@ -86,7 +84,7 @@ sSatzPruefung stFkt_PruefeParametersatz(const QByteArray &Datei, eSatzArt Art)
         }
         if (adresse == -1)
             continue; // a parameter without address: nothing to take
-        index = parameterZuAdresse(adresse, index);
+        index = iFkt_ParameterZuAdresse(adresse, index);
         if (index < 0)
             break;
         const int zone = index == letzterIndex && adresse == letzteAdresse ? letzteZone + 1 : 0;

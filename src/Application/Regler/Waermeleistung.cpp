@@ -87,7 +87,7 @@ T_INTEGER16 GetIstwertLeistung()
     // A return sensor that is not fitted is as unusable as a broken one.
     if (konf(KONF_RUECKLAUF) && Nutzbar(u16GetSensorStatus(ISTWERT_RUECKLAUF)) && Nutzbar(stIoDatenZoneIn[0].u16StatusMB)
         && Nutzbar(stIoDatenZoneIn[5].u16StatusMB)) {
-        const T_INTEGER16 vorlauf = T_INTEGER16(std::trunc(stIoDatenZoneIn[0].f32IstwertMB * 4095.0f));
+        const T_INTEGER16 vorlauf = norm_to_bit(stIoDatenZoneIn[0].f32IstwertMB);
         const T_INTEGER16 p = berechne_df_leistung(vorlauf, RuecklaufBitWert, T_INTEGER16(para(ISTWERT_DURCHFLUSS)));
         leistung = T_INTEGER16(std::clamp<T_INTEGER32>(p, -LEISTUNG_MAX, LEISTUNG_MAX));
     }

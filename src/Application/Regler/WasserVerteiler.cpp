@@ -38,9 +38,9 @@ std::atomic<T_INTEGER16> rec_buffer_wv2[WV_EEPROM_WORTE];
 std::atomic<bool> bDisableWritingWV1{false};
 std::atomic<bool> bDisableWritingWV2{false};
 
-std::mutex &WV_EEPROM_StackLock(int board)
+platform::PiMutex &WV_EEPROM_StackLock(int board)
 {
-    static std::mutex locks[2];
+    static platform::PiMutex locks[2];
     return locks[board == 1 ? 1 : 0];
 }
 
@@ -65,7 +65,7 @@ struct sBoard {
     {
         return nummer == 1 ? WV_ParameterSatz->InternWV1EEPROMcopy : WV_ParameterSatz->InternWV2EEPROMcopy;
     }
-    std::mutex &lock() const { return WV_EEPROM_StackLock(nummer - 1); }
+    platform::PiMutex &lock() const { return WV_EEPROM_StackLock(nummer - 1); }
 };
 
 sBoard &Board1()
@@ -270,7 +270,7 @@ void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
         return;
     const T_INTEGER16 w = BerechneWort(b, n);
     {
-        std::lock_guard<std::mutex> lock(b.lock());
+        std::lock_guard<platform::PiMutex> lock(b.lock());
         if (b.fuellstand >= WV_EEPROM_STACK_VOLL) {
             LogText(QStringLiteral("WV%1 Schreibstapel voll: Index %2 (Parameter %3 Zone %4) verworfen")
                         .arg(b.nummer)
@@ -288,7 +288,7 @@ void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
 
 void KopiereBildZumBoard(const sBoard &b)
 {
-    std::lock_guard<std::mutex> lock(b.lock());
+    std::lock_guard<platform::PiMutex> lock(b.lock());
     if (b.fuellstand > 4) {
         LogText(QStringLiteral("CopyQVMtoWV%1: %2 Worte stehen noch aus, nicht kopiert").arg(b.nummer).arg(b.fuellstand.load()));
         return;
@@ -408,7 +408,7 @@ void UebernimmBoard(const sBoard &b)
     --dateiAufschub;
     WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
 
-    std::lock_guard<std::mutex> lock(b.lock());
+    std::lock_guard<platform::PiMutex> lock(b.lock());
     if (b.fuellstand > 4) {
         LogText(QStringLiteral("CopyWV%1toQVM: %2 Worte stehen noch aus, Kennung nicht geschrieben")
                     .arg(b.nummer)
@@ -589,7 +589,7 @@ bool IstServicInhaltWV2IdentischMitWV1(int &IndexEE)
 void vWasserVerteilerBilderZuruecksetzen()
 {
     for (int b = 0; b < 2; ++b) {
-        std::lock_guard<std::mutex> lock(WV_EEPROM_StackLock(b));
+        std::lock_guard<platform::PiMutex> lock(WV_EEPROM_StackLock(b));
         (b == 0 ? i16SchreibAdresseWV1 : i16SchreibAdresseWV2) = 0;
     }
     bLeseStatusWV1 = false;

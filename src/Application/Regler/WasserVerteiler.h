@@ -59,6 +59,7 @@
 // written by one thread at a time; images and buffers are atomic words.
 
 #include "Application/Regler/Def.h"
+#include "platform/PiMutex.h"
 
 #include <atomic>
 #include <mutex>
@@ -264,12 +265,13 @@ void ErzeugeInternesWV2EEPROM();
 // The IO bus sends the top entry in each of the board's write slots (two
 // per 600 ms) and removes it, so the last word pushed goes first. Every
 // push and pop, with the change of the fill level, is made under
-// WV_EEPROM_StackLock(board), board 0 or 1.
+// WV_EEPROM_StackLock(board), board 0 or 1 (priority-inheriting: the
+// real-time tick takes the words from the stacks).
 extern std::atomic<T_INTEGER16> WV1_EEPROM_Stack[WV_EEPROM_STACK_PLAETZE];
 extern std::atomic<T_INTEGER16> WV2_EEPROM_Stack[WV_EEPROM_STACK_PLAETZE];
 extern std::atomic<T_INTEGER16> i16SchreibAdresseWV1;
 extern std::atomic<T_INTEGER16> i16SchreibAdresseWV2;
-std::mutex &WV_EEPROM_StackLock(int board);
+platform::PiMutex &WV_EEPROM_StackLock(int board);
 
 // EEPROM read of a board: while the flag is set the IO bus sends the read
 // address in the board's read slot and stores five words per reply; the

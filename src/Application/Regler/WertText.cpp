@@ -138,3 +138,19 @@ T_UNSIGNED32 u32Fkt_GetParameterPaar(T_INTEGER16 i16LoIndex, T_INTEGER16 zone)
     const auto hi = T_UNSIGNED16(get_parameter(static_cast<T_INTEGER16>(i16LoIndex + 1), zone, LESE_RAM));
     return (T_UNSIGNED32(hi) << 16) | lo;
 }
+
+QString sFkt_TemperaturEinheit()
+{
+    return para(GRAD_C_F) == 1 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C");
+}
+
+QString sFkt_DurchflussEinheit()
+{
+    switch (para(DURCHFLUSS_EINHEITEN)) {
+    case 2: return QStringLiteral("m\u00B3/h");
+    case 3: return QStringLiteral("G/min");
+    default: return QStringLiteral("l/min");
+    }
+}
+
+QString sFkt_DruckEinheit() { return para(DRUCK_EINHEITEN) == 2 ? QStringLiteral("psi") : QStringLiteral("bar"); }

@@ -30,6 +30,14 @@
 void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int ParameterIndex, bool MitLeerZeichen,
                         T_BOOL MitEinheit);
 
+// The short unit texts of the units in force, for axes, headings and
+// tiles: temperature by GRAD_C_F ("°F" with 1, else "°C"), flow by
+// DURCHFLUSS_EINHEITEN ("m³/h" with 2, "G/min" with 3, else "l/min"),
+// pressure by DRUCK_EINHEITEN ("psi" with 2, else "bar").
+QString sFkt_TemperaturEinheit();
+QString sFkt_DurchflussEinheit();
+QString sFkt_DruckEinheit();
+
 // Text id of the unit parameter PARAMETERINDEX is shown with in the units
 // now in force (GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN), and in
 // *MODUS the mode to fetch it with; T001_Leertext when it has none. For

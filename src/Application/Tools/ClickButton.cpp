@@ -81,7 +81,14 @@ void ClickButton::paintEvent(QPaintEvent *)
     else if (isDown() && isClickAble)
         bild = &ClickedPicture;
     QPainter p(this);
-    p.drawPixmap(0, 0, *bild);
+    // A key face drawn for a larger key of another screen shrinks to fit
+    // rather than losing its edge.
+    if (bild->width() > width() || bild->height() > height()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), *bild);
+    } else {
+        p.drawPixmap(0, 0, *bild);
+    }
     if (!text().isEmpty())
         MaleText(p, QRect(0, 5, width(), height() - 5), FontSize, colour, text());
 }
@@ -150,4 +157,14 @@ ClickableLabel::ClickableLabel(QWidget *parent) : QLabel(parent) {}
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *)
 {
     emit clicked();
+}
+
+QLabel *Beschrifte(QLabel *l, const QRect &r, int pixel, Qt::Alignment ausrichtung, bool fett)
+{
+    l->setGeometry(r);
+    QFont &f = GemeinsameSchrift(fett);
+    f.setPixelSize(pixel);
+    l->setFont(f);
+    l->setAlignment(ausrichtung);
+    return l;
 }

@@ -111,3 +111,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
+
+// Places label L at R with the shared font (bold with FETT) at PIXEL px and
+// the alignment given; returns L, so that a new label is made and placed in
+// one step: Beschrifte(new QLabel(screen), ...).
+QLabel *Beschrifte(QLabel *l, const QRect &r, int pixel, Qt::Alignment ausrichtung, bool fett = false);

@@ -14,9 +14,11 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
+#include "Application/Tools/TaktGeber.h"
 #include "Application/Tools/UserTexte.h"
 #include "global.h"
 #include "platform/Clock.h"
@@ -24,10 +26,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
-#include <QMutexLocker>
 
-std::atomic<bool> fertigungstest_aktiv{false};
-std::atomic<T_UNSIGNED8> fertigungstest_art{0};
+#include <mutex>
 
 InitThread::InitThread(QObject *parent) : QThread(parent)
 {
@@ -71,10 +71,9 @@ void InitThread::run()
     Bezeichnung->LadeUserTexte();
 
     // No parent: the timers live in this thread, so their ticks run here.
-    auto *timer10ms = new QTimer();
-    timer10ms->setTimerType(Qt::PreciseTimer);
-    connect(timer10ms, &QTimer::timeout, timer10ms, On_10ms_Timer, Qt::DirectConnection);
-    timer10ms->start(10);
+    // The tick runs from absolute deadlines and makes up late slots.
+    auto *timer10ms = new TaktGeber(TAKT_10MS_NS, stTaktDiagnose10ms, On_10ms_Timer);
+    timer10ms->start();
 
     auto *timer500ms = new QTimer();
     connect(timer500ms, &QTimer::timeout, timer500ms, On_500ms_Timer, Qt::DirectConnection);
@@ -88,6 +87,10 @@ void InitThread::run()
 
     fertigungstest_aktiv = false;
 
+    // From here on the thread only serves its timers and ports: real-time
+    // priority where the process may (the start-up sequence before ran at
+    // ordinary priority, its file work must not hold the machine).
+    bFkt_EchtzeitEinrichten(eEchtzeitRolle::Takt10ms);
     exec();
 }
 
@@ -102,42 +105,45 @@ void InitThread::InitAfterDelay()
 
 void On_10ms_Timer()
 {
-    QMutexLocker lock(&msMutex);
+    std::lock_guard<platform::PiMutex> lock(msMutex);
     timing(TimeWindow);
 }
 
 bool On_500ms_Timer()
 {
-    const T_INTEGER32 start = get_parameter(FERTIGUNGSTEST_START, 0, 0);
+    const T_INTEGER32 start = get_parameter(FERTIGUNGSTEST_START, 0, LESE_RAM);
     if (start == 0)
         return false;
-    fertigungstest_art = static_cast<T_UNSIGNED8>(start & 0xFF);
+    put_parameter(FERTIGUNGSTEST_START, 0, 0, NUR_RAM, FALSE);
+    const T_UNSIGNED8 art = static_cast<T_UNSIGNED8>(start & 0xFF);
+    if (art != 1 && art != 2) {
+        LogS(QStringLiteral("Fertigungstest: Art %1 unbekannt, nicht gestartet").arg(start));
+        return false;
+    }
+    if (FertigungsTestWindow && !FertigungsTestWindow->Beendet()) {
+        LogS(QStringLiteral("Fertigungstest laeuft noch: neuer Start abgelehnt"));
+        return false;
+    }
+    // An ended test gives way: its timer stops with it, and the new one
+    // starts from a clean step state.
+    delete FertigungsTestWindow;
+    FertigungsTestWindow = nullptr;
+    WiederholeTest = 0;
+    error_index = 0;
+
+    fertigungstest_art = art;
+    FertigungsTestWindow = new fertigungstest();
 
     // The test drives the lines of the machine port and the distributor
-    // side itself; they stay closed afterwards.
-    qDebug() << "before serialPort_uart5Close Fertigungstest!";
+    // side itself; their normal receivers come back with the next start of
+    // the device.
     for (QSerialPort *port : {serialPort_uart5, serialPort_uart6}) {
         if (port) {
             port->disconnect();
             port->close();
         }
     }
-    qDebug() << "Danach serialPort_uart5Close Fertigungstest!";
-
     fertigungstest_aktiv = true;
-    put_parameter(FERTIGUNGSTEST_START, 0, 0, 0, FALSE);
-
-    // Widgets exist only in the GUI thread: the window is created and the
-    // test started there.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            if (!FertigungsTestWindow)
-                FertigungsTestWindow = new fertigungstest();
-            FertigungsTestWindow->show();
-            FertigungsTestWindow->close();
-            FertigungsTestWindow->fertigungstest_init();
-        },
-        Qt::QueuedConnection);
+    FertigungsTestWindow->fertigungstest_init();
     return true;
 }

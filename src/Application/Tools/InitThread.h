@@ -7,6 +7,7 @@
 // (InitAfterDelay).
 
 #include "Application/Regler/Def.h"
+#include "Application/Tools/Fertigungstest.h"
 
 #include <QThread>
 #include <QTimer>
@@ -33,12 +34,12 @@ private:
 };
 
 // 10 ms tick of the controller (start-up thread): timing under msMutex.
+// Runs once per slot of the tick's timer (TaktGeber.h).
 void On_10ms_Timer();
+constexpr int64_t TAKT_10MS_NS = 10000000;
 // 500 ms timer (start-up thread): starts the production test when
-// FERTIGUNGSTEST_START is not 0. Returns whether it started one.
+// FERTIGUNGSTEST_START is 1 or 2 and takes the value back to 0. The test
+// object is made in this thread, which owns the serial ports. A start
+// while a test runs is refused with a log line; after the end of a test a
+// start replaces it. Returns whether it started one.
 bool On_500ms_Timer();
-
-// A production test runs (its kind in fertigungstest_art: 1 first test,
-// 2 repair test).
-extern std::atomic<bool> fertigungstest_aktiv;
-extern std::atomic<T_UNSIGNED8> fertigungstest_art;

@@ -163,3 +163,11 @@ void LocationDots::paintEvent(QPaintEvent *)
         p.drawEllipse(QRect(20 + 25 * i, 2, 12, 12));
     }
 }
+
+void vFkt_ZeichneZeilenTrenner(QPainter &p, int breite, const QColor &oben, const QColor &unten)
+{
+    p.setPen(oben);
+    p.drawLine(0, 0, breite - 1, 0);
+    p.setPen(unten);
+    p.drawLine(0, 1, breite - 1, 1);
+}

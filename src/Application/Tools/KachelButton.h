@@ -1,11 +1,13 @@
 #pragma once
 // Painted tiles and position indicators of the list and choice screens:
 // the parameter tile (KachelButton), the value tile of the choice dialogs
-// (AuswahlKachel), the five-step scroll indicator (ScrollRad) and the page
-// dots (LocationDots). They draw shapes and text only, no pictures. Members
+// (AuswahlKachel), the five-step scroll indicator (ScrollRad), the page
+// dots (LocationDots) and the separator of list rows. They draw shapes and
+// text only, no pictures. Members
 // are public; the owner repaints after changing them (ScrollRad::SetLevel
 // repaints by itself). GUI thread only.
 
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -76,3 +78,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+class QPainter;
+
+// The separator a list row paints along its top edge: OBEN in the first
+// pixel row, UNTEN in the second, across BREITE pixels.
+void vFkt_ZeichneZeilenTrenner(QPainter &p, int breite, const QColor &oben, const QColor &unten);

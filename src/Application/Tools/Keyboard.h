@@ -32,6 +32,23 @@ public:
     void setLineEdit(QLineEdit *line);
     void setText(const QString &text);
 
+    // Ties the keyboard to one waiting row: Enter calls the row's SAVE,
+    // Close its NEIN (each connected once), and LINE receives the text.
+    template <class Z>
+    void Verbinde(Z *zeile, void (Z::*save)(), void (Z::*nein)(), QLineEdit *line)
+    {
+        connect(this, &Keyboard::quittiert, zeile, save, Qt::UniqueConnection);
+        connect(this, &Keyboard::canceled, zeile, nein, Qt::UniqueConnection);
+        setLineEdit(line);
+    }
+    // Unties it again.
+    template <class Z>
+    void Trenne(Z *zeile, void (Z::*save)(), void (Z::*nein)())
+    {
+        disconnect(this, &Keyboard::quittiert, zeile, save);
+        disconnect(this, &Keyboard::canceled, zeile, nein);
+    }
+
     void SetzeKleineZeichen();
     void SetzeGrosseZeichen();
     void SetzeSonderZeichen();

@@ -10,11 +10,11 @@
 #include "platform/DevicePath.h"
 
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
+#include <mutex>
 
 std::atomic<NodeProcess *> proc{nullptr};
 std::atomic<int> WatchdogCounterIstwertOpcUa{0};
@@ -121,11 +121,11 @@ int16_t NodeProcess::i16Fkt_GetIstwertVonOPCUA()
 
 // --- any thread ---
 
-void NodeProcess::ReiheEin(QMutex &mutex, int *liste, int &anzahl, int AlarmIndex)
+void NodeProcess::ReiheEin(platform::PiMutex &mutex, int *liste, int &anzahl, int AlarmIndex)
 {
     if (!gueltigerAlarm(AlarmIndex))
         return;
-    QMutexLocker lock(&mutex);
+    std::lock_guard<platform::PiMutex> lock(mutex);
     if (anzahl < ALARM_PLAETZE)
         liste[anzahl++] = AlarmIndex;
 }
@@ -152,13 +152,13 @@ void NodeProcess::StartResetAndAllowAdoption()
 
 std::vector<int> NodeProcess::WartendeAlarme() const
 {
-    QMutexLocker lock(&AlarmLogMutex);
+    std::lock_guard<platform::PiMutex> lock(AlarmLogMutex);
     return std::vector<int>(ListeAlarmeNode, ListeAlarmeNode + ALarmListenIindex);
 }
 
 std::vector<int> NodeProcess::WartendeAlarmResets() const
 {
-    QMutexLocker lock(&AlarmReSetLogMutex);
+    std::lock_guard<platform::PiMutex> lock(AlarmReSetLogMutex);
     return std::vector<int>(ListeAlarmeResetNode, ListeAlarmeResetNode + ALarmListenResetIndex);
 }
 
@@ -305,14 +305,14 @@ void NodeProcess::CheckAlarmsAndOthers()
         return;
     }
     {
-        QMutexLocker lock(&AlarmLogMutex);
+        std::lock_guard<platform::PiMutex> lock(AlarmLogMutex);
         if (ALarmListenIindex > 0) {
             while (ALarmListenIindex > 0)
                 SendAlarm(ListeAlarmeNode[--ALarmListenIindex]);
             return;
         }
     }
-    QMutexLocker lock(&AlarmReSetLogMutex);
+    std::lock_guard<platform::PiMutex> lock(AlarmReSetLogMutex);
     while (ALarmListenResetIndex > 0)
         DisableAlarm(ListeAlarmeResetNode[--ALarmListenResetIndex]);
 }

@@ -39,10 +39,11 @@
 // alarm lock, then a queue mutex, then the language-file mutex; no code
 // holds both queue mutexes.
 
+#include "platform/PiMutex.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 
 #include <atomic>
@@ -194,7 +195,7 @@ private:
     std::optional<QByteArray> BearbeiteAnfrage(const QList<QByteArray> &felder);
     void PlaneNeustart(qint64 LaufzeitMs);
     // Appends to a queue under its mutex; a full queue drops the index.
-    void ReiheEin(QMutex &mutex, int *liste, int &anzahl, int AlarmIndex);
+    void ReiheEin(platform::PiMutex &mutex, int *liste, int &anzahl, int AlarmIndex);
 
     QProcess *nodeProcess = nullptr;
     std::unique_ptr<NodeNet> NodeDataConnector; // builds the parameter lists
@@ -207,8 +208,10 @@ private:
     QTimer *nodeTimer2; // 3000 ms gateway query
     QTimer *nodeTimer3; // one-shot start (100 ms after the thread's start, and delayed restarts)
     QTimer *blockTimer; // pause that ends a block of a companion without end marks
-    mutable QMutex AlarmLogMutex;
-    mutable QMutex AlarmReSetLogMutex;
+    // Priority-inheriting: alarms are queued from the real-time CANopen
+    // thread too (through the alarm log).
+    mutable platform::PiMutex AlarmLogMutex;
+    mutable platform::PiMutex AlarmReSetLogMutex;
     uint16_t alarmTranslationString[200] = {};
     int ListeAlarmeNode[20] = {};
     int ListeAlarmeResetNode[20] = {};

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -75,11 +74,7 @@ AnzeigeProgramm *ProgrammEintrag::Anzeige() const { return qobject_cast<AnzeigeP
 void ProgrammEintrag::paintEvent(QPaintEvent *event)
 {
     QGroupBox::paintEvent(event);
-    QPainter p(this);
-    p.setPen(QColor(160, 160, 160));
-    p.drawLine(0, 0, width(), 0);
-    p.setPen(QColor(245, 245, 245));
-    p.drawLine(0, 1, width(), 1);
+    vFkt_ZeilenTrennlinie(this);
 }
 
 QString ProgrammEintrag::IntToString(int Wert)
@@ -288,28 +283,11 @@ void ProgrammEintrag::OnPlusButtonClicked()
     a->FuelleZeilen();
 }
 
-void ProgrammEintrag::VerbindeTastatur()
-{
-    AnzeigeProgramm *a = Anzeige();
-    connect(a->lineEditkeyboard, &Keyboard::quittiert, this, &ProgrammEintrag::SaveText, Qt::UniqueConnection);
-    connect(a->lineEditkeyboard, &Keyboard::canceled, this, &ProgrammEintrag::NoText, Qt::UniqueConnection);
-    a->lineEditkeyboard->setLineEdit(a->line);
-}
-
-void ProgrammEintrag::TrenneTastatur()
-{
-    AnzeigeProgramm *a = Anzeige();
-    disconnect(a->lineEditkeyboard, &Keyboard::quittiert, this, &ProgrammEintrag::SaveText);
-    disconnect(a->lineEditkeyboard, &Keyboard::canceled, this, &ProgrammEintrag::NoText);
-}
-
 void ProgrammEintrag::OnButton_Edit_LBeschreibungClicked()
 {
     if (!Editierbar || !Anzeige())
         return;
-    VerbindeTastatur();
-    Anzeige()->lineEditkeyboard->setText(Beschreibung);
-    Anzeige()->lineEditkeyboard->show();
+    vFkt_TastaturFuerZeile(Anzeige()->lineEditkeyboard, Anzeige()->line, this, Beschreibung, false);
     LegeNeuenEintragAn = false;
 }
 
@@ -318,17 +296,14 @@ void ProgrammEintrag::InsertNewItem()
     AnzeigeProgramm *a = Anzeige();
     if (!a)
         return;
-    VerbindeTastatur();
-    a->lineEditkeyboard->setText(QString());
-    a->lineEditkeyboard->setModal(true);
-    a->lineEditkeyboard->show();
+    vFkt_TastaturFuerZeile(a->lineEditkeyboard, a->line, this, QString(), true);
     LegeNeuenEintragAn = true;
 }
 
 void ProgrammEintrag::NoText()
 {
     if (Anzeige())
-        TrenneTastatur();
+        vFkt_TastaturLoesen(Anzeige()->lineEditkeyboard, this);
 }
 
 void ProgrammEintrag::SaveText()
@@ -336,7 +311,7 @@ void ProgrammEintrag::SaveText()
     AnzeigeProgramm *a = Anzeige();
     if (!a)
         return;
-    TrenneTastatur();
+    vFkt_TastaturLoesen(a->lineEditkeyboard, this);
     const QString text = a->line->text();
     if (text.isEmpty())
         return;

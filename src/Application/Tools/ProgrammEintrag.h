@@ -109,8 +109,6 @@ private:
     void SetzeSchrittAnzeige();
     void SetProgrammModeButton();
     void OeffneTastenfeld(int parameter);
-    void VerbindeTastatur();
-    void TrenneTastatur();
 
     cSchrittEingabe eingabe_; // the value the open keypad edits
 };

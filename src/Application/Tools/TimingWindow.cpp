@@ -3,6 +3,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/Treiber_HW.h"
 #include "platform/DevicePath.h"
@@ -120,7 +121,10 @@ void TimingWindow::InitSerialFeldbus()
 
 void TimingWindow::vFkt_MBIO_SendString(T_UNSIGNED32 u32NumChars, const s_mb_io_SioBuf *pBuf, bool SendToUart6)
 {
-    if (!pBuf)
+    // While the production test holds the distributor side, that line is
+    // its loopback: the bus's distributor requests would reach the bench
+    // and the test's receive buffers.
+    if (!pBuf || (SendToUart6 && fertigungstest_aktiv.load()))
         return;
     const int n = static_cast<int>(std::min<T_UNSIGNED32>(u32NumChars, sizeof(pBuf->sio_sndbuf)));
     QByteArray daten(reinterpret_cast<const char *>(pBuf->sio_sndbuf), n);

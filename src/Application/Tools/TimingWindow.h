@@ -35,7 +35,8 @@ public:
 
     // Sends the first u32NumChars bytes of the IO-bus request, on "ttymxc5"
     // when SendToUart6, else on "ttymxc1". Called by the 10 ms tick in the
-    // start-up thread; from any other thread it is handed over.
+    // start-up thread; from any other thread it is handed over. Nothing
+    // goes to "ttymxc5" while the production test holds it.
     void vFkt_MBIO_SendString(T_UNSIGNED32 u32NumChars, const s_mb_io_SioBuf *pBuf, bool SendToUart6);
 
     // Sends the first u32NumChars bytes of pBuf's send buffer on the machine

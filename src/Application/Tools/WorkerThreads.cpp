@@ -9,12 +9,14 @@
 #include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Zonenregelung.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
 #include "Application/Tools/TimingWindow.h"
 #include "global.h"
 #include "platform/Gpio.h"
+#include "platform/RealTime.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -101,6 +103,9 @@ void eeprom_thread::process()
 void eeprom_thread::CheckStack()
 {
     SpeicherTakt();
+    // The real-time loops only count lost slots; the log line is written
+    // here, at ordinary priority.
+    i16Fkt_TaktVerlusteMelden(platform::monotonicNs() / 1000000);
 }
 
 void MainIdleThread::process()

@@ -25,7 +25,8 @@ enum eSpeicherArbeit : int {
     SPEICHER_ZYKLUS_NEU = 0x80,      // the one-second cycle restarts
 };
 
-// One 50 ms tick of the storage thread. Unless bBlockEEPROMwrite is set,
+// One 50 ms tick of the storage thread (eeprom_thread::CheckStack then
+// writes the log line of lost real-time slots, Echtzeit.h). Unless bBlockEEPROMwrite is set,
 // one value of the write-behind queue is stored (a failure ORed into err8).
 // Once the controller is released (ReglerInitState 0) a counter of 20 ticks
 // runs down and selects the once-a-second work by its new value:

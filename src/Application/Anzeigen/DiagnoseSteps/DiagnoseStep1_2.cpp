@@ -20,6 +20,7 @@
 // PR_FILL_OFF; DIAGN_MODE at the start.
 
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
+#include "Application/Anzeigen/DiagnoseSteps/DiagnoseHilfen.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -43,10 +44,10 @@ constexpr int KANAL_DRUCK_BEHAELTER = 8;
 constexpr int KANAL_DIFFDRUCK_KW = 13;
 constexpr int KANAL_DRUCK_FUELLLEITUNG = 14;
 
-constexpr T_INTEGER32 WASSERGERAET = 0; // KONF_OEL_WASSER_KAELTE
 constexpr int DICHTHEIT_TICKS = 240;    // 120 s
 
-bool an(T_INTEGER16 index) { return para(index) != 0; }
+using diagnose::an;
+using diagnose::WASSERGERAET;
 
 // The normalised signal of channel K (before its zero offset) on A..E.
 T_INTEGER16 Signal(int k, T_INTEGER16 a, T_INTEGER16 e)
@@ -153,11 +154,12 @@ void Umstellen(T_INTEGER16 einheit, T_INTEGER16 neu, void (*umrechnen)(T_INTEGER
 
 } // namespace
 
-void AnzeigeDiagnose::FangeMittelwerte()
+void AnzeigeDiagnose::MittelwertDerSensoren(int anzahl)
 {
+    // The control sensor is always there, so the divisor is at least 1.
     MittelWert = 0;
     DivisorZaehler = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < anzahl; ++i) {
         if (!SensorVorhanden(i))
             continue;
         MittelWert += para(SENSOREN[i].istwert);
@@ -166,15 +168,40 @@ void AnzeigeDiagnose::FangeMittelwerte()
     MittelWert = (MittelWert + DivisorZaehler / 2) / DivisorZaehler;
 }
 
-void AnzeigeDiagnose::CheckeAbweichungenDerTemperaturSensoren()
+void AnzeigeDiagnose::AbweichungenVomMittelwert(int anzahl, bool vorn)
 {
     ToleranceSensor = para(TOLERANCE_SENSOR);
     qTempString.clear();
-    for (int i = 0; i < 6; ++i) {
-        if (SensorVorhanden(i) && std::abs(MittelWert - para(SENSOREN[i].istwert)) > ToleranceSensor)
-            qTempString += sFkt_DfText(SENSOREN[i].titel, DF_ERSTE_ZEILE) + QStringLiteral("\r\n");
+    const QString umbruch = QStringLiteral("\r\n");
+    for (int i = 0; i < anzahl; ++i) {
+        if (!SensorVorhanden(i) || std::abs(MittelWert - para(SENSOREN[i].istwert)) <= ToleranceSensor)
+            continue;
+        const QString titel = sFkt_DfText(SENSOREN[i].titel, DF_ERSTE_ZEILE);
+        qTempString += vorn ? umbruch + titel : titel + umbruch;
     }
 }
+
+void AnzeigeDiagnose::SensorTitel(int anzahl)
+{
+    for (int i = 0; i < anzahl; ++i)
+        if (SensorVorhanden(i))
+            Para(i + 1)->setText(sFkt_DfText(SENSOREN[i].titel, DF_ERSTE_ZEILE));
+}
+
+void AnzeigeDiagnose::SensorWerte(int anzahl)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        if (!SensorVorhanden(i))
+            continue;
+        // The cooling-water rows are formatted as the control sensor.
+        const T_INTEGER16 format = i >= 4 ? static_cast<T_INTEGER16>(ISTWERT_INTERN) : SENSOREN[i].istwert;
+        Wert(i + 1)->setText(Wert1(para(SENSOREN[i].istwert), format, true));
+    }
+}
+
+void AnzeigeDiagnose::FangeMittelwerte() { MittelwertDerSensoren(6); }
+
+void AnzeigeDiagnose::CheckeAbweichungenDerTemperaturSensoren() { AbweichungenVomMittelwert(6, false); }
 
 void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
 {
@@ -253,9 +280,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
         FangeMittelwerte();
         Frage(T852_D201_UeberpruefenSensorenImLeerzustand);
         SetzeTextFensterSchmal();
-        for (int i = 0; i < 6; ++i)
-            if (SensorVorhanden(i))
-                Para(i + 1)->setText(sFkt_DfText(SENSOREN[i].titel, DF_ERSTE_ZEILE));
+        SensorTitel(6);
         DiagnoseStep = D_CHECK_THERMO_SENSOREN_2;
         break;
 
@@ -513,15 +538,7 @@ void AnzeigeDiagnose::DichtheitBeobachten(eDiagnoseStep nach, eDFTexte text)
 void AnzeigeDiagnose::TimerDiagnose_1_2()
 {
     switch (DiagnoseStep) {
-    case D_CHECK_THERMO_SENSOREN_2:
-        for (int i = 0; i < 6; ++i) {
-            if (!SensorVorhanden(i))
-                continue;
-            // The cooling-water rows are formatted as the control sensor.
-            const T_INTEGER16 format = i >= 4 ? static_cast<T_INTEGER16>(ISTWERT_INTERN) : SENSOREN[i].istwert;
-            Wert(i + 1)->setText(Wert1(para(SENSOREN[i].istwert), format, true));
-        }
-        break;
+    case D_CHECK_THERMO_SENSOREN_2: SensorWerte(6); break;
 
     case D_CHECK_DRUCK_SENSOREN_2:
         for (int i = 0; i < 3; ++i)

@@ -18,6 +18,7 @@
 // when the switch closes), PR_VL_OPEN.
 
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
+#include "Application/Anzeigen/DiagnoseSteps/DiagnoseHilfen.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
@@ -29,17 +30,10 @@
 
 namespace {
 
-constexpr T_INTEGER16 VOLLE_DREHZAHL = 1000;
+using namespace diagnose;
+
 constexpr int NACHFUELLEN_MAX = 50; // refills of the top-up
 constexpr int PEGEL_TICKS = 120;    // the level must hold 60 s
-
-bool an(T_INTEGER16 index) { return para(index) != 0; }
-bool Referenzlauf() { return para(DIAGN_MODE) == 1; }
-
-void Pumpe(bool ein)
-{
-    vSetzeAusgang(u16_OutWord, AnzeigeDiagnose::AUSGANG_PUMPE, ein);
-}
 
 } // namespace
 

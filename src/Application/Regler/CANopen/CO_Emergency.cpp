@@ -63,7 +63,7 @@ uint32_t preDefErrCallback(CO_ODF_arg_t *arg)
     if (arg->data[0] != 0)
         return CO_SDO_AB_INVALID_VALUE;
     // Clearing the history: the stored count becomes 0 with the write.
-    std::lock_guard<std::mutex> lock(em->lock);
+    std::lock_guard<platform::PiMutex> lock(em->lock);
     for (uint8_t i = 0; i < em->preDefErrSize; ++i) {
         const uint32_t zero = 0;
         CO_memStore(&em->preDefErr[i], &zero, 4);
@@ -93,7 +93,7 @@ CO_ReturnError_t CO_EM_init(CO_EM_t *em, CO_SDO_t *SDO, uint8_t *errorStatusBits
     if (!em || !SDO || !errorStatusBits || errorStatusBitsSize < 6 || !errorRegister || !preDefErrNoOfErrors
         || !preDefErr || !CANdev)
         return CO_ERROR_ILLEGAL_ARGUMENT;
-    std::lock_guard<std::mutex> lock(em->lock);
+    std::lock_guard<platform::PiMutex> lock(em->lock);
     em->errorStatusBits = errorStatusBits;
     em->errorStatusBitsSize = errorStatusBitsSize;
     for (uint8_t i = 0; i < errorStatusBitsSize; ++i)
@@ -124,7 +124,7 @@ void CO_EM_initCallback(CO_EM_t *em, void (*pFunctSignal)(void))
 {
     if (!em)
         return;
-    std::lock_guard<std::mutex> lock(em->lock);
+    std::lock_guard<platform::PiMutex> lock(em->lock);
     em->pFunctSignal = pFunctSignal;
 }
 
@@ -134,7 +134,7 @@ void CO_errorReport(CO_EM_t *em, uint8_t errorBit, uint16_t errorCode, uint32_t 
         return;
     void (*signal)(void) = nullptr;
     {
-        std::lock_guard<std::mutex> lock(em->lock);
+        std::lock_guard<platform::PiMutex> lock(em->lock);
         if (report(em, errorBit, errorCode, infoCode))
             signal = em->pFunctSignal;
     }
@@ -148,7 +148,7 @@ void CO_errorReset(CO_EM_t *em, uint8_t errorBit, uint32_t infoCode)
         return;
     void (*signal)(void) = nullptr;
     {
-        std::lock_guard<std::mutex> lock(em->lock);
+        std::lock_guard<platform::PiMutex> lock(em->lock);
         const uint8_t byte = errorBit / 8;
         const uint8_t bit = uint8_t(1u << (errorBit % 8));
         if (byte >= em->errorStatusBitsSize) {
@@ -191,7 +191,7 @@ void CO_errorReport_qzm(CO_EM_t *em, uint8_t errorBit, uint16_t errorCode, uint3
         return;
     void (*signal)(void) = nullptr;
     {
-        std::lock_guard<std::mutex> lock(em->lock);
+        std::lock_guard<platform::PiMutex> lock(em->lock);
         if (errorBit >= em->errorStatusBitsSize) {
             em->wrongErrorReport = errorBit;
             return;
@@ -233,7 +233,7 @@ void CO_errorReset_qzm(CO_EM_t *em, uint8_t errorBit, uint32_t infoCode)
         return;
     void (*signal)(void) = nullptr;
     {
-        std::lock_guard<std::mutex> lock(em->lock);
+        std::lock_guard<platform::PiMutex> lock(em->lock);
         bool wasSet = false;
         if (errorBit >= em->errorStatusBitsSize)
             em->wrongErrorReport = errorBit;
@@ -257,7 +257,7 @@ void CO_errorClear_qzm(CO_EM_t *em, uint8_t errorBit)
     if (!em || !em->errorStatusBits || errorBit < PROFILE_FIRST_BYTE || errorBit > PROFILE_LAST_BYTE
         || errorBit >= em->errorStatusBitsSize)
         return;
-    std::lock_guard<std::mutex> lock(em->lock);
+    std::lock_guard<platform::PiMutex> lock(em->lock);
     storeBits(em, errorBit, uint8_t(loadBits(em, errorBit) & ~(1u << (errorBit % 8))));
 }
 
@@ -266,7 +266,7 @@ void CO_EM_process(CO_EM_t *em, bool_t NMTisPreOrOperational, uint32_t timeDiffe
 {
     if (!em || !em->errorStatusBits)
         return;
-    std::lock_guard<std::mutex> lock(em->lock);
+    std::lock_guard<platform::PiMutex> lock(em->lock);
 
     if (em->wrongErrorReport != 0) {
         const uint8_t wrong = em->wrongErrorReport;

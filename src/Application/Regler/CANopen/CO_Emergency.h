@@ -37,6 +37,8 @@
 
 #include "Application/Regler/CANopen/CO_driver.h"
 
+#include "platform/PiMutex.h"
+
 #include <mutex>
 
 struct CO_SDO_t;
@@ -78,7 +80,7 @@ enum : uint8_t {
 constexpr uint8_t CO_EM_QUEUE_SIZE = 8;
 
 struct CO_EM_t {
-    std::mutex lock;
+    platform::PiMutex lock; // the idle thread reports, the real-time CANopen thread sends
     uint8_t *errorStatusBits = nullptr;
     uint8_t errorStatusBitsSize = 0;
     uint8_t *errorRegister = nullptr;  // variable of 0x1001

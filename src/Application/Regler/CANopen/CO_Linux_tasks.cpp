@@ -2,23 +2,19 @@
 #include "Application/Regler/CANopen/CO_Linux_tasks.h"
 
 #include "Application/Regler/CANopenNodeBindings/CANopen.h"
+#include "Application/Tools/Echtzeit.h"
+#include "platform/PiMutex.h"
+#include "platform/RealTime.h"
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-#include <ctime>
+#include <memory>
 #include <mutex>
 
 namespace {
-
-int64_t nowNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 bool addFd(int fdEpoll, int fd)
 {
@@ -33,7 +29,7 @@ struct MainTask {
     int event = -1;
     uint16_t lastTime = 0;
     uint16_t *maxTime = nullptr;
-    std::mutex eventMutex; // the wake-up may come from another thread while the task closes
+    platform::PiMutex eventMutex; // the wake-up may come from another thread while the task closes
 } mainTask;
 
 void armMain(uint16_t ms)
@@ -45,9 +41,8 @@ void armMain(uint16_t ms)
 }
 
 struct RxTmrTask {
-    int timer = -1;
+    std::unique_ptr<platform::PeriodicTimer> timer;
     int can = -1;
-    long intervalNs = 1000000;
     int64_t lastTickNs = 0;
     uint16_t *maxTime = nullptr;
 } rxTmr;
@@ -58,7 +53,7 @@ bool taskMain_init(int fdEpoll, uint16_t *maxTime)
 {
     mainTask.timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     {
-        std::lock_guard<std::mutex> lock(mainTask.eventMutex);
+        std::lock_guard<platform::PiMutex> lock(mainTask.eventMutex);
         mainTask.event = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     }
     mainTask.maxTime = maxTime;
@@ -74,7 +69,7 @@ void taskMain_close(void)
     if (mainTask.timer >= 0)
         ::close(mainTask.timer);
     mainTask.timer = -1;
-    std::lock_guard<std::mutex> lock(mainTask.eventMutex);
+    std::lock_guard<platform::PiMutex> lock(mainTask.eventMutex);
     if (mainTask.event >= 0)
         ::close(mainTask.event);
     mainTask.event = -1;
@@ -82,7 +77,7 @@ void taskMain_close(void)
 
 void taskMain_cbSignal(void)
 {
-    std::lock_guard<std::mutex> lock(mainTask.eventMutex);
+    std::lock_guard<platform::PiMutex> lock(mainTask.eventMutex);
     if (mainTask.event >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(mainTask.event, &one, sizeof one);
@@ -109,24 +104,15 @@ bool taskMain_process(int fd, CO_NMT_reset_cmd_t *reset, uint16_t timer1ms)
 
 bool CANrx_taskTmr_init(int fdEpoll, long intervalns, uint16_t *maxTime)
 {
-    rxTmr.intervalNs = intervalns > 0 ? intervalns : 1000000;
     rxTmr.maxTime = maxTime;
-    rxTmr.timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    rxTmr.timer = std::make_unique<platform::PeriodicTimer>(intervalns > 0 ? intervalns : 1000000);
     rxTmr.can = CO ? CO_CANdescriptor(CO->CANmodule[0]) : -1;
-    if (rxTmr.timer < 0)
+    if (!rxTmr.timer->start()) {
+        rxTmr.timer.reset();
         return false;
-    // Absolute ticks from the next whole interval on.
-    const int64_t now = nowNs();
-    const int64_t first = now + rxTmr.intervalNs;
-    itimerspec t{};
-    t.it_value.tv_sec = time_t(first / 1000000000);
-    t.it_value.tv_nsec = long(first % 1000000000);
-    t.it_interval.tv_sec = time_t(rxTmr.intervalNs / 1000000000);
-    t.it_interval.tv_nsec = rxTmr.intervalNs % 1000000000;
-    if (timerfd_settime(rxTmr.timer, TFD_TIMER_ABSTIME, &t, nullptr) != 0)
-        return false;
-    rxTmr.lastTickNs = now;
-    bool ok = addFd(fdEpoll, rxTmr.timer);
+    }
+    rxTmr.lastTickNs = platform::monotonicNs();
+    bool ok = addFd(fdEpoll, rxTmr.timer->descriptor());
     if (rxTmr.can >= 0)
         ok = addFd(fdEpoll, rxTmr.can) && ok;
     return ok;
@@ -134,9 +120,7 @@ bool CANrx_taskTmr_init(int fdEpoll, long intervalns, uint16_t *maxTime)
 
 void CANrx_taskTmr_close(void)
 {
-    if (rxTmr.timer >= 0)
-        ::close(rxTmr.timer);
-    rxTmr.timer = -1;
+    rxTmr.timer.reset();
     rxTmr.can = -1; // the port belongs to the CAN module
 }
 
@@ -149,12 +133,15 @@ CO_RxTmrEvent CANrx_taskTmr_process(int fd, uint32_t *ticks)
             CO_CANrxFromPort(CO->CANmodule[0], 256);
         return CO_RxTmrEvent::RECEIVED;
     }
-    if (fd != rxTmr.timer)
+    if (!rxTmr.timer || fd != rxTmr.timer->descriptor())
         return CO_RxTmrEvent::NONE;
-    uint64_t expirations = 0;
-    if (::read(fd, &expirations, sizeof expirations) != ssize_t(sizeof expirations) || expirations == 0)
-        expirations = 1;
-    const int64_t now = nowNs();
+    const platform::PeriodicTimer::Expiry e = rxTmr.timer->take();
+    if (e.deadlines == 0) {
+        if (ticks)
+            *ticks = 0;
+        return CO_RxTmrEvent::TICK;
+    }
+    const int64_t now = platform::monotonicNs();
     const int64_t intervalUs = (now - rxTmr.lastTickNs) / 1000;
     rxTmr.lastTickNs = now;
     if (rxTmr.maxTime) {
@@ -165,11 +152,15 @@ CO_RxTmrEvent CANrx_taskTmr_process(int fd, uint32_t *ticks)
             CO_memStore(rxTmr.maxTime, &us, 2);
     }
     if (ticks)
-        *ticks = uint32_t(expirations);
-    if (CO && CO->CANmodule[0]->CANnormal) {
+        *ticks = uint32_t(e.deadlines);
+    // The slots that passed, in order; the time of those skipped beyond the
+    // bound goes with the first one run, so the stack's timers keep time.
+    const uint32_t slots = u32Fkt_TaktAufwachen(stTaktDiagnoseCanopen, e.deadlines, e.lateNs);
+    const auto slotUs = uint32_t(rxTmr.timer->periodNs() / 1000);
+    for (uint32_t i = 0; i < slots && CO && CO->CANmodule[0]->CANnormal; ++i) {
         // Frames a bounded read left behind are taken here at the latest.
         CO_CANrxFromPort(CO->CANmodule[0], 256);
-        const uint32_t us = uint32_t(expirations * uint64_t(rxTmr.intervalNs) / 1000);
+        const uint32_t us = i == 0 ? uint32_t(e.deadlines - slots + 1) * slotUs : slotUs;
         const bool_t syncWas = CO_process_SYNC_RPDO(CO, us);
         CO_process_TPDO(CO, syncWas, us);
         CO_CANmodule_process(CO->CANmodule[0]);

@@ -8,10 +8,13 @@
 // emergency queued) wake it at once through taskMain_cbSignal.
 //
 // Receive and timer task: the CAN port's descriptor and a periodic timer on
-// the absolute monotonic clock, so that the ticks do not drift. Frames are
-// read as they come; each tick (while the CAN module is in normal mode)
-// runs SYNC and RPDOs, then the TPDOs, with the time of the ticks that
-// passed, and retries waiting transmissions.
+// absolute deadlines (platform::PeriodicTimer), so that the ticks do not
+// drift. Frames are read as they come; each tick that passed (while the
+// CAN module is in normal mode) runs SYNC and RPDOs, then the TPDOs, and
+// retries waiting transmissions. A late wake-up makes up the ticks that
+// passed in order, at most TAKT_NACHHOLEN_MAX; the time of ticks skipped
+// beyond that goes with the first one run, and the CANopen loop's
+// diagnosis values count them (Echtzeit.h).
 //
 // Thread: the CANopen thread; taskMain_cbSignal any thread.
 

@@ -9,6 +9,7 @@
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/Log.h"
 
 #include "platform/Can.h"
@@ -30,6 +31,7 @@
 namespace {
 
 const char *const CAN_DEVICE = "can0";
+constexpr int EPOLL_FRIST_MS = 100;
 const char *const PROGRAMM = "canopend";
 
 void pruefeMarker(const char *name, uint32_t erstes, uint32_t letztes)
@@ -165,6 +167,9 @@ void socket_main_thread::socket_main()
             CANrx_taskTmr_init(fdEpoll, 1000000, &CO_OD_RAM.performance[2]);
             const uint16_t zyklus = 1000;
             CO_memStore(&CO_OD_RAM.performance[1], &zyklus, 2);
+            // The loop below waits on its timers only: real-time priority
+            // where the process may.
+            bFkt_EchtzeitEinrichten(eEchtzeitRolle::Canopen);
         }
 
         CO_CANsetNormalMode(CO->CANmodule[0]);
@@ -173,8 +178,12 @@ void socket_main_thread::socket_main()
 
         while (reset == CO_RESET_NOT && !endRequested()) {
             epoll_event ev{};
-            const int ready = epoll_wait(fdEpoll, &ev, 1, -1);
-            if (ready != 1) {
+            // With a time limit, so that even at real-time priority the loop
+            // never waits on a descriptor for ever.
+            const int ready = epoll_wait(fdEpoll, &ev, 1, EPOLL_FRIST_MS);
+            if (ready == 0) {
+                // Nothing due (the 1 ms timer keeps it from happening while it runs).
+            } else if (ready != 1) {
                 if (errno != EINTR) {
                     CO_error(0x11100000u + uint32_t(errno));
                     // A broken epoll set would otherwise fill the log as fast as it fails.

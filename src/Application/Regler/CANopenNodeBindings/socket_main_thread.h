@@ -16,7 +16,9 @@
 // Threads: the interface life cycle starts and ends the thread with
 // vFkt_CanopenStarten and vFkt_CanopenBeenden (any thread, serialised
 // here). At most one CANopen thread works on the stack: a new one waits
-// until its predecessor has finished. The thread is named "canopend".
+// until its predecessor has finished. The thread is named "canopend"; in
+// its loop it runs at real-time priority where the process may, waiting on
+// its descriptors with a time limit (Echtzeit.h).
 
 #include <QThread>
 

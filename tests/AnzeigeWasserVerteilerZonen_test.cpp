@@ -1,0 +1,294 @@
+// The overview page offscreen, in stepped time (one on_timer call is one
+// 500 ms tick): the tiles of the existing circuits with their values and
+// limits, the common tile by board, the state colours, the flow texts, the
+// keys of the tiles and the page, and "save as limits" updating the tiles.
+
+#include "Application/Anzeigen/AnzeigeMenuListe.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
+#include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
+#include "Application/Menu.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Regler/Timing.h"
+#include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Tools/ClickButton.h"
+#include "Application/Tools/KachelButton.h"
+#include "Application/qt_menu.h"
+#include "support/Bediener.h"
+#include "support/Bildschirm.h"
+#include "support/Pixel.h"
+#include "support/VerteilerUmgebung.h"
+
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString STRICHE = QStringLiteral("----");
+
+// Whether the tile at ORT of the page shows the tile picture NAME: the
+// band along its bottom, where no text lies, as the picture has it.
+bool ZeigtKachel(const QImage &bild, QPoint ort, const char *name)
+{
+    const QImage soll = QPixmap(QString::fromLatin1(name)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const int y = soll.height() - 6;
+    for (int x = 12; x < soll.width() - 12; ++x)
+        if (soll.pixel(x, y) != bild.pixel(ort.x() + x, ort.y() + y))
+            return false;
+    return !soll.isNull();
+}
+
+class Zonen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VerteilerAnzeigeRuhe();
+        KonfiguriereVerteilerAnzeige(4);
+        SetzeKreiswerte();
+    }
+    void TearDown() override { VerteilerAnzeigeRuhe(); }
+    AnzeigeWasserVerteilerZonen *Zeige() { return b.Zeige<AnzeigeWasserVerteilerZonen>(MenuWasserVerteilerZonen); }
+    static void Takte(AnzeigeWasserVerteilerZonen *s, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            s->on_timer();
+    }
+    Bildschirm b;
+};
+
+TEST_F(Zonen, TilesOfTheExistingCircuitsSitInFourRows)
+{
+    KonfiguriereVerteilerAnzeige(3); // board 1 alone
+    SetzePara(QUANT_CIRCUITS_1, 6);
+    auto *s = Zeige();
+    ASSERT_NE(s, nullptr);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(s->Kreis[k]->geometry(), QRect(5 + 198 * (k % 4), 6 + 68 * (k / 4), 198, 68)) << k;
+        EXPECT_EQ(s->Kreis[k]->isHidden(), k >= 6) << k;
+    }
+    EXPECT_EQ(s->GesKreis->geometry(), QRect(5, 285, 244, 91));
+    EXPECT_EQ(s->ButtonSave->geometry(), QRect(625, 280, 47, 48));
+    EXPECT_EQ(s->ButtonEco->geometry(), QRect(682, 280, 47, 48));
+    EXPECT_EQ(s->ButtonFreeze->geometry(), QRect(739, 280, 47, 48));
+    EXPECT_EQ(s->ButtonRechts->geometry(), QRect(617, 328, 178, 50));
+    EXPECT_EQ(s->ActDots->Value, 1);
+    EXPECT_EQ(s->ActDots->MaxValue, 2);
+    EXPECT_FALSE(s->ButtonFreeze->isEnabled());
+    EXPECT_EQ(s->Kreis[4]->StrTemperatur, QStringLiteral("44"));
+    EXPECT_EQ(s->Kreis[4]->StrDurchfluss, QStringLiteral("10.4"));
+    EXPECT_EQ(s->Kreis[4]->StrEinheit, QStringLiteral("l/min"));
+    const QImage bild = ::Bild(s);
+    EXPECT_TRUE(ZeigtKachel(bild, QPoint(5, 6), ":images/wasserverteiler/kreis_gruen"));
+    EXPECT_TRUE(ZeigtKachel(bild, QPoint(5, 285), ":images/wasserverteiler/gesamt_gruen"));
+    // One board: the common tile never changes board.
+    Takte(s, 45);
+    EXPECT_FALSE(s->Ansicht.ToggleBoard2Aktiv);
+    // GlobalToggle cannot show a board that is not there.
+    GlobalToggle = true;
+    s = Zeige();
+    EXPECT_FALSE(s->Ansicht.ToggleBoard2Aktiv);
+}
+
+TEST_F(Zonen, TilesShowTheLimitsThatAreOn)
+{
+    SetzePara(ALARM_TEMP_CIR_MIN_X, 35, 2);
+    SetzePara(ALARM_TEMP_CIR_MAX_X, 60, 2);
+    SetzePara(ALARM_FLOW_CIR_MIN_X, 80, 2);
+    SetzePara(ALARM_FLOW_COM_1, 300);
+    SetzePara(ALARM_PRESS_MIN_1, -1);
+    SetzePara(ALARM_PRESS_MAX_1, 60);
+    SetzePara(ALARM_TEMP_MIN_1, get_scan_grenze(ALARM_TEMP_MIN_1, 0, false));
+    SetzePara(ALARM_TEMP_MAX_1, 70);
+    auto *s = Zeige();
+    EXPECT_EQ(s->Kreis[2]->StrMin, QStringLiteral("35"));
+    EXPECT_EQ(s->Kreis[2]->StrMax, QStringLiteral("60"));
+    EXPECT_EQ(s->Kreis[2]->StrDurchflussMin, QStringLiteral("8.0"));
+    EXPECT_EQ(s->Kreis[3]->StrMin, QString()) << "off";
+    EXPECT_EQ(s->Kreis[3]->StrDurchflussMin, QString());
+    EXPECT_EQ(s->GesKreis->StrDurchflussMin, QStringLiteral("30.0"));
+    EXPECT_EQ(s->GesKreis->StrDruckMin, QString()) << "ALARM_PRESS_MIN_1 -1: no text";
+    EXPECT_EQ(s->GesKreis->StrDruckMax, QStringLiteral("6.0"));
+    EXPECT_EQ(s->GesKreis->StrMin, QString());
+    EXPECT_EQ(s->GesKreis->StrMax, QStringLiteral("70"));
+}
+
+TEST_F(Zonen, CommonTileShowsTheBoardsInTurn)
+{
+    SetzePara(EN_TEMP_IN, 1);
+    SetzePara(IST_TEMP_IN_1, 45);
+    SetzePara(IST_TEMP_IN_2, 47);
+    SetzePara(EN_PRESS_IN, 1);
+    SetzePara(IST_PRESS_IN_1, 25);
+    SetzePara(IST_PRESS_IN_2, 31);
+    SetzePara(IST_FLOW_COM_1, 842);
+    SetzePara(IST_FLOW_COM_2, 633);
+    SetzePara(ALARM_FLOW_COM_2, 200);
+    SetzeWVAlarm(AL_WV_MIN_DRUCK_LOW_Y, 1);
+    auto *s = Zeige();
+    EXPECT_EQ(s->GesKreis->StrTemperatur, QStringLiteral("45"));
+    EXPECT_EQ(s->GesKreis->StrDruck, QStringLiteral("2.5"));
+    EXPECT_EQ(s->GesKreis->StrDurchfluss, QStringLiteral("84.2"));
+    EXPECT_EQ(s->GesKreis->KreisStatus, KREIS_GRUEN);
+    Takte(s, 20);
+    EXPECT_TRUE(s->Ansicht.ToggleBoard2Aktiv);
+    EXPECT_EQ(s->GesKreis->StrTemperatur, QStringLiteral("47"));
+    EXPECT_EQ(s->GesKreis->StrDruck, QStringLiteral("3.1"));
+    EXPECT_EQ(s->GesKreis->StrDurchfluss, QStringLiteral("63.3"));
+    EXPECT_EQ(s->GesKreis->StrDurchflussMin, QStringLiteral("20.0"));
+    EXPECT_EQ(s->GesKreis->KreisStatus, KREIS_GELB) << "board 2's pressure is low";
+    EXPECT_TRUE(ZeigtKachel(::Bild(s), QPoint(5, 285), ":images/wasserverteiler/gesamt_gelb"));
+    s->ButtonFreeze->click();
+    Takte(s, 40);
+    EXPECT_TRUE(s->Ansicht.ToggleBoard2Aktiv) << "frozen";
+    ses_ein_flag = false;
+    Takte(s, 1);
+    EXPECT_EQ(s->GesKreis->StrDurchfluss, STRICHE);
+}
+
+TEST_F(Zonen, FlowTextsFollowTheUnitTheFlowLowFlagAndTheValveView)
+{
+    SetzePara(ALARM_FLOW_CIR_MIN_X, 80, 5);
+    auto *s = Zeige();
+    ses_ein_flag = false;
+    Takte(s, 1);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(s->Kreis[k]->StrDurchfluss, STRICHE) << "unit off " << k;
+
+    ses_ein_flag = true;
+    wv_df_blink_flag[6] = true;
+    QStringList blinken;
+    for (bool phase : {true, false, true, false}) {
+        blink_flag = phase;
+        Takte(s, 1);
+        blinken << s->Kreis[6]->StrDurchfluss;
+        EXPECT_EQ(s->Kreis[5]->StrDurchfluss, QStringLiteral("10.5"));
+    }
+    EXPECT_EQ(blinken, QStringList({STRICHE, QString(), STRICHE, QString()}));
+
+    // Motor valves: every other 5 s the valve openings, without flow limit.
+    SetzePara(EN_MOTOR_VALVE, 1);
+    s = Zeige();
+    Takte(s, 10);
+    EXPECT_EQ(s->Kreis[5]->StrDurchfluss, QStringLiteral("50.5"));
+    EXPECT_EQ(s->Kreis[5]->StrEinheit, QStringLiteral("%"));
+    EXPECT_EQ(s->Kreis[5]->StrDurchflussMin, QString());
+    Takte(s, 10);
+    EXPECT_EQ(s->Kreis[5]->StrDurchfluss, QStringLiteral("10.5"));
+    EXPECT_EQ(s->Kreis[5]->StrEinheit, QStringLiteral("l/min"));
+    EXPECT_EQ(s->Kreis[5]->StrDurchflussMin, QStringLiteral("8.0"));
+}
+
+TEST_F(Zonen, TilesTakeTheColourOfTheirCircuitsAlarms)
+{
+    auto *s = Zeige();
+    SetzeWVAlarm(AL_WV_FUHLER_BRUCH_ZONE_X, 1);
+    SetzeWVAlarm(AL_WV_TEMP_UNTER_MIN_KREIS_X, 10);
+    Takte(s, 1);
+    EXPECT_EQ(s->Kreis[0]->KreisStatus, KREIS_GRUEN);
+    EXPECT_EQ(s->Kreis[1]->KreisStatus, KREIS_ROT);
+    EXPECT_EQ(s->Kreis[10]->KreisStatus, KREIS_GELB);
+    const QImage bild = ::Bild(s);
+    EXPECT_TRUE(ZeigtKachel(bild, QPoint(5, 6), ":images/wasserverteiler/kreis_gruen"));
+    EXPECT_TRUE(ZeigtKachel(bild, QPoint(203, 6), ":images/wasserverteiler/kreis_rot"));
+    EXPECT_TRUE(ZeigtKachel(bild, QPoint(401, 142), ":images/wasserverteiler/kreis_gelb"));
+    // The number badge: black, white text.
+    EXPECT_TRUE(HatFarbe(bild, QRect(203 + 198 - 37, 8, 30, 16), Qt::black));
+    EXPECT_TRUE(HatFarbe(bild, QRect(203 + 198 - 37, 8, 30, 16), Qt::white));
+}
+
+TEST_F(Zonen, TileNineOpensTheLimitsOfCircuitTen)
+{
+    auto *s = Zeige();
+    QTest::mouseClick(s->Kreis[9], Qt::LeftButton);
+    EXPECT_EQ(AktMenu, &MenuAlarmWV_Kreis_10);
+    EXPECT_EQ(GetAktZone(), 9);
+    EXPECT_NE(dynamic_cast<AnzeigeMenuListe *>(LastWindow), nullptr);
+    EXPECT_EQ(GetLastMenu(), &MenuWasserVerteilerZonen) << "its back key returns here";
+}
+
+TEST_F(Zonen, CommonTileOpensTheLimitsOfTheBoardItShows)
+{
+    auto *s = Zeige();
+    QTest::mouseClick(s->GesKreis, Qt::LeftButton);
+    EXPECT_EQ(AktMenu, &MenuAlarmWV_Board_1);
+    EXPECT_EQ(GetAktZone(), -1);
+    EXPECT_FALSE(GlobalToggle);
+
+    s = Zeige();
+    Takte(s, 20);
+    ASSERT_TRUE(s->Ansicht.ToggleBoard2Aktiv);
+    QTest::mouseClick(s->GesKreis, Qt::LeftButton);
+    EXPECT_EQ(AktMenu, &MenuAlarmWV_Board_2);
+    EXPECT_TRUE(GlobalToggle);
+    // Back on the overview: the same board.
+    s = Zeige();
+    EXPECT_TRUE(s->Ansicht.ToggleBoard2Aktiv);
+    // The eco key keeps it too; the right arrow goes back to board 1.
+    s->ButtonEco->click();
+    EXPECT_EQ(AktMenu, &MenuWVDurchflussRegelung);
+    EXPECT_TRUE(GlobalToggle);
+    s = Zeige();
+    s->ButtonRechts->click();
+    EXPECT_FALSE(GlobalToggle);
+    EXPECT_NE(dynamic_cast<AnzeigeWasserVerteilerKreislauf *>(LastWindow), nullptr);
+}
+
+TEST_F(Zonen, SavingShowsTheNewLimitsOnTheTiles)
+{
+    rz[0].mb_3K = 3;
+    for (int k = 0; k < 16; ++k) {
+        SetzePara(IST_TEMP_CIR_X, 50, k);
+        SetzePara(IST_FLOW_X, 105, k);
+    }
+    SetzeWVAlarm(AL_WV_FUHLER_BRUCH_ZONE_X, 1);
+    auto *s = Zeige();
+    EXPECT_EQ(s->Kreis[0]->StrMin, QString());
+    Bediener bediener(Bediener::Rechts);
+    s->ButtonSave->click();
+    EXPECT_EQ(s->Kreis[0]->StrMin, QStringLiteral("47"));
+    EXPECT_EQ(s->Kreis[0]->StrMax, QStringLiteral("53"));
+    EXPECT_EQ(s->Kreis[0]->StrDurchflussMin, QStringLiteral("9.5"));
+    EXPECT_EQ(s->Kreis[1]->StrMin, QString()) << "broken sensor: no temperature limit";
+    EXPECT_EQ(s->Kreis[1]->StrDurchflussMin, QStringLiteral("9.5"));
+    EXPECT_EQ(s->Kreis[15]->StrMax, QStringLiteral("53"));
+}
+
+// Both boards with circuits of every colour, for review in both languages
+// and with the widest flow unit.
+TEST_F(Zonen, FinishedLookInGermanAndEnglish)
+{
+    SetzePara(QUANT_CIRCUITS_2, 6);
+    SetzePara(EN_TEMP_IN, 1);
+    SetzePara(IST_TEMP_IN_1, 52);
+    SetzePara(EN_PRESS_IN, 1);
+    SetzePara(IST_PRESS_IN_1, 42);
+    SetzePara(IST_FLOW_COM_1, 1284);
+    SetzePara(ALARM_FLOW_COM_1, 600);
+    SetzePara(ALARM_PRESS_MIN_1, 20);
+    SetzePara(ALARM_PRESS_MAX_1, 80);
+    SetzePara(ALARM_TEMP_MIN_1, 30);
+    SetzePara(ALARM_TEMP_MAX_1, 80);
+    for (int k = 0; k < 16; ++k) {
+        SetzePara(ALARM_TEMP_CIR_MIN_X, 35, k);
+        SetzePara(ALARM_TEMP_CIR_MAX_X, 65, k);
+        SetzePara(ALARM_FLOW_CIR_MIN_X, 85, k);
+    }
+    SetzeWVAlarm(AL_WV_FUHLER_BRUCH_ZONE_X, 1);
+    SetzeWVAlarm(AL_WV_DF_LOW_X, 6);
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        for (int fluss : {1, 3}) { // l/min, G/min
+            SetzePara(DURCHFLUSS_EINHEITEN, fluss);
+            auto *s = Zeige();
+            Takte(s, 1);
+            Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2").arg(sprache ? "en" : "de").arg(fluss == 3 ? "_gal" : ""));
+            Bildschirm::Aufraeumen();
+        }
+    }
+    SetzePara(DURCHFLUSS_EINHEITEN, 1);
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+}
+
+} // namespace

@@ -1,0 +1,346 @@
+// Real-time timing of the periodic loops: slot accounting of a wake-up,
+// the rate-limited log line of lost slots, the real-time scheduling where
+// the process may, and the logged fallback where it may not, with the tick
+// timer running at ordinary priority.
+
+#include "Application/Tools/Echtzeit.h"
+#include "Application/Tools/TaktGeber.h"
+#include "platform/RealTime.h"
+#include "support/LaufendeEinheit.h"
+#include "support/LogMitschnitt.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace {
+
+class EchtzeitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vEchtzeitZuruecksetzen();
+        getrlimit(RLIMIT_RTPRIO, &rtprio_);
+    }
+    void TearDown() override
+    {
+        setrlimit(RLIMIT_RTPRIO, &rtprio_);
+        vEchtzeitZuruecksetzen();
+    }
+
+    // Sets the soft RLIMIT_RTPRIO of the process, raising the hard one
+    // where it must and may (both restored after the test).
+    bool rtprioGrenze(rlim_t wert)
+    {
+        rlimit r = rtprio_;
+        r.rlim_cur = wert;
+        if (r.rlim_max != RLIM_INFINITY && r.rlim_max < wert)
+            r.rlim_max = wert;
+        return setrlimit(RLIMIT_RTPRIO, &r) == 0;
+    }
+
+    LogMitschnitt log_;
+    rlimit rtprio_{};
+};
+
+// Takes CAP_SYS_NICE out of the calling thread's effective set, so that
+// only RLIMIT_RTPRIO decides for it (a process without the capability).
+bool OhneSysNice()
+{
+    __user_cap_header_struct kopf{};
+    kopf.version = _LINUX_CAPABILITY_VERSION_3;
+    __user_cap_data_struct daten[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &kopf, daten) != 0)
+        return false;
+    daten[CAP_SYS_NICE / 32].effective &= ~(1u << (CAP_SYS_NICE % 32));
+    return syscall(SYS_capset, &kopf, daten) == 0;
+}
+
+// Runs WORK in a thread of its own (its scheduling changes die with it).
+template <typename F>
+void ImThread(F work)
+{
+    std::thread t(work);
+    t.join();
+}
+
+// Whether the system grants a thread SCHED_FIFO at all (a container may
+// refuse it even to root); with OHNE_SYS_NICE as a process without the
+// capability would ask, under the current RLIMIT_RTPRIO.
+bool FifoMoeglich(bool ohneSysNice)
+{
+    bool ok = false;
+    ImThread([&] {
+        if (ohneSysNice && !OhneSysNice())
+            return;
+        ok = platform::setRealTimePriority(1, nullptr);
+    });
+    return ok;
+}
+
+TEST(TaktAufwachen, RunsThePassedSlotsUpToTheBoundAndCountsTheRestLost)
+{
+    struct Fall {
+        uint64_t abgelaufen;
+        int64_t verspaetungNs;
+        uint32_t laufen;
+        uint64_t verspaetet, verloren;
+        uint32_t maxUs;
+    };
+    const Fall faelle[] = {
+        {0, 0, 0, 0, 0, 0},                                  // a wake-up without deadline
+        {1, 180000, 1, 0, 0, 180},                           // on time
+        {3, 24000000, 3, 2, 0, 24000},                       // two slots made up
+        {TAKT_NACHHOLEN_MAX, 45000000, TAKT_NACHHOLEN_MAX, TAKT_NACHHOLEN_MAX - 1, 0, 45000},
+        {12, 115000000, TAKT_NACHHOLEN_MAX, TAKT_NACHHOLEN_MAX - 1, 12 - TAKT_NACHHOLEN_MAX, 115000},
+        {1, -5000, 1, 0, 0, 0},                              // a clock step never counts as late
+    };
+    for (const Fall &f : faelle) {
+        sTaktDiagnose d;
+        EXPECT_EQ(u32Fkt_TaktAufwachen(d, f.abgelaufen, f.verspaetungNs), f.laufen) << f.abgelaufen;
+        EXPECT_EQ(d.u64Schlitze, f.abgelaufen);
+        EXPECT_EQ(d.u64Verspaetet, f.verspaetet);
+        EXPECT_EQ(d.u64Verloren, f.verloren);
+        EXPECT_EQ(d.u32MaxVerspaetungUs, f.maxUs);
+    }
+    // The latest lateness is kept; counts add up.
+    sTaktDiagnose d;
+    u32Fkt_TaktAufwachen(d, 8, 70000000);
+    u32Fkt_TaktAufwachen(d, 2, 11000000);
+    EXPECT_EQ(d.u64Schlitze, 10u);
+    EXPECT_EQ(d.u64Verspaetet, TAKT_NACHHOLEN_MAX - 1 + 1);
+    EXPECT_EQ(d.u64Verloren, 8 - TAKT_NACHHOLEN_MAX);
+    EXPECT_EQ(d.u32MaxVerspaetungUs, 70000u);
+}
+
+TEST(EchtzeitPrioritaet, TickAboveCanopenCappedByWhatTheProcessMay)
+{
+    struct Fall {
+        int decke, takt, canopen;
+    };
+    const Fall faelle[] = {{99, ECHTZEIT_PRIO_TAKT, ECHTZEIT_PRIO_CANOPEN},
+                           {ECHTZEIT_PRIO_TAKT, ECHTZEIT_PRIO_TAKT, ECHTZEIT_PRIO_CANOPEN},
+                           {36, 36, ECHTZEIT_PRIO_CANOPEN},
+                           {20, 20, 19},
+                           {1, 1, 0},
+                           {0, 0, 0}};
+    for (const Fall &f : faelle) {
+        EXPECT_EQ(i16Fkt_EchtzeitPrioritaet(eEchtzeitRolle::Takt10ms, f.decke), f.takt) << f.decke;
+        EXPECT_EQ(i16Fkt_EchtzeitPrioritaet(eEchtzeitRolle::Canopen, f.decke), f.canopen) << f.decke;
+    }
+}
+
+TEST_F(EchtzeitTest, LostSlotsAreLoggedAtMostOncePerLoopEveryTenSeconds)
+{
+    EXPECT_EQ(i16Fkt_TaktVerlusteMelden(1000), 0); // nothing lost
+    u32Fkt_TaktAufwachen(stTaktDiagnose10ms, 3, 25000000); // made up, not lost
+    EXPECT_EQ(i16Fkt_TaktVerlusteMelden(1050), 0);
+
+    u32Fkt_TaktAufwachen(stTaktDiagnose10ms, 12, 112000000);
+    EXPECT_EQ(i16Fkt_TaktVerlusteMelden(2000), 1);
+    ASSERT_EQ(log_.zeilen("10-ms-Takt").size(), 1);
+    EXPECT_TRUE(log_.zeilen("10-ms-Takt")[0].contains(
+        QStringLiteral("10-ms-Takt: 7 Schlitze verloren, 6 nachgeholt (seit der letzten Meldung; insgesamt 7 "
+                       "verloren), laengste Verspaetung 112.0 ms")))
+        << log_.zeilen("10-ms-Takt")[0].toStdString();
+
+    // Within 10 s of that line: counted, not logged; the CANopen loop has its own line.
+    u32Fkt_TaktAufwachen(stTaktDiagnose10ms, 7, 60000000);
+    u32Fkt_TaktAufwachen(stTaktDiagnoseCanopen, 9, 8500000);
+    EXPECT_EQ(i16Fkt_TaktVerlusteMelden(11999), 1);
+    EXPECT_EQ(log_.zeilen("10-ms-Takt").size(), 1);
+    ASSERT_EQ(log_.zeilen("CANopen:").size(), 1);
+    EXPECT_TRUE(log_.zeilen("CANopen:")[0].contains(QStringLiteral("CANopen: 4 Schlitze verloren, 4 nachgeholt")));
+
+    // Then the sum since the last line.
+    EXPECT_EQ(i16Fkt_TaktVerlusteMelden(12000), 1);
+    ASSERT_EQ(log_.zeilen("10-ms-Takt").size(), 2);
+    EXPECT_TRUE(log_.zeilen("10-ms-Takt")[1].contains(QStringLiteral("2 Schlitze verloren, 4 nachgeholt")))
+        << log_.zeilen("10-ms-Takt")[1].toStdString();
+    EXPECT_TRUE(log_.zeilen("10-ms-Takt")[1].contains(QStringLiteral("insgesamt 9 verloren")));
+    EXPECT_EQ(i16Fkt_TaktVerlusteMelden(30000), 0); // nothing new
+}
+
+TEST_F(EchtzeitTest, WithoutRealTimeRightsTheTickRunsAtOrdinaryPriorityAndItIsLoggedOnce)
+{
+    ASSERT_TRUE(rtprioGrenze(0));
+    bool takt = true, canopen = true;
+    platform::ThreadScheduling sched{};
+    int schlitze = 0;
+    sTaktDiagnose diagnose;
+    ImThread([&] {
+        ASSERT_TRUE(OhneSysNice());
+        takt = bFkt_EchtzeitEinrichten(eEchtzeitRolle::Takt10ms);
+        canopen = bFkt_EchtzeitEinrichten(eEchtzeitRolle::Canopen);
+        sched = platform::threadScheduling();
+
+        // The tick's timer in this thread's event loop, as in the start-up thread.
+        QEventLoop schleife;
+        TaktGeber geber(1000000, diagnose, [&] {
+            if (++schlitze >= 5)
+                schleife.quit();
+        });
+        EXPECT_TRUE(geber.start());
+        QTimer::singleShot(10000, &schleife, &QEventLoop::quit);
+        schleife.exec();
+    });
+    EXPECT_FALSE(takt);
+    EXPECT_FALSE(canopen);
+    EXPECT_EQ(sched.policy, SCHED_OTHER);
+    EXPECT_GE(schlitze, 5);
+    EXPECT_EQ(diagnose.u64Schlitze, uint64_t(schlitze) + diagnose.u64Verloren);
+
+    const QStringList zeilen = log_.zeilen("Echtzeit nicht moeglich");
+    ASSERT_EQ(zeilen.size(), 1) << log_.zeilen().join('\n').toStdString();
+    EXPECT_TRUE(zeilen[0].contains(
+        QStringLiteral("Echtzeit nicht moeglich (weder CAP_SYS_NICE noch RLIMIT_RTPRIO): 10-ms-Takt laeuft mit "
+                       "normaler Prioritaet")))
+        << zeilen[0].toStdString();
+    EXPECT_TRUE(log_.zeilen("SCHED_FIFO").isEmpty());
+}
+
+TEST_F(EchtzeitTest, RtprioLimitCapsBothLoopsAndKeepsTheTickAbove)
+{
+    struct Fall {
+        rlim_t grenze;
+        int takt, canopen; // 0: refused
+    };
+    const Fall faelle[] = {{99, ECHTZEIT_PRIO_TAKT, ECHTZEIT_PRIO_CANOPEN}, {20, 20, 19}, {1, 1, 0}};
+    if (!rtprioGrenze(99) || !FifoMoeglich(true))
+        GTEST_SKIP() << "RLIMIT_RTPRIO cannot be raised or the system refuses SCHED_FIFO here";
+    for (const Fall &f : faelle) {
+        ASSERT_TRUE(rtprioGrenze(f.grenze));
+        int prio[2] = {-1, -1};
+        for (int i = 0; i < 2; ++i) {
+            ImThread([&] {
+                ASSERT_TRUE(OhneSysNice());
+                const bool ok = bFkt_EchtzeitEinrichten(i == 0 ? eEchtzeitRolle::Takt10ms : eEchtzeitRolle::Canopen);
+                const platform::ThreadScheduling s = platform::threadScheduling();
+                EXPECT_EQ(ok, s.policy == SCHED_FIFO);
+                prio[i] = ok ? s.priority : 0;
+            });
+        }
+        EXPECT_EQ(prio[0], f.takt) << f.grenze;
+        EXPECT_EQ(prio[1], f.canopen) << f.grenze;
+    }
+    EXPECT_EQ(log_.zeilen("Echtzeit nicht moeglich (RLIMIT_RTPRIO 1): CANopen laeuft mit normaler Prioritaet").size(), 1);
+}
+
+TEST_F(EchtzeitTest, WithTheRightTheLoopsRunUnderFifoAndWhatTheyStartDoesNot)
+{
+    if (platform::realTimePriorityCeiling() < ECHTZEIT_PRIO_TAKT || !FifoMoeglich(false))
+        GTEST_SKIP() << "no real-time rights here";
+    platform::ThreadScheduling takt{}, kind{}, canopen{};
+    ImThread([&] {
+        ASSERT_TRUE(bFkt_EchtzeitEinrichten(eEchtzeitRolle::Takt10ms));
+        takt = platform::threadScheduling();
+        std::thread([&] { kind = platform::threadScheduling(); }).join();
+    });
+    ImThread([&] {
+        ASSERT_TRUE(bFkt_EchtzeitEinrichten(eEchtzeitRolle::Canopen));
+        canopen = platform::threadScheduling();
+    });
+    EXPECT_EQ(takt.policy, SCHED_FIFO);
+    EXPECT_EQ(takt.priority, ECHTZEIT_PRIO_TAKT);
+    EXPECT_TRUE(takt.resetOnFork);
+    EXPECT_EQ(kind.policy, SCHED_OTHER);
+    EXPECT_EQ(canopen.policy, SCHED_FIFO);
+    EXPECT_EQ(canopen.priority, ECHTZEIT_PRIO_CANOPEN);
+    EXPECT_EQ(log_.zeilen("10-ms-Takt unter SCHED_FIFO 40").size(), 1);
+    EXPECT_EQ(log_.zeilen("CANopen unter SCHED_FIFO 35").size(), 1);
+    EXPECT_TRUE(log_.zeilen("Echtzeit nicht moeglich").isEmpty());
+}
+
+TEST(TaktGeber, LateWakeUpMakesUpTheSlotsThatPassedAndCountsTheRestLost)
+{
+    sTaktDiagnose diagnose;
+    // The counters as the first slot of the first wake-up sees them.
+    uint64_t abgelaufen = 0, verspaetet = 0, verloren = 0;
+    uint32_t spaetUs = 0;
+    int schlitze = 0;
+    ImThread([&] {
+        QEventLoop schleife;
+        TaktGeber geber(1000000, diagnose, [&] {
+            if (schlitze++ == 0) {
+                abgelaufen = diagnose.u64Schlitze;
+                verspaetet = diagnose.u64Verspaetet;
+                verloren = diagnose.u64Verloren;
+                spaetUs = diagnose.u32MaxVerspaetungUs;
+            }
+            if (schlitze == int(TAKT_NACHHOLEN_MAX))
+                schleife.quit();
+        });
+        ASSERT_TRUE(geber.start());
+        // The thread is busy for 30 deadlines before its loop first runs.
+        QThread::msleep(30);
+        QTimer::singleShot(10000, &schleife, &QEventLoop::quit);
+        schleife.exec();
+    });
+    EXPECT_EQ(schlitze, int(TAKT_NACHHOLEN_MAX));
+    EXPECT_GE(abgelaufen, 29u);
+    EXPECT_EQ(verspaetet, TAKT_NACHHOLEN_MAX - 1);
+    EXPECT_EQ(verloren, abgelaufen - TAKT_NACHHOLEN_MAX);
+    EXPECT_GE(spaetUs, 28000u); // the first of them came at 1 ms
+}
+
+// The whole unit on a host root with unit-sim, started as a process without
+// the right to real-time scheduling: it polls the boards as ever, every
+// thread at ordinary priority, and says so once in its log.
+TEST(EchtzeitEinheit, WithoutRealTimeRightsTheUnitPollsTheBoardsAndLogsItOnce)
+{
+    QStringList vorsatz;
+    if (geteuid() == 0) {
+        if (QProcess::execute(QStringLiteral("setpriv"), {"--bounding-set=-sys_nice", "--", "true"}) != 0)
+            GTEST_SKIP() << "setpriv cannot drop CAP_SYS_NICE here";
+        vorsatz << QStringLiteral("setpriv") << QStringLiteral("--bounding-set=-sys_nice") << QStringLiteral("--");
+    }
+    vorsatz << QStringLiteral("prlimit") << QStringLiteral("--rtprio=0") << QStringLiteral("--");
+    LaufendeEinheit unit(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    unit.Vorsatz(vorsatz);
+    QString fehler;
+    ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
+
+    const QRegularExpression req(QStringLiteral(" req (\\d+) "));
+    auto anfragen = [&] {
+        const QRegularExpressionMatch m = req.match(QString::fromLatin1(unit.Simulator("status")));
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    };
+    // The start-up thread enters its loop before the tick polls the boards.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anfragen() >= 300; }, 60000)) << unit.Log().toStdString();
+
+    const QString log = unit.Log();
+    EXPECT_EQ(log.count(QStringLiteral("Echtzeit nicht moeglich")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("10-ms-Takt laeuft mit normaler Prioritaet"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("SCHED_FIFO"))) << log.toStdString();
+
+    // Every thread of the unit under the ordinary policy (field 41 of stat).
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(unit.EinheitPid());
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(threads.isEmpty());
+    for (const QString &t : threads) {
+        QFile stat(tasks + "/" + t + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // ended meanwhile
+        const QByteArray zeile = stat.readAll();
+        const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+        ASSERT_GT(felder.size(), 38);
+        EXPECT_EQ(felder[38].toInt(), SCHED_OTHER) << zeile.constData();
+    }
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// One line command to a running unit-sim on its console socket
+// <ROOT>/run/unit-sim.sock: the answer up to its "ok" line or an error,
+// empty when the simulator does not answer within 5 s.
+
+#include <QByteArray>
+#include <QString>
+
+QByteArray SimKonsolenBefehl(const QString &root, const QByteArray &befehl);
