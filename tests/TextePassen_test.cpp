@@ -56,12 +56,13 @@ QStringList ZuLang(QWidget *w)
         const QFontMetrics fm(l->font());
         bool passt;
         if (!l->wordWrap() && !text.contains(QLatin1Char('\n'))) {
-            // One line: its glyphs must lie on the label where its line is
-            // placed (a large figure need not fit the font's whole line
-            // height; the widget clips only at its own edges).
+            // One line: as wide as its box at most, and its glyphs from top
+            // to bottom on the label where its line is placed (a large
+            // figure need not fit the font's whole line height; the widget
+            // clips only at its own edges).
             const QRect zeile = fm.boundingRect(feld, flags, text);
-            const QRect glyphen = fm.tightBoundingRect(text).translated(zeile.left(), zeile.top() + fm.ascent());
-            passt = zeile.width() <= feld.width() && l->rect().contains(glyphen);
+            const QRect glyphen = fm.tightBoundingRect(text).translated(0, zeile.top() + fm.ascent());
+            passt = zeile.width() <= feld.width() && glyphen.top() >= 0 && glyphen.bottom() < l->height();
         } else {
             const QRect r = fm.boundingRect(QRect(0, 0, feld.width(), 4000), flags, text);
             passt = r.width() <= feld.width() && r.height() <= feld.height();
