@@ -86,7 +86,7 @@ TEST_F(Kreislauf, WidgetsSitAtTheirPlacesWithTheirPictures)
         EXPECT_EQ(s->ButKreis[n]->geometry(), QRect(RohrX(n) - 40, 57, 159, 210)) << n;
         EXPECT_EQ(s->ButKreis[n]->isSecond, n % 2 == 1) << n;
     }
-    EXPECT_EQ(s->ButtonSave->Released_Picture.size(), QSize(47, 48));
+    EXPECT_FALSE(s->ButtonSave->Released_Picture.isNull()); // shared face, shrinks to fit
     EXPECT_EQ(s->ButKreislauf->Released_Picture.size(), QSize(58, 56));
     EXPECT_EQ(s->ButtonService->text(), QStringLiteral("Service"));
     EXPECT_TRUE(s->ButtonRechts->isHidden()) << "no unit: no way to its home page";
