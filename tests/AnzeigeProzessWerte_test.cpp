@@ -351,9 +351,9 @@ TEST_F(ProzessListe, LedsShowTheirBitsAndFaultsAndGreyWhenNotFitted)
     auto *l = Liste2();
     Durchlauf(l);
     const auto *sw2 = l->ProEintrag[17], *drehfeld = l->ProEintrag[16], *ms2 = l->ProEintrag[18];
-    // An input that is open: red, "off"; the rotation field without fault: green, "okay".
+    // An input that is open: red, off; the rotation field without fault: green, "okay".
     EXPECT_EQ(sw2->LED_Status, 2);
-    EXPECT_EQ(Wert(l, 17), QStringLiteral("off"));
+    EXPECT_EQ(Wert(l, 17), sFkt_DfText(T130_AUS_LANG, DF_ERSTE_ZEILE));
     EXPECT_EQ(drehfeld->LED_Status, 1);
     EXPECT_EQ(Wert(l, 16), QStringLiteral("okay"));
     // Motor protection 2 is not fitted: grey name, grey disabled LED, no text.
@@ -375,7 +375,7 @@ TEST_F(ProzessListe, LedsShowTheirBitsAndFaultsAndGreyWhenNotFitted)
         EXPECT_EQ(drehfeld->LED_Status, 2) << fehler;
         EXPECT_EQ(Wert(l, 16), QStringLiteral("error"));
         EXPECT_EQ(sw2->LED_Status, 1);
-        EXPECT_EQ(Wert(l, 17), QStringLiteral("on"));
+        EXPECT_EQ(Wert(l, 17), sFkt_DfText(T129_EIN_LANG, DF_ERSTE_ZEILE));
         EXPECT_EQ(drehfeld->LOnOff_LED->pixmap(Qt::ReturnByValue).toImage(), rot);
         EXPECT_EQ(ms2->LED_Status, 3) << "an unfitted row is left alone";
         u16ExtStatus = 0;
@@ -401,7 +401,7 @@ TEST_F(ProzessListe, LedsShowTheirBitsAndFaultsAndGreyWhenNotFitted)
     EXPECT_EQ(l->ProEintrag[22]->LED_Status, 1);
     EXPECT_EQ(l->ProEintrag[30]->LED_Status, 1);
     EXPECT_EQ(l->ProEintrag[28]->LED_Status, 1);
-    EXPECT_EQ(Wert(l, 28), QStringLiteral("on"));
+    EXPECT_EQ(Wert(l, 28), sFkt_DfText(T129_EIN_LANG, DF_ERSTE_ZEILE));
 }
 
 // ---- Values ----

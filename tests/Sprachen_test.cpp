@@ -121,10 +121,22 @@ TEST_F(SprachenTest, SwitchingTheLanguageSwitchesEveryText)
         EXPECT_EQ(falsch, 0) << name;
     };
     pruefe(t.de, "Deutsch");
+    EXPECT_EQ(text(T2026_Fertigungstest), QStringLiteral("Fertigungstest"));
     EXPECT_EQ(i32Fkt_SpracheWechseln(1, 0), 1);
     pruefe(t.en, "English");
+    // The built-in texts follow the language too.
+    const struct {
+        int id;
+        int modus;
+        const char *englisch;
+    } eingebaut[] = {{T2026_Fertigungstest, DF_GANZ, "Production test"}, {T2027_Pruefung_Status, DF_GANZ, "Test status"},
+                     {2007, DF_ZEILEN_BLANK, "Info IO boards"}, {2009, DF_GANZ, "Relay/logic test"},
+                     {2010, DF_GANZ, "Output number"}, {2002, DF_GANZ, "EEPROM corrections"}};
+    for (const auto &e : eingebaut)
+        EXPECT_EQ(text(e.id, e.modus), QString::fromLatin1(e.englisch)) << e.id;
     EXPECT_EQ(i32Fkt_SpracheWechseln(0, 1), 0);
     pruefe(t.de, "Deutsch again");
+    EXPECT_EQ(text(T2027_Pruefung_Status), QStringLiteral("Prüfung Status"));
 }
 
 struct Verfaelschung {

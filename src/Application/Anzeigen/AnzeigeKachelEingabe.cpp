@@ -28,7 +28,9 @@ AnzeigeKachelEingabe::AnzeigeKachelEingabe(QWidget *parent)
     frame->setFrameShadow(QFrame::Plain);
     frame->setLineWidth(5);
     label_title = new QLabel(frame);
-    label_title->setGeometry(30, 10, 411, 21);
+    // 28 px high about the same middle as 21 px: capitals with umlauts and
+    // descenders of the 20 px font keep clear of its edges.
+    label_title->setGeometry(30, 6, 411, 28);
     label_title->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
     QFont &f = GemeinsameSchrift();
     f.setPixelSize(20);

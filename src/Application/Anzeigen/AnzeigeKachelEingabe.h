@@ -7,7 +7,7 @@
 //
 //   element        x, y                 size
 //   frame          0, 0                 500x310
-//   heading        30, 10               411x21
+//   heading        30, 6                411x28
 //   back           20, 40               60x60
 //   SAVE           20, 235              60x60
 //   tiles 1,3,5,7  85, 40/105/170/235   200x60   values 0, 2, 4, 6

@@ -166,10 +166,10 @@ QString AnzeigeMenuListe::sFkt_WertText(eParameterTabelle para, int zone, T_INTE
 void AnzeigeMenuListe::TexteLaden()
 {
     if (AktMenu == &MenuWerksDiagnoseParameter) {
-        But_Diagnose->setText(QStringLiteral("Testlauf"));
+        But_Diagnose->setText(sFkt_DfText(T907_Testlauf, DF_ERSTE_ZEILE));
         But_Diagnose->show();
     } else if (AktMenu == &MenuWerksGeraeteGrundParameter) {
-        But_Diagnose->setText(QStringLiteral("Dateien laden"));
+        But_Diagnose->setText(sFkt_DfText(T911_DateienLaden, DF_ERSTE_ZEILE));
         But_Diagnose->show();
     } else {
         But_Diagnose->hide();

@@ -17,7 +17,7 @@
 //   indicator        328, 201    60x40    ScrollRad
 //   down             328, 241    60x66    Allgemein/down
 //   page down        328, 307    60x66    Allgemein/page_down
-//   extra key        475, 67     250x60   "Testlauf" / "Dateien laden" (two factory menus)
+//   extra key        475, 67     250x60   T907 "Testlauf" / T911 "Dateien laden" (two factory menus)
 //   editor           396, 5      400x380  keypad or choice tiles
 //
 // Made by the screen factory for the list menu types; submenus of the list

@@ -45,6 +45,8 @@ void SetzeZustand(ClickButton *taste, bool aktuell, bool gesperrt, const char *g
 {
     taste->setEnabled(!(aktuell || gesperrt));
     taste->Disabled_Picture = gesperrt ? Bild(grau) : taste->ClickedPicture;
+    // A text (the home key's actual value) in grey on the pale face.
+    taste->colour = gesperrt ? QColor(112, 111, 111) : QColor(Qt::white);
     taste->update();
 }
 

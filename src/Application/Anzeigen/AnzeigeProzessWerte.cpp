@@ -276,8 +276,9 @@ void AnzeigeProzessListe::ZeigeLed(int r, T_INTEGER16 eigenschaft, T_UNSIGNED16 
     // The status word's set bits are faults.
     const bool statusWort = (eigenschaft & EINGANG) && (eigenschaft & ERWEITERT);
     const bool gruen = statusWort ? !gesetzt : gesetzt;
+    // On and off in the words the parameter tiles use (EIN/AUS, ON/OFF).
     ProEintrag[r]->SetzeWert(statusWort ? (gesetzt ? QStringLiteral("error") : QStringLiteral("okay"))
-                                        : (gesetzt ? QStringLiteral("on") : QStringLiteral("off")));
+                                        : sFkt_DfText(gesetzt ? T129_EIN_LANG : T130_AUS_LANG, DF_ERSTE_ZEILE));
     ProEintrag[r]->SetzeZustand(gruen ? 1 : 2, 1);
 }
 

@@ -83,6 +83,74 @@ const char *const p_InterneTextTabelle[] = {
 constexpr int ANZ_INTERNE_TEXTE = int(sizeof(p_InterneTextTabelle) / sizeof(p_InterneTextTabelle[0]));
 static_assert(ANZ_INTERNE_TEXTE == 59, "ids 2000 to 2058");
 
+// The same texts for every other language of the file (English).
+const char *const p_InterneTextTabelleEnglisch[] = {
+    "-",
+    "Init EEPROM",
+    "EEPROM corrections",
+    "Quandor service level",
+    "Demo set points",
+    "Process",
+    "Log",
+    "Info\nIO boards",
+    "Hybrid relay switching cycles IO board",
+    "Relay/logic test",
+    "Output number",
+    "IO HW test",
+    "Interface test",
+    "Does not exist\nyet",
+    "Checking IO board",
+    "IO board ERROR",
+    "IO board OK!",
+    "Checking RS485 ...",
+    "RS485 ERROR",
+    "RS485 OK!",
+    "Checking RS232 ...",
+    "RS232 ERROR",
+    "RS232 OK!",
+    "Checking TTY ...",
+    "TTY ERROR",
+    "TTY OK!",
+    "Checking PROFIBUS ...",
+    "PROFIBUS OK!",
+    "PROFIBUS ERROR",
+    "Checking CAN ...",
+    "CAN OK!",
+    "CAN ERROR",
+    "Checking USB 1/2 ...",
+    "USB 1/2 OK!",
+    "USB 1 ERROR",
+    "Checking USB 2/2 ...",
+    "USB 2/2 OK!",
+    "USB 2 ERROR",
+    "USB1 and USB2 ERROR",
+    "Checking external EEPROM",
+    "External EEPROM OK!",
+    "External EEPROM ERROR",
+    "EEPROM 10 initialisation...",
+    "Clearing alarm log...",
+    "Test completed successfully",
+    "Test (partly) failed",
+    "Production test",
+    "Test status",
+    "Function not possible!",
+    "No ext. EEPROM present!\n Continue testing anyway?",
+    "Not enough disk space for Node.js update. Delete process data records?",
+    "Start first test",
+    "Start repair test",
+    "SD card present",
+    "SD card not present",
+    "SD card",
+    "Checking SD card ...",
+    "SD-Card ERROR",
+    "SD-Card OK",
+};
+static_assert(sizeof(p_InterneTextTabelleEnglisch) / sizeof(p_InterneTextTabelleEnglisch[0]) == ANZ_INTERNE_TEXTE,
+              "one English text per built-in id");
+
+// The language loaded last (0 German); the built-in texts follow it.
+std::atomic<T_INTEGER32> geladeneSprache{0};
+
 constexpr int VERSUCHE = 3;
 constexpr T_UNSIGNED32 KOPF_FEST = 36; // header bytes before the language list
 constexpr T_UNSIGNED32 SATZ_GROESSE = 8;
@@ -223,6 +291,8 @@ T_INTEGER32 i32Fkt_InitSprachen(T_INTEGER32 i32_SprachWahlIndex)
     const T_INTEGER32 ergebnis = ladeSprache(i32_SprachWahlIndex, hdr, s_IndexNeu);
     // A failed reload keeps the language in use; only the first load takes
     // what it found (the start-up checks read the versions from it).
+    if (ergebnis >= 0)
+        geladeneSprache = ergebnis;
     if (ergebnis >= 0 || !bSpracheGeladen) {
         s_Sprachinfo = hdr;
         s_SprachIndex = s_IndexNeu;
@@ -248,7 +318,8 @@ T_INTEGER32 i32Fkt_SpracheWechseln(T_INTEGER32 i32_Neu, T_INTEGER32 i32_Alt)
 void vFkt_GetDfString(T_UNSIGNED16 *pWcStr, T_INTEGER32 i32_Index)
 {
     if (i32_Index >= ERSTE_INTERNE_ID && i32_Index < ERSTE_INTERNE_ID + ANZ_INTERNE_TEXTE) {
-        kopiereFehlerwort(pWcStr, p_InterneTextTabelle[i32_Index - ERSTE_INTERNE_ID]);
+        const char *const *tabelle = geladeneSprache == 0 ? p_InterneTextTabelle : p_InterneTextTabelleEnglisch;
+        kopiereFehlerwort(pWcStr, tabelle[i32_Index - ERSTE_INTERNE_ID]);
         return;
     }
     if (g_b_Err9.load(std::memory_order_relaxed)) {
@@ -350,6 +421,7 @@ void vFkt_ResetSprachen()
     pSpInf = nullptr;
     pSpIdx = nullptr;
     bSpracheGeladen = false;
+    geladeneSprache = 0;
     g_b_Err9.store(FALSE, std::memory_order_relaxed);
     ErrorDataFlash.store(0, std::memory_order_relaxed);
 }

@@ -1,5 +1,6 @@
 #include "Application/Tools/ButtonSimple.h"
 
+#include "Application/Tools/ClickButton.h"
 #include "global.h"
 
 #include <QPainter>
@@ -24,9 +25,11 @@ void ButtonSimple::paintEvent(QPaintEvent *)
     if (!(StatusEcke & 0x2)) p.drawRect(w - 5, 0, 5, 5);
     if (!(StatusEcke & 0x4)) p.drawRect(0, h - 5, 5, 5);
     if (!(StatusEcke & 0x8)) p.drawRect(w - 5, h - 5, 5, 5);
+    // Smaller than asked rather than cut where the text would not fit.
+    const QRect feld(4, 5, w - 8, h - 5);
     QFont &f = GemeinsameSchrift();
-    f.setPixelSize(ButtonFontSize ? ButtonFontSize : 30);
+    f.setPixelSize(i32Fkt_PassendePixelIn(text(), feld, ButtonFontSize ? ButtonFontSize : 30, Qt::AlignCenter));
     p.setFont(f);
     p.setPen(isDown() ? Qt::black : Qt::white);
-    p.drawText(QRect(0, 5, w, h - 5), Qt::AlignCenter, text());
+    p.drawText(feld, Qt::AlignCenter, text());
 }

@@ -1,9 +1,11 @@
 #include "Application/Tools/ClickButton.h"
 
+#include "Application/Tools/Log.h"
 #include "global.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QSet>
 
 namespace {
 
@@ -19,7 +21,7 @@ void InitBildTaste(QPushButton *taste, int x, int y, int width, int height)
 void MaleText(QPainter &p, const QRect &feld, int pixel, const QColor &farbe, const QString &text)
 {
     QFont &f = GemeinsameSchrift();
-    f.setPixelSize(i32Fkt_PassendePixel(text, feld.width() - 8, pixel));
+    f.setPixelSize(i32Fkt_PassendePixelIn(text, feld.adjusted(4, 0, -4, 0), pixel, Qt::AlignCenter, 10));
     p.setFont(f);
     p.setPen(farbe);
     p.drawText(feld, Qt::AlignCenter, text);
@@ -29,13 +31,37 @@ void MaleText(QPainter &p, const QRect &feld, int pixel, const QColor &farbe, co
 
 int i32Fkt_PassendePixel(const QString &text, int breite, int pixel)
 {
+    return i32Fkt_PassendePixelIn(text, QRect(0, 0, breite, 4000), pixel, Qt::AlignCenter, 10);
+}
+
+namespace {
+QStringList abgeschnitten;
+QSet<QString> gemeldet;
+} // namespace
+
+int i32Fkt_PassendePixelIn(const QString &text, const QRect &feld, int pixel, int flags, int kleinste)
+{
     QFont f = GemeinsameSchrift();
-    for (; pixel > 10; --pixel) {
+    for (; pixel >= kleinste; --pixel) {
         f.setPixelSize(pixel);
-        if (QFontMetrics(f).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, text).width() <= breite)
-            break;
+        const QRect r = QFontMetrics(f).boundingRect(QRect(0, 0, feld.width(), 4000), flags, text);
+        if (r.width() <= feld.width() && r.height() <= feld.height())
+            return pixel;
     }
-    return pixel;
+    if (!gemeldet.contains(text)) {
+        gemeldet.insert(text);
+        abgeschnitten << text;
+        LogS(QStringLiteral("Text passt nicht in %1x%2: %3").arg(feld.width()).arg(feld.height()).arg(text));
+    }
+    return kleinste;
+}
+
+QStringList sFkt_AbgeschnitteneTexte()
+{
+    QStringList texte;
+    texte.swap(abgeschnitten);
+    gemeldet.clear();
+    return texte;
 }
 
 ClickButton::ClickButton(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)

@@ -10,12 +10,24 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRect>
+#include <QStringList>
 
 // The largest pixel size from PIXEL down to 10 at which TEXT (lines as it
 // breaks them) fits BREITE px in the shared font; 10 when none does. Keys
 // and labels with live values shrink a text that would run over their
 // edges rather than cut it.
 int i32Fkt_PassendePixel(const QString &text, int breite, int pixel);
+
+// The same for a box: the largest pixel size from PIXEL down to KLEINSTE at
+// which TEXT fits FELD in width and height, drawn with FLAGS (as
+// QPainter::drawText takes them; with Qt::TextWordWrap lines break between
+// words). A text that does not fit even at KLEINSTE is noted
+// (sFkt_AbgeschnitteneTexte) and logged once; KLEINSTE is returned. Painted
+// keys and tiles draw their texts at this size.
+int i32Fkt_PassendePixelIn(const QString &text, const QRect &feld, int pixel, int flags, int kleinste = 12);
+// The texts noted since the last call (each once), taken. GUI thread.
+QStringList sFkt_AbgeschnitteneTexte();
 
 // Picture key with an optional centred text.
 //   disabled: Disabled_Picture, or ClickedPicture when that is not set

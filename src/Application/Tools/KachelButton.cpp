@@ -1,5 +1,6 @@
 #include "Application/Tools/KachelButton.h"
 
+#include "Application/Tools/ClickButton.h"
 #include "global.h"
 
 #include <QPaintEvent>
@@ -15,6 +16,15 @@ void SetzeSchrift(QPainter &p, int pixel)
     QFont &f = GemeinsameSchrift();
     f.setPixelSize(pixel);
     p.setFont(f);
+}
+
+// Draws TEXT centred in FELD at 18 px, or smaller when it would not fit;
+// names and choice texts may also break between words.
+void MaleText(QPainter &p, const QRect &feld, const QString &text, bool umbrechen)
+{
+    const int flags = Qt::AlignCenter | (umbrechen ? Qt::TextWordWrap : 0);
+    SetzeSchrift(p, i32Fkt_PassendePixelIn(text, feld, 18, flags));
+    p.drawText(feld, flags, text);
 }
 
 } // namespace
@@ -42,32 +52,31 @@ void KachelButton::paintEvent(QPaintEvent *event)
     p.setBrush(fuellung);
     p.drawRect(event->rect());
 
-    SetzeSchrift(p, 18);
     if (IstMenu) {
-        p.drawText(QRect(5, 2, w - 10, h - 5), Qt::AlignCenter, TextOben);
+        MaleText(p, QRect(5, 2, w - 10, h - 5), TextOben, true);
         return;
     }
-    p.drawText(QRect(5, 2, w - 10, h2 - 5), Qt::AlignCenter, TextOben);
+    MaleText(p, QRect(5, 2, w - 10, h2 - 5), TextOben, false);
 
     p.setPen(Qt::black);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRect(6, h2 - 1, w - 12, h2 - 5), 4, 4);
     if (IstTextPara) {
-        p.drawText(QRect(6, h2, w - 12, h2 - 6), Qt::AlignCenter, TextUnten);
+        MaleText(p, QRect(6, h2, w - 12, h2 - 6), TextUnten, false);
         return;
     }
     // While an entry runs the old value stays grey until something else is typed.
     const QRect wertFeld(86, h2, w - 172, h2 - 6);
     if (!bDeactivated && (TextUnten == QLatin1String("_") || TextUnten == AlterText)) {
         p.setPen(GRAU);
-        p.drawText(wertFeld, Qt::AlignCenter, AlterText);
+        MaleText(p, wertFeld, AlterText, false);
     } else {
         p.setPen(Qt::black);
-        p.drawText(wertFeld, Qt::AlignCenter, TextUnten);
+        MaleText(p, wertFeld, TextUnten, false);
     }
     p.setPen(GRAU);
-    p.drawText(QRect(6, h2, 80, h2 - 6), Qt::AlignCenter, MinValue);
-    p.drawText(QRect(w - 86, h2, 80, h2 - 6), Qt::AlignCenter, MaxValue);
+    MaleText(p, QRect(6, h2, 80, h2 - 6), MinValue, false);
+    MaleText(p, QRect(w - 86, h2, 80, h2 - 6), MaxValue, false);
 }
 
 AuswahlKachel::AuswahlKachel(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)
@@ -99,9 +108,8 @@ void AuswahlKachel::paintEvent(QPaintEvent *event)
     }
     if (aus)
         return;
-    SetzeSchrift(p, 18);
     p.setPen(gedrueckt || bWertErlaubt ? Qt::black : Qt::white);
-    p.drawText(QRect(0, 5, w, h - 10), Qt::AlignCenter, text());
+    MaleText(p, QRect(12, 9, w - 24, h - 18), text(), true);
 }
 
 ScrollRad::ScrollRad(QWidget *parent) : QLabel(parent)

@@ -63,7 +63,7 @@ Keyboard::Keyboard(QWidget *parent) : QDialog(parent)
     // text while pressed (and Char while switched on), on the screens' grey.
     setStyleSheet(QStringLiteral("QDialog { background-color: rgb(227, 227, 227); }\n"
                                  "QPushButton { background-color: rgb(80, 150, 200); color: white;"
-                                 " border: none; border-radius: 5px; }\n"
+                                 " border: none; border-radius: 5px; padding: 4px 12px; }\n"
                                  "QPushButton:pressed, QPushButton:checked { background-color: white; color: black; }"));
 
     auto *spalte = new QVBoxLayout(this);
