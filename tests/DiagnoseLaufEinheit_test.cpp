@@ -79,13 +79,17 @@ TEST(DiagnoseLaufEinheit, ReferenceRunToItsCompletionUnderXvfb)
         }
         if (aufheizen.isValid() && !heizen && aufheizen.elapsed() > 3000) {
             // The timed heating runs in front of the camera: the control
-            // temperature and the heating time in the value column.
+            // temperature and the heating time in the value column. A busy
+            // machine may paint the rows late, so the picture is taken
+            // once both are there, or judged as it is after 30 s.
             const QImage bild = e.Bildschirm();
-            bild.save(Ordner() + QStringLiteral("/diagnose_heizen.png"));
-            EXPECT_GT(DunkelInZeile(bild, 1), 20) << "control temperature";
-            EXPECT_GT(DunkelInZeile(bild, 2), 20) << "heating time";
-            heizen = true;
-            EXPECT_TRUE(e.Simulator("temp 86 86").contains("ok")); // past 85 degC
+            if ((DunkelInZeile(bild, 1) > 20 && DunkelInZeile(bild, 2) > 20) || aufheizen.elapsed() > 30000) {
+                bild.save(Ordner() + QStringLiteral("/diagnose_heizen.png"));
+                EXPECT_GT(DunkelInZeile(bild, 1), 20) << "control temperature";
+                EXPECT_GT(DunkelInZeile(bild, 2), 20) << "heating time";
+                heizen = true;
+                EXPECT_TRUE(e.Simulator("temp 86 86").contains("ok")); // past 85 degC
+            }
         }
         if (log.size() > beantwortet) {
             for (const QString &zeile : log.mid(beantwortet)) {

@@ -172,7 +172,11 @@ TEST_F(Rezepte, FileWithAndWithoutDistributorPassesTheIndependentChecker)
     const QByteArray d = Lies(ordner + ohne);
     const QList<QByteArray> z = Zeilen(d);
     EXPECT_EQ(z[0], QByteArray("Form Azweite Zeile\r")) << "line 1 without CR, LF and control characters";
-    EXPECT_EQ(z[1], QByteArray::number(ZEIT.toMSecsSinceEpoch()) + "\r");
+    // The unit's clock runs on from ZEIT while the file is written.
+    ASSERT_TRUE(z[1].endsWith('\r'));
+    const qint64 zeit = z[1].chopped(1).toLongLong();
+    EXPECT_GE(zeit, ZEIT.toMSecsSinceEpoch());
+    EXPECT_LT(zeit, ZEIT.toMSecsSinceEpoch() + 60000);
     EXPECT_EQ(z[2], QByteArray("0000:0020:0017:000035:-094\r")) << "XP_H, the example line";
     EXPECT_EQ(z[HauptZeilenNr(Reihe(OFFSET_1_REGEL))].mid(15, 6), QByteArray("-00005"));
     EXPECT_EQ(z.size(), 2 + 101 + 1);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -20,19 +21,15 @@ XvfbEinheit::XvfbEinheit(const QString &bauOrdner) : bau_(bauOrdner) {}
 
 XvfbEinheit::~XvfbEinheit() { Stoppe(); }
 
-bool XvfbEinheit::Starte()
+bool XvfbEinheit::StarteXvfb()
 {
-    if (!root_.isValid()) {
-        Fehler = QStringLiteral("no temporary folder");
-        return false;
+    if (xvfb_ && xvfb_->state() != QProcess::NotRunning) {
+        xvfb_->kill();
+        xvfb_->waitForFinished(5000);
     }
-    QDir(root_.path()).mkpath(QStringLiteral("home/root"));
-    QDir(root_.path()).mkpath(QStringLiteral("dev"));
-    QDir(root_.path()).mkpath(QStringLiteral("var/log"));
-    QFile::copy(bau_ + QStringLiteral("/data/DataFlash.bin"), root_.path() + QStringLiteral("/home/root/DataFlash.bin"));
-
-    // Xvfb picks a free display itself and writes its number to stdout.
+    display_.clear();
     xvfb_ = std::make_unique<QProcess>();
+    xvfb_->setStandardErrorFile(root_.path() + QStringLiteral("/xvfb.log"), QIODevice::Append);
     xvfb_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                          QStringLiteral("0"), QStringLiteral("800x480x24"), QStringLiteral("-nolisten"),
                                          QStringLiteral("tcp")});
@@ -48,7 +45,36 @@ bool XvfbEinheit::Starte()
         Fehler = QStringLiteral("Xvfb reported no display");
         return false;
     }
+    QLocalSocket probe;
+    probe.connectToServer(QStringLiteral("/tmp/.X11-unix/X") + nummer);
+    if (!probe.waitForConnected(3000) || xvfb_->state() != QProcess::Running) {
+        Fehler = QStringLiteral("display :%1 takes no connection: %2").arg(nummer, probe.errorString());
+        return false;
+    }
+    probe.abort();
     display_ = QStringLiteral(":") + nummer;
+    return true;
+}
+
+bool XvfbEinheit::Starte()
+{
+    if (!root_.isValid()) {
+        Fehler = QStringLiteral("no temporary folder");
+        return false;
+    }
+    QDir(root_.path()).mkpath(QStringLiteral("home/root"));
+    QDir(root_.path()).mkpath(QStringLiteral("dev"));
+    QDir(root_.path()).mkpath(QStringLiteral("var/log"));
+    QFile::copy(bau_ + QStringLiteral("/data/DataFlash.bin"), root_.path() + QStringLiteral("/home/root/DataFlash.bin"));
+
+    // Xvfb picks a free display itself and writes its number to stdout. A
+    // display that takes no connection (seen when many servers start and
+    // end at once) is given up for another one.
+    for (int versuch = 0; versuch < 3 && !StarteXvfb(); ++versuch)
+        QThread::msleep(200);
+    if (display_.isEmpty())
+        return false;
+    const qint64 bis = jetzt() + 10000;
 
     sim_ = std::make_unique<QProcess>();
     sim_->setProcessChannelMode(QProcess::MergedChannels);

@@ -62,6 +62,9 @@ public:
     QString EinheitLog() const;
 
 private:
+    // Xvfb on a display that takes connections; false with Fehler set.
+    bool StarteXvfb();
+
     QString bau_;
     QTemporaryDir root_;
     QString display_;

@@ -132,9 +132,7 @@ void vFkt_ZeilenTrennlinie(QWidget *zeile);
 template <class Zeile>
 void vFkt_TastaturFuerZeile(Keyboard *k, QLineEdit *line, Zeile *zeile, const QString &vorgabe, bool modal)
 {
-    QObject::connect(k, &Keyboard::quittiert, zeile, &Zeile::SaveText, Qt::UniqueConnection);
-    QObject::connect(k, &Keyboard::canceled, zeile, &Zeile::NoText, Qt::UniqueConnection);
-    k->setLineEdit(line);
+    k->Verbinde(zeile, &Zeile::SaveText, &Zeile::NoText, line);
     k->setText(vorgabe);
     if (modal)
         k->setModal(true);
@@ -143,8 +141,7 @@ void vFkt_TastaturFuerZeile(Keyboard *k, QLineEdit *line, Zeile *zeile, const QS
 template <class Zeile>
 void vFkt_TastaturLoesen(Keyboard *k, Zeile *zeile)
 {
-    QObject::disconnect(k, &Keyboard::quittiert, zeile, &Zeile::SaveText);
-    QObject::disconnect(k, &Keyboard::canceled, zeile, &Zeile::NoText);
+    k->Trenne(zeile, &Zeile::SaveText, &Zeile::NoText);
 }
 
 // Step editing shared by the program row and the step rows.
