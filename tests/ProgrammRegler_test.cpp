@@ -227,7 +227,9 @@ TEST(ProgrammRegler, LoadsFromAnotherThreadLeaveTicksAndHoldersValid)
         while (!fertig)
             r.LadeProgramme();
     });
-    for (int runde = 0; runde < 200; ++runde) {
+    // At least 200 rounds, and on until the loader has replaced the table a
+    // few times (a busy machine may hold the loader back).
+    for (int runde = 0; runde < 200 || (r.Ladungen < 4 && runde < 100000); ++runde) {
         r.StarteProgramm(runde % 2);
         if (runde % 3 == 0)
             r.SetModeRepeat();

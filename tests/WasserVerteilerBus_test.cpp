@@ -10,6 +10,7 @@
 #include "support/EinheitProzess.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/XvfbEinheit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,15 +131,7 @@ class Xvfb {
 public:
     bool starte()
     {
-        p_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x480x24", "-nolisten", "tcp"});
-        if (!p_.waitForStarted(5000))
-            return false;
-        QElapsedTimer t;
-        t.start();
-        while (!p_.canReadLine() && t.elapsed() < 10000 && p_.state() == QProcess::Running)
-            p_.waitForReadyRead(100);
-        const QString nummer = QString::fromLatin1(p_.readLine()).trimmed();
-        anzeige_ = nummer.isEmpty() ? QString() : ":" + nummer;
+        anzeige_ = StarteXvfbAnzeige(p_, QString(), nullptr);
         return !anzeige_.isEmpty();
     }
     QString anzeige() const { return anzeige_; }

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QThread>
 
 
@@ -21,39 +21,43 @@ XvfbEinheit::XvfbEinheit(const QString &bauOrdner) : bau_(bauOrdner) {}
 
 XvfbEinheit::~XvfbEinheit() { Stoppe(); }
 
-bool XvfbEinheit::StarteXvfb()
+QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler)
 {
-    if (xvfb_ && xvfb_->state() != QProcess::NotRunning) {
-        xvfb_->kill();
-        xvfb_->waitForFinished(5000);
+    // A number of its own from a wide range rather than Xvfb's search from
+    // :0 upwards: in a parallel test run servers start and end all the time
+    // on the same low numbers, and a unit once could not connect to the
+    // display its server had just reported. A number in use makes the new
+    // server end at once (the other's socket stays); another is drawn.
+    QString grund = QStringLiteral("no free display");
+    for (int versuch = 0; versuch < 20; ++versuch) {
+        const int nummer = QRandomGenerator::global()->bounded(100, 30000);
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(nummer))
+            || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(nummer)))
+            continue;
+        // Its messages never wait in a pipe nobody reads.
+        xvfb.setStandardErrorFile(logDatei.isEmpty() ? QProcess::nullDevice() : logDatei, QIODevice::Append);
+        // With a number of its own it still writes that number to fd 1 once
+        // it takes connections.
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(nummer), QStringLiteral("-displayfd"),
+                                            QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("800x480x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!xvfb.waitForStarted(5000)) {
+            grund = QStringLiteral("Xvfb did not start");
+            break;
+        }
+        const qint64 bis = jetzt() + 10000;
+        while (!xvfb.canReadLine() && jetzt() < bis && xvfb.state() == QProcess::Running)
+            xvfb.waitForReadyRead(100);
+        if (xvfb.canReadLine() && xvfb.state() == QProcess::Running)
+            return QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
+        grund = QStringLiteral("Xvfb on :%1 reported no display").arg(nummer);
+        xvfb.kill();
+        xvfb.waitForFinished(5000);
     }
-    display_.clear();
-    xvfb_ = std::make_unique<QProcess>();
-    xvfb_->setStandardErrorFile(root_.path() + QStringLiteral("/xvfb.log"), QIODevice::Append);
-    xvfb_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("800x480x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
-    if (!xvfb_->waitForStarted(5000)) {
-        Fehler = QStringLiteral("Xvfb did not start");
-        return false;
-    }
-    const qint64 bis = jetzt() + 10000;
-    while (!xvfb_->canReadLine() && jetzt() < bis && xvfb_->state() == QProcess::Running)
-        xvfb_->waitForReadyRead(100);
-    const QString nummer = QString::fromLatin1(xvfb_->readLine()).trimmed();
-    if (nummer.isEmpty()) {
-        Fehler = QStringLiteral("Xvfb reported no display");
-        return false;
-    }
-    QLocalSocket probe;
-    probe.connectToServer(QStringLiteral("/tmp/.X11-unix/X") + nummer);
-    if (!probe.waitForConnected(3000) || xvfb_->state() != QProcess::Running) {
-        Fehler = QStringLiteral("display :%1 takes no connection: %2").arg(nummer, probe.errorString());
-        return false;
-    }
-    probe.abort();
-    display_ = QStringLiteral(":") + nummer;
-    return true;
+    if (fehler)
+        *fehler = grund;
+    return QString();
 }
 
 bool XvfbEinheit::Starte()
@@ -67,11 +71,8 @@ bool XvfbEinheit::Starte()
     QDir(root_.path()).mkpath(QStringLiteral("var/log"));
     QFile::copy(bau_ + QStringLiteral("/data/DataFlash.bin"), root_.path() + QStringLiteral("/home/root/DataFlash.bin"));
 
-    // Xvfb picks a free display itself and writes its number to stdout. A
-    // display that takes no connection (seen when many servers start and
-    // end at once) is given up for another one.
-    for (int versuch = 0; versuch < 3 && !StarteXvfb(); ++versuch)
-        QThread::msleep(200);
+    xvfb_ = std::make_unique<QProcess>();
+    display_ = StarteXvfbAnzeige(*xvfb_, root_.path() + QStringLiteral("/xvfb.log"), &Fehler);
     if (display_.isEmpty())
         return false;
     const qint64 bis = jetzt() + 10000;

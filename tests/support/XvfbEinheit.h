@@ -62,15 +62,17 @@ public:
     QString EinheitLog() const;
 
 private:
-    // Xvfb on a display that takes connections; false with Fehler set.
-    bool StarteXvfb();
-
     QString bau_;
     QTemporaryDir root_;
     QString display_;
     std::unique_ptr<QProcess> xvfb_, sim_, einheit_;
     qint64 startMs_ = 0;
 };
+
+// Starts XVFB (800x480, 24 bit, no TCP) on a display of its own, its
+// messages appended to LOGDATEI (none when empty); the display (":N") once
+// it takes connections, or empty with the reason in FEHLER.
+QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler);
 
 // Colour of the pixel at (X, Y) of IMG, or an invalid colour outside it.
 QColor PixelBei(const QImage &img, int x, int y);
