@@ -24,6 +24,10 @@ namespace {
 
 QString Text(eDFTexte id) { return sFkt_DfText(id, DF_GANZ); }
 
+// The heating rows come 3.5 s after their line by the unit's clock, up to
+// 6 s in a full parallel test run; four times that is a unit that stands.
+constexpr qint64 HEIZZEIT_SPAETESTENS_MS = 15000;
+
 // Dark pixels (text) in the value column's row I (1..7).
 int DunkelInZeile(const QImage &img, int i)
 {
@@ -58,6 +62,7 @@ TEST(DiagnoseLaufEinheit, ReferenceRunToItsCompletionUnderXvfb)
     const QString fertig = Text(T952_D618_DiagnosKomplett).section(QLatin1Char('#'), 0, 0);
     bool restzeit = false, heizen = false, kuehlen = false;
     QElapsedTimer zirkulation, aufheizen;
+    qint64 heizzeitDa = -1; // ms from "Aufheizen startet" to the picture with both rows
     int beantwortet = 0; // log lines answered
     // Yes at the start (a filled unit), then an answer to every new line.
     while (dauer.elapsed() < 400000 && e.LaeuftEinheit()) {
@@ -77,17 +82,23 @@ TEST(DiagnoseLaufEinheit, ReferenceRunToItsCompletionUnderXvfb)
             EXPECT_GT(DunkelInZeile(bild, 1), 20) << "remaining time";
             restzeit = true;
         }
-        if (aufheizen.isValid() && !heizen && aufheizen.elapsed() > 3000) {
+        if (aufheizen.isValid() && !heizen) {
             // The timed heating runs in front of the camera: the control
-            // temperature and the heating time in the value column. A busy
-            // machine may paint the rows late, so the picture is taken
-            // once both are there, or judged as it is after 30 s.
+            // temperature and the heating time in the value column. The
+            // heating time's first value comes seven diagnosis ticks
+            // (3.5 s) after "Aufheizen startet": the pump's start-up, the
+            // budget, 50 degC reached, the timer set. The picture is taken
+            // once both rows are there; a unit that has not shown them
+            // after four times that stands still, and the picture is
+            // judged as it is.
             const QImage bild = e.Bildschirm();
-            if ((DunkelInZeile(bild, 1) > 20 && DunkelInZeile(bild, 2) > 20) || aufheizen.elapsed() > 30000) {
+            const qint64 ms = aufheizen.elapsed();
+            if ((DunkelInZeile(bild, 1) > 20 && DunkelInZeile(bild, 2) > 20) || ms > HEIZZEIT_SPAETESTENS_MS) {
                 bild.save(Ordner() + QStringLiteral("/diagnose_heizen.png"));
-                EXPECT_GT(DunkelInZeile(bild, 1), 20) << "control temperature";
-                EXPECT_GT(DunkelInZeile(bild, 2), 20) << "heating time";
+                EXPECT_GT(DunkelInZeile(bild, 1), 20) << "control temperature after " << ms << " ms";
+                EXPECT_GT(DunkelInZeile(bild, 2), 20) << "heating time after " << ms << " ms";
                 heizen = true;
+                heizzeitDa = ms;
                 EXPECT_TRUE(e.Simulator("temp 86 86").contains("ok")); // past 85 degC
             }
         }
@@ -124,8 +135,8 @@ TEST(DiagnoseLaufEinheit, ReferenceRunToItsCompletionUnderXvfb)
     QThread::msleep(800);
     e.Bildschirm().save(Ordner() + QStringLiteral("/diagnose_fertig.png"));
     EXPECT_TRUE(e.LaeuftEinheit());
-    std::printf("unit and factory menu after %lld ms, the run took %lld ms\n", static_cast<long long>(gestartet),
-                static_cast<long long>(lauf));
+    std::printf("unit and factory menu after %lld ms, the run took %lld ms, the heating rows came after %lld ms\n",
+                static_cast<long long>(gestartet), static_cast<long long>(lauf), static_cast<long long>(heizzeitDa));
 }
 
 } // namespace
