@@ -450,6 +450,12 @@ bool AnzeigeDiagnose::Warte(eDiagnoseStep nach, bool anzeigen)
     return true;
 }
 
+void AnzeigeDiagnose::WeiterZu(eDiagnoseStep nach)
+{
+    DiagnoseStep = nach;
+    OnButton_weiter_clicked();
+}
+
 void AnzeigeDiagnose::FuellenUndVerschluss(bool ein) { Ausgang(AUSGANG_FUELLEN | AUSGANG_SYSTEMVERSCHLUSS, ein); }
 
 bool AnzeigeDiagnose::Eingang(T_UNSIGNED16 bit) { return (u16ExtKontakte.load() & bit) != 0; }

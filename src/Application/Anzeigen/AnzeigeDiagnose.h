@@ -439,6 +439,9 @@ private:
     // run goes to NACH and the result is true (the caller then usually runs
     // the step handler at once).
     bool Warte(eDiagnoseStep nach, bool anzeigen = false);
+    // Goes on to NACH as Next does: its step handler runs at the next tick,
+    // or at once through SchrittJetzt.
+    void WeiterZu(eDiagnoseStep nach);
     // Runs the step handler of the state's range (status 0 on a tick, or a
     // timer handler going on without waiting for the next tick).
     void SchrittJetzt();

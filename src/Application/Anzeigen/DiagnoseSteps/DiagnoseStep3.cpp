@@ -65,8 +65,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
 
     case D_CHECK_MANU_NIV_MAX:
         if (para(FLOATSW_QUANT) < 2) {
-            DiagnoseStep = D_SCHRITT_3_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_SCHRITT_3_2);
         } else {
             Frage(T878_D300_FuellenSieManuell, Wert1(para(FILL_VOLUME_MAX), FILL_VOLUME_MAX, false));
             DiagnoseStep = D_CHECK_MANU_NIV_MAX_2;
@@ -82,8 +81,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
         break;
 
     case D_CHECK_MANU_NIV_MAX_25:
-        DiagnoseStep = para(FLOATSW_QUANT) == 3 ? D_CHECK_MANU_NIV_MAX_3 : D_SCHRITT_3_2;
-        OnButton_weiter_clicked();
+        WeiterZu(para(FLOATSW_QUANT) == 3 ? D_CHECK_MANU_NIV_MAX_3 : D_SCHRITT_3_2);
         break;
 
     case D_CHECK_MANU_NIV_MAX_3:
@@ -100,15 +98,13 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
             TimerCounterDiagnose = 4;
             DiagnoseStep = D_SCHRITT_3_NIV_AUTO_2;
         } else {
-            DiagnoseStep = D_BERECHNE_TEF_MIN_MAX;
-            OnButton_weiter_clicked();
+            WeiterZu(D_BERECHNE_TEF_MIN_MAX);
         }
         break;
 
     case D_SCHRITT_3_NIV_AUTO_3: {
         if (!an(EN_PRESS_FILL)) {
-            DiagnoseStep = D_BERECHNE_TEF_MIN_MAX;
-            OnButton_weiter_clicked();
+            WeiterZu(D_BERECHNE_TEF_MIN_MAX);
             break;
         }
         const T_INTEGER32 p = para(ISTWERT_DRUCK_FUELLLEITUNG);
@@ -143,14 +139,12 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
         FuellenUndVerschluss(true);
         if (Referenzlauf()) {
             if (Eingang(NIVEAU_MIN)) {
-                DiagnoseStep = D_ERMITTLE_REF_NIV_MIN;
-                OnButton_weiter_clicked();
+                WeiterZu(D_ERMITTLE_REF_NIV_MIN);
             }
             break;
         }
         if (!an(EN_PRESS_FILL)) {
-            DiagnoseStep = D_BERECHNE_TEF_MIN_MAX_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_BERECHNE_TEF_MIN_MAX_2);
         } else if (para(PR_FILL_ON) > 4) {
             // Integer ratio: a filling pressure below the stored one gives
             // R = 0 and limits of TSFZeit + 5 ticks.
@@ -177,26 +171,22 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
         // Stored once, as the state is left (the filling time at that tick).
         if (para(FLOATSW_QUANT) < 2) {
             put_parameterChecked(DURATION_FILL_MIN, 0, TSFZeit / 2, SPEICHERN, FALSE);
-            DiagnoseStep = D_SCHRITT_3_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_SCHRITT_3_2);
         } else if (Eingang(NIVEAU_MAX)) {
             put_parameterChecked(DURATION_FILL_MIN, 0, TSFZeit / 2, SPEICHERN, FALSE);
-            DiagnoseStep = D_ERMITTLE_REF_NIV_MAX;
-            OnButton_weiter_clicked();
+            WeiterZu(D_ERMITTLE_REF_NIV_MAX);
         }
         break;
 
     case D_ERMITTLE_REF_NIV_MAX:
         put_parameterChecked(DURATION_FILL_MAX, 0, TSFZeit / 2, SPEICHERN, FALSE);
-        DiagnoseStep = D_SCHRITT_3_2;
-        OnButton_weiter_clicked();
+        WeiterZu(D_SCHRITT_3_2);
         break;
 
     case D_ERMITTLE_DIA_NIV_MIN_2:
         WarteZeit = 0;
         if (para(FLOATSW_QUANT) < 2) {
-            DiagnoseStep = D_SCHRITT_3_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_SCHRITT_3_2);
         } else {
             DiagnoseStep = D_ERMITTLE_DIA_NIV_MAX;
         }
@@ -204,8 +194,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
 
     case D_ERMITTLE_DIA_NIV_MAX_2:
         if (para(FLOATSW_QUANT) != 3) {
-            DiagnoseStep = D_SCHRITT_3_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_SCHRITT_3_2);
             break;
         }
         FuellenUndVerschluss(false);
@@ -246,8 +235,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
             if (druck <= 9 && Eingang(NIVEAU_MIN))
                 halt(T967_PumpeDefekt);
             else if (druck <= (para(PR_VL_CLOSE) * 7 + 5) / 10) {
-                DiagnoseStep = D_RESTLICHE_BEFUELLUNG;
-                OnButton_weiter_clicked();
+                WeiterZu(D_RESTLICHE_BEFUELLUNG);
             } else if (davozer)
                 halt(T891_D313_DavozerVentiulUmlaufGeschlossenZustandFest);
             else if (an(EN_RLS))
@@ -256,8 +244,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
                 halt(T893_D315_DruckZuHochAbsperrHahn_SchmutzFaenger);
         } else if (!Eingang(NIVEAU_MIN)) {
             // The pump has drawn the tank down.
-            DiagnoseStep = D_RESTLICHE_BEFUELLUNG;
-            OnButton_weiter_clicked();
+            WeiterZu(D_RESTLICHE_BEFUELLUNG);
         } else if (davozer) {
             halt(T894_D316_DavozerVentilUmlaufFest);
         } else if (an(EN_RLS)) {
@@ -272,8 +259,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
     case D_RESTLICHE_BEFUELLUNG:
         anzahl_cyc_fill = 0;
         Pumpe(true);
-        DiagnoseStep = para(NIVEAU_STATUS) == 1 ? D_CHECK_FUELLUNG_AUTO : D_CHECK_FUELLUNG_MANU;
-        OnButton_weiter_clicked();
+        WeiterZu(para(NIVEAU_STATUS) == 1 ? D_CHECK_FUELLUNG_AUTO : D_CHECK_FUELLUNG_MANU);
         break;
 
     case D_CHECK_FUELLUNG_MANU:
@@ -300,12 +286,10 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
         if (konf(KONF_DURCHFLUSS_ANZEIGE) && para(ISTWERT_DURCHFLUSS) < 20) {
             Halt(T970_DurchflMessungDefekt);
         } else if (!an(EN_PRESSURE_VL)) {
-            DiagnoseStep = D_CHECK_WASSERWECHSEL_VENTIL;
-            OnButton_weiter_clicked();
+            WeiterZu(D_CHECK_WASSERWECHSEL_VENTIL);
         } else if (Referenzlauf()) {
             put_parameterChecked(PR_VL_OPEN, 0, para(ISTWERT_DRUCK_VL), SPEICHERN, FALSE);
-            DiagnoseStep = D_CHECK_WASSERWECHSEL_VENTIL;
-            OnButton_weiter_clicked();
+            WeiterZu(D_CHECK_WASSERWECHSEL_VENTIL);
         } else {
             Frage(T899_D321_VorlaufDruckImKurzSchlussBetraegt, Wert1(para(ISTWERT_DRUCK_VL), ISTWERT_DRUCK_VL, true));
             DiagnoseStep = D_CHECK_D322;
@@ -350,8 +334,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
 
     case D_CHECK_WASSERWECHSEL_ABSCHLUSS_2:
         Ausgang(AUSGANG_FUELLEN, false);
-        DiagnoseStep = D_SCHRITT_4;
-        OnButton_weiter_clicked();
+        WeiterZu(D_SCHRITT_4);
         break;
 
     default: // the timer handler's states
@@ -366,8 +349,7 @@ void AnzeigeDiagnose::TimerDiagnose_3()
         if (TimerCounterDiagnose > 0) {
             --TimerCounterDiagnose;
         } else {
-            DiagnoseStep = nach;
-            OnButton_weiter_clicked();
+            WeiterZu(nach);
         }
     };
     // The top-up of states 59 and 64: the level must hold 60 s; each loss
@@ -375,8 +357,7 @@ void AnzeigeDiagnose::TimerDiagnose_3()
     auto nachfuellen = [this](bool automatisch) {
         if (TimerCounterDiagnose <= 0) {
             if (automatisch) {
-                DiagnoseStep = D_PRUEFE_DURCHFLUSSMESSUNG;
-                OnButton_weiter_clicked();
+                WeiterZu(D_PRUEFE_DURCHFLUSSMESSUNG);
             } else {
                 Frage(T898_D320_BefuellungWarErfolgreich);
                 TimerCounterDiagnose = 20;
@@ -416,8 +397,7 @@ void AnzeigeDiagnose::TimerDiagnose_3()
     case D_ERMITTLE_DIA_NIV_MIN:
         if (Eingang(NIVEAU_MIN)) {
             Frage(T879_D301_SchwimmerSchalterMinimumArbeitetKorrekt);
-            DiagnoseStep = D_ERMITTLE_DIA_NIV_MIN_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_ERMITTLE_DIA_NIV_MIN_2);
         } else if (TEF_MIN_Zeit < WarteZeit / 2) {
             FuellenUndVerschluss(false);
             Halt(T880_D302_SchwimmerSchMinimumIstDefekt);
@@ -428,8 +408,7 @@ void AnzeigeDiagnose::TimerDiagnose_3()
     case D_ERMITTLE_DIA_NIV_MAX:
         if (Eingang(NIVEAU_MAX)) {
             Frage(T881_D303_SchwimmerSchMaximumArbeitetKorrekt);
-            DiagnoseStep = D_ERMITTLE_DIA_NIV_MAX_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_ERMITTLE_DIA_NIV_MAX_2);
         } else if (TEF_MAX_Zeit < WarteZeit / 2) {
             FuellenUndVerschluss(false);
             Halt(T882_D304_SchwimmerSchMaximumIstDefekt);
@@ -456,8 +435,7 @@ void AnzeigeDiagnose::TimerDiagnose_3()
             --TimerCounterDiagnose;
         } else {
             Wert(1)->clear();
-            DiagnoseStep = D_PRUEFE_DURCHFLUSSMESSUNG;
-            OnButton_weiter_clicked();
+            WeiterZu(D_PRUEFE_DURCHFLUSSMESSUNG);
         }
         break;
 
@@ -476,21 +454,18 @@ void AnzeigeDiagnose::TimerDiagnose_3()
 
     case D_CHECK_WASSERWECHSEL_UNTERSCHREITUNG:
         if (!Eingang(NIVEAU_MIN)) {
-            DiagnoseStep = D_CHECK_WASSERWECHSEL_UNTERSCHREITUNG_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_CHECK_WASSERWECHSEL_UNTERSCHREITUNG_2);
         } else if (TimerCounterDiagnose > 0) {
             Wert(1)->setText(QString::number(TimerCounterDiagnose / 2));
             --TimerCounterDiagnose;
         } else {
-            DiagnoseStep = D_CHECK_WASSERWECHSEL_UNTERSCHREITUNG_3;
-            OnButton_weiter_clicked();
+            WeiterZu(D_CHECK_WASSERWECHSEL_UNTERSCHREITUNG_3);
         }
         break;
 
     case D_CHECK_WASSERWECHSEL_ABSCHLUSS:
         if (Eingang(NIVEAU_MIN)) {
-            DiagnoseStep = D_CHECK_WASSERWECHSEL_ABSCHLUSS_2;
-            OnButton_weiter_clicked();
+            WeiterZu(D_CHECK_WASSERWECHSEL_ABSCHLUSS_2);
         }
         break;
 

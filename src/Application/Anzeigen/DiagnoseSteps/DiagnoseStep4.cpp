@@ -69,10 +69,6 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
     auto frageWert = [this](eDFTexte text, T_INTEGER16 index, T_INTEGER32 wert) {
         Frage(text, Wert1(Speichere(index, wert), index, true));
     };
-    auto weiter = [this](eDiagnoseStep nach) {
-        DiagnoseStep = nach;
-        OnButton_weiter_clicked();
-    };
 
     switch (DiagnoseStep) {
     case D_SCHRITT_4:
@@ -126,7 +122,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
             frageWert(T905_D403_VorlaufDruckKurzschLussBetraegt, PVLS, para(ISTWERT_DRUCK_VL));
             DiagnoseStep = D_CHECK_DRUCK_VL;
         } else {
-            weiter(D_CHECK_DRUCK_BEHAELTER);
+            WeiterZu(D_CHECK_DRUCK_BEHAELTER);
         }
         break;
 
@@ -157,7 +153,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
             frageWert(T909_D407_DurchFlussBetraegtFls, FLS, para(ISTWERT_DURCHFLUSS));
             DiagnoseStep = D_CHECK_FLOW_2;
         } else {
-            weiter(D_STEP_4_2);
+            WeiterZu(D_STEP_4_2);
         }
         break;
 
@@ -199,14 +195,14 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
             frageWert(T916_D414_VorlaufdruckBetraegtPvlc, PVLC, para(ISTWERT_DRUCK_VL));
             DiagnoseStep = D_CHECK_PERFORMANCE_PUMPE_2;
         } else {
-            weiter(D_WRITE_PVEC);
+            WeiterZu(D_WRITE_PVEC);
         }
         break;
 
     case D_CHECK_PERFORMANCE_PUMPE_2:
         if (Referenzlauf()) {
             Speichere(PR_VL_CLOSE, para(ISTWERT_DRUCK_VL));
-            weiter(D_WRITE_PVEC);
+            WeiterZu(D_WRITE_PVEC);
         } else {
             const T_INTEGER32 referenz = para(PR_VL_CLOSE);
             const T_INTEGER32 leistung = para(PVLC) * 100 / (referenz == 0 ? 1 : referenz);
@@ -236,7 +232,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
             frageWert(T920_D418_DurchFlussGegenSchieberBetraegtFlc, FLC, para(ISTWERT_DURCHFLUSS));
             DiagnoseStep = D_WRITE_FLC_2;
         } else {
-            weiter(D_OEFFNE_ABSPERRHAHN);
+            WeiterZu(D_OEFFNE_ABSPERRHAHN);
         }
         break;
 
@@ -270,7 +266,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
             DiagnoseStep = D_PREFE_DAVOZER_VENTIL_2;
         } else {
             i16PumpeStellwertAnalog = PumpeRuhe();
-            weiter(D_SCHRITT_5);
+            WeiterZu(D_SCHRITT_5);
         }
         break;
 
@@ -317,7 +313,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
         Pumpe(false);
         i16PumpeStellwertAnalog = PumpeRuhe();
         DavOzer(false);
-        weiter(D_SCHRITT_5);
+        WeiterZu(D_SCHRITT_5);
         break;
 
     default: // the timer handler's states

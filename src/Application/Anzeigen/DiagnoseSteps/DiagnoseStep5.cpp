@@ -41,8 +41,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_5()
     switch (DiagnoseStep) {
     case D_SCHRITT_5:
         if (!an(EN_COOL)) {
-            DiagnoseStep = D_SCHRITT_6;
-            OnButton_weiter_clicked();
+            WeiterZu(D_SCHRITT_6);
             break;
         }
         messen(DPCW_OFF, T928_D500_DruckDiffImKWDpcwOff);
@@ -96,8 +95,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_5()
 
     case D_STEP5_BEENDEN_3:
         Ausgang(AUSGANG_KUEHLEN, false);
-        DiagnoseStep = D_SCHRITT_6;
-        OnButton_weiter_clicked();
+        WeiterZu(D_SCHRITT_6);
         break;
 
     default: // the timer handler's states

@@ -66,8 +66,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_6()
         Verzoegerung = 0;
         Para(1)->setText(sFkt_DfText(T167_ProzesswRegelung, DF_ERSTE_ZEILE));
         Zeige(T933_D600_AufheizenStartetZielTempSind85C);
-        DiagnoseStep = D_STARTE_AUFHEIZEN_AUF_50GRAD;
-        OnButton_weiter_clicked();
+        WeiterZu(D_STARTE_AUFHEIZEN_AUF_50GRAD);
         break;
 
     case D_STARTE_AUFHEIZEN_AUF_50GRAD:
@@ -122,8 +121,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_6()
         if (Referenzlauf()) {
             put_parameterChecked(DURATION_HEAT_DIAGN, 0, TimerTDH / 2, SPEICHERN, FALSE);
             put_parameterChecked(FILM_OVERTEMP, 0, para(FILM_OT) / 10, SPEICHERN, FALSE);
-            DiagnoseStep = D_MELDUNG_604;
-            OnButton_weiter_clicked();
+            WeiterZu(D_MELDUNG_604);
         } else {
             Frage(T935_D602_MaxTemperaturErreichtFilmOvertemp,
                   Wert1(para(FILM_OT), FILM_OT, true) + QLatin1Char('#')
@@ -219,20 +217,16 @@ void AnzeigeDiagnose::TimerDiagnose_6()
         Wert(2)->setText(Sekunden(TimerTDH));
         ++TimerTDH;
     };
-    auto weiter = [this](eDiagnoseStep nach) {
-        DiagnoseStep = nach;
-        OnButton_weiter_clicked();
-    };
 
     switch (DiagnoseStep) {
     case D_STARTE_AUFHEIZEN_AUF_50GRAD_2:
         if (--TimerCounterDiagnose < 0)
-            weiter(D_STARTE_AUFHEIZEN_AUF_50GRAD_3);
+            WeiterZu(D_STARTE_AUFHEIZEN_AUF_50GRAD_3);
         break;
 
     case D_UEBERWACHE_50_GRAD:
         if (ist >= GRAD_50)
-            weiter(D_STARTE_TDH);
+            WeiterZu(D_STARTE_TDH);
         else
             budget(false);
         break;
@@ -241,7 +235,7 @@ void AnzeigeDiagnose::TimerDiagnose_6()
         tdh();
         if (ist >= GRAD_70) {
             filmSpeichern();
-            weiter(D_CHECK_SYSTEMVERSCHLUSS);
+            WeiterZu(D_CHECK_SYSTEMVERSCHLUSS);
         } else {
             filmUebertemperatur();
             budget(true);
@@ -264,7 +258,7 @@ void AnzeigeDiagnose::TimerDiagnose_6()
         if (ist > GRAD_85) {
             Heizung(false);
             filmSpeichern();
-            weiter(D_AUSGABE_ZEIT_AUFHEIZEN_VON_50_85C);
+            WeiterZu(D_AUSGABE_ZEIT_AUFHEIZEN_VON_50_85C);
         } else {
             filmUebertemperatur();
             if (!budget(true))
@@ -279,7 +273,7 @@ void AnzeigeDiagnose::TimerDiagnose_6()
             Ausgang(AUSGANG_HEIZEN1 | AUSGANG_HEIZEN2, false);
             DiagnoseStep = D_AUFHEIZEN_BIS_MAX_SOLLWERT_4;
         } else if (budget(false) && !Eingang(NIVEAU_MIN)) {
-            weiter(D_UNDICHTIGKEITEN);
+            WeiterZu(D_UNDICHTIGKEITEN);
         }
         break;
 
@@ -287,7 +281,7 @@ void AnzeigeDiagnose::TimerDiagnose_6()
         if (TimerCounterDiagnose > 0)
             --TimerCounterDiagnose;
         else
-            weiter(D_ANZEIGE_DER_RESTDAUER);
+            WeiterZu(D_ANZEIGE_DER_RESTDAUER);
         break;
 
     case D_ANZEIGE_DER_RESTDAUER_2: {
@@ -297,9 +291,9 @@ void AnzeigeDiagnose::TimerDiagnose_6()
         Wert(2)->setText(Sekunden(TimerCounterDiagnose));
         const T_INTEGER32 soll = PrSollBerechnen();
         if (!Eingang(NIVEAU_MIN) || (an(EN_PRESSURE_VESSEL) && soll - 50 > para(ISTWERT_DRUCK_BEHAELTER) * 10)) {
-            weiter(D_UNDICHTIGKEITEN);
+            WeiterZu(D_UNDICHTIGKEITEN);
         } else if (TimerCounterDiagnose <= 0) {
-            weiter(D_GERAET_DICHT);
+            WeiterZu(D_GERAET_DICHT);
         } else {
             --TimerCounterDiagnose;
             if (ist < maximum - 30)

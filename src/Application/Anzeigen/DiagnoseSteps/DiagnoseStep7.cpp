@@ -56,23 +56,19 @@ void Kuehlung(bool ein)
 void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_7()
 {
     const T_INTEGER32 ist = para(ISTWERT_INTERN);
-    auto weiter = [this](eDiagnoseStep nach) {
-        DiagnoseStep = nach;
-        OnButton_weiter_clicked();
-    };
     switch (DiagnoseStep) {
     case D_SCHRITT_7_PRE:
         Heizung(false);
-        weiter(D_SCHRITT_7);
+        WeiterZu(D_SCHRITT_7);
         break;
 
     case D_SCHRITT_7:
         Heizung(false);
         Zeige(T940_D606_GeraetWirdAbgekuehlt);
         if (!an(EN_COOL)) {
-            weiter(D_ABKUEHLEN_DURCH_WARTEN);
+            WeiterZu(D_ABKUEHLEN_DURCH_WARTEN);
         } else if (ist <= GRAD_150) {
-            weiter(D_TEMPERATUR_UNTER_150_GRAD);
+            WeiterZu(D_TEMPERATUR_UNTER_150_GRAD);
         } else {
             // RAM only, unclamped: one aligned 16-bit store the controller
             // thread reads.
@@ -152,10 +148,6 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_7()
 void AnzeigeDiagnose::TimerDiagnose_7()
 {
     const T_INTEGER32 ist = para(ISTWERT_INTERN);
-    auto weiter = [this](eDiagnoseStep nach) {
-        DiagnoseStep = nach;
-        OnButton_weiter_clicked();
-    };
     auto messungStarten = [this] {
         TimerTDC = 0;
         bEinmalFlag = false;
@@ -170,7 +162,7 @@ void AnzeigeDiagnose::TimerDiagnose_7()
     case D_KUEHLEN_AUF_150_GRAD:
         if (ist < GRAD_150) {
             bDiagnose_AK_Abkuehlen = false;
-            weiter(D_TEMPERATUR_UNTER_150_GRAD);
+            WeiterZu(D_TEMPERATUR_UNTER_150_GRAD);
         }
         break;
 
@@ -215,7 +207,7 @@ void AnzeigeDiagnose::TimerDiagnose_7()
     case D_ABKUEHLEN_DURCH_WARTEN_2:
         if (ist <= GRAD_45) {
             Ausgang(AUSGANG_SYSTEMVERSCHLUSS, false);
-            weiter(D_SCHRITT_8);
+            WeiterZu(D_SCHRITT_8);
         }
         break;
 

@@ -30,14 +30,10 @@ constexpr int ENTLEEREN_TICKS = 10; // each phase lasts until WarteZeit exceeds 
 
 void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_8()
 {
-    auto weiter = [this](eDiagnoseStep nach) {
-        DiagnoseStep = nach;
-        OnButton_weiter_clicked();
-    };
     switch (DiagnoseStep) {
     case D_SCHRITT_8:
         if (!an(EN_DRAINING)) {
-            weiter(D_DIAGNOSE_FERTIG);
+            WeiterZu(D_DIAGNOSE_FERTIG);
             break;
         }
         Zeige(T974_GeraetWirdEntleert);
@@ -56,7 +52,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_8()
     case D_ENTLEEREN_PUMPE_FERTIG:
         Ausgang(AUSGANG_ENTLEEREN | AUSGANG_SYSTEMVERSCHLUSS | AUSGANG_PUMPE, false);
         i16PumpeStellwertAnalog = PumpeRuhe();
-        weiter(D_DIAGNOSE_FERTIG);
+        WeiterZu(D_DIAGNOSE_FERTIG);
         break;
 
     case D_ENTLEEREN_LUFT_2:
@@ -71,7 +67,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_8()
     case D_ENTLEEREN_LUFT_FERTIG:
         Ausgang(AUSGANG_ENTLEEREN, false);
         Ausgang(AUSGANG_SYSTEMVERSCHLUSS, true);
-        weiter(D_DIAGNOSE_FERTIG);
+        WeiterZu(D_DIAGNOSE_FERTIG);
         break;
 
     case D_DIAGNOSE_FERTIG:
