@@ -98,7 +98,6 @@ protected:
             c.push_back(z->isHidden() ? QString() : z->LAlarmnummer->text());
         return c;
     }
-    static void Klick(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Bildschirm b;
 };

@@ -26,6 +26,7 @@
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/DiagnoseTechniker.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QDir>
@@ -44,22 +45,11 @@ namespace {
 
 QString Erste(eDFTexte id) { return sFkt_DfText(id, DF_ERSTE_ZEILE); }
 
-QStringList Zeilen(const QString &pfad)
-{
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
-}
-
 // The log-book lines that carry event M.
 int ImLogbuch(eMeldungIndex m)
 {
     int n = 0;
-    for (const QString &z : Zeilen(WorkingDirectory() + QLatin1String(LOGBUCH_DATEI)))
+    for (const QString &z : LogbuchZeilen())
         n += z.endsWith(QLatin1Char('#') + Erste(MeldungListe[m]));
     return n;
 }
@@ -349,7 +339,7 @@ TEST_F(Info, DiagnosisKeyAsksThenStartsTheGuidedDiagnosisWhoseCancelLeadsBack)
     const QString pfad = d->LogPfad();
     EXPECT_TRUE(QFileInfo(pfad).fileName().startsWith(QStringLiteral("DiagnoseLog")));
     d->Button_Abbruch->click();
-    EXPECT_EQ(Zeilen(pfad), (QStringList{sFkt_DfText(T851_D112_ZuerstReferenzlaufDurchfuehren),
+    EXPECT_EQ(DateiZeilen(pfad), (QStringList{sFkt_DfText(T851_D112_ZuerstReferenzlaufDurchfuehren),
                                          sFkt_DfText(T115_DIALOG_ABBRUCH)}))
         << "the refusal and the cancel, no header";
     EXPECT_EQ(AktMenu, &MenuInfo);

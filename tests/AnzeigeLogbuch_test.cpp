@@ -75,7 +75,6 @@ protected:
             t << (z->isHidden() ? QString() : z->LogText->text());
         return t;
     }
-    static void Klick(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
 
     Bildschirm b_;
 };

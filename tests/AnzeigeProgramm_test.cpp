@@ -42,16 +42,6 @@ namespace {
 
 const QDateTime ZEIT(QDate(2027, 2, 1), QTime(9, 5));
 
-bool Zeigt(const ClickButton *t, const char *bild)
-{
-    return t->Released_Picture.toImage() == QPixmap(QString::fromLatin1(bild)).toImage();
-}
-
-void Klick(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
-
 // Answers the keypad that opens next: KEYS typed and saved, each group
 // separated by ' ' saved on its own ("501 45": 501, SAVE, 45, SAVE).
 void Tastenfeld(const QString &tasten, const QString &foto = QString())
@@ -231,15 +221,15 @@ TEST_F(ProgrammAnzeige, RunModeKeyRunsOnceThenRepeatsThenStops)
     zeile->update();
     andere->update();
     ASSERT_TRUE(zeile->ProgrammModeButton->isEnabled()) << "switched on: enabled at the next refresh";
-    EXPECT_TRUE(Zeigt(zeile->ProgrammModeButton, ":images/Programm/on_grau"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->ProgrammModeButton, ":images/Programm/on_grau"));
     Bildschirm::Foto(a, QStringLiteral("programme_bereit"));
 
     Klick(zeile->ProgrammModeButton);
     EXPECT_TRUE(regler.Running);
     EXPECT_FALSE(regler.ModeRepeat);
-    EXPECT_TRUE(Zeigt(zeile->ProgrammModeButton, ":images/Programm/run_gruen"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->ProgrammModeButton, ":images/Programm/run_gruen"));
     EXPECT_EQ(zeile->SequenzButton->text(), QStringLiteral("1"));
-    EXPECT_TRUE(Zeigt(zeile->SequenzButton, ":images/Programm/sequenz"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->SequenzButton, ":images/Programm/sequenz"));
     EXPECT_TRUE(zeile->ProgrammModeButton->isEnabled());
     EXPECT_FALSE(zeile->ConfigButton->isEnabled()) << "a running program cannot be edited";
     andere->update();
@@ -248,12 +238,12 @@ TEST_F(ProgrammAnzeige, RunModeKeyRunsOnceThenRepeatsThenStops)
 
     Klick(zeile->ProgrammModeButton);
     EXPECT_TRUE(regler.ModeRepeat);
-    EXPECT_TRUE(Zeigt(zeile->ProgrammModeButton, ":images/Programm/repeat_gruen"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->ProgrammModeButton, ":images/Programm/repeat_gruen"));
     Bildschirm::Foto(a, QStringLiteral("programme_wiederholt"));
 
     Klick(zeile->ProgrammModeButton);
     EXPECT_FALSE(regler.Running);
-    EXPECT_TRUE(Zeigt(zeile->ProgrammModeButton, ":images/Programm/on_grau"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->ProgrammModeButton, ":images/Programm/on_grau"));
     EXPECT_EQ(zeile->SequenzButton->text(), QStringLiteral("1-1"));
     EXPECT_TRUE(zeile->ConfigButton->isEnabled());
     andere->update();
@@ -265,7 +255,7 @@ TEST_F(ProgrammAnzeige, RunModeKeyRunsOnceThenRepeatsThenStops)
     regler.StoppeProgramm();
     ses_ein_flag = false;
     zeile->update();
-    EXPECT_TRUE(Zeigt(zeile->ProgrammModeButton, ":images/Programm/on_grau"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->ProgrammModeButton, ":images/Programm/on_grau"));
     EXPECT_FALSE(zeile->ProgrammModeButton->isEnabled());
 }
 
@@ -466,8 +456,8 @@ TEST_F(ProgrammAnzeige, DeleteAsksAndRemovesOnlyOnYes)
     ProgrammEintrag *zeile = a->EinEintrag[1];
     ASSERT_EQ(zeile->Beschreibung, QStringLiteral("Weg"));
     Klick(zeile->ConfigButton);
-    EXPECT_TRUE(Zeigt(zeile->CopyDeleteButton, ":images/Werkzeug/delete_r"));
-    EXPECT_TRUE(Zeigt(zeile->ConfigButton, ":images/Alarmlog/ok_blau_r"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->CopyDeleteButton, ":images/Werkzeug/delete_r"));
+    EXPECT_TRUE(ZeigtLosgelassen(zeile->ConfigButton, ":images/Alarmlog/ok_blau_r"));
     {
         Bediener nein(Bediener::Links);
         Klick(zeile->CopyDeleteButton);

@@ -39,16 +39,6 @@ namespace {
 
 const QDateTime ZEIT(QDate(2027, 2, 1), QTime(9, 5));
 
-bool Zeigt(const ClickButton *t, const char *bild)
-{
-    return t->Released_Picture.toImage() == QPixmap(QString::fromLatin1(bild)).toImage();
-}
-
-void Klick(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
-
 class WerkzeugAnzeige : public ::testing::Test {
 protected:
     void SetUp() override
@@ -151,7 +141,7 @@ TEST_F(WerkzeugAnzeige, ApplyMarksTheRowActiveAndAFailedApplyShowsItsMessageAndC
     Lege(3);
     put_parameter(SOLLWERT1, 0, 20, SPEICHERN_SOFORT, FALSE);
     auto *a = Zeige();
-    EXPECT_TRUE(Zeigt(a->Eintrag[1]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[1]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
     {
         Bediener bediener(Bediener::Rechts);
         Klick(a->Eintrag[1]->WerkzeugAktivButton);
@@ -159,7 +149,7 @@ TEST_F(WerkzeugAnzeige, ApplyMarksTheRowActiveAndAFailedApplyShowsItsMessageAndC
     }
     EXPECT_EQ(para(SOLLWERT1), 61);
     EXPECT_EQ(Aktiv(), 1);
-    EXPECT_TRUE(Zeigt(a->Eintrag[1]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[1]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
     a->OnTimer();
     EXPECT_TRUE(liste.RezeptAktiv[1]);
     EXPECT_EQ(liste.WerkzeugAlt, 1);
@@ -183,7 +173,7 @@ TEST_F(WerkzeugAnzeige, ApplyMarksTheRowActiveAndAFailedApplyShowsItsMessageAndC
     }
     EXPECT_EQ(para(SOLLWERT1), 30);
     EXPECT_EQ(Aktiv(), 1);
-    EXPECT_TRUE(Zeigt(a->Eintrag[2]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[2]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
 }
 
 TEST_F(WerkzeugAnzeige, NewKeyMarksTheNewRecipeOnlyOnceItIsSaved)
@@ -192,7 +182,7 @@ TEST_F(WerkzeugAnzeige, NewKeyMarksTheNewRecipeOnlyOnceItIsSaved)
     vFkt_SetzeWerkzeugNrAktiv(2);
     auto *a = Zeige();
     a->OnTimer();
-    ASSERT_TRUE(Zeigt(a->Eintrag[2]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
+    ASSERT_TRUE(ZeigtLosgelassen(a->Eintrag[2]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
 
     // Cancelled: no file, the mark stays on its recipe.
     Klick(a->ButEintragPlus);
@@ -201,8 +191,8 @@ TEST_F(WerkzeugAnzeige, NewKeyMarksTheNewRecipeOnlyOnceItIsSaved)
     a->OnTimer();
     EXPECT_EQ(Aktiv(), 2);
     EXPECT_EQ(Dateien(), 3);
-    EXPECT_TRUE(Zeigt(a->Eintrag[2]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
-    EXPECT_TRUE(Zeigt(a->Eintrag[0]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[2]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[0]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
 
     // Confirmed with nothing typed: nothing either.
     Klick(a->ButEintragPlus);
@@ -220,8 +210,8 @@ TEST_F(WerkzeugAnzeige, NewKeyMarksTheNewRecipeOnlyOnceItIsSaved)
     EXPECT_EQ(a->Liste().Dateien[0], QStringLiteral("Deckel2702010905.wzg"));
     EXPECT_EQ(Aktiv(), 0);
     a->OnTimer();
-    EXPECT_TRUE(Zeigt(a->Eintrag[0]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
-    EXPECT_TRUE(Zeigt(a->Eintrag[3]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[0]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[3]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
     EXPECT_EQ(a->Eintrag[0]->LBeschreibung->text(), QStringLiteral("Deckel links"));
 }
 
@@ -298,14 +288,14 @@ TEST_F(WerkzeugAnzeige, OverwriteMarksTheRecipeAndAfterTheReloadTheMarkFollowsIt
     EXPECT_EQ(Aktiv(), 3);
     EXPECT_EQ(a->Liste().Dateien[3], name) << "the rows keep their order until the next load";
     a->OnTimer();
-    EXPECT_TRUE(Zeigt(a->Eintrag[3]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[3]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
     // The next list load puts the file first, and the mark goes with it.
     a->NeuLaden();
     EXPECT_EQ(a->Liste().Dateien[0], name);
     EXPECT_EQ(Aktiv(), 0);
     a->OnTimer();
-    EXPECT_TRUE(Zeigt(a->Eintrag[0]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
-    EXPECT_TRUE(Zeigt(a->Eintrag[3]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[0]->WerkzeugAktivButton, ":images/Werkzeug/button_on"));
+    EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[3]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
 
     // A write that cannot be made: the message, the file and the mark stay.
     const QByteArray vorher = [&] {

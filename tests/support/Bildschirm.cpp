@@ -5,6 +5,7 @@
 #include "Application/Menu.h"
 #include "Application/PC/DataFlash.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Tools/ClickButton.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPixmap>
+#include <QtTest/QTest>
 
 Bildschirm::Bildschirm()
 {
@@ -57,4 +60,11 @@ void Bildschirm::Zugang() const
     root.write(QStringLiteral("/home/root/zugang.conf"),
                "service=123.45\nschluessel=ein-langer-testschluessel-0001\n");
     QFile::setPermissions(sFkt_ZugangsDatei(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void Klick(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+bool ZeigtLosgelassen(const ClickButton *t, const char *bild)
+{
+    return t->Released_Picture.toImage() == QPixmap(QString::fromLatin1(bild)).toImage();
 }

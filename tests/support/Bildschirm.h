@@ -12,6 +12,13 @@
 #include <QString>
 #include <QWidget>
 
+class ClickButton;
+
+// A left click in the middle of W.
+void Klick(QWidget *w);
+// True when key T's released face is the picture BILD (":/images/...").
+bool ZeigtLosgelassen(const ClickButton *t, const char *bild);
+
 class Bildschirm {
 public:
     Bildschirm();
