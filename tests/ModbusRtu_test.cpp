@@ -293,6 +293,10 @@ TEST_F(ModbusRtu, OperatingModeCommands)
 
 TEST_F(ModbusRtu, FeedbackRegistersAreRefreshedInFourSteps)
 {
+    // Before the first status pass a master reads "not released", as the
+    // unit still refuses its writes.
+    vFkt_MB_Zuruecksetzen();
+    EXPECT_EQ(iMBStatusOperationalFeedback & 0x01, 0x01);
     struct Fall {
         const char *was;
         void (*setzen)();

@@ -533,7 +533,9 @@ void MB_SioIdle()
 void vFkt_MB_Zuruecksetzen()
 {
     iMBOperationalMode = 'p';
-    iMBStatusOperationalFeedback = 0;
+    // Not under remote control (bit 0) until a status pass has seen the
+    // release: a master must not read a release the unit does not take yet.
+    iMBStatusOperationalFeedback = 0x01;
     iMBAlarm1Alarm2Feedback = 0;
     i16MB_IstwertRuecklauf = 0;
     i16MB_IstwertExtern = 0;
