@@ -7,10 +7,12 @@
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
+#include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/KachelButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -240,17 +242,23 @@ TEST_F(Trendseite, GridOffShowsTheScaleBarWithTheColumnsTimeSpan)
     EXPECT_EQ(para(STATUS_BUTTONS), 0x07F);
 }
 
-TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndTooFewSamplesKeepThem)
+TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndOneSampleDrawsTheAxes)
 {
     TrendRinge::Fuelle(ringe.ring[0], 0, TrendRinge::Verlauf);
     AnzeigeGraph *s = Zeige();
     s->Ontimer();
     EXPECT_TRUE(s->scene->items().isEmpty()) << "no grid, no labels";
     EXPECT_TRUE(s->scene2->items().isEmpty());
-    // One sample at level 1 is no point: nothing drawn, nothing broken.
+    // One sample at level 1 is no point yet, but the ring holds samples:
+    // axes, grid and labels on the 0..400 scale, no curve.
     TrendRinge::Fuelle(ringe.ring[0], 1, TrendRinge::Verlauf);
     s->Ontimer();
-    EXPECT_TRUE(s->scene->items().isEmpty());
+    for (QGraphicsScene *sc : {s->scene, s->scene2})
+        EXPECT_TRUE(Texte(sc).contains(QStringLiteral("-5min"))) << "time labels";
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("400"))) << "axis labels";
+    EXPECT_TRUE(Texte(s->scene2).contains(QStringLiteral("40"))) << "flow in l/min from tenths";
+    EXPECT_EQ(Pfad(s->scene, KURVE_SOLLWERT), nullptr);
+    EXPECT_EQ(Punkt(s->scene, KURVE_SOLLWERT), nullptr);
     // At level 0 it is one end dot at the right edge, on the 0..400 scale.
     s->ButtonPlus->click();
     s->Ontimer();
@@ -258,11 +266,62 @@ TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndTooFewSamplesKeepThem)
     EXPECT_EQ(s->iMaxValue, 400);
     ASSERT_NE(Punkt(s->scene, KURVE_SOLLWERT), nullptr);
     EXPECT_EQ(Punkt(s->scene, KURVE_SOLLWERT)->rect().center().x(), 295);
-    // Back to level 1: the one sample gives no points, the chart stays.
-    const int vorher = s->scene->items().size();
+}
+
+// The rings as the storage thread fills them from the start, one call a
+// second: the 24-hour ring takes its first sample in the 144th second.
+TEST_F(Trendseite, DayViewShowsItsAxesGridAndLabelsOnceItsRingHoldsASample)
+{
+    for (cIstwertEintrag &r : ringe.ring)
+        TrendRinge::Fuelle(r, 0, TrendRinge::Verlauf);
+    vIstwertListenZuruecksetzen();
+    NeustartVerz = 0;
+    auto sekunden = [](int n) {
+        for (int i = 0; i < n; ++i)
+            AktuallisiereListe();
+    };
+    const QStringList tag = {QStringLiteral("-22h"), QStringLiteral("-18h"), QStringLiteral("-14h"),
+                             QStringLiteral("-10h"), QStringLiteral("-6h"),  QStringLiteral("-2h")};
+    auto zeigtTag = [&](QGraphicsScene *sc, const QStringList &labels) {
+        const QStringList t = Texte(sc);
+        for (const QString &l : labels)
+            if (!t.contains(l))
+                return false;
+        return !t.contains(QStringLiteral("-4,5h"));
+    };
+
+    // 40 s after the start: the 5-hour ring holds a sample, the day ring
+    // none. Level 3 draws; level 4 then shows nothing of level 3.
+    sekunden(40);
+    put_parameter(GRAPH_RES, 0, 3, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("-4,5h")));
+    s->ButtonMinus->click();
+    ASSERT_EQ(s->iZoom, 4);
+    s->Ontimer();
+    EXPECT_TRUE(s->scene->items().isEmpty()) << "an empty day ring: nothing, not level 3's drawing";
+    EXPECT_TRUE(s->scene2->items().isEmpty());
+
+    // The first day sample: axes, grid and the day's labels at once.
+    sekunden(104);
+    ASSERT_EQ(ringe.ring[3].ListIndex.load(), 1);
+    s->Ontimer();
+    EXPECT_TRUE(zeigtTag(s->scene, tag)) << qPrintable(Texte(s->scene).join(QLatin1Char('|')));
+    EXPECT_TRUE(zeigtTag(s->scene2, tag.mid(1))) << "the right chart from the second label on";
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("400")));
+    Bildschirm::Foto(s, QStringLiteral("trend_tag_erste_probe"));
+
+    // Back to level 3 and out again: level 4's labels replace level 3's.
+    s->ButtonPlus->click();
+    s->Ontimer();
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("-4,5h")));
     s->ButtonMinus->click();
     s->Ontimer();
-    EXPECT_EQ(s->scene->items().size(), vorher);
+    EXPECT_TRUE(zeigtTag(s->scene, tag));
+    // A screen opened at level 4 draws the same.
+    Bildschirm::Aufraeumen();
+    s = Zeige();
+    EXPECT_TRUE(zeigtTag(s->scene, tag));
 }
 
 TEST_F(Trendseite, EnlargeAndBackKeepZoomGridAndKeys)
