@@ -4,6 +4,7 @@
 
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeGraph2.h"
+#include "Application/Anzeigen/TrendZeichnen.h"
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drstruct.h"
@@ -18,6 +19,7 @@
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/Pixel.h"
 #include "support/TrendUmgebung.h"
 
 #include <QFontMetrics>
@@ -431,23 +433,84 @@ TEST_F(Trendseite, LegendTextsFitTheirKeysInBothLanguages)
     i32Fkt_InitSprachen(0);
 }
 
+// Whether the key at ORT of IMG shows the picture BILD in its left and
+// right margins, where no text lies.
+bool ZeigtTastenbild(const QImage &img, QPoint ort, const QString &bild)
+{
+    const QImage soll = QPixmap(bild).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (soll.isNull())
+        return false;
+    for (int y = 0; y < soll.height(); ++y)
+        for (int x : {2, 3, soll.width() - 4, soll.width() - 3})
+            if (qAlpha(soll.pixel(x, y)) == 255 && soll.pixel(x, y) != img.pixel(ort.x() + x, ort.y() + y))
+                return false;
+    return true;
+}
+
+// Every text of SCENE lies inside what its view shows.
+void TexteImBild(QGraphicsScene *scene, const char *was)
+{
+    for (QGraphicsItem *i : scene->items()) {
+        if (auto *t = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(i)) {
+            EXPECT_TRUE(scene->sceneRect().contains(t->sceneBoundingRect())) << was << " " << qPrintable(t->text());
+        }
+    }
+}
+
+// The page as the operator sees it, in both languages: with every curve
+// and the grid, then with three curves and the grid off. The texts fit
+// their keys and charts; the curves, grid and keys show in their colours.
 TEST_F(Trendseite, Screenshots)
 {
     const int grad = i8Fkt_GetScanExp(SOLLWERT_AKT) > 0 ? 10 : 1;
     put_parameter(SOLLWERT_AKT, 0, T_INTEGER16(70 * grad), NUR_RAM, FALSE);
     put_parameter(ISTWERT_INTERN, 0, T_INTEGER16(69 * grad), NUR_RAM, FALSE);
     put_parameter(ISTWERT_DURCHFLUSS, 0, 123, NUR_RAM, FALSE);
+    const QRect links(20, 20, 350, 200), rechts(430, 20, 350, 200);
     for (int sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         put_parameter(STATUS_BUTTONS, 0, 0x47F, NUR_RAM, FALSE);
         AnzeigeGraph *s = Zeige();
         Bildschirm::Foto(s, QStringLiteral("trend_%1").arg(sprache ? "en" : "de"));
+        for (int k = 0; k < KURVEN; ++k)
+            EXPECT_GE(i32Fkt_PassendePixel(s->CButton[k]->text(), 190 - 8, 16), 14) << qPrintable(s->CButton[k]->text());
+        TexteImBild(s->scene, "left");
+        TexteImBild(s->scene2, "right");
+        QImage bild = ::Bild(s);
+        for (eKurve k : {KURVE_SOLLWERT, KURVE_RUECKLAUF, KURVE_ISTWERT, KURVE_EXTERN})
+            EXPECT_TRUE(HatFarbe(bild, links, Kurven[k].farbe)) << "curve " << k;
+        for (eKurve k : {KURVE_DURCHFLUSS, KURVE_DRUCK_VL, KURVE_DRUCK_BEHAELTER})
+            EXPECT_TRUE(HatFarbe(bild, rechts, Kurven[k].farbe)) << "curve " << k;
+        // The grid's column lines cross the row of scene y 170 (the scene's
+        // top 12.5 lies at the view's top).
+        auto spaltenLinien = [&](const QImage &b) {
+            int n = 0;
+            for (int x = links.left(); x <= links.right(); ++x)
+                n += b.pixelColor(x, links.top() + 158) == LINIE;
+            return n;
+        };
+        EXPECT_EQ(spaltenLinien(bild), s->Spalten[s->iZoom]) << "one line per column";
+        EXPECT_TRUE(HatFarbe(bild, QRect(20, 20, 350, 20), QColor(247, 247, 247))) << "chart background";
+        for (int k = 0; k < KURVEN; ++k)
+            EXPECT_TRUE(ZeigtTastenbild(bild, s->CButton[k]->pos(), QString::fromLatin1(Kurven[k].bild))) << k;
+
         s->CButton[1]->click();
         s->CButton[5]->click();
         s->CButton[3]->click();
         s->ButtonRaster->click();
         s->Ontimer();
         Bildschirm::Foto(s, QStringLiteral("trend_ohne_raster_%1").arg(sprache ? "en" : "de"));
+        TexteImBild(s->scene, "left, no grid");
+        TexteImBild(s->scene2, "right, no grid");
+        bild = ::Bild(s);
+        for (eKurve k : {KURVE_RUECKLAUF, KURVE_EXTERN})
+            EXPECT_FALSE(HatFarbe(bild, links, Kurven[k].farbe)) << "hidden curve " << k;
+        EXPECT_FALSE(HatFarbe(bild, rechts, Kurven[KURVE_DRUCK_BEHAELTER].farbe));
+        EXPECT_TRUE(HatFarbe(bild, links, Kurven[KURVE_SOLLWERT].farbe));
+        for (int k : {1, 3, 5})
+            EXPECT_TRUE(ZeigtTastenbild(bild, s->CButton[k]->pos(), QStringLiteral(":images/Graph/graph_p"))) << k;
+        EXPECT_EQ(spaltenLinien(bild), 0) << "grid off";
         Bildschirm::Aufraeumen();
     }
     i32Fkt_InitSprachen(0);
