@@ -7,6 +7,7 @@
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "Application/Menu.h"
+#include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
@@ -253,6 +254,76 @@ TEST_F(Zonen, SavingShowsTheNewLimitsOnTheTiles)
     EXPECT_EQ(s->Kreis[1]->StrMin, QString()) << "broken sensor: no temperature limit";
     EXPECT_EQ(s->Kreis[1]->StrDurchflussMin, QStringLiteral("9.5"));
     EXPECT_EQ(s->Kreis[15]->StrMax, QStringLiteral("53"));
+}
+
+// A limit is off at its lower limit and below it, where a limit never set
+// lies (the initial -1 under TEMP_MIN - 1): the tiles leave it out, the
+// board's limit list reads the OFF text.
+TEST_F(Zonen, LimitsAtOrBelowTheirLowerLimitReadOff)
+{
+    SetzePara(TEMP_MIN, 10);
+    const T_INTEGER32 unten = get_scan_grenze(ALARM_TEMP_MIN_1, 0, false);
+    ASSERT_EQ(unten, 9);
+    const QString AUS = sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE);
+    using S = AnzeigeWasserVerteilerZonen;
+    using Text = QString (*)(S *);
+    const struct {
+        T_INTEGER16 para;
+        T_INTEGER32 wert;
+        bool kreis; // a circuit's limit (tile 2), else board 1's (the common tile)
+        Text text;
+        const char *gezeigt; // nullptr: off
+    } faelle[] = {
+        {ALARM_TEMP_MIN_1, -1, false, [](S *s) { return s->GesKreis->StrMin; }, nullptr},
+        {ALARM_TEMP_MIN_1, unten, false, [](S *s) { return s->GesKreis->StrMin; }, nullptr},
+        {ALARM_TEMP_MIN_1, 30, false, [](S *s) { return s->GesKreis->StrMin; }, "30"},
+        {ALARM_TEMP_MAX_1, -1, false, [](S *s) { return s->GesKreis->StrMax; }, nullptr},
+        {ALARM_TEMP_MAX_1, 70, false, [](S *s) { return s->GesKreis->StrMax; }, "70"},
+        {ALARM_PRESS_MIN_1, -1, false, [](S *s) { return s->GesKreis->StrDruckMin; }, nullptr},
+        {ALARM_PRESS_MIN_1, 0, false, [](S *s) { return s->GesKreis->StrDruckMin; }, "0.0"},
+        {ALARM_PRESS_MAX_1, -1, false, [](S *s) { return s->GesKreis->StrDruckMax; }, nullptr},
+        {ALARM_FLOW_COM_1, 0, false, [](S *s) { return s->GesKreis->StrDurchflussMin; }, nullptr},
+        {ALARM_FLOW_COM_1, 300, false, [](S *s) { return s->GesKreis->StrDurchflussMin; }, "30.0"},
+        {ALARM_TEMP_CIR_MIN_X, -1, true, [](S *s) { return s->Kreis[2]->StrMin; }, nullptr},
+        {ALARM_TEMP_CIR_MIN_X, unten, true, [](S *s) { return s->Kreis[2]->StrMin; }, nullptr},
+        {ALARM_TEMP_CIR_MAX_X, -1, true, [](S *s) { return s->Kreis[2]->StrMax; }, nullptr},
+        {ALARM_TEMP_CIR_MAX_X, 60, true, [](S *s) { return s->Kreis[2]->StrMax; }, "60"},
+        {ALARM_FLOW_CIR_MIN_X, -1, true, [](S *s) { return s->Kreis[2]->StrDurchflussMin; }, nullptr},
+        {ALARM_FLOW_CIR_MIN_X, 80, true, [](S *s) { return s->Kreis[2]->StrDurchflussMin; }, "8.0"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.para << " = " << f.wert);
+        SetzePara(f.para, f.wert, f.kreis ? 2 : 0);
+        auto *s = Zeige();
+        Takte(s, 1);
+        EXPECT_EQ(f.text(s), f.gezeigt ? QString::fromLatin1(f.gezeigt) : QString());
+        const QString liste = AnzeigeMenuListe::sFkt_WertText(eParameterTabelle(f.para), f.kreis ? 2 : 0, f.wert);
+        if (f.gezeigt)
+            EXPECT_TRUE(liste.startsWith(QString::fromLatin1(f.gezeigt))) << qPrintable(liste);
+        else
+            EXPECT_EQ(liste, AUS);
+        Bildschirm::Aufraeumen();
+    }
+
+    // A freshly configured board with inlet pressure: every limit at its
+    // initial value. Its limit list, opened from the common tile, reads off
+    // throughout.
+    SetzePara(EN_PRESS_IN, 1);
+    for (T_INTEGER16 p : {ALARM_FLOW_COM_1, ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_1, ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_1})
+        SetzePara(p, dr_parameter[p].initial_wert);
+    auto *s = Zeige();
+    QTest::mouseClick(s->GesKreis, Qt::LeftButton);
+    ASSERT_EQ(AktMenu, &MenuAlarmWV_Board_1);
+    auto *liste = dynamic_cast<AnzeigeMenuListe *>(LastWindow);
+    ASSERT_NE(liste, nullptr);
+    int werte = 0;
+    for (KachelButton *k : liste->findChildren<KachelButton *>()) {
+        if (k->isHidden() || k->TextOben.isEmpty())
+            continue;
+        ++werte;
+        EXPECT_EQ(k->TextUnten, AUS) << qPrintable(k->TextOben);
+    }
+    EXPECT_EQ(werte, 5);
 }
 
 // Both boards with circuits of every colour, for review in both languages
