@@ -244,10 +244,35 @@ TEST_F(Zonen, SavingShowsTheNewLimitsOnTheTiles)
         SetzePara(IST_FLOW_X, 105, k);
     }
     SetzeWVAlarm(AL_WV_FUHLER_BRUCH_ZONE_X, 1);
+    LadeVerteilerBilder();
     auto *s = Zeige();
     EXPECT_EQ(s->Kreis[0]->StrMin, QString());
     Bediener bediener(Bediener::Rechts);
-    s->ButtonSave->click();
+    PausenMesser messer;
+    QStringList beiDerMeldung;
+    // From "yes" until the last circuit's limits are written.
+    bediener.waehrendOffen = [&] {
+        if (bediener.gesehen.size() == 1) {
+            messer.Beginne([] { return Para(ALARM_FLOW_CIR_MIN_X, 15) == 95; });
+            return;
+        }
+        messer.Ende();
+        beiDerMeldung << s->Kreis[0]->StrMin << s->Kreis[0]->StrDurchflussMin << s->Kreis[15]->StrMax;
+    };
+    const int syncs = b.root.commands().count(QStringLiteral("sync"));
+    {
+        // Board 1's write stack is busy (its port is sending): the writing
+        // waits for it, the page does not.
+        HalteSchreibstapel senden(0, 400);
+        s->ButtonSave->click();
+    }
+    ASSERT_EQ(bediener.gesehen.size(), 2u);
+    EXPECT_GE(messer.LaengsteMs(), 0);
+    EXPECT_LT(messer.LaengsteMs(), 100) << "the event loop runs on while the limits are written";
+    EXPECT_EQ(beiDerMeldung, QStringList({QStringLiteral("47"), QStringLiteral("9.5"), QStringLiteral("53")}))
+        << "the tiles show the new limits as the message comes";
+    EXPECT_EQ(b.root.commands().count(QStringLiteral("sync")) - syncs, 1)
+        << "the boards' image file rewritten once for all circuits";
     EXPECT_EQ(s->Kreis[0]->StrMin, QStringLiteral("47"));
     EXPECT_EQ(s->Kreis[0]->StrMax, QStringLiteral("53"));
     EXPECT_EQ(s->Kreis[0]->StrDurchflussMin, QStringLiteral("9.5"));

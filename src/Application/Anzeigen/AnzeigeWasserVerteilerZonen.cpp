@@ -20,6 +20,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -370,13 +371,18 @@ void AnzeigeWasserVerteilerZonen::SetzeGesamtStatus()
 
 void AnzeigeWasserVerteilerZonen::OnButton_IstwerteSpeichern_clicked()
 {
-    if (!bFkt_IstwerteAlsGrenzwerte())
-        return;
-    for (int k = 0; k < 16; ++k) {
-        if (ist_parameter_vorhanden(IST_FLOW_X, T_INTEGER16(k), 0))
-            SetzeKreisGrenzwerte(k);
-        Kreis[k]->update();
-    }
+    // The tiles take the new limits before the message that they are set
+    // (unless a screen change during the writing took the page away).
+    const QPointer<AnzeigeWasserVerteilerZonen> seite(this);
+    bFkt_IstwerteAlsGrenzwerte([this, seite] {
+        if (!seite)
+            return;
+        for (int k = 0; k < 16; ++k) {
+            if (ist_parameter_vorhanden(IST_FLOW_X, T_INTEGER16(k), 0))
+                SetzeKreisGrenzwerte(k);
+            Kreis[k]->update();
+        }
+    });
 }
 
 void AnzeigeWasserVerteilerZonen::OnButton_Eco_clicked()
