@@ -351,8 +351,26 @@ TEST_F(Zonen, LimitsAtOrBelowTheirLowerLimitReadOff)
     EXPECT_EQ(werte, 5);
 }
 
+// Whether TEXT at PIXEL px fits a box WIDTH wide at a readable size (the
+// tiles shrink a text that would run over its box).
+void Lesbar(const QString &text, int breite, int pixel, int kleinste, const char *wo)
+{
+    EXPECT_GE(i32Fkt_PassendePixel(text, breite, pixel), kleinste) << wo << " " << qPrintable(text);
+}
+
+// Dark pixels of IMG in RECT: how much text is drawn there.
+int Dunkel(const QImage &img, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += QColor(img.pixel(x, y)).lightness() < 100;
+    return n;
+}
+
 // Both boards with circuits of every colour, for review in both languages
-// and with the widest flow unit.
+// and with the widest flow unit: every text fits its box at a readable
+// size, every tile shows its state picture and its texts.
 TEST_F(Zonen, FinishedLookInGermanAndEnglish)
 {
     SetzePara(QUANT_CIRCUITS_2, 6);
@@ -376,10 +394,44 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         for (int fluss : {1, 3}) { // l/min, G/min
+            SCOPED_TRACE(testing::Message() << "language " << sprache << " flow unit " << fluss);
             SetzePara(DURCHFLUSS_EINHEITEN, fluss);
             auto *s = Zeige();
             Takte(s, 1);
             Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2").arg(sprache ? "en" : "de").arg(fluss == 3 ? "_gal" : ""));
+            const QImage bild = ::Bild(s);
+            for (int k = 0; k < 16; ++k) {
+                const VerteilerKreis *t = s->Kreis[k];
+                if (t->isHidden())
+                    continue;
+                Lesbar(t->StrDurchflussMin, 40, 14, 11, "flow limit");
+                Lesbar(t->StrEinheit, 40, 14, 11, "unit");
+                Lesbar(t->StrDurchfluss, 80, 28, 22, "flow");
+                Lesbar(t->StrTemperatur, 88, 18, 16, "temperature");
+                Lesbar(t->StrMin, 45, 16, 14, "min");
+                Lesbar(t->StrMax, 45, 16, 14, "max");
+                const char *karte = k == 1   ? ":images/wasserverteiler/kreis_rot"
+                                    : k == 6 ? ":images/wasserverteiler/kreis_gelb"
+                                             : ":images/wasserverteiler/kreis_gruen";
+                EXPECT_TRUE(ZeigtKachel(bild, t->pos(), karte)) << k;
+                // The flow in its band and the number badge: drawn, not empty.
+                EXPECT_GT(Dunkel(bild, QRect(t->pos() + QPoint(46, 5), QSize(80, 30))), 20) << "flow of " << k;
+                EXPECT_TRUE(HatFarbe(bild, QRect(t->pos() + QPoint(198 - 37, 4), QSize(30, 22)), Qt::white)) << k;
+            }
+            EXPECT_TRUE(s->Kreis[14]->isHidden()) << "board 2 has six circuits";
+            const GesamtKreis *g = s->GesKreis;
+            Lesbar(g->StrDurchflussMin, 50, 14, 11, "common flow limit");
+            Lesbar(g->StrEinheit, 40, 14, 11, "common unit");
+            Lesbar(g->StrDurchfluss, 90, 28, 22, "total flow");
+            Lesbar(g->StrDruckMin, 60, 16, 14, "pressure min");
+            Lesbar(g->StrDruck, 100, 18, 16, "pressure");
+            Lesbar(g->StrDruckMax, 60, 16, 14, "pressure max");
+            Lesbar(g->StrTemperatur, 100, 18, 16, "inlet");
+            Lesbar(g->StrMin, 60, 16, 14, "inlet min");
+            Lesbar(g->StrMax, 60, 16, 14, "inlet max");
+            EXPECT_TRUE(ZeigtKachel(bild, g->pos(), ":images/wasserverteiler/gesamt_gruen"));
+            EXPECT_GT(Dunkel(bild, QRect(g->pos() + QPoint(56, 5), QSize(90, 30))), 20) << "total flow drawn";
+            EXPECT_GT(Dunkel(bild, QRect(g->pos() + QPoint(56, 55), QSize(100, 22))), 20) << "inlet drawn";
             Bildschirm::Aufraeumen();
         }
     }
