@@ -4,18 +4,22 @@
 
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeGraph2.h"
+#include "Application/Anzeigen/TrendZeichnen.h"
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
+#include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/KachelButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/Pixel.h"
 #include "support/TrendUmgebung.h"
 
 #include <QFontMetrics>
@@ -240,17 +244,23 @@ TEST_F(Trendseite, GridOffShowsTheScaleBarWithTheColumnsTimeSpan)
     EXPECT_EQ(para(STATUS_BUTTONS), 0x07F);
 }
 
-TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndTooFewSamplesKeepThem)
+TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndOneSampleDrawsTheAxes)
 {
     TrendRinge::Fuelle(ringe.ring[0], 0, TrendRinge::Verlauf);
     AnzeigeGraph *s = Zeige();
     s->Ontimer();
     EXPECT_TRUE(s->scene->items().isEmpty()) << "no grid, no labels";
     EXPECT_TRUE(s->scene2->items().isEmpty());
-    // One sample at level 1 is no point: nothing drawn, nothing broken.
+    // One sample at level 1 is no point yet, but the ring holds samples:
+    // axes, grid and labels on the 0..400 scale, no curve.
     TrendRinge::Fuelle(ringe.ring[0], 1, TrendRinge::Verlauf);
     s->Ontimer();
-    EXPECT_TRUE(s->scene->items().isEmpty());
+    for (QGraphicsScene *sc : {s->scene, s->scene2})
+        EXPECT_TRUE(Texte(sc).contains(QStringLiteral("-5min"))) << "time labels";
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("400"))) << "axis labels";
+    EXPECT_TRUE(Texte(s->scene2).contains(QStringLiteral("40"))) << "flow in l/min from tenths";
+    EXPECT_EQ(Pfad(s->scene, KURVE_SOLLWERT), nullptr);
+    EXPECT_EQ(Punkt(s->scene, KURVE_SOLLWERT), nullptr);
     // At level 0 it is one end dot at the right edge, on the 0..400 scale.
     s->ButtonPlus->click();
     s->Ontimer();
@@ -258,11 +268,62 @@ TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndTooFewSamplesKeepThem)
     EXPECT_EQ(s->iMaxValue, 400);
     ASSERT_NE(Punkt(s->scene, KURVE_SOLLWERT), nullptr);
     EXPECT_EQ(Punkt(s->scene, KURVE_SOLLWERT)->rect().center().x(), 295);
-    // Back to level 1: the one sample gives no points, the chart stays.
-    const int vorher = s->scene->items().size();
+}
+
+// The rings as the storage thread fills them from the start, one call a
+// second: the 24-hour ring takes its first sample in the 144th second.
+TEST_F(Trendseite, DayViewShowsItsAxesGridAndLabelsOnceItsRingHoldsASample)
+{
+    for (cIstwertEintrag &r : ringe.ring)
+        TrendRinge::Fuelle(r, 0, TrendRinge::Verlauf);
+    vIstwertListenZuruecksetzen();
+    NeustartVerz = 0;
+    auto sekunden = [](int n) {
+        for (int i = 0; i < n; ++i)
+            AktuallisiereListe();
+    };
+    const QStringList tag = {QStringLiteral("-22h"), QStringLiteral("-18h"), QStringLiteral("-14h"),
+                             QStringLiteral("-10h"), QStringLiteral("-6h"),  QStringLiteral("-2h")};
+    auto zeigtTag = [&](QGraphicsScene *sc, const QStringList &labels) {
+        const QStringList t = Texte(sc);
+        for (const QString &l : labels)
+            if (!t.contains(l))
+                return false;
+        return !t.contains(QStringLiteral("-4,5h"));
+    };
+
+    // 40 s after the start: the 5-hour ring holds a sample, the day ring
+    // none. Level 3 draws; level 4 then shows nothing of level 3.
+    sekunden(40);
+    put_parameter(GRAPH_RES, 0, 3, NUR_RAM, FALSE);
+    AnzeigeGraph *s = Zeige();
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("-4,5h")));
+    s->ButtonMinus->click();
+    ASSERT_EQ(s->iZoom, 4);
+    s->Ontimer();
+    EXPECT_TRUE(s->scene->items().isEmpty()) << "an empty day ring: nothing, not level 3's drawing";
+    EXPECT_TRUE(s->scene2->items().isEmpty());
+
+    // The first day sample: axes, grid and the day's labels at once.
+    sekunden(104);
+    ASSERT_EQ(ringe.ring[3].ListIndex.load(), 1);
+    s->Ontimer();
+    EXPECT_TRUE(zeigtTag(s->scene, tag)) << qPrintable(Texte(s->scene).join(QLatin1Char('|')));
+    EXPECT_TRUE(zeigtTag(s->scene2, tag.mid(1))) << "the right chart from the second label on";
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("400")));
+    Bildschirm::Foto(s, QStringLiteral("trend_tag_erste_probe"));
+
+    // Back to level 3 and out again: level 4's labels replace level 3's.
+    s->ButtonPlus->click();
+    s->Ontimer();
+    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("-4,5h")));
     s->ButtonMinus->click();
     s->Ontimer();
-    EXPECT_EQ(s->scene->items().size(), vorher);
+    EXPECT_TRUE(zeigtTag(s->scene, tag));
+    // A screen opened at level 4 draws the same.
+    Bildschirm::Aufraeumen();
+    s = Zeige();
+    EXPECT_TRUE(zeigtTag(s->scene, tag));
 }
 
 TEST_F(Trendseite, EnlargeAndBackKeepZoomGridAndKeys)
@@ -372,23 +433,84 @@ TEST_F(Trendseite, LegendTextsFitTheirKeysInBothLanguages)
     i32Fkt_InitSprachen(0);
 }
 
+// Whether the key at ORT of IMG shows the picture BILD in its left and
+// right margins, where no text lies.
+bool ZeigtTastenbild(const QImage &img, QPoint ort, const QString &bild)
+{
+    const QImage soll = QPixmap(bild).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (soll.isNull())
+        return false;
+    for (int y = 0; y < soll.height(); ++y)
+        for (int x : {2, 3, soll.width() - 4, soll.width() - 3})
+            if (qAlpha(soll.pixel(x, y)) == 255 && soll.pixel(x, y) != img.pixel(ort.x() + x, ort.y() + y))
+                return false;
+    return true;
+}
+
+// Every text of SCENE lies inside what its view shows.
+void TexteImBild(QGraphicsScene *scene, const char *was)
+{
+    for (QGraphicsItem *i : scene->items()) {
+        if (auto *t = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(i)) {
+            EXPECT_TRUE(scene->sceneRect().contains(t->sceneBoundingRect())) << was << " " << qPrintable(t->text());
+        }
+    }
+}
+
+// The page as the operator sees it, in both languages: with every curve
+// and the grid, then with three curves and the grid off. The texts fit
+// their keys and charts; the curves, grid and keys show in their colours.
 TEST_F(Trendseite, Screenshots)
 {
     const int grad = i8Fkt_GetScanExp(SOLLWERT_AKT) > 0 ? 10 : 1;
     put_parameter(SOLLWERT_AKT, 0, T_INTEGER16(70 * grad), NUR_RAM, FALSE);
     put_parameter(ISTWERT_INTERN, 0, T_INTEGER16(69 * grad), NUR_RAM, FALSE);
     put_parameter(ISTWERT_DURCHFLUSS, 0, 123, NUR_RAM, FALSE);
+    const QRect links(20, 20, 350, 200), rechts(430, 20, 350, 200);
     for (int sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         put_parameter(STATUS_BUTTONS, 0, 0x47F, NUR_RAM, FALSE);
         AnzeigeGraph *s = Zeige();
         Bildschirm::Foto(s, QStringLiteral("trend_%1").arg(sprache ? "en" : "de"));
+        for (int k = 0; k < KURVEN; ++k)
+            EXPECT_GE(i32Fkt_PassendePixel(s->CButton[k]->text(), 190 - 8, 16), 14) << qPrintable(s->CButton[k]->text());
+        TexteImBild(s->scene, "left");
+        TexteImBild(s->scene2, "right");
+        QImage bild = ::Bild(s);
+        for (eKurve k : {KURVE_SOLLWERT, KURVE_RUECKLAUF, KURVE_ISTWERT, KURVE_EXTERN})
+            EXPECT_TRUE(HatFarbe(bild, links, Kurven[k].farbe)) << "curve " << k;
+        for (eKurve k : {KURVE_DURCHFLUSS, KURVE_DRUCK_VL, KURVE_DRUCK_BEHAELTER})
+            EXPECT_TRUE(HatFarbe(bild, rechts, Kurven[k].farbe)) << "curve " << k;
+        // The grid's column lines cross the row of scene y 170 (the scene's
+        // top 12.5 lies at the view's top).
+        auto spaltenLinien = [&](const QImage &b) {
+            int n = 0;
+            for (int x = links.left(); x <= links.right(); ++x)
+                n += b.pixelColor(x, links.top() + 158) == LINIE;
+            return n;
+        };
+        EXPECT_EQ(spaltenLinien(bild), s->Spalten[s->iZoom]) << "one line per column";
+        EXPECT_TRUE(HatFarbe(bild, QRect(20, 20, 350, 20), QColor(247, 247, 247))) << "chart background";
+        for (int k = 0; k < KURVEN; ++k)
+            EXPECT_TRUE(ZeigtTastenbild(bild, s->CButton[k]->pos(), QString::fromLatin1(Kurven[k].bild))) << k;
+
         s->CButton[1]->click();
         s->CButton[5]->click();
         s->CButton[3]->click();
         s->ButtonRaster->click();
         s->Ontimer();
         Bildschirm::Foto(s, QStringLiteral("trend_ohne_raster_%1").arg(sprache ? "en" : "de"));
+        TexteImBild(s->scene, "left, no grid");
+        TexteImBild(s->scene2, "right, no grid");
+        bild = ::Bild(s);
+        for (eKurve k : {KURVE_RUECKLAUF, KURVE_EXTERN})
+            EXPECT_FALSE(HatFarbe(bild, links, Kurven[k].farbe)) << "hidden curve " << k;
+        EXPECT_FALSE(HatFarbe(bild, rechts, Kurven[KURVE_DRUCK_BEHAELTER].farbe));
+        EXPECT_TRUE(HatFarbe(bild, links, Kurven[KURVE_SOLLWERT].farbe));
+        for (int k : {1, 3, 5})
+            EXPECT_TRUE(ZeigtTastenbild(bild, s->CButton[k]->pos(), QStringLiteral(":images/Graph/graph_p"))) << k;
+        EXPECT_EQ(spaltenLinien(bild), 0) << "grid off";
         Bildschirm::Aufraeumen();
     }
     i32Fkt_InitSprachen(0);

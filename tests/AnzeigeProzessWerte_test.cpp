@@ -20,10 +20,12 @@
 #include "Application/qt_menu.h"
 #include "Application/Anzeigen/BedienerAnfragen.h"
 #include "global.h"
+#include "platform/DevicePath.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/Pixel.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -402,6 +404,44 @@ TEST_F(ProzessListe, LedsShowTheirBitsAndFaultsAndGreyWhenNotFitted)
     EXPECT_EQ(l->ProEintrag[30]->LED_Status, 1);
     EXPECT_EQ(l->ProEintrag[28]->LED_Status, 1);
     EXPECT_EQ(Wert(l, 28), sFkt_DfText(T129_EIN_LANG, DF_ERSTE_ZEILE));
+}
+
+// Once loaded, a page reads the language file no more: with the file gone,
+// the LED rows that change still show their texts. A change of the
+// language fetches the texts anew, once.
+TEST_F(ProzessListe, PassesReadNoLanguageFile)
+{
+    setze(EN_VOLT_MONITOR, 1);
+    auto *l = Liste2();
+    Durchlauf(l);
+    const QString ein = sFkt_DfText(T129_EIN_LANG, DF_ERSTE_ZEILE), aus = sFkt_DfText(T130_AUS_LANG, DF_ERSTE_ZEILE);
+    const QString name17 = Name(l, 17);
+    const QString datei = platform::applicationDir() + QStringLiteral("/DataFlash.bin");
+    const QString weg = datei + QStringLiteral(".weg");
+    ASSERT_TRUE(QFile::rename(datei, weg));
+    ASSERT_EQ(sFkt_DfText(T129_EIN_LANG, DF_ERSTE_ZEILE), QStringLiteral("DfErr")) << "the file is gone";
+    for (T_UNSIGNED16 kontakte : {0x2000 | 0x40, 0x0, 0x2000}) {
+        u16ExtKontakte = kontakte;
+        u16ExtStatus = 0x4; // one of the rotation field's two bits
+        Durchlauf(l);
+        EXPECT_EQ(Wert(l, 17), (kontakte & 0x2000) ? ein : aus) << kontakte;
+        EXPECT_EQ(Wert(l, 16), QStringLiteral("error"));
+        for (int r = 0; r < AnzeigeProzessListe::ZEILEN; ++r)
+            EXPECT_FALSE(Wert(l, r).contains(QStringLiteral("DfErr")) || Name(l, r).contains(QStringLiteral("DfErr")))
+                << r;
+    }
+    ASSERT_TRUE(QFile::rename(weg, datei));
+
+    ASSERT_EQ(i32Fkt_InitSprachen(1), 1);
+    setze(SPRACHE_WAHL, 1);
+    l->TimerProzesswerte();
+    EXPECT_EQ(Name(l, 17), sFkt_DfText(T378_ProzessView_Sollwert2, DF_ERSTE_ZEILE));
+    EXPECT_NE(Name(l, 17), name17);
+    u16ExtKontakte = 0x2000 | 0x40;
+    Durchlauf(l);
+    EXPECT_EQ(Wert(l, 17), sFkt_DfText(T129_EIN_LANG, DF_ERSTE_ZEILE));
+    setze(SPRACHE_WAHL, 0);
+    i32Fkt_InitSprachen(0);
 }
 
 // ---- Values ----

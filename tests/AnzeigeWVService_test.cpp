@@ -103,6 +103,33 @@ TEST_F(Service, TablesShowTheControlsValuesForTheBoardShown)
     EXPECT_EQ(Zeile(kreis3, 7), QStringLiteral("12|5|9|21.1|10.1|11.1|51.1"));
 }
 
+// The difference takes the inlet the screen shows: the boards' inlet
+// sensors, else the unit's own actual value; with neither, none.
+TEST_F(Service, TemperatureDifferenceUsesTheInletTheScreenShows)
+{
+    const struct {
+        const char *name;
+        int enTempIn;
+        T_INTEGER16 geraet; // GER_KONF_QVM_WQX: 2 with the unit, 4 without
+        const char *zulauf, *differenz; // inlet cell and circuit 3's difference
+    } faelle[] = {
+        {"inlet sensors", 1, 4, "55", "12"},
+        {"the unit's actual value", 0, 2, "48", "5"},
+        {"neither", 0, 4, "----", "----"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        KonfiguriereVerteilerAnzeige(f.geraet);
+        SetzePara(EN_TEMP_IN, f.enTempIn);
+        SetzePara(ISTWERT_INTERN, 48);
+        auto *s = Zeige();
+        Schlitze(s, 6);
+        EXPECT_EQ(s->Distri[5][2]->text(), QString::fromLatin1(f.zulauf));
+        EXPECT_EQ(s->Circuit[2][5]->text(), QString::fromLatin1(f.differenz)) << "circuit 3 at 43";
+        Bildschirm::Aufraeumen();
+    }
+}
+
 TEST_F(Service, SetAndMaximumCellsOnlyWhileTheControlUsesThem)
 {
     const struct {

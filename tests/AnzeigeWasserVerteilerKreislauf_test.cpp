@@ -21,6 +21,7 @@
 #include "Application/Tools/KachelButton.h"
 #include "Application/Tools/UserTexte.h"
 #include "Application/qt_menu.h"
+#include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/Pixel.h"
 #include "support/VerteilerUmgebung.h"
@@ -310,6 +311,37 @@ TEST_F(Kreislauf, KeysOpenFlowControlServiceOverviewAndHome)
     s->ButtonRechts->click();
     EXPECT_EQ(AktMenu, &MenuIstwerte);
     EXPECT_NE(dynamic_cast<AnzeigeGrundbild *>(LastWindow), nullptr);
+}
+
+// "Save as limits" writes every circuit's limits; the page's event loop
+// runs on meanwhile, even while a board's write stack holds the writing up.
+TEST_F(Kreislauf, SavingLimitsKeepsTheEventLoopRunning)
+{
+    rz[0].mb_3K = 3;
+    for (int k = 0; k < 16; ++k) {
+        SetzePara(IST_TEMP_CIR_X, 50, k);
+        SetzePara(IST_FLOW_X, 105, k);
+    }
+    LadeVerteilerBilder();
+    auto *s = Zeige();
+    Bediener bediener(Bediener::Rechts);
+    PausenMesser messer;
+    bediener.waehrendOffen = [&] {
+        if (bediener.gesehen.size() == 1)
+            messer.Beginne([] { return Para(ALARM_FLOW_CIR_MIN_X, 15) == 95; });
+        else
+            messer.Ende();
+    };
+    {
+        HalteSchreibstapel senden(1, 400);
+        s->ButtonSave->click();
+    }
+    ASSERT_EQ(bediener.gesehen.size(), 2u);
+    EXPECT_LT(messer.LaengsteMs(), 100) << "the event loop runs on while the limits are written";
+    for (int k : {0, 15}) {
+        EXPECT_EQ(Para(ALARM_TEMP_CIR_MIN_X, T_INTEGER16(k)), 47) << k;
+        EXPECT_EQ(Para(ALARM_FLOW_CIR_MIN_X, T_INTEGER16(k)), 95) << k;
+    }
 }
 
 // One and two boards with a circuit of each colour, for review in both

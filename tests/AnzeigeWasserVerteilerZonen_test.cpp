@@ -7,6 +7,7 @@
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "Application/Menu.h"
+#include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
@@ -243,10 +244,35 @@ TEST_F(Zonen, SavingShowsTheNewLimitsOnTheTiles)
         SetzePara(IST_FLOW_X, 105, k);
     }
     SetzeWVAlarm(AL_WV_FUHLER_BRUCH_ZONE_X, 1);
+    LadeVerteilerBilder();
     auto *s = Zeige();
     EXPECT_EQ(s->Kreis[0]->StrMin, QString());
     Bediener bediener(Bediener::Rechts);
-    s->ButtonSave->click();
+    PausenMesser messer;
+    QStringList beiDerMeldung;
+    // From "yes" until the last circuit's limits are written.
+    bediener.waehrendOffen = [&] {
+        if (bediener.gesehen.size() == 1) {
+            messer.Beginne([] { return Para(ALARM_FLOW_CIR_MIN_X, 15) == 95; });
+            return;
+        }
+        messer.Ende();
+        beiDerMeldung << s->Kreis[0]->StrMin << s->Kreis[0]->StrDurchflussMin << s->Kreis[15]->StrMax;
+    };
+    const int syncs = b.root.commands().count(QStringLiteral("sync"));
+    {
+        // Board 1's write stack is busy (its port is sending): the writing
+        // waits for it, the page does not.
+        HalteSchreibstapel senden(0, 400);
+        s->ButtonSave->click();
+    }
+    ASSERT_EQ(bediener.gesehen.size(), 2u);
+    EXPECT_GE(messer.LaengsteMs(), 0);
+    EXPECT_LT(messer.LaengsteMs(), 100) << "the event loop runs on while the limits are written";
+    EXPECT_EQ(beiDerMeldung, QStringList({QStringLiteral("47"), QStringLiteral("9.5"), QStringLiteral("53")}))
+        << "the tiles show the new limits as the message comes";
+    EXPECT_EQ(b.root.commands().count(QStringLiteral("sync")) - syncs, 1)
+        << "the boards' image file rewritten once for all circuits";
     EXPECT_EQ(s->Kreis[0]->StrMin, QStringLiteral("47"));
     EXPECT_EQ(s->Kreis[0]->StrMax, QStringLiteral("53"));
     EXPECT_EQ(s->Kreis[0]->StrDurchflussMin, QStringLiteral("9.5"));
@@ -255,8 +281,96 @@ TEST_F(Zonen, SavingShowsTheNewLimitsOnTheTiles)
     EXPECT_EQ(s->Kreis[15]->StrMax, QStringLiteral("53"));
 }
 
+// A limit is off at its lower limit and below it, where a limit never set
+// lies (the initial -1 under TEMP_MIN - 1): the tiles leave it out, the
+// board's limit list reads the OFF text.
+TEST_F(Zonen, LimitsAtOrBelowTheirLowerLimitReadOff)
+{
+    SetzePara(TEMP_MIN, 10);
+    const T_INTEGER32 unten = get_scan_grenze(ALARM_TEMP_MIN_1, 0, false);
+    ASSERT_EQ(unten, 9);
+    const QString AUS = sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE);
+    using S = AnzeigeWasserVerteilerZonen;
+    using Text = QString (*)(S *);
+    const struct {
+        T_INTEGER16 para;
+        T_INTEGER32 wert;
+        bool kreis; // a circuit's limit (tile 2), else board 1's (the common tile)
+        Text text;
+        const char *gezeigt; // nullptr: off
+    } faelle[] = {
+        {ALARM_TEMP_MIN_1, -1, false, [](S *s) { return s->GesKreis->StrMin; }, nullptr},
+        {ALARM_TEMP_MIN_1, unten, false, [](S *s) { return s->GesKreis->StrMin; }, nullptr},
+        {ALARM_TEMP_MIN_1, 30, false, [](S *s) { return s->GesKreis->StrMin; }, "30"},
+        {ALARM_TEMP_MAX_1, -1, false, [](S *s) { return s->GesKreis->StrMax; }, nullptr},
+        {ALARM_TEMP_MAX_1, 70, false, [](S *s) { return s->GesKreis->StrMax; }, "70"},
+        {ALARM_PRESS_MIN_1, -1, false, [](S *s) { return s->GesKreis->StrDruckMin; }, nullptr},
+        {ALARM_PRESS_MIN_1, 0, false, [](S *s) { return s->GesKreis->StrDruckMin; }, "0.0"},
+        {ALARM_PRESS_MAX_1, -1, false, [](S *s) { return s->GesKreis->StrDruckMax; }, nullptr},
+        {ALARM_FLOW_COM_1, 0, false, [](S *s) { return s->GesKreis->StrDurchflussMin; }, nullptr},
+        {ALARM_FLOW_COM_1, 300, false, [](S *s) { return s->GesKreis->StrDurchflussMin; }, "30.0"},
+        {ALARM_TEMP_CIR_MIN_X, -1, true, [](S *s) { return s->Kreis[2]->StrMin; }, nullptr},
+        {ALARM_TEMP_CIR_MIN_X, unten, true, [](S *s) { return s->Kreis[2]->StrMin; }, nullptr},
+        {ALARM_TEMP_CIR_MAX_X, -1, true, [](S *s) { return s->Kreis[2]->StrMax; }, nullptr},
+        {ALARM_TEMP_CIR_MAX_X, 60, true, [](S *s) { return s->Kreis[2]->StrMax; }, "60"},
+        {ALARM_FLOW_CIR_MIN_X, -1, true, [](S *s) { return s->Kreis[2]->StrDurchflussMin; }, nullptr},
+        {ALARM_FLOW_CIR_MIN_X, 80, true, [](S *s) { return s->Kreis[2]->StrDurchflussMin; }, "8.0"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.para << " = " << f.wert);
+        SetzePara(f.para, f.wert, f.kreis ? 2 : 0);
+        auto *s = Zeige();
+        Takte(s, 1);
+        EXPECT_EQ(f.text(s), f.gezeigt ? QString::fromLatin1(f.gezeigt) : QString());
+        const QString liste = AnzeigeMenuListe::sFkt_WertText(eParameterTabelle(f.para), f.kreis ? 2 : 0, f.wert);
+        if (f.gezeigt)
+            EXPECT_TRUE(liste.startsWith(QString::fromLatin1(f.gezeigt))) << qPrintable(liste);
+        else
+            EXPECT_EQ(liste, AUS);
+        Bildschirm::Aufraeumen();
+    }
+
+    // A freshly configured board with inlet pressure: every limit at its
+    // initial value. Its limit list, opened from the common tile, reads off
+    // throughout.
+    SetzePara(EN_PRESS_IN, 1);
+    for (T_INTEGER16 p : {ALARM_FLOW_COM_1, ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_1, ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_1})
+        SetzePara(p, dr_parameter[p].initial_wert);
+    auto *s = Zeige();
+    QTest::mouseClick(s->GesKreis, Qt::LeftButton);
+    ASSERT_EQ(AktMenu, &MenuAlarmWV_Board_1);
+    auto *liste = dynamic_cast<AnzeigeMenuListe *>(LastWindow);
+    ASSERT_NE(liste, nullptr);
+    int werte = 0;
+    for (KachelButton *k : liste->findChildren<KachelButton *>()) {
+        if (k->isHidden() || k->TextOben.isEmpty())
+            continue;
+        ++werte;
+        EXPECT_EQ(k->TextUnten, AUS) << qPrintable(k->TextOben);
+    }
+    EXPECT_EQ(werte, 5);
+}
+
+// Whether TEXT at PIXEL px fits a box WIDTH wide at a readable size (the
+// tiles shrink a text that would run over its box).
+void Lesbar(const QString &text, int breite, int pixel, int kleinste, const char *wo)
+{
+    EXPECT_GE(i32Fkt_PassendePixel(text, breite, pixel), kleinste) << wo << " " << qPrintable(text);
+}
+
+// Dark pixels of IMG in RECT: how much text is drawn there.
+int Dunkel(const QImage &img, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += QColor(img.pixel(x, y)).lightness() < 100;
+    return n;
+}
+
 // Both boards with circuits of every colour, for review in both languages
-// and with the widest flow unit.
+// and with the widest flow unit: every text fits its box at a readable
+// size, every tile shows its state picture and its texts.
 TEST_F(Zonen, FinishedLookInGermanAndEnglish)
 {
     SetzePara(QUANT_CIRCUITS_2, 6);
@@ -280,10 +394,44 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         for (int fluss : {1, 3}) { // l/min, G/min
+            SCOPED_TRACE(testing::Message() << "language " << sprache << " flow unit " << fluss);
             SetzePara(DURCHFLUSS_EINHEITEN, fluss);
             auto *s = Zeige();
             Takte(s, 1);
             Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2").arg(sprache ? "en" : "de").arg(fluss == 3 ? "_gal" : ""));
+            const QImage bild = ::Bild(s);
+            for (int k = 0; k < 16; ++k) {
+                const VerteilerKreis *t = s->Kreis[k];
+                if (t->isHidden())
+                    continue;
+                Lesbar(t->StrDurchflussMin, 40, 14, 11, "flow limit");
+                Lesbar(t->StrEinheit, 40, 14, 11, "unit");
+                Lesbar(t->StrDurchfluss, 80, 28, 22, "flow");
+                Lesbar(t->StrTemperatur, 88, 18, 16, "temperature");
+                Lesbar(t->StrMin, 45, 16, 14, "min");
+                Lesbar(t->StrMax, 45, 16, 14, "max");
+                const char *karte = k == 1   ? ":images/wasserverteiler/kreis_rot"
+                                    : k == 6 ? ":images/wasserverteiler/kreis_gelb"
+                                             : ":images/wasserverteiler/kreis_gruen";
+                EXPECT_TRUE(ZeigtKachel(bild, t->pos(), karte)) << k;
+                // The flow in its band and the number badge: drawn, not empty.
+                EXPECT_GT(Dunkel(bild, QRect(t->pos() + QPoint(46, 5), QSize(80, 30))), 20) << "flow of " << k;
+                EXPECT_TRUE(HatFarbe(bild, QRect(t->pos() + QPoint(198 - 37, 4), QSize(30, 22)), Qt::white)) << k;
+            }
+            EXPECT_TRUE(s->Kreis[14]->isHidden()) << "board 2 has six circuits";
+            const GesamtKreis *g = s->GesKreis;
+            Lesbar(g->StrDurchflussMin, 50, 14, 11, "common flow limit");
+            Lesbar(g->StrEinheit, 40, 14, 11, "common unit");
+            Lesbar(g->StrDurchfluss, 90, 28, 22, "total flow");
+            Lesbar(g->StrDruckMin, 60, 16, 14, "pressure min");
+            Lesbar(g->StrDruck, 100, 18, 16, "pressure");
+            Lesbar(g->StrDruckMax, 60, 16, 14, "pressure max");
+            Lesbar(g->StrTemperatur, 100, 18, 16, "inlet");
+            Lesbar(g->StrMin, 60, 16, 14, "inlet min");
+            Lesbar(g->StrMax, 60, 16, 14, "inlet max");
+            EXPECT_TRUE(ZeigtKachel(bild, g->pos(), ":images/wasserverteiler/gesamt_gruen"));
+            EXPECT_GT(Dunkel(bild, QRect(g->pos() + QPoint(56, 5), QSize(90, 30))), 20) << "total flow drawn";
+            EXPECT_GT(Dunkel(bild, QRect(g->pos() + QPoint(56, 55), QSize(100, 22))), 20) << "inlet drawn";
             Bildschirm::Aufraeumen();
         }
     }

@@ -24,10 +24,15 @@ TEST(SeitenKarussell, DotsFollowTheConfiguration)
         {KARUSSELL_TREND, 0, 4, 4},     {KARUSSELL_WV_ZONEN, 1, 1, 6},   {KARUSSELL_WV_KREISLAUF, 2, 2, 6},
         {KARUSSELL_GRUNDBILD, 1, 3, 6}, {KARUSSELL_TREND, 2, 6, 6},      {KARUSSELL_WV_ZONEN, 3, 1, 2},
         {KARUSSELL_WV_KREISLAUF, 4, 2, 2},
+        // Pages outside their configuration, where a remembered start page
+        // leads after a change: each in its own row.
+        {KARUSSELL_WV_ZONEN, 0, 1, 2},  {KARUSSELL_WV_KREISLAUF, 0, 2, 2},
+        {KARUSSELL_GRUNDBILD, 3, 1, 4}, {KARUSSELL_LISTE1, 3, 2, 4},     {KARUSSELL_LISTE2, 4, 3, 4},
+        {KARUSSELL_TREND, 4, 4, 4},     {KARUSSELL_GRUNDBILD, 4, 1, 4},  {KARUSSELL_TREND, 3, 4, 4},
     };
     for (const auto &f : faelle) {
         EXPECT_EQ(SeitenKarussell::Seite(f.seite, f.gerKonf), f.seiteNr) << f.seite << " " << f.gerKonf;
-        EXPECT_EQ(SeitenKarussell::Seiten(f.gerKonf), f.seiten) << f.gerKonf;
+        EXPECT_EQ(SeitenKarussell::Seiten(f.seite, f.gerKonf), f.seiten) << f.seite << " " << f.gerKonf;
     }
 }
 

@@ -1,9 +1,12 @@
 // The text store: the language file's checks, text and name lookup, the
 // built-in texts, the language change and the CRC.
 #include "Application/PC/DataFlash.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Sprachen.h"
 #include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
 
 #include <QFile>
@@ -61,8 +64,10 @@ protected:
     void SetUp() override
     {
         vFkt_ResetSprachen();
-        put_parameter(SPRACHE_WAHL, 0, 0, 0, FALSE);
+        SetzeParameterZurueck();
     }
+    // The selection as the EEPROM and RAM hold it.
+    static void waehle(T_INTEGER16 sprache) { put_parameter(SPRACHE_WAHL, 0, sprache, SPEICHERN_SOFORT, FALSE); }
     void TearDown() override { vFkt_ResetSprachen(); }
 
     void lege(const QByteArray &datei) { root.write(QStringLiteral("/home/root/DataFlash.bin"), datei); }
@@ -270,15 +275,47 @@ TEST_F(SprachenTest, SixteenLanguagesLoadFifteenAndReportOne)
 
 TEST_F(SprachenTest, InvalidSelectionLoadsLanguageZeroInRam)
 {
-    put_parameter(SPRACHE_WAHL, 0, 5, 0, FALSE);
+    waehle(5);
     EXPECT_EQ(starte(gebauteDatei()), 0);
-    EXPECT_EQ(get_parameter(SPRACHE_WAHL, 0, 0), 0);
+    EXPECT_EQ(get_parameter(SPRACHE_WAHL, 0, LESE_RAM), 0);
+    EXPECT_EQ(get_parameter(SPRACHE_WAHL, 0, LESE_EAROM_WERT), 5) << "the stored value stays";
     EXPECT_EQ(text(PROBE_ID), texttabelle().de.value(PROBE_ID));
+}
+
+// The start comes before the parameter load: the selection is the stored
+// one, whatever RAM held.
+TEST_F(SprachenTest, StartLoadsTheStoredSelection)
+{
+    const struct {
+        T_INTEGER16 gespeichert, ram;
+        bool englisch;
+    } faelle[] = {{1, 0, true}, {0, 1, false}, {1, 1, true}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.gespeichert);
+        vFkt_ResetSprachen();
+        waehle(f.gespeichert);
+        put_parameter(SPRACHE_WAHL, 0, f.ram, NUR_RAM, FALSE);
+        EXPECT_EQ(starte(gebauteDatei()), 0);
+        EXPECT_EQ(get_parameter(SPRACHE_WAHL, 0, LESE_RAM), f.gespeichert);
+        EXPECT_EQ(text(PROBE_ID), (f.englisch ? texttabelle().en : texttabelle().de).value(PROBE_ID));
+    }
+}
+
+TEST_F(SprachenTest, StartRepairsADamagedStoredSelectionFirst)
+{
+    waehle(1);
+    const T_INTEGER16 wort = T_INTEGER16(3 * dr_parameter[SPRACHE_WAHL].earom_adr);
+    earom_write(T_INTEGER16(wort + 2), 0x1234); // the complement word lost
+    err8 = 0;
+    EXPECT_EQ(starte(gebauteDatei()), 0);
+    EXPECT_EQ(text(PROBE_ID), texttabelle().en.value(PROBE_ID)) << "value and copy agree on English";
+    EXPECT_EQ(earom_read(T_INTEGER16(wort + 2)), T_INTEGER16(~1)) << "repaired";
+    EXPECT_EQ(err8.load(), 1) << "and reported";
 }
 
 TEST_F(SprachenTest, FailedChangeKeepsTheLanguageInUse)
 {
-    put_parameter(SPRACHE_WAHL, 0, 1, 0, FALSE);
+    waehle(1);
     QByteArray d = gebauteDatei();
     ASSERT_EQ(starte(d), 0);
     ASSERT_EQ(text(PROBE_ID), texttabelle().en.value(PROBE_ID));

@@ -99,10 +99,17 @@ TEST_F(WertText, LowerLimitShowsOffFirstLineWithoutUnit)
     EXPECT_EQ(text(0, 1, ALARM_FLOW, true, TRUE), QStringLiteral("AUS"));
     EXPECT_EQ(text(125, 1, ALARM_FLOW, true, TRUE), QStringLiteral("12.5") + NB + QStringLiteral("l/min"));
 
-    // A lower limit taken from another parameter moves the OFF value with it.
+    // A lower limit taken from another parameter moves the OFF value with
+    // it; a value below it (set under a lower TEMP_MIN, or never set: the
+    // initial -1) is off as well, as the alarm takes it.
     setze(TEMP_MIN, 20);
     EXPECT_EQ(text(19, 0, ALARM_TEMP_MIN_1), QStringLiteral("AUS"));
-    EXPECT_EQ(text(9, 0, ALARM_TEMP_MIN_1), QStringLiteral("9"));
+    EXPECT_EQ(text(20, 0, ALARM_TEMP_MIN_1), QStringLiteral("20"));
+    for (T_INTEGER32 darunter : {18, 9, -1})
+        EXPECT_EQ(text(darunter, 0, ALARM_TEMP_MIN_1), QStringLiteral("AUS")) << darunter;
+    EXPECT_TRUE(bFkt_WertIstAus(ALARM_TEMP_MIN_1, -1));
+    EXPECT_FALSE(bFkt_WertIstAus(ALARM_TEMP_MIN_1, 20));
+    EXPECT_FALSE(bFkt_WertIstAus(FILM_TOLERANCE, -32768)) << "a kind without OFF";
 }
 
 TEST_F(WertText, UnitTextIsTheUnitInForce)

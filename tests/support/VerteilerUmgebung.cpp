@@ -9,6 +9,12 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/WasserVerteiler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <atomic>
 
 void VerteilerTest::SetUp()
 {
@@ -102,3 +108,55 @@ void PasseVerteilerAnSimulatorAn()
     }
     load_mb_konstanten(0);
 }
+
+void LadeVerteilerBilder()
+{
+    vWasserVerteilerBilderZuruecksetzen();
+    if (!WV_ParameterSatz)
+        WV_ParameterSatz = new WV1_WV2_EEPROM();
+    WV_ParameterSatz->LadeWv1Wv2Array();
+}
+
+PausenMesser::PausenMesser()
+{
+    QObject::connect(&takt_, &QTimer::timeout, [this] {
+        if (!laeuft_)
+            return;
+        laengste_ = std::max(laengste_, uhr_.elapsed() - letzter_);
+        letzter_ = uhr_.elapsed();
+        if (fertig_ && fertig_())
+            laeuft_ = false;
+    });
+    takt_.start(10);
+}
+
+void PausenMesser::Beginne(const std::function<bool()> &fertig)
+{
+    fertig_ = fertig;
+    uhr_.start();
+    letzter_ = 0;
+    laengste_ = 0;
+    laeuft_ = true;
+}
+
+void PausenMesser::Ende()
+{
+    if (!laeuft_)
+        return;
+    laengste_ = std::max(laengste_, uhr_.elapsed() - letzter_);
+    laeuft_ = false;
+}
+
+HalteSchreibstapel::HalteSchreibstapel(int board, int ms)
+{
+    std::atomic<bool> gehalten{false};
+    t_ = std::thread([board, ms, &gehalten] {
+        std::lock_guard<platform::PiMutex> lock(WV_EEPROM_StackLock(board));
+        gehalten = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    while (!gehalten)
+        std::this_thread::yield();
+}
+
+HalteSchreibstapel::~HalteSchreibstapel() { t_.join(); }

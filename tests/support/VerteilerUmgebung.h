@@ -8,7 +8,12 @@
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 // Fixture of the distributor tests: a fresh host root and harness, the
 // controller released and no restart delay.
@@ -60,3 +65,39 @@ void LoescheWVAlarme();
 // 0..40.0 l/min, 4-20 mA pressures of 0..10.0 bar, no offsets, no filter,
 // degC, l/min, bar.
 void PasseVerteilerAnSimulatorAn();
+
+// The boards' images loaded from (or written to) the image file under the
+// host root in force, so that a write-through rewrites that file; the
+// boards' write stacks empty.
+void LadeVerteilerBilder();
+
+// A 10 ms timer in the event loop that measures its longest pause from
+// Beginne to the first tick at which FERTIG holds, or to Ende (the pause up
+// to Ende included): whether the GUI thread kept serving its event loop
+// while a piece of work ran.
+class PausenMesser {
+public:
+    PausenMesser();
+    void Beginne(const std::function<bool()> &fertig = {});
+    void Ende();
+    int LaengsteMs() const { return int(laengste_); }
+
+private:
+    QTimer takt_;
+    QElapsedTimer uhr_;
+    bool laeuft_ = false;
+    std::function<bool()> fertig_;
+    qint64 letzter_ = 0, laengste_ = -1;
+};
+
+// Holds board BOARD's (0 or 1) write stack for MS milliseconds from its
+// construction on a thread of its own, as the distributor port's writer
+// does while it sends; the destructor waits for the end.
+class HalteSchreibstapel {
+public:
+    HalteSchreibstapel(int board, int ms);
+    ~HalteSchreibstapel();
+
+private:
+    std::thread t_;
+};

@@ -104,6 +104,11 @@ bool XvfbEinheit::Starte()
         return false;
     }
 
+    return starteEinheit();
+}
+
+bool XvfbEinheit::starteEinheit()
+{
     einheit_ = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
@@ -113,7 +118,7 @@ bool XvfbEinheit::Starte()
     einheit_->setProcessEnvironment(env);
     einheit_->setWorkingDirectory(root_.path() + QStringLiteral("/home/root"));
     einheit_->setProcessChannelMode(QProcess::MergedChannels);
-    einheit_->setStandardOutputFile(root_.path() + QStringLiteral("/unit.log"));
+    einheit_->setStandardOutputFile(root_.path() + QStringLiteral("/unit.log"), QIODevice::Append);
     einheit_->start(bau_ + QStringLiteral("/bin/ZRP2"), {});
     startMs_ = jetzt();
     if (!einheit_->waitForStarted(10000)) {
@@ -121,6 +126,17 @@ bool XvfbEinheit::Starte()
         return false;
     }
     return true;
+}
+
+bool XvfbEinheit::StarteEinheitNachKill()
+{
+    if (!einheit_ || einheit_->state() == QProcess::NotRunning) {
+        Fehler = QStringLiteral("the unit does not run");
+        return false;
+    }
+    einheit_->kill();
+    einheit_->waitForFinished(5000);
+    return starteEinheit();
 }
 
 void XvfbEinheit::Stoppe()

@@ -23,6 +23,10 @@ public:
     // Starts Xvfb, the simulator and the unit; false with a reason in Fehler.
     bool Starte();
     void Stoppe();
+    // Kills the unit alone (SIGKILL, as a power cut ends it: nothing is
+    // flushed), Xvfb and the simulator run on; then starts it again on the
+    // same root. False with a reason in Fehler.
+    bool StarteEinheitNachKill();
     bool LaeuftEinheit() const;
     // Waits at most MS for the unit to end; its exit status, or -1 while it
     // still runs or when it crashed.
@@ -62,6 +66,7 @@ public:
     QString EinheitLog() const;
 
 private:
+    bool starteEinheit();
     QString bau_;
     QTemporaryDir root_;
     QString display_;

@@ -188,13 +188,30 @@ void AnzeigeGraph::ErmittleMBRechts()
     Var_bDruck = dr.b;
 }
 
+bool AnzeigeGraph::RingLeer(QGraphicsScene *szene, int &stufe)
+{
+    if (Stand.Anzahl() > 0) {
+        stufe = iZoom;
+        return false;
+    }
+    // Nothing yet: the scene keeps what it shows, but never the axes and
+    // time labels of another level.
+    if (stufe != iZoom) {
+        szene->clear();
+        stufe = iZoom;
+    }
+    return true;
+}
+
 void AnzeigeGraph::ZeichneGraph()
 {
     const sPunkte p = Punkte(Stand, BREITE_LINKS, posTabOffset, posScreen_offset);
     GetMinMax();
     ErmittleMB();
-    if (p.anzahl < 1)
-        return; // nothing yet: the scene keeps what it shows
+    // A ring with samples is drawn even before it yields a point (one
+    // sample at a step of two): axes, grid and the level's labels.
+    if (RingLeer(scene, StufeLinks))
+        return;
     std::vector<sKurvenZug> zuege;
     for (eKurve k : TEMPERATUREN)
         if (Aktiv(k))
@@ -207,7 +224,7 @@ void AnzeigeGraph::ZeichneGraph_2()
     const sPunkte p = Punkte(Stand, BREITE_RECHTS, posTabOffset, posScreen_offset);
     GetMinMaxRechts();
     ErmittleMBRechts();
-    if (p.anzahl < 1)
+    if (RingLeer(scene2, StufeRechts))
         return;
     std::vector<sKurvenZug> zuege;
     for (eKurve k : DURCHFLUSS_DRUCK) {

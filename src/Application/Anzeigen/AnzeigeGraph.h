@@ -71,7 +71,10 @@ public:
     // Flow and pressure scales, and their axes.
     void GetMinMaxRechts();
     void ErmittleMBRechts();
-    // The two charts; with nothing to draw the scene keeps what it shows.
+    // The two charts. A ring with samples clears the scene and draws axes,
+    // grid and labels, and the curves once it holds a point; an empty ring
+    // leaves the scene as it is, unless that drawing belongs to another
+    // zoom level: then the scene is cleared.
     void ZeichneGraph();
     void ZeichneGraph_2();
     void ZeichneRaster();
@@ -106,5 +109,12 @@ private:
     void Umschalten(int taste);
     void SchreibeZoom(int stufe);
 
+    // True when the ring read holds no sample; SCENE, last drawn for level
+    // STUFE, is then cleared when that is not the level shown. STUFE
+    // becomes the level shown.
+    bool RingLeer(QGraphicsScene *scene, int &stufe);
+
     Trend::sRingStand Stand;
+    // Zoom level each scene was last drawn for (-1: none yet).
+    int StufeLinks = -1, StufeRechts = -1;
 };

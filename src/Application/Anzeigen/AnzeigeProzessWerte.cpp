@@ -174,6 +174,7 @@ AnzeigeProzessListe::AnzeigeProzessListe(const sProzessListeArt &art, QWidget *p
         ProEintrag[r]->setGeometry(spaltenX[spalte], 7 + 24 * (r - erste), 257, Art.zeilenHoehe);
         TabIndex16[r] = r;
     }
+    TexteSprache = para(SPRACHE_WAHL);
     LadeWerte();
     if (!Art.liste2) {
         AktuellerIstwertAlt = AktuellerIstwert.load();
@@ -202,10 +203,20 @@ const QString &AnzeigeProzessListe::AuswahlText(T_INTEGER16 para, T_INTEGER32 we
     return it.value();
 }
 
-QString AnzeigeProzessListe::MitEinheit(T_INTEGER32 wert, int exp, T_INTEGER16 para)
+QString AnzeigeProzessListe::Zahl(T_INTEGER32 wert, int exp, T_INTEGER16 para)
 {
+    if (bFkt_WertIstAus(para, wert))
+        return Text(T1109_OFF, DF_ERSTE_ZEILE);
     QString text;
     CreateZahlenString(wert, exp, text, para, true, FALSE);
+    return text;
+}
+
+QString AnzeigeProzessListe::MitEinheit(T_INTEGER32 wert, int exp, T_INTEGER16 para)
+{
+    QString text = Zahl(wert, exp, para);
+    if (bFkt_WertIstAus(para, wert))
+        return text; // the OFF text goes without unit
     T_INTEGER32 modus;
     const T_INTEGER32 einheit = i32Fkt_EinheitTextId(para, &modus);
     if (einheit != T001_Leertext && !Text(einheit, modus).isEmpty())
@@ -278,7 +289,7 @@ void AnzeigeProzessListe::ZeigeLed(int r, T_INTEGER16 eigenschaft, T_UNSIGNED16 
     const bool gruen = statusWort ? !gesetzt : gesetzt;
     // On and off in the words the parameter tiles use (EIN/AUS, ON/OFF).
     ProEintrag[r]->SetzeWert(statusWort ? (gesetzt ? QStringLiteral("error") : QStringLiteral("okay"))
-                                        : sFkt_DfText(gesetzt ? T129_EIN_LANG : T130_AUS_LANG, DF_ERSTE_ZEILE));
+                                        : Text(gesetzt ? T129_EIN_LANG : T130_AUS_LANG, DF_ERSTE_ZEILE));
     ProEintrag[r]->SetzeZustand(gruen ? 1 : 2, 1);
 }
 
@@ -316,14 +327,32 @@ QString AnzeigeProzessListe::WertText(T_INTEGER16 p, bool refresh)
     }
     if (p == ISTWERT_OUT && Art.liste2 && para(ANALOG_IN_04_20MA_02_10V) < 2) {
         // A current output: 0..10 V of the value stand for 0..20 mA.
-        CreateZahlenString(2 * iValue, iExp, qTempString, p, true, FALSE);
+        qTempString = Zahl(2 * iValue, iExp, p);
         return qTempString + QChar(0x202F) + QStringLiteral("mA");
     }
     return MitEinheit(iValue, iExp, p);
 }
 
+void AnzeigeProzessListe::HoleTexteVorab(T_INTEGER16 para)
+{
+    if (para < 0 || para >= ANZ_PARAMETER_ZEILEN || !(dr_parameter[para].StatusAnzeige & ANZEIGE_AUSWAHL))
+        return;
+    if (para == SET_STATUS) {
+        for (eDFTexte t : {T139_ScanSollwert1, T140_ScanSollwert2, T282_AktSollwertExtern, T281_AktSollwertProgramm,
+                           T283_AktSollwertInterface})
+            Text(t, DF_ZEILEN_BLANK);
+        return;
+    }
+    for (T_INTEGER32 v = 0; v < i16Fkt_AuswahlAnzahl(para); ++v)
+        AuswahlText(para, v);
+}
+
 void AnzeigeProzessListe::LadeWerte()
 {
+    // Every text a later tick may show is fetched here: the LED and OFF
+    // words and, row by row, the choices of a choice row.
+    for (eDFTexte t : {T129_EIN_LANG, T130_AUS_LANG, T1109_OFF})
+        Text(t, DF_ERSTE_ZEILE);
     for (int r = 0; r < ZEILEN; ++r) {
         ProzessEintrag *z = ProEintrag[r];
         TabIndex16[r] = r;
@@ -369,6 +398,8 @@ void AnzeigeProzessListe::LadeWerte()
                 z->LProzess->setFixedWidth(170);
                 z->LValue->move(185, 2);
             }
+            if (da)
+                HoleTexteVorab(IndexPara);
             const QString text = da ? WertText(IndexPara, false) : QStringLiteral("---");
             z->SetzeWert(text);
                 if (da && !Art.liste2 && IndexPara == ISTWERT_DURCHFLUSS && !text.isEmpty() && text.at(0).isDigit())
@@ -392,8 +423,10 @@ void AnzeigeProzessListe::AktuallisiereProzesswert()
         const T_UNSIGNED16 maske = T_UNSIGNED16(item.StatusBit);
         if (!ist_LED_vorhanden(item.ParaEigenschaft, maske))
             return;
-        const T_UNSIGNED16 live = Wort(item.ParaEigenschaft) & maske;
-        if (live != (WortAlt(item.ParaEigenschaft) & maske))
+        // A row on several bits (the rotation field's two) shows whether any
+        // is set: one set bit of two is no change from the row's "set".
+        const bool live = (Wort(item.ParaEigenschaft) & maske) != 0;
+        if (live != ((WortAlt(item.ParaEigenschaft) & maske) != 0))
             ZeigeLed(indexZeile, item.ParaEigenschaft, maske);
         return;
     }
@@ -413,6 +446,13 @@ void AnzeigeProzessListe::AktuallisiereProzesswert()
 
 void AnzeigeProzessListe::TimerProzesswerte()
 {
+    // A language change (from the remote interface while the page shows)
+    // fetches the texts anew, once.
+    if (para(SPRACHE_WAHL) != TexteSprache) {
+        TexteSprache = para(SPRACHE_WAHL);
+        Texte.clear();
+        LadeWerte();
+    }
     AktuallisiereProzesswert();
     AktuallisiereProzesswert();
     if (Art.liste2) {

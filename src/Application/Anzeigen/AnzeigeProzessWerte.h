@@ -34,8 +34,8 @@
 // per tick, so a full pass over the 37 rows takes 18.5 ticks (888 ms,
 // 925 ms). LED rows change only when their watched bits change, value rows
 // turn their name red and read "fail" while their sensor is out of range.
-// The texts a tick may show are fetched once, so no tick reads a file.
-// GUI thread only.
+// The texts a tick may show are fetched once (and once more after a change
+// of the language), so no tick reads the language file. GUI thread only.
 
 #include "Application/Anzeigen/SeitenKarussell.h"
 #include "Application/Regler/Def.h"
@@ -158,10 +158,16 @@ private:
     // Texts fetched once (the language file is read only on a miss).
     const QString &Text(T_INTEGER32 id, T_INTEGER32 modus);
     const QString &AuswahlText(T_INTEGER16 para, T_INTEGER32 wert);
+    // Fetches the choice texts a row of choice parameter PARA may show.
+    void HoleTexteVorab(T_INTEGER16 para);
+    // The value text without unit (the OFF text from the fetched ones), and
+    // with its unit.
+    QString Zahl(T_INTEGER32 wert, int exp, T_INTEGER16 para);
     QString MitEinheit(T_INTEGER32 wert, int exp, T_INTEGER16 para);
 
     sProzessListeArt Art;
     QHash<qint64, QString> Texte;
+    T_INTEGER32 TexteSprache = 0; // SPRACHE_WAHL the texts were fetched in
 };
 
 class AnzeigeProzessWerte : public AnzeigeProzessListe {

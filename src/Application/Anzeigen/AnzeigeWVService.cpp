@@ -53,6 +53,23 @@ QLabel *Zelle(QWidget *parent, int x, int y, int w, int h, int pixel)
 
 T_INTEGER32 Wert(T_INTEGER16 index, int zone = 0) { return get_parameter(index, T_INTEGER16(zone), LESE_RAM); }
 
+// The inlet temperature of board ZWEI's circuits as the screen shows it and
+// the valve control takes it: the board's inlet sensor, else (without inlet
+// sensors) the unit's own actual value; false when there is neither.
+bool Zulauf(bool zwei, T_INTEGER32 &wert, T_INTEGER16 &parameter)
+{
+    if (para(EN_TEMP_IN) != 0) {
+        parameter = zwei ? IST_TEMP_IN_2 : IST_TEMP_IN_1;
+        wert = Wert(parameter);
+        return true;
+    }
+    if (!konf(KONF_TEMPERIERGERAET))
+        return false;
+    parameter = ISTWERT_INTERN;
+    wert = get_parameter_pre(ISTWERT_INTERN, 0, LESE_RAM, true);
+    return true;
+}
+
 } // namespace
 
 AnzeigeWVService::AnzeigeWVService(QWidget *parent) : QDialog(parent)
@@ -157,13 +174,19 @@ void AnzeigeWVService::SetzeKreisSpalte(int spalte)
     if (spalte <= SPALTE_KREIS || spalte > SPALTE_VENTIL || !gezeigt[spalte])
         return;
     const int tExp = rz[0].mb_exp.load(), fExp = rz[0].durchfluss_mb_exp.load();
-    const T_INTEGER32 zulauf = Wert(Board2Aktiv ? IST_TEMP_IN_2 : IST_TEMP_IN_1);
+    T_INTEGER32 zulauf = 0;
+    T_INTEGER16 zulaufPara = IST_TEMP_IN_1;
+    const bool mitZulauf = Zulauf(Board2Aktiv, zulauf, zulaufPara);
     for (int r = 0; r < 8; ++r) {
         const int z = Zone(r);
         QLabel *zelle = Circuit[spalte][r + 2];
         switch (spalte) {
         case SPALTE_DT_SOLL: zelle->setText(Text(Wert(VALVE_DT_X, z), tExp, VALVE_DT_X)); break;
-        case SPALTE_DT_IST: zelle->setText(Text(zulauf - Wert(IST_TEMP_CIR_X, z), tExp, IST_TEMP_CIR_X)); break;
+        case SPALTE_DT_IST:
+            // No inlet reading, no difference: the inlet cell reads "----" too.
+            zelle->setText(mitZulauf ? Text(zulauf - Wert(IST_TEMP_CIR_X, z), tExp, IST_TEMP_CIR_X)
+                                     : QStringLiteral("----"));
+            break;
         case SPALTE_FLUSS_MAX: zelle->setText(Text(Wert(FLOW_100_X, z), fExp, FLOW_100_X)); break;
         case SPALTE_FLUSS_SOLL: zelle->setText(Text(Wert(VALVE_FLOW_SET_X, z), fExp, VALVE_FLOW_SET_X)); break;
         case SPALTE_FLUSS_IST: zelle->setText(Text(Wert(IST_FLOW_X, z), fExp, IST_FLOW_X)); break;
@@ -200,14 +223,12 @@ void AnzeigeWVService::SetzeBoardSpalte(int spalte)
         if (konf(KONF_TEMPERIERGERAET))
             zelle->setText(Text(Wert(SOLLWERT_AKT), iExp, SOLLWERT_AKT));
         break;
-    case SPALTE_TEMP_IST:
-        if (para(EN_TEMP_IN) != 0)
-            zelle->setText(Text(Wert(zwei ? IST_TEMP_IN_2 : IST_TEMP_IN_1), iExp, IST_TEMP_IN_1));
-        else if (konf(KONF_TEMPERIERGERAET))
-            zelle->setText(Text(get_parameter_pre(ISTWERT_INTERN, 0, LESE_RAM, true), iExp, ISTWERT_INTERN));
-        else
-            zelle->setText(QStringLiteral("----")); // no inlet sensor
+    case SPALTE_TEMP_IST: {
+        T_INTEGER32 zulauf = 0;
+        T_INTEGER16 parameter = IST_TEMP_IN_1;
+        zelle->setText(Zulauf(zwei, zulauf, parameter) ? Text(zulauf, iExp, parameter) : QStringLiteral("----"));
         break;
+    }
     default: break;
     }
 }

@@ -20,6 +20,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,16 +41,15 @@ const QColor GRAU(128, 128, 128);
 
 T_INTEGER32 Kreiswert(T_INTEGER16 index, int k) { return get_parameter(index, T_INTEGER16(k), LESE_RAM); }
 
-// A limit's text: empty while it is off (at the value AUS).
-QString GrenzText(T_INTEGER32 wert, T_INTEGER32 aus, int decimals, int parameter)
+// A limit's text: empty while it is off, that is at or below its lower
+// limit (the flow's 0, the pressures' -1, a temperature's TEMP_MIN - 1),
+// which also covers a limit never set.
+QString GrenzText(T_INTEGER32 wert, int decimals, int parameter)
 {
-    return wert == aus ? QString() : sFkt_WVWert(wert, decimals, parameter);
+    return bFkt_WertIstAus(parameter, wert) ? QString() : sFkt_WVWert(wert, decimals, parameter);
 }
 
-QString KreisGrenze(T_INTEGER16 index, int k, int decimals)
-{
-    return GrenzText(Kreiswert(index, k), get_scan_grenze(index, T_UNSIGNED8(k), false), decimals, index);
-}
+QString KreisGrenze(T_INTEGER16 index, int k, int decimals) { return GrenzText(Kreiswert(index, k), decimals, index); }
 
 // TEXT centred in BOX at PIXEL px, or smaller where it would not fit
 // ("G/min" in the unit box): a value is never cut.
@@ -293,7 +293,7 @@ void AnzeigeWasserVerteilerZonen::SetzeDurchflusswerte()
             kreis->SetFlow(Kreiswert(IST_FLOW_X, k), exp);
         // An off limit leaves the text as it was.
         const T_INTEGER32 grenze = Kreiswert(ALARM_FLOW_CIR_MIN_X, k);
-        if (grenze != get_scan_grenze(ALARM_FLOW_CIR_MIN_X, T_UNSIGNED8(k), false))
+        if (!bFkt_WertIstAus(ALARM_FLOW_CIR_MIN_X, grenze))
             kreis->StrDurchflussMin = sFkt_WVWert(grenze, exp, ALARM_FLOW_CIR_MIN_X);
         kreis->StrEinheit = DurchflussEinheit;
     }
@@ -334,11 +334,11 @@ void AnzeigeWasserVerteilerZonen::SetzeGesKreisGrenzwerte()
     const T_INTEGER16 druckMax = zwei ? ALARM_PRESS_MAX_2 : ALARM_PRESS_MAX_1;
     const T_INTEGER16 tMin = zwei ? ALARM_TEMP_MIN_2 : ALARM_TEMP_MIN_1;
     const T_INTEGER16 tMax = zwei ? ALARM_TEMP_MAX_2 : ALARM_TEMP_MAX_1;
-    GesKreis->StrDurchflussMin = GrenzText(para(fluss), 0, fExp, fluss);
-    GesKreis->StrDruckMin = GrenzText(para(druckMin), -1, dExp, druckMin);
-    GesKreis->StrDruckMax = GrenzText(para(druckMax), -1, dExp, druckMax);
-    GesKreis->StrMin = GrenzText(para(tMin), get_scan_grenze(ALARM_TEMP_MIN_1, 0, false), tExp, tMin);
-    GesKreis->StrMax = GrenzText(para(tMax), get_scan_grenze(ALARM_TEMP_MAX_1, 0, false), tExp, tMax);
+    GesKreis->StrDurchflussMin = GrenzText(para(fluss), fExp, fluss);
+    GesKreis->StrDruckMin = GrenzText(para(druckMin), dExp, druckMin);
+    GesKreis->StrDruckMax = GrenzText(para(druckMax), dExp, druckMax);
+    GesKreis->StrMin = GrenzText(para(tMin), tExp, tMin);
+    GesKreis->StrMax = GrenzText(para(tMax), tExp, tMax);
     GesKreis->update();
 }
 
@@ -371,13 +371,18 @@ void AnzeigeWasserVerteilerZonen::SetzeGesamtStatus()
 
 void AnzeigeWasserVerteilerZonen::OnButton_IstwerteSpeichern_clicked()
 {
-    if (!bFkt_IstwerteAlsGrenzwerte())
-        return;
-    for (int k = 0; k < 16; ++k) {
-        if (ist_parameter_vorhanden(IST_FLOW_X, T_INTEGER16(k), 0))
-            SetzeKreisGrenzwerte(k);
-        Kreis[k]->update();
-    }
+    // The tiles take the new limits before the message that they are set
+    // (unless a screen change during the writing took the page away).
+    const QPointer<AnzeigeWasserVerteilerZonen> seite(this);
+    bFkt_IstwerteAlsGrenzwerte([this, seite] {
+        if (!seite)
+            return;
+        for (int k = 0; k < 16; ++k) {
+            if (ist_parameter_vorhanden(IST_FLOW_X, T_INTEGER16(k), 0))
+                SetzeKreisGrenzwerte(k);
+            Kreis[k]->update();
+        }
+    });
 }
 
 void AnzeigeWasserVerteilerZonen::OnButton_Eco_clicked()

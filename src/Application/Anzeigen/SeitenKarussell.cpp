@@ -32,6 +32,7 @@ const sSeite seiten[] = {
 constexpr int ANZAHL = int(sizeof(seiten) / sizeof(seiten[0]));
 
 bool mitVerteilerSeiten(int gerKonf) { return gerKonf == 1 || gerKonf == 2; }
+bool istVerteilerSeite(eKarussellSeite seite) { return seite < KARUSSELL_GRUNDBILD; }
 
 bool hatLinks(eKarussellSeite seite) { return seite > KARUSSELL_WV_ZONEN; }
 bool hatRechts(eKarussellSeite seite) { return seite < KARUSSELL_TREND; }
@@ -63,18 +64,19 @@ ClickButton *Pfeil(QWidget *screen, int x, const char *released, const char *pre
 
 namespace SeitenKarussell {
 
-int Seiten(int gerKonf)
+int Seiten(eKarussellSeite seite, int gerKonf)
 {
     if (mitVerteilerSeiten(gerKonf))
         return 6;
-    return gerKonf == 0 ? 4 : 2;
+    return istVerteilerSeite(seite) ? 2 : 4;
 }
 
 int Seite(eKarussellSeite seite, int gerKonf)
 {
-    // Unit only: home is the first page; otherwise the overview.
-    const int n = mitVerteilerSeiten(gerKonf) || gerKonf != 0 ? int(seite) + 1 : int(seite) - KARUSSELL_GRUNDBILD + 1;
-    return qBound(1, n, Seiten(gerKonf));
+    // The unit's own row starts at the home screen.
+    const int n = mitVerteilerSeiten(gerKonf) || istVerteilerSeite(seite) ? int(seite) + 1
+                                                                          : int(seite) - KARUSSELL_GRUNDBILD + 1;
+    return qBound(1, n, Seiten(seite, gerKonf));
 }
 
 void Platziere(eKarussellSeite seite, QWidget *screen, ClickButton **links, ClickButton **rechts, LocationDots **dots)
@@ -93,7 +95,7 @@ void Platziere(eKarussellSeite seite, QWidget *screen, ClickButton **links, Clic
         if (seite == KARUSSELL_WV_KREISLAUF && !konf(KONF_TEMPERIERGERAET))
             (*rechts)->hide();
     }
-    *dots = new LocationDots(-1, 345, Seite(seite, gerKonf), Seiten(gerKonf), screen);
+    *dots = new LocationDots(-1, 345, Seite(seite, gerKonf), Seiten(seite, gerKonf), screen);
 }
 
 void Links(eKarussellSeite seite, QWidget *screen)

@@ -36,9 +36,12 @@ enum eKarussellSeite {
 namespace SeitenKarussell {
 
 // Page number (1-based) and page count shown by the dots of page SEITE
-// under the configuration GER_KONF_QVM_WQX = GER_KONF.
+// under the configuration GER_KONF_QVM_WQX = GER_KONF. Outside the two
+// configurations with unit and distributors each page counts in its own
+// row: the unit's pages 1 to 4 of 4, the distributor pages 1 and 2 of 2,
+// also where a remembered page leads to a page the configuration has not.
 int Seite(eKarussellSeite seite, int gerKonf);
-int Seiten(int gerKonf);
+int Seiten(eKarussellSeite seite, int gerKonf);
 
 // Creates on SCREEN (the page's 800x380 content screen) the arrows this
 // page has, with their pictures, and the page dots; pointers of an arrow

@@ -8,10 +8,12 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterVorhanden.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
+#include "Application/Tools/Systemdienste.h"
 #include "Application/qt_menu.h"
 
 #include <QPixmap>
@@ -145,12 +147,12 @@ ButtonSimple *WVGraueTaste(int x, int y, int w, int h, const QString &text, int 
     return t;
 }
 
-bool bFkt_IstwerteAlsGrenzwerte()
+namespace {
+
+// The writing of the limits; any thread.
+void SchreibeIstwerteAlsGrenzwerte()
 {
-    if (ParameterGesperrt(ALARM_TEMP_CIR_MIN_X, true))
-        return false;
-    if (!CreateFrage(T1360_DIALOG_AktAlarmeAlsLimits, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()))
-        return false;
+    WVBildDateiSammler eineDatei;
     const T_INTEGER32 dreiK = rz[0].mb_3K.load();
     for (int k = 0; k < ANZ_ZONEN; ++k) {
         if (!ist_parameter_vorhanden(IST_FLOW_X, T_INTEGER16(k), 0))
@@ -166,6 +168,19 @@ bool bFkt_IstwerteAlsGrenzwerte()
             Schreibe(ALARM_FLOW_CIR_MIN_X, k, InGrenzen(f - f / 10, ALARM_FLOW_CIR_MIN_X, k));
         }
     }
+}
+
+} // namespace
+
+bool bFkt_IstwerteAlsGrenzwerte(const std::function<void()> &geschrieben)
+{
+    if (ParameterGesperrt(ALARM_TEMP_CIR_MIN_X, true))
+        return false;
+    if (!CreateFrage(T1360_DIALOG_AktAlarmeAlsLimits, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()))
+        return false;
+    vFkt_AusserhalbGuiThread(SchreibeIstwerteAlsGrenzwerte);
+    if (geschrieben)
+        geschrieben();
     CreateFrage(T1361_DIALOG_AlarmLimitGesetzt, T001_Leertext, T114_DIALOG_OK, false, QString());
     return true;
 }

@@ -24,6 +24,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ButtonSimple;
 class ClickButton;
 class QWidget;
@@ -89,11 +91,18 @@ ButtonSimple *WVGraueTaste(int x, int y, int w, int h, const QString &text, int 
 //   ALARM_TEMP_CIR_MAX_X  IST_TEMP_CIR_X + 3 K   within the same limits
 //   ALARM_FLOW_CIR_MIN_X  IST_FLOW_X - 1/10 of it (cut toward zero), within its own limits
 //
-// stored, so that the flow limits go to the boards, and says so. A circuit
-// whose temperature sensor reports a short or a break keeps its temperature
-// limits, one whose flow transmitter is below 4 mA its flow limit: a faulty
-// reading is no limit. True when the limits were written. Modal.
-bool bFkt_IstwerteAlsGrenzwerte();
+// stored, so that the flow limits go to the boards, runs GESCHRIEBEN (the
+// page shows the new limits) and then says so. A circuit whose temperature
+// sensor reports a short or a break keeps its temperature limits, one
+// whose flow transmitter is below 4 mA its flow limit: a faulty reading is
+// no limit. True when the limits were written. Modal.
+//
+// The writing runs off the GUI thread (vFkt_AusserhalbGuiThread): each
+// write goes through to the board images, and their file with its flush
+// would hold the screen for a second and more; the write-throughs of the
+// batch rewrite that file once at its end. Meanwhile the screen's timers
+// run on and operator input waits. GESCHRIEBEN runs in the GUI thread.
+bool bFkt_IstwerteAlsGrenzwerte(const std::function<void()> &geschrieben = {});
 
 // The menu on screen becomes MENU's item ITEM (a submenu) and the screen
 // factory shows it in place of SCREEN.

@@ -104,9 +104,11 @@ extern std::atomic<int> ErrorDataFlash;
 // Any thread; called at start-up and when SPRACHE_WAHL changes.
 T_INTEGER32 i32Fkt_InitSprachen(T_INTEGER32 i32_SprachWahlIndex);
 
-// Start-up of the text store (controller initialisation, start-up thread):
-// checks the file, loads the language SPRACHE_WAHL selects (an invalid
-// selection becomes 0 in RAM) and sets ErrorDataFlash. 0 fine, 1 fault.
+// Start-up of the text store (controller initialisation, start-up thread,
+// before the parameter load): checks the file, takes SPRACHE_WAHL from the
+// EEPROM into RAM (its triple checked and repaired first), loads the
+// language it selects (an invalid selection becomes 0 in RAM, the stored
+// value stays) and sets ErrorDataFlash. 0 fine, 1 fault.
 T_INTEGER32 i32Fkt_SetupLanguageSystem();
 
 // Side effect of a change of SPRACHE_WAHL: loads language i32_Neu and

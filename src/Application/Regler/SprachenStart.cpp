@@ -1,7 +1,9 @@
 // Start-up of the text store: checks the language file and loads the
 // selected language before the parameters are loaded.
 #include "Application/PC/DataFlash.h"
+#include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
 
@@ -16,8 +18,12 @@ T_INTEGER32 i32Fkt_SetupLanguageSystem()
         Log("Init DataFlash OK!");
     }
 
-    // The selection as the RAM image holds it.
-    const T_INTEGER32 wahl = get_parameter(SPRACHE_WAHL, 0, 0);
+    // The selection as stored: the parameter load comes after the text
+    // store, so RAM still holds the initial value here. The triple is
+    // checked (a repair is reported like any other) before it is taken.
+    e2_dat_kontrolle(SPRACHE_WAHL, 0);
+    earom_to_ram(SPRACHE_WAHL, 0);
+    const T_INTEGER32 wahl = get_parameter(SPRACHE_WAHL, 0, LESE_RAM);
     bool zuVieleTexte = false;
     const T_INTEGER32 geladen = i32Fkt_InitSprachen(wahl);
     if (geladen == -2) {

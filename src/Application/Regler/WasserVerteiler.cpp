@@ -82,9 +82,10 @@ sBoard &Board2()
     return b;
 }
 
-// While an adoption runs, the write-throughs it causes leave the file to
-// the adoption's own write at its end.
+// While an adoption or a batch runs, the write-throughs leave the file to
+// the write at its end; dateiAusstehend says one was held back.
 std::atomic<int> dateiAufschub{0};
+std::atomic<bool> dateiAusstehend{false};
 std::mutex dateiLock;
 
 QString BildDatei() { return platform::applicationDir() + QStringLiteral("/public/WV1_WV2_EEPROM.dat"); }
@@ -282,8 +283,12 @@ void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
         b.bild()[n] = w;
         Push(b, n);
     }
-    if (dateiAufschub == 0 && WV_ParameterSatz->bGeladen)
+    if (!WV_ParameterSatz->bGeladen)
+        return;
+    if (dateiAufschub == 0)
         WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
+    else
+        dateiAusstehend = true;
 }
 
 void KopiereBildZumBoard(const sBoard &b)
@@ -406,6 +411,7 @@ void UebernimmBoard(const sBoard &b)
     }
     b.sperre = false;
     --dateiAufschub;
+    dateiAusstehend = false;
     WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
 
     std::lock_guard<platform::PiMutex> lock(b.lock());
@@ -560,6 +566,15 @@ void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone)
     SchreibeDurch(Board2(), ParameterIndex, iZone);
 }
 
+WVBildDateiSammler::WVBildDateiSammler() { ++dateiAufschub; }
+
+WVBildDateiSammler::~WVBildDateiSammler()
+{
+    // An adoption still running writes the file at its own end.
+    if (--dateiAufschub == 0 && dateiAusstehend.exchange(false) && WV_ParameterSatz)
+        WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
+}
+
 void CopyQVMtoWV1() { KopiereBildZumBoard(Board1()); }
 void CopyQVMtoWV2() { KopiereBildZumBoard(Board2()); }
 
@@ -599,6 +614,7 @@ void vWasserVerteilerBilderZuruecksetzen()
     bDisableWritingWV1 = false;
     bDisableWritingWV2 = false;
     dateiAufschub = 0;
+    dateiAusstehend = false;
     if (WV_ParameterSatz)
         WV_ParameterSatz->bGeladen = false;
     for (int n = 0; n < WV_EEPROM_WORTE; ++n) {

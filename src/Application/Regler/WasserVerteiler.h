@@ -257,6 +257,18 @@ public:
 // writes 0, the write-through does nothing).
 extern WV1_WV2_EEPROM *WV_ParameterSatz;
 
+// A batch of distributor writes (the limits of all circuits at once):
+// while an object lives, the write-throughs leave the image file alone;
+// the last one to end rewrites it once when a write-through was held back.
+// The board stacks take every word at once as before. Any thread.
+class WVBildDateiSammler {
+public:
+    WVBildDateiSammler();
+    ~WVBildDateiSammler();
+    WVBildDateiSammler(const WVBildDateiSammler &) = delete;
+    WVBildDateiSammler &operator=(const WVBildDateiSammler &) = delete;
+};
+
 // Image words 4..56 := BerechneWertFuerWV1/2.
 void ErzeugeInternesWV1EEPROM();
 void ErzeugeInternesWV2EEPROM();

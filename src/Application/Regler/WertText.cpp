@@ -64,6 +64,14 @@ QString wertNachArt(T_INTEGER32 iValue, int iExp, T_UNSIGNED16 art)
 
 } // namespace
 
+bool bFkt_WertIstAus(int ParameterIndex, T_INTEGER32 iValue)
+{
+    if (ParameterIndex < 0 || ParameterIndex >= ANZ_PARAMETER_ZEILEN)
+        return false;
+    const auto index = static_cast<T_INTEGER16>(ParameterIndex);
+    return (dr_parameter[index].StatusAnzeige & ANZEIGE_AUS_AM_MINIMUM) && iValue <= get_scan_grenze(index, 0, false);
+}
+
 T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus)
 {
     *modus = DF_ERSTE_ZEILE;
@@ -113,7 +121,7 @@ void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int Pa
     const auto index = static_cast<T_INTEGER16>(ParameterIndex);
     const parameter_satz &zeile = dr_parameter[index];
 
-    if ((zeile.StatusAnzeige & ANZEIGE_AUS_AM_MINIMUM) && iValue == get_scan_grenze(index, 0, false)) {
+    if (bFkt_WertIstAus(index, iValue)) {
         tmpString = sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE);
         return;
     }

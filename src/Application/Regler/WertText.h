@@ -4,7 +4,8 @@
 // parameter table, optionally followed by the text of the unit in force.
 //
 //   kind (StatusAnzeige)        value                 text
-//   0x0002 at the lower limit   any                   the OFF text, never a unit
+//   0x0002 at or below the      any                   the OFF text, never a unit
+//          lower limit
 //   0x0004                      minutes               "10:05"
 //   0x0100                      day code              "29.02.2024"
 //   0x0020                      minutes               whole hours "10"
@@ -29,6 +30,12 @@
 // outside the table shows the plain number without unit.
 void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int ParameterIndex, bool MitLeerZeichen,
                         T_BOOL MitEinheit);
+
+// True when VALUE of parameter PARAMETERINDEX reads as off: its display
+// kind shows the OFF text at the lower limit (0x0002) and the value lies at
+// or below that limit. A limit never set (an initial value below a range
+// that starts higher, such as -1 under TEMP_MIN - 1) is off as well.
+bool bFkt_WertIstAus(int ParameterIndex, T_INTEGER32 iValue);
 
 // The short unit texts of the units in force, for axes, headings and
 // tiles: temperature by GRAD_C_F ("°F" with 1, else "°C"), flow by
