@@ -244,23 +244,22 @@ TEST_F(Trendseite, GridOffShowsTheScaleBarWithTheColumnsTimeSpan)
     EXPECT_EQ(para(STATUS_BUTTONS), 0x07F);
 }
 
-TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndOneSampleDrawsTheAxes)
+TEST_F(Trendseite, EmptyRingsShowAxesGridAndLabelsWithoutCurves)
 {
     TrendRinge::Fuelle(ringe.ring[0], 0, TrendRinge::Verlauf);
     AnzeigeGraph *s = Zeige();
-    s->Ontimer();
-    EXPECT_TRUE(s->scene->items().isEmpty()) << "no grid, no labels";
-    EXPECT_TRUE(s->scene2->items().isEmpty());
-    // One sample at level 1 is no point yet, but the ring holds samples:
-    // axes, grid and labels on the 0..400 scale, no curve.
-    TrendRinge::Fuelle(ringe.ring[0], 1, TrendRinge::Verlauf);
-    s->Ontimer();
-    for (QGraphicsScene *sc : {s->scene, s->scene2})
-        EXPECT_TRUE(Texte(sc).contains(QStringLiteral("-5min"))) << "time labels";
-    EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("400"))) << "axis labels";
-    EXPECT_TRUE(Texte(s->scene2).contains(QStringLiteral("40"))) << "flow in l/min from tenths";
-    EXPECT_EQ(Pfad(s->scene, KURVE_SOLLWERT), nullptr);
-    EXPECT_EQ(Punkt(s->scene, KURVE_SOLLWERT), nullptr);
+    // Empty, and one sample at level 1, which is no point yet: axes, grid
+    // and labels on the 0..400 scale, no curve.
+    for (int proben : {0, 1}) {
+        TrendRinge::Fuelle(ringe.ring[0], proben, TrendRinge::Verlauf);
+        s->Ontimer();
+        for (QGraphicsScene *sc : {s->scene, s->scene2})
+            EXPECT_TRUE(Texte(sc).contains(QStringLiteral("-5min"))) << proben << " samples: time labels";
+        EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("400"))) << proben << " samples: axis labels";
+        EXPECT_TRUE(Texte(s->scene2).contains(QStringLiteral("40"))) << "flow in l/min from tenths";
+        EXPECT_EQ(Pfad(s->scene, KURVE_SOLLWERT), nullptr);
+        EXPECT_EQ(Punkt(s->scene, KURVE_SOLLWERT), nullptr);
+    }
     // At level 0 it is one end dot at the right edge, on the 0..400 scale.
     s->ButtonPlus->click();
     s->Ontimer();
@@ -272,7 +271,7 @@ TEST_F(Trendseite, EmptyRingsLeaveTheChartsEmptyAndOneSampleDrawsTheAxes)
 
 // The rings as the storage thread fills them from the start, one call a
 // second: the 24-hour ring takes its first sample in the 144th second.
-TEST_F(Trendseite, DayViewShowsItsAxesGridAndLabelsOnceItsRingHoldsASample)
+TEST_F(Trendseite, DayViewShowsItsAxesGridAndLabelsFromTheStart)
 {
     for (cIstwertEintrag &r : ringe.ring)
         TrendRinge::Fuelle(r, 0, TrendRinge::Verlauf);
@@ -292,17 +291,27 @@ TEST_F(Trendseite, DayViewShowsItsAxesGridAndLabelsOnceItsRingHoldsASample)
         return !t.contains(QStringLiteral("-4,5h"));
     };
 
-    // 40 s after the start: the 5-hour ring holds a sample, the day ring
-    // none. Level 3 draws; level 4 then shows nothing of level 3.
-    sekunden(40);
-    put_parameter(GRAPH_RES, 0, 3, NUR_RAM, FALSE);
+    // 10 s after the start the day view, opened at once, shows its axes,
+    // grid and labels, although its ring holds nothing yet.
+    sekunden(10);
+    put_parameter(GRAPH_RES, 0, 4, NUR_RAM, FALSE);
     AnzeigeGraph *s = Zeige();
+    EXPECT_TRUE(zeigtTag(s->scene, tag)) << qPrintable(Texte(s->scene).join(QLatin1Char('|')));
+    EXPECT_TRUE(zeigtTag(s->scene2, tag.mid(1)));
+    Bildschirm::Foto(s, QStringLiteral("trend_tag_nach_start"));
+    Bildschirm::Aufraeumen();
+
+    // 40 s after the start: the 5-hour ring holds a sample, the day ring
+    // none. Level 3 draws; level 4 then shows its own labels, not level 3's.
+    sekunden(30);
+    put_parameter(GRAPH_RES, 0, 3, NUR_RAM, FALSE);
+    s = Zeige();
     EXPECT_TRUE(Texte(s->scene).contains(QStringLiteral("-4,5h")));
     s->ButtonMinus->click();
     ASSERT_EQ(s->iZoom, 4);
     s->Ontimer();
-    EXPECT_TRUE(s->scene->items().isEmpty()) << "an empty day ring: nothing, not level 3's drawing";
-    EXPECT_TRUE(s->scene2->items().isEmpty());
+    EXPECT_TRUE(zeigtTag(s->scene, tag)) << "an empty day ring: the day's frame, not level 3's drawing";
+    EXPECT_TRUE(zeigtTag(s->scene2, tag.mid(1)));
 
     // The first day sample: axes, grid and the day's labels at once.
     sekunden(104);

@@ -188,19 +188,13 @@ void AnzeigeGraph::ErmittleMBRechts()
     Var_bDruck = dr.b;
 }
 
-bool AnzeigeGraph::RingLeer(QGraphicsScene *szene, int &stufe)
+bool AnzeigeGraph::RahmenSteht(int &rahmen)
 {
-    if (Stand.Anzahl() > 0) {
-        stufe = iZoom;
-        return false;
-    }
-    // Nothing yet: the scene keeps what it shows, but never the axes and
-    // time labels of another level.
-    if (stufe != iZoom) {
-        szene->clear();
-        stufe = iZoom;
-    }
-    return true;
+    const int jetzt = iZoom * 2 + (RasterEinblenden ? 1 : 0);
+    if (Stand.Anzahl() == 0 && rahmen == jetzt)
+        return true;
+    rahmen = jetzt;
+    return false;
 }
 
 void AnzeigeGraph::ZeichneGraph()
@@ -208,9 +202,10 @@ void AnzeigeGraph::ZeichneGraph()
     const sPunkte p = Punkte(Stand, BREITE_LINKS, posTabOffset, posScreen_offset);
     GetMinMax();
     ErmittleMB();
-    // A ring with samples is drawn even before it yields a point (one
-    // sample at a step of two): axes, grid and the level's labels.
-    if (RingLeer(scene, StufeLinks))
+    // Axes, grid and the level's labels stand from the first drawing on,
+    // also before the ring holds a sample or yields a point (one sample at
+    // a step of two); an empty ring then leaves them as they are.
+    if (RahmenSteht(RahmenLinks))
         return;
     std::vector<sKurvenZug> zuege;
     for (eKurve k : TEMPERATUREN)
@@ -224,7 +219,7 @@ void AnzeigeGraph::ZeichneGraph_2()
     const sPunkte p = Punkte(Stand, BREITE_RECHTS, posTabOffset, posScreen_offset);
     GetMinMaxRechts();
     ErmittleMBRechts();
-    if (RingLeer(scene2, StufeRechts))
+    if (RahmenSteht(RahmenRechts))
         return;
     std::vector<sKurvenZug> zuege;
     for (eKurve k : DURCHFLUSS_DRUCK) {

@@ -71,10 +71,10 @@ public:
     // Flow and pressure scales, and their axes.
     void GetMinMaxRechts();
     void ErmittleMBRechts();
-    // The two charts. A ring with samples clears the scene and draws axes,
-    // grid and labels, and the curves once it holds a point; an empty ring
-    // leaves the scene as it is, unless that drawing belongs to another
-    // zoom level: then the scene is cleared.
+    // The two charts: axes, grid and the level's labels, and the curves once
+    // the ring yields a point. An empty ring leaves a chart as it stands
+    // when that drawing is of the level shown, and draws the level's axes,
+    // grid and labels without curves otherwise.
     void ZeichneGraph();
     void ZeichneGraph_2();
     void ZeichneRaster();
@@ -109,12 +109,14 @@ private:
     void Umschalten(int taste);
     void SchreibeZoom(int stufe);
 
-    // True when the ring read holds no sample; SCENE, last drawn for level
-    // STUFE, is then cleared when that is not the level shown. STUFE
-    // becomes the level shown.
-    bool RingLeer(QGraphicsScene *scene, int &stufe);
+    // True when a chart can stay as it is: the ring read holds no sample
+    // and RAHMEN, what the chart was last drawn for (zoom level and grid),
+    // is what is shown now. Otherwise RAHMEN becomes that, and the caller
+    // draws the chart.
+    bool RahmenSteht(int &rahmen);
 
     Trend::sRingStand Stand;
-    // Zoom level each scene was last drawn for (-1: none yet).
-    int StufeLinks = -1, StufeRechts = -1;
+    // What each chart was last drawn for: zoom level * 2 + grid shown
+    // (-1: nothing yet).
+    int RahmenLinks = -1, RahmenRechts = -1;
 };

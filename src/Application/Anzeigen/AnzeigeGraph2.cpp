@@ -203,13 +203,15 @@ void AnzeigeGraph2::ZeichneGraph()
     const sPunkte p = Punkte(Stand, BREITE, 1, posScreen_offset);
     GetMinMax();
     ErmittleMB();
-    if (p.anzahl < 1)
-        return; // nothing yet: the scene keeps what it shows
+    if (OhnePunkt(p))
+        return;
     // Set point, return, actual value, external sensor: slots 0, 1, 2, 3.
     std::vector<sKurvenZug> zuege;
     for (int s = 0; s < 4; ++s)
         if (Gezeigt(s))
             zuege.push_back({Kurve(s), {Var_m, Var_b}, s == 0 ? 10 : 8});
+    if (p.anzahl < 1)
+        zuege.clear();
     ZeichneChart(scene, *IstWertEintrag, p, zuege, [this] { ZeichneRaster(); });
 }
 
@@ -218,7 +220,7 @@ void AnzeigeGraph2::ZeichneGraphDurchflDruck()
     const sPunkte p = Punkte(Stand, BREITE, 1, posScreen_offset);
     GetMinMaxDurchflDruck();
     ErmittleMBDurchflDruck();
-    if (p.anzahl < 1)
+    if (OhnePunkt(p))
         return;
     // Flow (slot 0), supply pressure (slot 2), tank pressure (slot 1).
     const sGerade dr{Var_mDruck, Var_bDruck};
@@ -229,7 +231,16 @@ void AnzeigeGraph2::ZeichneGraphDurchflDruck()
         zuege.push_back({KURVE_DRUCK_VL, dr, 8});
     if (Gezeigt(1))
         zuege.push_back({KURVE_DRUCK_BEHAELTER, dr, 8});
+    if (p.anzahl < 1)
+        zuege.clear();
     ZeichneChart(scene, *IstWertEintrag, p, zuege, [this] { ZeichneRasterDurchflDruck(); });
+}
+
+bool AnzeigeGraph2::OhnePunkt(const sPunkte &p) const
+{
+    // Nothing to draw yet: the chart keeps what it shows, or gets its axes,
+    // grid and labels when it shows nothing.
+    return p.anzahl < 1 && !scene->items().isEmpty();
 }
 
 namespace {

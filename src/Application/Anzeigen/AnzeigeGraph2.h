@@ -91,6 +91,9 @@ private:
     // not fit.
     void Legende(int s);
     void Zeichne();
+    // True when the chart stays as it is: no point to draw and something
+    // already drawn (an empty chart gets its axes, grid and labels).
+    bool OhnePunkt(const Trend::sPunkte &p) const;
 
     bool gefuellt[4] = {};
     bool gezeigt[4] = {};
