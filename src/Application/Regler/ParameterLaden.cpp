@@ -112,24 +112,38 @@ T_UNSIGNED32 ladePaar(T_INTEGER16 low, T_INTEGER16 high)
     return paar(low, high);
 }
 
-// A parameter set written by an older release: V is its stored version.
+// A release number in the form releases compare by: its two digit pairs
+// swapped (2524 -> 2425).
+int jahrMonat(T_INTEGER16 v) { return (v % 100) * 100 + v / 100; }
+
+// A parameter set written by another release: V is its stored version,
+// from a sound triple. Only a set of an older release is migrated.
 void migriere(T_INTEGER16 v)
 {
     qDebug() << "AlteFirmware" << v;
-    // Stored as yymm read as a number: swap the digit pairs to compare.
-    const int jahrMonat = (v % 100) * 100 + v / 100;
-    qDebug() << "iFormatJahrMonat" << jahrMonat;
-    if (jahrMonat <= 1945 && gespeichert(EN_INTERFACE_CAN) == 1)
-        sofort(EN_INTERFACE_OPC_UA, 1);
-    if (jahrMonat <= 2030 && gespeichert(FLOW) == 2)
-        sofort(CAL_FLOW, static_cast<T_INTEGER16>((T_INTEGER32(gespeichert(CAL_FLOW)) + 3) * 1000 / 6396));
-    if (jahrMonat <= 2122)
-        LoescheAlarmLogBuch();
+    const int j = jahrMonat(v);
+    qDebug() << "iFormatJahrMonat" << j;
+    if (j < jahrMonat(SOFTWARE_VERSION)) {
+        if (j <= 1945 && gespeichert(EN_INTERFACE_CAN) == 1)
+            sofort(EN_INTERFACE_OPC_UA, 1);
+        if (j <= 2030 && gespeichert(FLOW) == 2)
+            sofort(CAL_FLOW, static_cast<T_INTEGER16>((T_INTEGER32(gespeichert(CAL_FLOW)) + 3) * 1000 / 6396));
+        if (j <= 2122)
+            LoescheAlarmLogBuch();
+    }
     // After the clear, so that the log keeps the notice of the change.
     SetzeAlarmLogbuchEintrag(AL_NEUE_FIRMWARE, v);
     sofort(SW_VERSION, SOFTWARE_VERSION);
     qDebug() << "SOFTWARE_VERSION" << SOFTWARE_VERSION;
     IgnoriereFehler = true;
+}
+
+// The stored version triple as the triple check decides it.
+sTripelEntscheid versionsTripel()
+{
+    const auto wort = [](T_UNSIGNED8 modus) { return static_cast<T_INTEGER16>(get_parameter(SW_VERSION, 0, modus)); };
+    return stFkt_EntscheideTripel(wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE), wort(LESE_EAROM_KOMPL),
+                                  i16Fkt_GetKorrekturWert(SW_VERSION));
 }
 
 bool ohneBereichspruefung(T_INTEGER16 index)
@@ -205,9 +219,15 @@ void init_ram()
 
     QFile::remove(platform::applicationDir() + QStringLiteral("/AktValues.dat"));
 
-    const T_INTEGER16 version = gespeichert(SW_VERSION);
-    if (check_scan_grenzen(SW_VERSION, 0, version) != 0)
-        migriere(version);
+    // Only a sound version triple naming another release is a software
+    // change. A damaged one (an erased or garbled device) says nothing about
+    // the release: it is repaired and reported like any other triple, and
+    // neither migrates the set nor silences the repairs that follow.
+    const sTripelEntscheid version = versionsTripel();
+    if (version.befund != TRIPEL_GESUND)
+        e2_dat_kontrolle(SW_VERSION, 0);
+    else if (check_scan_grenzen(SW_VERSION, 0, version.wert) != 0)
+        migriere(version.wert);
 
     // The parameters other limits depend on, then the configuration word.
     Ladedurchgang grenzen;

@@ -51,8 +51,11 @@ void InitBetriebsStunden();
 // date) and the three valve counter pairs; compose the counters.
 void InitZaehlerstaende();
 
-// The full load: software-change migration, the parameters the limits
-// depend on, every parameter in every zone it has, the configuration word,
+// The full load: the software change (a sound SW_VERSION triple naming
+// another release: AL_NEUE_FIRMWARE, the version stored, repairs silent up
+// to the end of the start-up load; a set of an older release is migrated;
+// a damaged version triple is only repaired and reported), the parameters
+// the limits depend on, every parameter in every zone it has, the configuration word,
 // a range pass that replaces values outside their limits by their fallback
 // values (stored at once, not reported), the units remembered. A parameter
 // whose fallback is another parameter's value (SP_MAX falls back to
