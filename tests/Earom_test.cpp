@@ -275,7 +275,7 @@ TEST_F(EaromGeraet, StoreCutInsideAWordLoadsAsTheOldOrTheNewValue)
 
 // A file that exists but holds no parameter set is a new EEPROM: initial
 // values written whole, one alarm (and err8) instead of a repair per triple.
-TEST_F(EaromGeraet, EmptyShortOrErasedFileGetsTheInitialValuesAndOneAlarm)
+TEST_F(EaromGeraet, EmptyOrErasedFileGetsTheInitialValuesAndOneAlarm)
 {
     starte();
     const auto alarme = [] {
@@ -292,9 +292,9 @@ TEST_F(EaromGeraet, EmptyShortOrErasedFileGetsTheInitialValuesAndOneAlarm)
         T_INTEGER16 zusatz;
     } faelle[] = {
         {"main, empty", HAUPT, QByteArray(), 30000},
-        {"main, short", HAUPT, QByteArray(), 30000}, // its first 1000 bytes, below
         {"main, erased", HAUPT, QByteArray(4096, char(0xFF)), 30000},
-        {"external, short", EXTERN, QByteArray(), 30001},
+        {"main, erased and short", HAUPT, QByteArray(1000, char(0xFF)), 30000},
+        {"external, empty", EXTERN, QByteArray(), 30001},
         {"external, erased", EXTERN, QByteArray(14400, char(0xFF)), 30001},
     };
     for (const auto &f : faelle) {
@@ -303,8 +303,7 @@ TEST_F(EaromGeraet, EmptyShortOrErasedFileGetsTheInitialValuesAndOneAlarm)
         put_parameter(SOLLWERT1, 0, 47, SPEICHERN_SOFORT, FALSE);
         put_parameter(SP_MAX, 0, 80, SPEICHERN_SOFORT, FALSE);
         put_parameter(VALVE_DT_X, 5, T_INTEGER16(dr_parameter[VALVE_DT_X].initial_wert + 1), SPEICHERN_SOFORT, FALSE);
-        const bool kurz = QByteArray(f.was).endsWith("short");
-        root.write(f.datei, kurz ? root.read(f.datei).left(1000) : f.inhalt);
+        root.write(f.datei, f.inhalt);
         const T_INTEGER16 zaehler = rz[0].anz_parameter[EA_ERR];
         // An empty alarm log: the log's write index lies in the main EEPROM.
         QFile::remove(root.file(QStringLiteral("/home/root/alog.dat")));

@@ -113,27 +113,50 @@ void leseGeraet(Geraet &g)
     }
 }
 
-// Why an existing device file holds no parameter set: empty, shorter than
-// the device, or erased (every byte 0xFF, as a new chip leaves the
-// factory); an empty text when it holds one. Its words would otherwise be
-// "repaired" one by one to fallback values.
-QString unbeschrieben(Geraet &g, const QString &pfad)
+// What an existing device file holds.
+struct Inhalt {
+    // Why it holds no parameter set: empty, or erased (every byte 0xFF, as
+    // a new chip leaves the factory); empty text when it holds one. Its
+    // words would otherwise be "repaired" one by one to fallback values.
+    QString neu;
+    // Bytes in the file when it is shorter than the device, else -1.
+    qint64 kurz = -1;
+};
+
+Inhalt pruefeInhalt(Geraet &g, const QString &pfad)
 {
     QByteArray daten;
     {
         QMutexLocker lock(&g.mutex);
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly))
-            return QString(); // unreadable: the read of the mirror reports nothing either
+            return {}; // unreadable: the read of the mirror reports nothing either
         daten = f.read(g.bytes);
     }
+    Inhalt i;
     if (daten.isEmpty())
-        return QStringLiteral("leer");
-    if (daten.size() < g.bytes)
-        return QStringLiteral("zu kurz (%1 von %2 Bytes)").arg(daten.size()).arg(g.bytes);
-    if (daten.count(char(0xFF)) == g.bytes)
-        return QStringLiteral("geloescht (alle Bytes 0xFF)");
-    return QString();
+        i.neu = QStringLiteral("leer");
+    else if (daten.count(char(0xFF)) == daten.size())
+        i.neu = QStringLiteral("geloescht (alle Bytes 0xFF)");
+    else if (daten.size() < g.bytes)
+        i.kurz = daten.size();
+    return i;
+}
+
+// Fills a short device file up to its size with erased bytes, so that the
+// triples it holds load as they are and the missing ones are found erased
+// by the triple check (repaired to their fallback values and reported). A
+// file cut inside a word keeps its low byte. False when it cannot be
+// written.
+bool ergaenzeGeraet(Geraet &g, const QString &pfad, qint64 vorhanden)
+{
+    QMutexLocker lock(&g.mutex);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray geloescht(int(g.bytes - vorhanden), char(0xFF));
+    const bool ok = ::pwrite(fd, geloescht.constData(), size_t(geloescht.size()), off_t(vorhanden)) == geloescht.size();
+    return ::close(fd) == 0 && ok;
 }
 
 // Makes the device file full size and erased; it is created when missing.
@@ -194,9 +217,20 @@ void oeffneGeraet(Geraet &g, const char *devicePfad, bool extern_)
     // A file that exists but holds no parameter set is a new EEPROM: it
     // gets the initial values whole, like a missing one, and is reported
     // once (vFkt_NeueEepromsMelden). A missing file is a development
-    // system's first start and is only logged.
-    const QString grund = vorhanden ? unbeschrieben(g, pfad) : QString();
+    // system's first start and is only logged. A short file keeps what it
+    // holds.
+    const Inhalt inhalt = vorhanden ? pruefeInhalt(g, pfad) : Inhalt{};
+    const QString &grund = inhalt.neu;
     const bool neuBeschreiben = !vorhanden || !grund.isEmpty();
+    if (inhalt.kurz >= 0) {
+        const bool ergaenzt = ergaenzeGeraet(g, pfad, inhalt.kurz);
+        LogS(QStringLiteral("EEPROM %1 zu kurz (%2 von %3 Bytes): %4")
+                 .arg(QString::fromLatin1(devicePfad))
+                 .arg(inhalt.kurz)
+                 .arg(g.bytes)
+                 .arg(ergaenzt ? QStringLiteral("fehlende Worte geloescht ergaenzt")
+                               : QStringLiteral("nicht ergaenzbar")));
+    }
     if (neuBeschreiben && !legeGeraetAn(g, pfad)) {
         if (extern_ && !vorhanden) {
             ExtEEPROM_NichtVorhanden = true;

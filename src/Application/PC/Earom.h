@@ -95,15 +95,16 @@ extern std::atomic<bool> IgnoriereFehler;
 // above 1000, per-zone rows in every zone, and the distributor backup
 // entries); then the mirror is read. New
 // is a missing file (created; logged), and a file that exists but is
-// empty, shorter than the device or erased: that one is logged with its
-// reason and reported once by vFkt_NeueEepromsMelden, instead of hundreds
-// of repairs to fallback values. An external file that cannot be created
-// marks the device absent.
+// empty or erased: that one is logged with its reason and reported once by
+// vFkt_NeueEepromsMelden, instead of hundreds of repairs to fallback
+// values. A file shorter than the device keeps what it holds: it is filled
+// up with erased words (logged), so the triples it holds load and the
+// start-up load repairs and reports the missing ones. An external file
+// that cannot be created marks the device absent.
 void InitEaromFile();
 void InitExtEaromFile();
 
-// Reports each device the last Init found existing but empty, short or
-// erased: err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external),
+// Reports each device the last Init found existing but empty or erased: err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external),
 // once. Called by the start-up load when the alarm log can take it.
 void vFkt_NeueEepromsMelden();
 
