@@ -4,6 +4,7 @@
 #include "Application/Regler/ParameterLaden.h"
 
 #include "Application/PC/Earom.h"
+#include "Application/PC/LogBuch.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -11,7 +12,9 @@
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/TimingWindow.h"
+#include "Application/Tools/nodenet.h"
 #include "global.h"
 #include "platform/DevicePath.h"
 
@@ -146,6 +149,56 @@ sTripelEntscheid versionsTripel()
                                   i16Fkt_GetKorrekturWert(SW_VERSION));
 }
 
+// The name of parameter INDEX in ZONE for a report: the public id the
+// companion lists give it (a circuit row with its circuit as "_NN"), else
+// its index.
+QString parameterName(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    const struct {
+        const node_parameter_satz *zeilen;
+        int anzahl;
+    } tabellen[] = {{dr_node_parameter_fix, LengthNodeParameterListFix},
+                    {dr_node_parameter_process, LengthNodeParameterListProcess},
+                    {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix},
+                    {dr_node_parameter_wqx_process, LengthNodeParameterList_wqx_Process}};
+    for (const auto &t : tabellen) {
+        for (int i = 0; i < t.anzahl; ++i) {
+            const node_parameter_satz &z = t.zeilen[i];
+            if (z.ParamIndex != index)
+                continue;
+            QString name = QString::fromLatin1(z.id);
+            if (z.ZoneType == zone_para)
+                name += QString::asprintf("_%02d", int(zone));
+            return name;
+        }
+    }
+    return istParameterAllg(index) ? QStringLiteral("Parameter %1").arg(index)
+                                   : QStringLiteral("Parameter %1 Zone %2").arg(index).arg(zone);
+}
+
+// A value the range pass moved from ALT to its fallback NEU: a line in the
+// service log book naming the parameter ("2210 SOLLWERT1: 80 -> 200
+// (200..50)": the store's alarm code, the value and the limits it was
+// outside of), and, unless a software change silences the load's reports,
+// err8 and AL_EAROM with index + 3000, so that the operator learns why a
+// value (a set point) changed at the start.
+void meldeBereichskorrektur(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 alt, T_INTEGER16 neu)
+{
+    const QString text = QStringLiteral("%1 %2: %3 -> %4 (%5..%6)")
+                             .arg(AlarmListe[AL_EAROM].CodeNummer)
+                             .arg(parameterName(index, zone))
+                             .arg(alt)
+                             .arg(neu)
+                             .arg(get_scan_grenze(index, T_UNSIGNED8(zone), false))
+                             .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true));
+    LogS(QStringLiteral("Bereichspruefung beim Laden: ") + text);
+    SetzeLogbuchEintrag(text, true, 0);
+    if (IgnoriereFehler)
+        return;
+    err8 = 1;
+    SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(index + 3000));
+}
+
 bool ohneBereichspruefung(T_INTEGER16 index)
 {
     return index == SYSTEM_DATE || index == DEVICE_NR_LO || index == IP_ADR_LO || index == SUBNET_MASK_LO
@@ -254,8 +307,16 @@ void init_ram()
         if (uebergehen(i) || ohneBereichspruefung(i))
             continue;
         for (T_INTEGER16 z = 0; z < zonenVon(i); ++z) {
-            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), get_parameter(i, z, LESE_RAM)) != 0)
-                sofort(i, i16Fkt_GetKorrekturWert(i), z);
+            const auto alt = static_cast<T_INTEGER16>(get_parameter(i, z, LESE_RAM));
+            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), alt) == 0)
+                continue;
+            // Reported: stored values that change. A live value without
+            // storage address is no part of the parameter set, and a limit
+            // no value can meet (no language file: 0..-1) moves nothing.
+            const T_INTEGER16 neu = i16Fkt_GetKorrekturWert(i);
+            if (neu != alt && dr_parameter[i].earom_adr >= 0)
+                meldeBereichskorrektur(i, z, alt, neu);
+            sofort(i, neu, z);
         }
     }
     load_mb_konstanten(0);

@@ -57,7 +57,10 @@ void InitZaehlerstaende();
 // a damaged version triple is only repaired and reported), the parameters
 // the limits depend on, every parameter in every zone it has, the configuration word,
 // a range pass that replaces values outside their limits by their fallback
-// values (stored at once, not reported), the units remembered. A parameter
+// values (stored at once; each stored value so changed is reported by a
+// line in the service log book naming the parameter, its value and limits,
+// and, unless a software change silences the load, by err8 and AL_EAROM
+// with index + 3000), the units remembered. A parameter
 // whose fallback is another parameter's value (SP_MAX falls back to
 // OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded.
 void init_ram();
