@@ -276,6 +276,15 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
              tripel(b, SP_MAX, 50, 50, ~50);
          },
          200, 400, 200, 11, SOLLWERT1 + 3000, 0},
+        // SOLLWERT1 falls to SP_MIN 200, SP_MAX to the range's top 160, then
+        // SP_MIN (above it) to the bottom: the set point is checked again.
+        {"crossed limits, top of the range below SP_MIN",
+         [&](QByteArray &b) {
+             tripel(b, SP_MIN, 200, 200, ~200);
+             tripel(b, SP_MAX, 50, 50, ~50);
+             tripel(b, OBERE_GRENZE_SOLLWERT, 160, 160, ~160);
+         },
+         -30, 160, -30, 11, SOLLWERT1 + 3000, 0},
     };
     speichere(UNTERE_GRENZE_SOLLWERT, -30);
     speichere(OBERE_GRENZE_SOLLWERT, 400);

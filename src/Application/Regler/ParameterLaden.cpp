@@ -205,6 +205,31 @@ bool ohneBereichspruefung(T_INTEGER16 index)
            || index == STANDARD_GATEWAY_LO;
 }
 
+// One range pass: every value outside its limits gets its fallback value,
+// stored at once. True when a value changed.
+bool bereichsDurchgang()
+{
+    bool geaendert = false;
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        if (uebergehen(i) || ohneBereichspruefung(i))
+            continue;
+        for (T_INTEGER16 z = 0; z < zonenVon(i); ++z) {
+            const auto alt = static_cast<T_INTEGER16>(get_parameter(i, z, LESE_RAM));
+            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), alt) == 0)
+                continue;
+            // A limit no value can meet (no language file: 0..-1) changes
+            // nothing; a live value without storage address is no part of
+            // the parameter set.
+            const T_INTEGER16 neu = i16Fkt_GetKorrekturWert(i);
+            geaendert |= neu != alt;
+            if (neu != alt && dr_parameter[i].earom_adr >= 0)
+                meldeBereichskorrektur(i, z, alt, neu);
+            sofort(i, neu, z);
+        }
+    }
+    return geaendert;
+}
+
 // Initial values of VON..BIS, stored at once; ALLE_ZONEN also in zones 1 to
 // 15 for per-zone rows.
 void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool alleZonen)
@@ -303,23 +328,16 @@ void init_ram()
     if (verteiler1())
         WV_ParameterSatz->LadeWv1Wv2Array();
 
-    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
-        if (uebergehen(i) || ohneBereichspruefung(i))
-            continue;
-        for (T_INTEGER16 z = 0; z < zonenVon(i); ++z) {
-            const auto alt = static_cast<T_INTEGER16>(get_parameter(i, z, LESE_RAM));
-            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), alt) == 0)
-                continue;
-            // Reported: stored values that change. A live value without
-            // storage address is no part of the parameter set, and a limit
-            // no value can meet (no language file: 0..-1) moves nothing.
-            const T_INTEGER16 neu = i16Fkt_GetKorrekturWert(i);
-            if (neu != alt && dr_parameter[i].earom_adr >= 0)
-                meldeBereichskorrektur(i, z, alt, neu);
-            sofort(i, neu, z);
-        }
+    // A fallback can move a limit an earlier parameter was checked against
+    // (a set point checked against crossed limits, then SP_MIN falling back
+    // below it): the pass is repeated until it changes nothing, at most a
+    // few times (the limits reach two parameters deep).
+    for (int durchgang = 0; durchgang < 4; ++durchgang) {
+        const bool geaendert = bereichsDurchgang();
+        load_mb_konstanten(0);
+        if (!geaendert)
+            break;
     }
-    load_mb_konstanten(0);
     vFkt_EinheitenMerken();
     load_mb_konstanten(0);
     rz[0].optphase = 0;

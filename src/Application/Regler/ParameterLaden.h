@@ -60,7 +60,8 @@ void InitZaehlerstaende();
 // values (stored at once; each stored value so changed is reported by a
 // line in the service log book naming the parameter, its value and limits,
 // and, unless a software change silences the load, by err8 and AL_EAROM
-// with index + 3000), the units remembered. A parameter
+// with index + 3000; repeated while it changes something, since a fallback
+// can move another parameter's limit), the units remembered. A parameter
 // whose fallback is another parameter's value (SP_MAX falls back to
 // OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded.
 void init_ram();
