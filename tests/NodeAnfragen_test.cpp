@@ -266,6 +266,24 @@ TEST_F(Anfragen, WriteTheFullStoreCannotTakeIsRefused)
     EXPECT_EQ(para(SOLLWERT1), 47);
 }
 
+// While the store knows it cannot write the EEPROM, the companion's writes
+// are refused as on a full queue, instead of a "0" for a value that lives in
+// RAM only.
+TEST_F(Anfragen, WriteTheStoreCannotKeepIsRefused)
+{
+    sio_remote = true;
+    const Abbild vorher = abbild();
+    {
+        UnbeschreibbaresEeprom gesperrt;
+        EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "1");
+        EXPECT_EQ(frage("set_pumpmode::%%::NULL::%%::55::%%::NULL"), "1");
+        EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    }
+    EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "0");
+    EXPECT_EQ(para(SOLLWERT1), 47);
+}
+
 TEST_F(Anfragen, UnknownRequestsAndNoticesGetNoReply)
 {
     for (const QByteArray &a : {QByteArray("no_such_request"), QByteArray("set_param\n"), QByteArray("SET_PARAM")})

@@ -275,6 +275,7 @@ void ParameterStartLaden()
     vKopiereLogEintraegeAusFlashInsRam();
     init_ParameterSatz2();
     IgnoriereFehler = false;
+    vFkt_SchreibsperreMelden();
 }
 
 void InitBetriebsStunden() { u32_anz_betriebsstd = ladePaar(TIMER_LOW, TIMER_HIGH); }

@@ -12,7 +12,8 @@
 // language): clear IgnoriereFehler; report an EEPROM the open found new
 // (vFkt_NeueEepromsMelden); InitBetriebsStunden; today's date;
 // InitZaehlerstaende; init_ram; the alarm log; init_ParameterSatz2; clear
-// IgnoriereFehler. Repairs are
+// IgnoriereFehler; report an EEPROM found not writable
+// (vFkt_SchreibsperreMelden). Repairs are
 // reported, except after a software change, when they stay silent up to the
 // end of the backup-set check.
 //
