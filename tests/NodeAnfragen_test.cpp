@@ -284,10 +284,15 @@ TEST_F(Anfragen, WriteTheStoreCannotKeepIsRefused)
     EXPECT_EQ(para(SOLLWERT1), 47);
 }
 
-TEST_F(Anfragen, UnknownRequestsAndNoticesGetNoReply)
+// A request the unit does not know is refused with "1" (the companion
+// waits for a reply to each request); a notice gets none.
+TEST_F(Anfragen, UnknownRequestsAreRefusedAndNoticesGetNoReply)
 {
-    for (const QByteArray &a : {QByteArray("no_such_request"), QByteArray("set_param\n"), QByteArray("SET_PARAM")})
-        EXPECT_EQ(frage(a), "-") << a.constData();
+    for (const QByteArray &a : {QByteArray("no_such_request"), QByteArray("set_param\n"), QByteArray("SET_PARAM"),
+                                QByteArray("")})
+        EXPECT_EQ(frage(a), "1") << a.constData();
+    EXPECT_EQ(para(SOLLWERT1), get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT));
+    EXPECT_EQ(ucSioTaktFlag, 0) << "no interface traffic";
     gesendet.clear();
     bruecke.NimmAusgabe("noreply::%%::set_param::%%::SOLLWERT1::%%::40::%EOM%::");
     EXPECT_TRUE(gesendet.empty());
