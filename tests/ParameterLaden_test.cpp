@@ -330,8 +330,8 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
         }
         EXPECT_EQ(usb, 12);
         EXPECT_FALSE(neueFirmware);
-        ASSERT_EQ(earom.size(), 1u);
-        if (f.alarmZusatz >= 0) {
+        EXPECT_EQ(earom.size(), 1u);
+        if (f.alarmZusatz >= 0 && !earom.empty()) {
             EXPECT_EQ(earom[0], f.alarmZusatz);
         }
         EXPECT_EQ(err8, 1);
