@@ -335,15 +335,31 @@ TEST_F(AlarmLog, RestartRestoresLogAndWriteIndexExactly)
     EXPECT_EQ(GetAlarmEintragZone(1), 8);
 }
 
-TEST_F(AlarmLog, WriteIndexOutsideTheRingRestartsAtZero)
+// A write index outside the ring restarts at 0; one that then stands at a
+// filled slot while the ring has room (lost, as with a new EEPROM) goes on
+// after the newest entry, so that no entry of the history is overwritten.
+TEST_F(AlarmLog, LostWriteIndexGoesOnAfterTheNewestEntry)
 {
-    eintraege({AL_LECKAGE});
-    for (int zeiger : {72, -1, 1000}) {
+    eintraege({AL_LECKAGE, AL_USB, AL_STB});
+    for (int zeiger : {72, -1, 1000, 0, 1}) {
         put_parameter(LOGBUCH_ZEIGER, 0, T_INTEGER16(zeiger), 4, FALSE);
         neustart();
-        EXPECT_EQ(GetZaehlerAlarmLogIndex(), 0) << zeiger;
-        EXPECT_EQ(GetAlarmIndex(71), AL_LECKAGE);
+        EXPECT_EQ(GetZaehlerAlarmLogIndex(), 3) << zeiger;
+        EXPECT_EQ(GetAlarmIndex(0), AL_STB) << zeiger;
+        EXPECT_EQ(GetAlarmIndex(2), AL_LECKAGE) << zeiger;
     }
+    // An index at an empty slot is taken as stored.
+    put_parameter(LOGBUCH_ZEIGER, 0, 40, 4, FALSE);
+    neustart();
+    EXPECT_EQ(GetZaehlerAlarmLogIndex(), 40);
+    // A full ring has no room: the index stays where it was stored.
+    std::vector<eAlarmIndex> voll(ALARM_LOG_EINTRAEGE, AL_USB);
+    put_parameter(LOGBUCH_ZEIGER, 0, 0, 4, FALSE);
+    neustart();
+    eintraege(voll);
+    put_parameter(LOGBUCH_ZEIGER, 0, 1000, 4, FALSE);
+    neustart();
+    EXPECT_EQ(GetZaehlerAlarmLogIndex(), 0);
 }
 
 TEST_F(AlarmLog, InvalidOrDamagedFileEmptiesTheLog)

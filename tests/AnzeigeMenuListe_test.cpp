@@ -17,7 +17,9 @@
 #include "Application/Tools/UserTexte.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "Application/Tools/Treiber_HW.h"
 #include "support/Bildschirm.h"
+#include "support/NetzwerkWerkzeuge.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -196,6 +198,23 @@ TEST_F(Liste, DisplayOnlyTileOpensNothingAndRefreshesLive)
     for (int i = 0; i < 6; ++i)
         l->TimingUpdate();
     EXPECT_EQ(PB.at(m)->TextUnten, AnzeigeMenuListe::sFkt_WertText(FELDBUS_STATUS, ALLG, 2));
+}
+
+// Under DHCP the interface menu looks the address up from the system when
+// it shows its tile (the companion's list reads do not).
+TEST_F(Liste, AddressTileUnderDhcpShowsTheInterfacesAddress)
+{
+    Treiber_HW hw;
+    HW_Device = &hw;
+    NetzwerkWerkzeuge netz;
+    netz.ipAddr = IpAddrListe({"    inet 10.1.2.3/16 brd 10.1.255.255 scope global dynamic eth0"});
+    put_parameter(DHCP_STATUS, 0, 1, NUR_RAM, FALSE);
+    auto *l = Zeige(&MenuKommunikation);
+    const int m = Kachel(l, IP_ADR_LO);
+    ASSERT_GE(m, 0);
+    EXPECT_FALSE(netz.aufrufe.isEmpty());
+    EXPECT_EQ(PB.at(m)->TextUnten, QStringLiteral("10.1.2.3"));
+    HW_Device = nullptr;
 }
 
 TEST_F(Liste, LabelComesFromTheTextKeyboardAndAnEmptyTextKeepsIt)

@@ -182,6 +182,19 @@ TEST_F(AsciiHexProtokoll, WritesTakeNoNoticeOfTheReleaseAndStoreOnlyWith21)
     EXPECT_EQ(storemode, 1);
 }
 
+// While the store knows it cannot write the EEPROM, a storing write is
+// refused with the store error 254 and changes nothing; a RAM-only write is
+// taken.
+TEST_F(AsciiHexProtokoll, StoringWriteIsRefusedWhileTheStoreCannotWrite)
+{
+    UnbeschreibbaresEeprom gesperrt;
+    EXPECT_EQ(Ergebnis(Antwort(Zeile("01012121003700"))), "FE");
+    EXPECT_EQ(para(SOLLWERT1), 40);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    EXPECT_EQ(Ergebnis(Antwort(Zeile("01012021003700"))), "00");
+    EXPECT_EQ(para(SOLLWERT1), 55);
+}
+
 TEST_F(AsciiHexProtokoll, Groups)
 {
     // Group 7: the two status words.

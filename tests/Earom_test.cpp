@@ -13,6 +13,7 @@
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -275,7 +276,7 @@ TEST_F(EaromGeraet, StoreCutInsideAWordLoadsAsTheOldOrTheNewValue)
 
 // A file that exists but holds no parameter set is a new EEPROM: initial
 // values written whole, one alarm (and err8) instead of a repair per triple.
-TEST_F(EaromGeraet, EmptyShortOrErasedFileGetsTheInitialValuesAndOneAlarm)
+TEST_F(EaromGeraet, EmptyOrErasedFileGetsTheInitialValuesAndOneAlarm)
 {
     starte();
     const auto alarme = [] {
@@ -292,9 +293,9 @@ TEST_F(EaromGeraet, EmptyShortOrErasedFileGetsTheInitialValuesAndOneAlarm)
         T_INTEGER16 zusatz;
     } faelle[] = {
         {"main, empty", HAUPT, QByteArray(), 30000},
-        {"main, short", HAUPT, QByteArray(), 30000}, // its first 1000 bytes, below
         {"main, erased", HAUPT, QByteArray(4096, char(0xFF)), 30000},
-        {"external, short", EXTERN, QByteArray(), 30001},
+        {"main, erased and short", HAUPT, QByteArray(1000, char(0xFF)), 30000},
+        {"external, empty", EXTERN, QByteArray(), 30001},
         {"external, erased", EXTERN, QByteArray(14400, char(0xFF)), 30001},
     };
     for (const auto &f : faelle) {
@@ -303,8 +304,7 @@ TEST_F(EaromGeraet, EmptyShortOrErasedFileGetsTheInitialValuesAndOneAlarm)
         put_parameter(SOLLWERT1, 0, 47, SPEICHERN_SOFORT, FALSE);
         put_parameter(SP_MAX, 0, 80, SPEICHERN_SOFORT, FALSE);
         put_parameter(VALVE_DT_X, 5, T_INTEGER16(dr_parameter[VALVE_DT_X].initial_wert + 1), SPEICHERN_SOFORT, FALSE);
-        const bool kurz = QByteArray(f.was).endsWith("short");
-        root.write(f.datei, kurz ? root.read(f.datei).left(1000) : f.inhalt);
+        root.write(f.datei, f.inhalt);
         const T_INTEGER16 zaehler = rz[0].anz_parameter[EA_ERR];
         // An empty alarm log: the log's write index lies in the main EEPROM.
         QFile::remove(root.file(QStringLiteral("/home/root/alog.dat")));
@@ -387,6 +387,48 @@ TEST_F(EaromGeraet, FailedWritesAreReportedNotHidden)
     EXPECT_TRUE(main_EAStack());
     EXPECT_EQ(letzterAlarmZusatz(), 30 + 10000);
     EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0) << "dropped, no retry";
+}
+
+// The store learns that it cannot write a device from a failed word write
+// or, at the start, from a file it cannot open for writing; it reports that
+// once (err8, AL_EAROM 30002 or 30003) and forgets it with the next write
+// that succeeds. Peers are refused meanwhile (the protocols' tests).
+TEST_F(EaromGeraet, UnwritableDeviceIsKnownReportedOnceAndForgottenWhenWritten)
+{
+    starte();
+    ASSERT_TRUE(bFkt_EaromSchreibbar(30));
+    const QString datei = root.file(HAUPT);
+    ASSERT_TRUE(QFile::rename(datei, datei + ".weg"));
+    EXPECT_TRUE(bFkt_EaromSchreibbar(30)) << "nothing tried yet";
+    EXPECT_TRUE(earom_store(30, 12));
+    EXPECT_FALSE(bFkt_EaromSchreibbar(30));
+    EXPECT_TRUE(bFkt_EaromSchreibbar(3000 + 3)) << "the external EEPROM is another device";
+    EXPECT_EQ(err8, 0) << "reported by the storage tick, not inside the store";
+    vFkt_SchreibsperreMelden();
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(letzterAlarm(), AL_EAROM);
+    EXPECT_EQ(letzterAlarmZusatz(), 30002);
+    err8 = 0;
+    EXPECT_TRUE(earom_store(33, 12));
+    vFkt_SchreibsperreMelden();
+    EXPECT_EQ(err8, 0) << "once";
+
+    ASSERT_TRUE(QFile::rename(datei + ".weg", datei));
+    EXPECT_FALSE(earom_store(30, 13));
+    EXPECT_TRUE(bFkt_EaromSchreibbar(30));
+
+    // A file the unit cannot open for writing (here a folder in its place)
+    // is known at the start, before any store.
+    vAlarmeAufStartZustand();
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_TRUE(QDir().mkpath(datei));
+    starte();
+    EXPECT_FALSE(bFkt_EaromSchreibbar(30));
+    EXPECT_EQ(err8, 1);
+    bool gemeldet = false;
+    for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e)
+        gemeldet |= GetAlarmIndex(e) == AL_EAROM && sLogBuch[i16Fkt_AlarmLogSlot(e)].Zusatz == 30002;
+    EXPECT_TRUE(gemeldet);
 }
 
 TEST_F(EaromGeraet, AbsentExternalEepromSkipsItsStores)

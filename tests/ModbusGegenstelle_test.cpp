@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int SLAVE = 17;
@@ -105,6 +107,48 @@ TEST_F(ModbusGegenstelle, MbpollReadsAndWritesWithTheRemoteRelease)
     EXPECT_TRUE(a.text.contains("Illegal data value")) << a.text.toStdString();
     EXPECT_EQ(unit.Tripel(SOLLWERT1), Tripel(66));
     EXPECT_TRUE(unit.EinheitLaeuft());
+}
+
+// A main EEPROM file that cannot be written (immutable, as root sets it):
+// the unit knows it from its start, logs the store's alarm, and refuses
+// mbpoll's write with exception 4 instead of taking a value a restart
+// would lose.
+TEST_F(ModbusGegenstelle, MbpollWriteIsRefusedWhileTheEepromCannotBeWritten)
+{
+    unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_ADRESSE, SLAVE}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7},
+                    {SIO_REMOTE_STATUS, 1}, {SP_MAX, 95}, {SOLLWERT1, 40}, {CONTROL_ON, 0}});
+    const QString eeprom = unit.root().file(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
+    const auto chattr = [&](const char *was) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(was), eeprom}) == 0;
+    };
+    if (!chattr("+i"))
+        GTEST_SKIP() << "no immutable files here (chattr needs root and ext4 or the like)";
+    struct Zurueck {
+        std::function<void()> f;
+        ~Zurueck() { f(); }
+    } zurueck{[&] { chattr("-i"); }};
+
+    QString fehler;
+    ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Register(1) >= 0; }, 60000)) << unit.Log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (Register(12) & 0x01) == 0; }, 10000));
+    const Ausgabe a = Mbpoll(port(), {"-r", "1"}, {"655"});
+    EXPECT_NE(a.code, 0);
+    EXPECT_TRUE(a.text.contains("Slave device or server failure")) << a.text.toStdString(); // exception 4
+    EXPECT_EQ(Register(1), 400) << "RAM keeps 40.0 degC";
+    EXPECT_EQ(unit.Tripel(SOLLWERT1), Tripel(40));
+    EXPECT_TRUE(unit.Log().contains("nicht beschreibbar")) << unit.Log().toStdString();
+
+    // The store's alarm in the alarm log file: record of 10 bytes, alarm
+    // index (AL_EAROM 68) in bytes 4..5, extra number 30002 in bytes 6..7.
+    const QByteArray alog = unit.root().read(QStringLiteral("/home/root/alog.dat"));
+    bool gemeldet = false;
+    for (int r = 0; r + 10 <= alog.size(); r += 10) {
+        const auto wort = [&](int b) { return int(quint8(alog[r + b])) | int(quint8(alog[r + b + 1])) << 8; };
+        gemeldet |= wort(4) == 68 && wort(6) == 30002;
+    }
+    EXPECT_TRUE(gemeldet);
+    EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();
 }
 
 TEST_F(ModbusGegenstelle, PymodbusSwitchesOnEchoesAndBadFramesGetNoReply)

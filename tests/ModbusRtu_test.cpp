@@ -252,6 +252,21 @@ TEST_F(ModbusRtu, FullStoreQueueRefusesTheWriteWithExceptionFour)
     EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), 66);
 }
 
+// While the store knows it cannot write the EEPROM, a write is refused with
+// exception 4 as on a full queue; once it can write again, it is taken.
+TEST_F(ModbusRtu, WriteIsRefusedWithExceptionFourWhileTheStoreCannotWrite)
+{
+    {
+        UnbeschreibbaresEeprom gesperrt;
+        EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 655)), Ausnahme(ADRESSE, 6, 4));
+        EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, 1, {655})), Ausnahme(ADRESSE, 16, 4));
+        EXPECT_EQ(para(SOLLWERT1), 40) << "RAM keeps its value";
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    }
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 655)), Schreiben(ADRESSE, 1, 655));
+    EXPECT_EQ(para(SOLLWERT1), 66);
+}
+
 TEST_F(ModbusRtu, BroadcastWritesSilently)
 {
     EXPECT_EQ(Anfrage(Schreiben(0, 1, 500)), std::nullopt);

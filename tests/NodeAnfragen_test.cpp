@@ -266,10 +266,33 @@ TEST_F(Anfragen, WriteTheFullStoreCannotTakeIsRefused)
     EXPECT_EQ(para(SOLLWERT1), 47);
 }
 
-TEST_F(Anfragen, UnknownRequestsAndNoticesGetNoReply)
+// While the store knows it cannot write the EEPROM, the companion's writes
+// are refused as on a full queue, instead of a "0" for a value that lives in
+// RAM only.
+TEST_F(Anfragen, WriteTheStoreCannotKeepIsRefused)
 {
-    for (const QByteArray &a : {QByteArray("no_such_request"), QByteArray("set_param\n"), QByteArray("SET_PARAM")})
-        EXPECT_EQ(frage(a), "-") << a.constData();
+    sio_remote = true;
+    const Abbild vorher = abbild();
+    {
+        UnbeschreibbaresEeprom gesperrt;
+        EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "1");
+        EXPECT_EQ(frage("set_pumpmode::%%::NULL::%%::55::%%::NULL"), "1");
+        EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    }
+    EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "0");
+    EXPECT_EQ(para(SOLLWERT1), 47);
+}
+
+// A request the unit does not know is refused with "1" (the companion
+// waits for a reply to each request); a notice gets none.
+TEST_F(Anfragen, UnknownRequestsAreRefusedAndNoticesGetNoReply)
+{
+    for (const QByteArray &a : {QByteArray("no_such_request"), QByteArray("set_param\n"), QByteArray("SET_PARAM"),
+                                QByteArray("")})
+        EXPECT_EQ(frage(a), "1") << a.constData();
+    EXPECT_EQ(para(SOLLWERT1), get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT));
+    EXPECT_EQ(ucSioTaktFlag, 0) << "no interface traffic";
     gesendet.clear();
     bruecke.NimmAusgabe("noreply::%%::set_param::%%::SOLLWERT1::%%::40::%EOM%::");
     EXPECT_TRUE(gesendet.empty());

@@ -3,6 +3,7 @@
 
 #include "Application/PC/AlarmLogDatei.h"
 #include "Application/PC/Earom.h"
+#include "Application/PC/LogBuch.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -12,7 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 namespace {
+
+const QString HAUPT = QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom");
+
+void setzeWort(QByteArray &b, int w, T_INTEGER16 wert)
+{
+    b[2 * w] = char(wert & 0xFF);
+    b[2 * w + 1] = char((T_UNSIGNED16(wert) >> 8) & 0xFF);
+}
 
 class ParameterLaden : public ::testing::Test {
 protected:
@@ -33,6 +45,16 @@ protected:
     static void speichere(T_INTEGER16 i, T_INTEGER16 wert, T_INTEGER16 z = 0)
     {
         put_parameter(i, z, wert, SPEICHERN_SOFORT, FALSE);
+    }
+    // The texts of the service log book's lines.
+    static QStringList logbuch()
+    {
+        QVector<sLogbuchEintrag> e;
+        bFkt_LiesLogbuch(e);
+        QStringList t;
+        for (const sLogbuchEintrag &z : e)
+            t << z.Text;
+        return t;
     }
     static int alarmLogEintraege()
     {
@@ -84,7 +106,9 @@ TEST_F(ParameterLaden, OlderSoftwareVersionIsMigratedOnce)
     }
 }
 
-TEST_F(ParameterLaden, ValuesOutsideTheirLimitsFallBackSilently)
+// Each value moved is named in the service log book; the store's alarm
+// names the first.
+TEST_F(ParameterLaden, ValuesOutsideTheirLimitsFallBackAndAreReported)
 {
     speichere(SP_MAX, 500); // limits -30..100 in degC: fallback 100
     speichere(HYST_HI, 0);  // 5..100: fallback 5
@@ -94,8 +118,15 @@ TEST_F(ParameterLaden, ValuesOutsideTheirLimitsFallBackSilently)
     EXPECT_EQ(gespeichert(SP_MAX), 100);
     EXPECT_EQ(ram(HYST_HI), 5);
     EXPECT_EQ(ram(RELAIS_NR), dr_parameter[RELAIS_NR].initial_wert);
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(GetAlarmIndex(0), AL_EAROM);
+    EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz, SP_MAX + 3000);
+    EXPECT_EQ(logbuch(), QStringList({"2210 SP_MAX: 500 -> 100 (-30..100)", "2210 HYST_HI: 0 -> 5 (5..100)"}));
+
+    // The next start finds them within their limits: nothing more.
+    starte();
     EXPECT_EQ(err8, 0);
-    EXPECT_NE(GetAlarmIndex(0), AL_EAROM);
+    EXPECT_EQ(logbuch().size(), 2);
 }
 
 // SP_MIN and SP_MAX fall back to the stored set-point range when their
@@ -191,4 +222,123 @@ TEST_F(ParameterLaden, DistributorResetSetsTheMarkerAndEveryZone)
     ExtEEPROM_NichtVorhanden = true;
     EXPECT_FALSE(init_earom_wasserverteiler(1));
     ExtEEPROM_NichtVorhanden = false;
+}
+
+// The start-up load over a main EEPROM file damaged in different ways.
+// Before each start the unit held SP_MIN 10, SP_MAX 150, SOLLWERT1 80 and
+// SIO_PROTOKOLL 11 in the set-point range -30..400, and its alarm log held
+// 12 entries. A damaged version word is no software change; a short file
+// keeps what it holds; an empty or erased file is a new EEPROM; values the
+// range pass moves are reported. No row clears the alarm log.
+TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
+{
+    using Datei = std::function<void(QByteArray &)>;
+    const auto tripel = [](QByteArray &b, T_INTEGER16 i, T_INTEGER16 v, T_INTEGER16 c, T_INTEGER16 k) {
+        const int w = 3 * dr_parameter[i].earom_adr;
+        setzeWort(b, w, v);
+        setzeWort(b, w + 1, c);
+        setzeWort(b, w + 2, k);
+    };
+    const struct {
+        const char *was;
+        Datei datei;
+        T_INTEGER16 spMin, spMax, sollwert, protokoll;
+        T_INTEGER16 alarmZusatz; // the AL_EAROM entry of this start
+        int eaErr;               // repairs counted
+    } faelle[] = {
+        {"erased version word, one damaged triple",
+         [&](QByteArray &b) {
+             tripel(b, SW_VERSION, 0, 0, 0);
+             tripel(b, SP_MAX, 150, 7, ~150);
+         },
+         10, 150, 80, 11, SW_VERSION + 1000, 2},
+        {"version triple garbled to an older release",
+         [&](QByteArray &b) { tripel(b, SW_VERSION, 2020, 2021, 0x1234); }, 10, 150, 80, 11, SW_VERSION + 1000, 1},
+        {"all 0x00", [](QByteArray &b) { b.fill(0); }, -30, 100, -30, 0, TIMER_LOW + 1000, -1},
+        {"short, 2001 bytes", [](QByteArray &b) { b.truncate(2001); }, 10, 150, 80, 11, -1, -1},
+        {"empty", [](QByteArray &b) { b.clear(); }, -30, 95, 0, 0, 30000, 0},
+        {"all 0xFF", [](QByteArray &b) { b.fill(char(0xFF)); }, -30, 95, 0, 0, 30000, 0},
+        {"all 0xFF but one byte",
+         [](QByteArray &b) {
+             b.fill(char(0xFF));
+             b[3 * dr_parameter[SW_VERSION].earom_adr * 2] = 0x12;
+         },
+         -30, 100, -30, 0, TIMER_LOW + 1000, -1},
+        {"garbage",
+         [](QByteArray &b) {
+             std::mt19937 zufall(55);
+             for (char &c : b)
+                 c = char(zufall());
+         },
+         -30, 100, -30, 0, TIMER_LOW + 1000, -1},
+        {"crossed limits", [&](QByteArray &b) {
+             tripel(b, SP_MIN, 200, 200, ~200);
+             tripel(b, SP_MAX, 50, 50, ~50);
+         },
+         200, 400, 200, 11, SOLLWERT1 + 3000, 0},
+        // SOLLWERT1 falls to SP_MIN 200, SP_MAX to the range's top 160, then
+        // SP_MIN (above it) to the bottom: the set point is checked again.
+        {"crossed limits, top of the range below SP_MIN",
+         [&](QByteArray &b) {
+             tripel(b, SP_MIN, 200, 200, ~200);
+             tripel(b, SP_MAX, 50, 50, ~50);
+             tripel(b, OBERE_GRENZE_SOLLWERT, 160, 160, ~160);
+         },
+         -30, 160, -30, 11, SOLLWERT1 + 3000, 0},
+    };
+    speichere(UNTERE_GRENZE_SOLLWERT, -30);
+    speichere(OBERE_GRENZE_SOLLWERT, 400);
+    speichere(SP_MIN, 10);
+    speichere(SP_MAX, 150);
+    speichere(SOLLWERT1, 80);
+    speichere(SIO_PROTOKOLL, 11);
+    for (int n = 0; n < 12; ++n) {
+        for (int i = 0; i <= AlarmListe[AL_USB].AlarmDelay; ++i)
+            SetzeAlarmLogbuchEintrag(AL_USB, T_INTEGER16(n));
+        QuittiereAlarmLogbuchEintrag(AL_USB, 1);
+    }
+    ASSERT_EQ(alarmLogEintraege(), 12);
+    const QString alog = QStringLiteral("/home/root/alog.dat");
+    const QByteArray vorher = root.read(HAUPT);
+    const QByteArray logVorher = root.read(alog);
+
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        QByteArray haupt = vorher;
+        f.datei(haupt);
+        root.write(HAUPT, haupt);
+        root.write(alog, logVorher);
+
+        starte();
+        EXPECT_EQ(ram(SP_MIN), f.spMin);
+        EXPECT_EQ(ram(SP_MAX), f.spMax);
+        EXPECT_EQ(ram(SOLLWERT1), f.sollwert);
+        EXPECT_EQ(ram(SIO_PROTOKOLL), f.protokoll);
+        EXPECT_EQ(ram(SW_VERSION), SOFTWARE_VERSION);
+        for (T_INTEGER16 i : {SP_MIN, SP_MAX, SOLLWERT1, SW_VERSION})
+            EXPECT_EQ(gespeichert(i), ram(i)) << i;
+        EXPECT_FALSE(IgnoriereFehler);
+        // The stored history is kept; this start added its store alarm.
+        int usb = 0;
+        bool neueFirmware = false;
+        std::vector<T_INTEGER16> earom;
+        for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e) {
+            usb += GetAlarmIndex(e) == AL_USB;
+            neueFirmware |= GetAlarmIndex(e) == AL_NEUE_FIRMWARE;
+            if (GetAlarmIndex(e) == AL_EAROM)
+                earom.push_back(sLogBuch[i16Fkt_AlarmLogSlot(e)].Zusatz);
+        }
+        EXPECT_EQ(usb, 12);
+        EXPECT_FALSE(neueFirmware);
+        EXPECT_EQ(earom.size(), 1u);
+        if (f.alarmZusatz >= 0 && !earom.empty()) {
+            EXPECT_EQ(earom[0], f.alarmZusatz);
+        }
+        EXPECT_EQ(err8, 1);
+        if (f.eaErr >= 0) {
+            EXPECT_EQ(ram(EA_ERR), f.eaErr);
+        } else {
+            EXPECT_GT(ram(EA_ERR), 1) << "each repair counted";
+        }
+    }
 }

@@ -5,7 +5,10 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Tools/nodenet.h"
+#include "Application/Regler/ParameterPre.h"
+#include "Application/Tools/Treiber_HW.h"
 #include "support/HostRoot.h"
+#include "support/NetzwerkWerkzeuge.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
 
@@ -203,6 +206,31 @@ TEST_F(ListenTest, ValueLinesCarryValueLimitsUnitAndDecimals)
     EXPECT_EQ(wertFelder(z, "EN_PUMP_CONTROL"), "EN_PUMP_CONTROL;0;0;0;;0");
     // A live value: the operating minutes as 32 bits.
     EXPECT_EQ(wertFelder(z, "TIMER_LOW").section(';', 1, 1).toLongLong(), get_parameter_pre(TIMER_LOW, 0, 0, false));
+}
+
+// Under DHCP the value list shows the network addresses as last looked up
+// (at the start, by a screen) and runs no network tool: the companion
+// repeats its list read every few seconds.
+TEST_F(ListenTest, ValueListUnderDhcpShowsTheLastLookedUpAddressAndRunsNoTool)
+{
+    Treiber_HW hw;
+    HW_Device = &hw;
+    NetzwerkWerkzeuge netz;
+    netz.ipAddr = IpAddrListe({"    inet 10.1.2.3/16 brd 10.1.255.255 scope global dynamic eth0"});
+    netz.ipRoute = "default via 10.1.0.1 proto dhcp metric 1024\n";
+    ASSERT_EQ(para(DHCP_STATUS), 1);
+    const auto adresse = [&] { return wertFelder(zeilen(net.ExportListe()), "IP_ADR_LO").section(';', 1, 1); };
+
+    EXPECT_EQ(adresse(), QString::number(get_parameter_pre(IP_ADR_LO, 0, LESE_RAM, true)));
+    EXPECT_EQ(netz.aufrufe, QStringList());
+    EXPECT_EQ(root.commands(), QStringList());
+
+    // A screen's read looks the address up; the next list shows it.
+    EXPECT_EQ(get_parameter_pre(IP_ADR_LO, 0, LESE_RAM, false), 0x0A010203);
+    netz.aufrufe.clear();
+    EXPECT_EQ(adresse(), QString::number(0x0A010203));
+    EXPECT_EQ(netz.aufrufe, QStringList());
+    HW_Device = nullptr;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "platform/DevicePath.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -84,4 +85,16 @@ void FuelleEAStackMitFremdenWorten()
 {
     for (int i = i16Fkt_EAStackAnzahl(); i < EA_STACK_SLOTS; ++i)
         push_EAStack(T_INTEGER16(1440 + i), T_INTEGER16(i));
+}
+
+UnbeschreibbaresEeprom::UnbeschreibbaresEeprom()
+{
+    QFile::rename(EaromDateiName(), EaromDateiName() + QStringLiteral(".weg"));
+    earom_write(0, earom_read(0));
+}
+
+UnbeschreibbaresEeprom::~UnbeschreibbaresEeprom()
+{
+    QFile::rename(EaromDateiName() + QStringLiteral(".weg"), EaromDateiName());
+    earom_write(0, earom_read(0));
 }

@@ -18,3 +18,15 @@ void StarteParameterSpeicher();
 // words that no parameter uses (words 1440 to 1839): the next store of a
 // parameter's word finds the queue full.
 void FuelleEAStackMitFremdenWorten();
+
+// While it lives, the main EEPROM file of the test process is gone (moved
+// aside) and the store has learnt so from a failed word write: it knows it
+// cannot write the main EEPROM. The destructor brings the file back and
+// makes the store writable again (one word written).
+class UnbeschreibbaresEeprom {
+public:
+    UnbeschreibbaresEeprom();
+    ~UnbeschreibbaresEeprom();
+    UnbeschreibbaresEeprom(const UnbeschreibbaresEeprom &) = delete;
+    UnbeschreibbaresEeprom &operator=(const UnbeschreibbaresEeprom &) = delete;
+};

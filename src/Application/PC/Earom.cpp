@@ -47,40 +47,95 @@ struct Geraet {
     std::atomic<T_INTEGER16> *spiegel;
     int worte;
     int bytes;
-    T_INTEGER16 neuMeldung; // AL_EAROM extra number of a device found new
+    T_INTEGER16 neuMeldung;   // AL_EAROM extra number of a device found new
+    T_INTEGER16 sperrMeldung; // AL_EAROM extra number of a device that cannot be written
     QString datei;
-    // Found new by the last start (empty, short or erased) and not yet
-    // reported.
+    // Found new by the last start (empty or erased) and not yet reported.
     std::atomic<bool> neu{false};
+    // The store knows it cannot write the device: its last word write
+    // failed, or the file could not be opened for writing at the start.
+    // Cleared by the next word write that succeeds.
+    std::atomic<bool> gesperrt{false};
+    std::atomic<bool> sperreMelden{false}; // became so and not yet reported
 };
 
-Geraet EEPROM_Phytec{MutexEEPROM, earom_word, EAROM_WORTE, EAROM_BYTES, 30000, {}};
-Geraet EEPROM_Ext{MutexExtEEPROM, earom_word_ext, EXT_EAROM_WORTE, EXT_EAROM_BYTES, 30001, {}};
+Geraet EEPROM_Phytec{MutexEEPROM, earom_word, EAROM_WORTE, EAROM_BYTES, 30000, 30002, {}};
+Geraet EEPROM_Ext{MutexExtEEPROM, earom_word_ext, EXT_EAROM_WORTE, EXT_EAROM_BYTES, 30001, 30003, {}};
 
 bool imGeraet(int adresse, int worte) { return adresse >= 0 && adresse < worte; }
+
+// Takes the outcome of a write access to the device file (FEHLER_NR: the
+// errno of a failure): the device becomes known as not writable with the
+// first failure (logged once, reported by vFkt_SchreibsperreMelden) and
+// writable again with the next success.
+void vermerkeSchreiben(Geraet &g, const QString &datei, bool ok, int fehlerNr)
+{
+    if (ok) {
+        if (g.gesperrt.exchange(false))
+            LogS(QStringLiteral("EEPROM %1 wieder beschreibbar").arg(datei));
+        return;
+    }
+    if (g.gesperrt.exchange(true))
+        return;
+    LogS(QStringLiteral("EEPROM %1 nicht beschreibbar: %2").arg(datei, qt_error_string(fehlerNr)));
+    g.sperreMelden = true;
+}
 
 T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
 {
     if (!imGeraet(adresse, g.worte))
         return TRUE;
     bool ok = false;
+    QString datei;
+    int fehlerNr = 0;
     {
         QMutexLocker lock(&g.mutex);
-        if (!g.datei.isEmpty()) {
-            const int fd = ::open(QFile::encodeName(g.datei).constData(), O_RDWR | O_CLOEXEC);
+        datei = g.datei;
+        if (!datei.isEmpty()) {
+            const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
             if (fd >= 0) {
                 const auto u = static_cast<T_UNSIGNED16>(wert);
                 const char bytes[2] = {char(u & 0xFF), char(u >> 8)};
+                errno = EIO; // a write of one byte sets none
                 ok = ::lseek(fd, off_t(2) * adresse, SEEK_SET) == off_t(2) * adresse
                      && ::write(fd, bytes, 2) == 2;
-                ok = ::close(fd) == 0 && ok;
+                if (!ok)
+                    fehlerNr = errno;
+                if (::close(fd) != 0 && ok) {
+                    ok = false;
+                    fehlerNr = errno;
+                }
+            } else {
+                fehlerNr = errno;
             }
         }
     }
     // Later reads and triple checks see the new word even when the device
     // refused it; the next start reads the device again.
     g.spiegel[adresse].store(wert, rlx);
+    if (!datei.isEmpty())
+        vermerkeSchreiben(g, datei, ok, fehlerNr);
     return ok ? FALSE : TRUE;
+}
+
+// A file that cannot be opened for writing (write-protected, immutable,
+// gone) refuses every store: known from the start, not only from the
+// first write a peer was promised.
+void pruefeSchreibbar(Geraet &g)
+{
+    int fehlerNr = 0;
+    QString datei;
+    {
+        QMutexLocker lock(&g.mutex);
+        datei = g.datei;
+        const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return;
+        }
+        fehlerNr = errno;
+    }
+    vermerkeSchreiben(g, datei, false, fehlerNr);
 }
 
 void leseGeraet(Geraet &g)
@@ -113,27 +168,50 @@ void leseGeraet(Geraet &g)
     }
 }
 
-// Why an existing device file holds no parameter set: empty, shorter than
-// the device, or erased (every byte 0xFF, as a new chip leaves the
-// factory); an empty text when it holds one. Its words would otherwise be
-// "repaired" one by one to fallback values.
-QString unbeschrieben(Geraet &g, const QString &pfad)
+// What an existing device file holds.
+struct Inhalt {
+    // Why it holds no parameter set: empty, or erased (every byte 0xFF, as
+    // a new chip leaves the factory); empty text when it holds one. Its
+    // words would otherwise be "repaired" one by one to fallback values.
+    QString neu;
+    // Bytes in the file when it is shorter than the device, else -1.
+    qint64 kurz = -1;
+};
+
+Inhalt pruefeInhalt(Geraet &g, const QString &pfad)
 {
     QByteArray daten;
     {
         QMutexLocker lock(&g.mutex);
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly))
-            return QString(); // unreadable: the read of the mirror reports nothing either
+            return {}; // unreadable: the read of the mirror reports nothing either
         daten = f.read(g.bytes);
     }
+    Inhalt i;
     if (daten.isEmpty())
-        return QStringLiteral("leer");
-    if (daten.size() < g.bytes)
-        return QStringLiteral("zu kurz (%1 von %2 Bytes)").arg(daten.size()).arg(g.bytes);
-    if (daten.count(char(0xFF)) == g.bytes)
-        return QStringLiteral("geloescht (alle Bytes 0xFF)");
-    return QString();
+        i.neu = QStringLiteral("leer");
+    else if (daten.count(char(0xFF)) == daten.size())
+        i.neu = QStringLiteral("geloescht (alle Bytes 0xFF)");
+    else if (daten.size() < g.bytes)
+        i.kurz = daten.size();
+    return i;
+}
+
+// Fills a short device file up to its size with erased bytes, so that the
+// triples it holds load as they are and the missing ones are found erased
+// by the triple check (repaired to their fallback values and reported). A
+// file cut inside a word keeps its low byte. False when it cannot be
+// written.
+bool ergaenzeGeraet(Geraet &g, const QString &pfad, qint64 vorhanden)
+{
+    QMutexLocker lock(&g.mutex);
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray geloescht(int(g.bytes - vorhanden), char(0xFF));
+    const bool ok = ::pwrite(fd, geloescht.constData(), size_t(geloescht.size()), off_t(vorhanden)) == geloescht.size();
+    return ::close(fd) == 0 && ok;
 }
 
 // Makes the device file full size and erased; it is created when missing.
@@ -190,13 +268,26 @@ void oeffneGeraet(Geraet &g, const char *devicePfad, bool extern_)
     if (extern_)
         ExtEEPROM_NichtVorhanden = false;
     g.neu = false;
+    g.gesperrt = false;
+    g.sperreMelden = false;
     const bool vorhanden = QFileInfo::exists(pfad);
     // A file that exists but holds no parameter set is a new EEPROM: it
     // gets the initial values whole, like a missing one, and is reported
     // once (vFkt_NeueEepromsMelden). A missing file is a development
-    // system's first start and is only logged.
-    const QString grund = vorhanden ? unbeschrieben(g, pfad) : QString();
+    // system's first start and is only logged. A short file keeps what it
+    // holds.
+    const Inhalt inhalt = vorhanden ? pruefeInhalt(g, pfad) : Inhalt{};
+    const QString &grund = inhalt.neu;
     const bool neuBeschreiben = !vorhanden || !grund.isEmpty();
+    if (inhalt.kurz >= 0) {
+        const bool ergaenzt = ergaenzeGeraet(g, pfad, inhalt.kurz);
+        LogS(QStringLiteral("EEPROM %1 zu kurz (%2 von %3 Bytes): %4")
+                 .arg(QString::fromLatin1(devicePfad))
+                 .arg(inhalt.kurz)
+                 .arg(g.bytes)
+                 .arg(ergaenzt ? QStringLiteral("fehlende Worte geloescht ergaenzt")
+                               : QStringLiteral("nicht ergaenzbar")));
+    }
     if (neuBeschreiben && !legeGeraetAn(g, pfad)) {
         if (extern_ && !vorhanden) {
             ExtEEPROM_NichtVorhanden = true;
@@ -222,6 +313,8 @@ void oeffneGeraet(Geraet &g, const char *devicePfad, bool extern_)
         speichereInitialwerte(extern_);
         speichereSatz2Initialwerte(extern_);
     }
+    if (!g.gesperrt)
+        pruefeSchreibbar(g);
     leseGeraet(g);
 }
 
@@ -263,6 +356,21 @@ void vFkt_NeueEepromsMelden()
         err8 = 1;
         SetzeAlarmLogbuchEintrag(AL_EAROM, g->neuMeldung);
     }
+}
+
+void vFkt_SchreibsperreMelden()
+{
+    for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
+        if (!g->sperreMelden.exchange(false))
+            continue;
+        err8 = 1;
+        SetzeAlarmLogbuchEintrag(AL_EAROM, g->sperrMeldung);
+    }
+}
+
+bool bFkt_EaromSchreibbar(T_INTEGER16 index)
+{
+    return !(index > EXT_EAROM_INDEX ? EEPROM_Ext : EEPROM_Phytec).gesperrt.load();
 }
 
 QString EaromDateiName() { return dateiName(EEPROM_Phytec); }

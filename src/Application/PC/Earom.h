@@ -52,7 +52,7 @@
 // backup-set triple repaired, + 3000 RAM value out of its limits reloaded;
 // word index + 10000 queued store failed; 5 x slot + 20000 alarm-log file;
 // 30000 main, 30001 external EEPROM found new and given the initial
-// values.
+// values; 30002 main, 30003 external EEPROM cannot be written.
 //
 // Threads: any. Every file access (open, seek, transfer, close) runs under
 // the device's mutex. Mirror words are read without a lock (each one an
@@ -95,17 +95,35 @@ extern std::atomic<bool> IgnoriereFehler;
 // above 1000, per-zone rows in every zone, and the distributor backup
 // entries); then the mirror is read. New
 // is a missing file (created; logged), and a file that exists but is
-// empty, shorter than the device or erased: that one is logged with its
-// reason and reported once by vFkt_NeueEepromsMelden, instead of hundreds
-// of repairs to fallback values. An external file that cannot be created
-// marks the device absent.
+// empty or erased: that one is logged with its reason and reported once by
+// vFkt_NeueEepromsMelden, instead of hundreds of repairs to fallback
+// values. A file shorter than the device keeps what it holds: it is filled
+// up with erased words (logged), so the triples it holds load and the
+// start-up load repairs and reports the missing ones. An external file
+// that cannot be created marks the device absent.
 void InitEaromFile();
 void InitExtEaromFile();
 
-// Reports each device the last Init found existing but empty, short or
-// erased: err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external),
+// Reports each device the last Init found existing but empty or erased: err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external),
 // once. Called by the start-up load when the alarm log can take it.
 void vFkt_NeueEepromsMelden();
+
+// A device the store knows it cannot write: its file could not be opened
+// for writing at Init (write-protected, immutable), or its last word write
+// failed (disk full, file gone, ...); a later word write that succeeds
+// makes it writable again. Peers' writes that would be stored on it are
+// refused meanwhile (SPEICHERN_ODER_ABLEHNEN, Parameter.h), instead of
+// taking a value that lives in RAM only.
+//
+// bFkt_EaromSchreibbar: false while the device of word index INDEX (<= 3000
+// main, above external) is known not writable. Any thread.
+bool bFkt_EaromSchreibbar(T_INTEGER16 index);
+// Reports each device that has become not writable since the last call:
+// err8 := 1 and AL_EAROM with 30002 (main) or 30003 (external), once per
+// such change (the change itself is logged at once). Called by the storage
+// thread's tick and at the end of the start-up load; never under the
+// store's writer lock.
+void vFkt_SchreibsperreMelden();
 
 // Host path of each file; empty before its Init function ran.
 QString EaromDateiName();

@@ -162,6 +162,28 @@ void deaktiviere(const Eintrag &e, bool nebenwirkungen)
     }
 }
 
+// The write index always stands at an empty slot until the ring is full,
+// since entries fill it in order and deletions empty its oldest end. An
+// index at a filled slot while the ring has room was lost (its stored
+// triple repaired to the fallback value, or a new EEPROM): the next entries
+// would overwrite the history. It is moved to the empty slot after the
+// newest entry.
+void vZeigerNachNeuestemEintrag()
+{
+    const int zeiger = ZeigerAufAlarmLogbuch.load(rlx);
+    if (lies(zeiger).index == AL_NO_ALARM)
+        return;
+    for (int n = 1; n < ALARM_LOG_EINTRAEGE; ++n) {
+        const int slot = (zeiger + n) % ALARM_LOG_EINTRAEGE;
+        const int vorher = slot == 0 ? ALARM_LOG_EINTRAEGE - 1 : slot - 1;
+        if (lies(slot).index == AL_NO_ALARM && lies(vorher).index != AL_NO_ALARM) {
+            Log("Alarmlog: Schreibzeiger nach dem neuesten Eintrag gesetzt");
+            ZeigerAufAlarmLogbuch.store(T_INTEGER16(slot), rlx);
+            return;
+        }
+    }
+}
+
 void ringLeeren()
 {
     for (int s = 0; s < ALARM_LOG_EINTRAEGE; ++s)
@@ -343,6 +365,8 @@ void vKopiereLogEintraegeAusFlashInsRam()
     earom_to_ram(LOGBUCH_ZEIGER, 0);
     const T_INTEGER32 zeiger = get_parameter(LOGBUCH_ZEIGER, 0, 0);
     ZeigerAufAlarmLogbuch.store(T_INTEGER16(zeiger >= 0 && zeiger < ALARM_LOG_EINTRAEGE ? zeiger : 0), rlx);
+    if (!ungueltig)
+        vZeigerNachNeuestemEintrag();
 
     logGeladen = true;
     if (ungueltig) {

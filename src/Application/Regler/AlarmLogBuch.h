@@ -312,8 +312,10 @@ int GetZaehlerAlarmLogIndex();
 
 // Start-up load of the ring from "alog.dat" (controller initialisation,
 // after the parameters are loaded). Invalid data empties the log and its
-// file. Raises made before the load are kept back and entered after it, so
-// that they do not overwrite the stored history.
+// file. A stored write index that points at a filled slot while the ring
+// has room (lost with a damaged or new EEPROM) is moved to the empty slot
+// after the newest entry. Raises made before the load are kept back and
+// entered after it, so that they do not overwrite the stored history.
 void vKopiereLogEintraegeAusFlashInsRam();
 
 // Reads file word iOffsetIdx (0..4) of the record starting at file word

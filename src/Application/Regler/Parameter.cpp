@@ -41,18 +41,23 @@ bool hatAnzeige(T_INTEGER16 index, T_UNSIGNED16 bit)
     return istZeile(index) && (dr_parameter[index].StatusAnzeige & bit);
 }
 
-enum class Ablage { GUT, VOLL, FEHLER };
+// ABGELEHNT: a store the queue cannot take now, or one the store knows it
+// cannot write; a write that may be refused is then left undone.
+enum class Ablage { GUT, ABGELEHNT, FEHLER };
 
 // Stores WERT at word index W unless the store already holds (or will hold,
-// once the queue has drained) that value: queued, or at once.
-Ablage speichern(T_INTEGER32 w, T_INTEGER16 wert, bool immer, bool sofort)
+// once the queue has drained) that value: queued, or at once. ABLEHNBAR: a
+// device known not writable refuses the store whatever the value.
+Ablage speichern(T_INTEGER32 w, T_INTEGER16 wert, bool immer, bool sofort, bool ablehnbar)
 {
     const T_INTEGER16 index = static_cast<T_INTEGER16>(w);
+    if (ablehnbar && !bFkt_EaromSchreibbar(index))
+        return Ablage::ABGELEHNT;
     if (!immer && i16Fkt_GetEaromZielwert(index) == wert)
         return Ablage::GUT;
     if (sofort)
         return earom_store(index, wert) ? Ablage::FEHLER : Ablage::GUT;
-    return push_EAStack(index, wert) ? Ablage::VOLL : Ablage::GUT;
+    return push_EAStack(index, wert) ? Ablage::ABGELEHNT : Ablage::GUT;
 }
 
 void spiegeleVerteiler(T_INTEGER16 index, T_INTEGER16 zone)
@@ -141,8 +146,8 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
     // The store is asked first: a write it cannot take is refused before
     // RAM or a distributor image shows the value.
     if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN) {
-        const Ablage a = speichern(3 * zeile.earom_adr, wert, immer, sofort);
-        if (a == Ablage::VOLL && ablehnbar)
+        const Ablage a = speichern(3 * zeile.earom_adr, wert, immer, sofort, ablehnbar);
+        if (a == Ablage::ABGELEHNT && ablehnbar)
             return TRUE;
         fehler = a != Ablage::GUT;
         ramSchreiben(index, zone, wert, alle_zonen);
@@ -155,9 +160,9 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
         for (T_INTEGER16 z = von; z <= bis; ++z) {
             // Per-zone rows up to address 1000 are kept in RAM only.
             const Ablage a = zeile.earom_adr > EXT_ADRESSE
-                                 ? speichern(zonenWortIndex(zeile.earom_adr, z), wert, immer, sofort)
+                                 ? speichern(zonenWortIndex(zeile.earom_adr, z), wert, immer, sofort, ablehnbar)
                                  : Ablage::GUT;
-            if (a == Ablage::VOLL && ablehnbar) {
+            if (a == Ablage::ABGELEHNT && ablehnbar) {
                 abgelehnt = true;
                 continue;
             }

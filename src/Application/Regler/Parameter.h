@@ -36,7 +36,8 @@ enum : T_UNSIGNED8 {
     SPEICHERN_IMMER = 2,  // store even when equal
     SPEICHERN_SOFORT = 4, // store even when equal, at once, never queued
     // As 1, for a write whose outcome a peer is told (a remote interface,
-    // the companion): when the write-behind queue cannot take the store,
+    // the companion): when the write-behind queue cannot take the store, or
+    // the store knows it cannot write the device (bFkt_EaromSchreibbar),
     // nothing of the write happens (RAM, stored words, distributor images
     // and the unsaved flag stay as they are) and put_parameter answers
     // true, so that the peer gets its refusal instead of a value that a
@@ -61,8 +62,9 @@ T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_e
 // zones with ALLE_ZONEN; then, unless the mode is 0, stores it (see the
 // storage modes) and mirrors it to the distributor boards. A failed or
 // refused store sets err8, except that with SPEICHERN_ODER_ABLEHNEN a store
-// the queue refuses leaves the parameter untouched and the result is true
-// (for ALLE_ZONEN: the zones whose store was refused). False otherwise.
+// the queue refuses, or one on a device known not writable, leaves the
+// parameter untouched and the result is true (for ALLE_ZONEN: the zones
+// whose store was refused). False otherwise.
 T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
                      T_BOOL alle_zonen);
 

@@ -4,6 +4,7 @@
 #include "Application/Regler/ParameterLaden.h"
 
 #include "Application/PC/Earom.h"
+#include "Application/PC/LogBuch.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -11,7 +12,9 @@
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/TimingWindow.h"
+#include "Application/Tools/nodenet.h"
 #include "global.h"
 #include "platform/DevicePath.h"
 
@@ -112,19 +115,25 @@ T_UNSIGNED32 ladePaar(T_INTEGER16 low, T_INTEGER16 high)
     return paar(low, high);
 }
 
-// A parameter set written by an older release: V is its stored version.
+// A release number in the form releases compare by: its two digit pairs
+// swapped (2524 -> 2425).
+int jahrMonat(T_INTEGER16 v) { return (v % 100) * 100 + v / 100; }
+
+// A parameter set written by another release: V is its stored version,
+// from a sound triple. Only a set of an older release is migrated.
 void migriere(T_INTEGER16 v)
 {
     qDebug() << "AlteFirmware" << v;
-    // Stored as yymm read as a number: swap the digit pairs to compare.
-    const int jahrMonat = (v % 100) * 100 + v / 100;
-    qDebug() << "iFormatJahrMonat" << jahrMonat;
-    if (jahrMonat <= 1945 && gespeichert(EN_INTERFACE_CAN) == 1)
-        sofort(EN_INTERFACE_OPC_UA, 1);
-    if (jahrMonat <= 2030 && gespeichert(FLOW) == 2)
-        sofort(CAL_FLOW, static_cast<T_INTEGER16>((T_INTEGER32(gespeichert(CAL_FLOW)) + 3) * 1000 / 6396));
-    if (jahrMonat <= 2122)
-        LoescheAlarmLogBuch();
+    const int j = jahrMonat(v);
+    qDebug() << "iFormatJahrMonat" << j;
+    if (j < jahrMonat(SOFTWARE_VERSION)) {
+        if (j <= 1945 && gespeichert(EN_INTERFACE_CAN) == 1)
+            sofort(EN_INTERFACE_OPC_UA, 1);
+        if (j <= 2030 && gespeichert(FLOW) == 2)
+            sofort(CAL_FLOW, static_cast<T_INTEGER16>((T_INTEGER32(gespeichert(CAL_FLOW)) + 3) * 1000 / 6396));
+        if (j <= 2122)
+            LoescheAlarmLogBuch();
+    }
     // After the clear, so that the log keeps the notice of the change.
     SetzeAlarmLogbuchEintrag(AL_NEUE_FIRMWARE, v);
     sofort(SW_VERSION, SOFTWARE_VERSION);
@@ -132,10 +141,93 @@ void migriere(T_INTEGER16 v)
     IgnoriereFehler = true;
 }
 
+// The stored version triple as the triple check decides it.
+sTripelEntscheid versionsTripel()
+{
+    const auto wort = [](T_UNSIGNED8 modus) { return static_cast<T_INTEGER16>(get_parameter(SW_VERSION, 0, modus)); };
+    return stFkt_EntscheideTripel(wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE), wort(LESE_EAROM_KOMPL),
+                                  i16Fkt_GetKorrekturWert(SW_VERSION));
+}
+
+// The name of parameter INDEX in ZONE for a report: the public id the
+// companion lists give it (a circuit row with its circuit as "_NN"), else
+// its index.
+QString parameterName(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    const struct {
+        const node_parameter_satz *zeilen;
+        int anzahl;
+    } tabellen[] = {{dr_node_parameter_fix, LengthNodeParameterListFix},
+                    {dr_node_parameter_process, LengthNodeParameterListProcess},
+                    {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix},
+                    {dr_node_parameter_wqx_process, LengthNodeParameterList_wqx_Process}};
+    for (const auto &t : tabellen) {
+        for (int i = 0; i < t.anzahl; ++i) {
+            const node_parameter_satz &z = t.zeilen[i];
+            if (z.ParamIndex != index)
+                continue;
+            QString name = QString::fromLatin1(z.id);
+            if (z.ZoneType == zone_para)
+                name += QString::asprintf("_%02d", int(zone));
+            return name;
+        }
+    }
+    return istParameterAllg(index) ? QStringLiteral("Parameter %1").arg(index)
+                                   : QStringLiteral("Parameter %1 Zone %2").arg(index).arg(zone);
+}
+
+// A value the range pass moved from ALT to its fallback NEU: a line in the
+// service log book naming the parameter ("2210 SOLLWERT1: 80 -> 200
+// (200..50)": the store's alarm code, the value and the limits it was
+// outside of), and, unless a software change silences the load's reports,
+// err8 and AL_EAROM with index + 3000, so that the operator learns why a
+// value (a set point) changed at the start.
+void meldeBereichskorrektur(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 alt, T_INTEGER16 neu)
+{
+    const QString text = QStringLiteral("%1 %2: %3 -> %4 (%5..%6)")
+                             .arg(AlarmListe[AL_EAROM].CodeNummer)
+                             .arg(parameterName(index, zone))
+                             .arg(alt)
+                             .arg(neu)
+                             .arg(get_scan_grenze(index, T_UNSIGNED8(zone), false))
+                             .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true));
+    LogS(QStringLiteral("Bereichspruefung beim Laden: ") + text);
+    SetzeLogbuchEintrag(text, true, 0);
+    if (IgnoriereFehler)
+        return;
+    err8 = 1;
+    SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(index + 3000));
+}
+
 bool ohneBereichspruefung(T_INTEGER16 index)
 {
     return index == SYSTEM_DATE || index == DEVICE_NR_LO || index == IP_ADR_LO || index == SUBNET_MASK_LO
            || index == STANDARD_GATEWAY_LO;
+}
+
+// One range pass: every value outside its limits gets its fallback value,
+// stored at once. True when a value changed.
+bool bereichsDurchgang()
+{
+    bool geaendert = false;
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        if (uebergehen(i) || ohneBereichspruefung(i))
+            continue;
+        for (T_INTEGER16 z = 0; z < zonenVon(i); ++z) {
+            const auto alt = static_cast<T_INTEGER16>(get_parameter(i, z, LESE_RAM));
+            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), alt) == 0)
+                continue;
+            // A limit no value can meet (no language file: 0..-1) changes
+            // nothing; a live value without storage address is no part of
+            // the parameter set.
+            const T_INTEGER16 neu = i16Fkt_GetKorrekturWert(i);
+            geaendert |= neu != alt;
+            if (neu != alt && dr_parameter[i].earom_adr >= 0)
+                meldeBereichskorrektur(i, z, alt, neu);
+            sofort(i, neu, z);
+        }
+    }
+    return geaendert;
 }
 
 // Initial values of VON..BIS, stored at once; ALLE_ZONEN also in zones 1 to
@@ -183,6 +275,7 @@ void ParameterStartLaden()
     vKopiereLogEintraegeAusFlashInsRam();
     init_ParameterSatz2();
     IgnoriereFehler = false;
+    vFkt_SchreibsperreMelden();
 }
 
 void InitBetriebsStunden() { u32_anz_betriebsstd = ladePaar(TIMER_LOW, TIMER_HIGH); }
@@ -205,9 +298,15 @@ void init_ram()
 
     QFile::remove(platform::applicationDir() + QStringLiteral("/AktValues.dat"));
 
-    const T_INTEGER16 version = gespeichert(SW_VERSION);
-    if (check_scan_grenzen(SW_VERSION, 0, version) != 0)
-        migriere(version);
+    // Only a sound version triple naming another release is a software
+    // change. A damaged one (an erased or garbled device) says nothing about
+    // the release: it is repaired and reported like any other triple, and
+    // neither migrates the set nor silences the repairs that follow.
+    const sTripelEntscheid version = versionsTripel();
+    if (version.befund != TRIPEL_GESUND)
+        e2_dat_kontrolle(SW_VERSION, 0);
+    else if (check_scan_grenzen(SW_VERSION, 0, version.wert) != 0)
+        migriere(version.wert);
 
     // The parameters other limits depend on, then the configuration word.
     Ladedurchgang grenzen;
@@ -230,15 +329,16 @@ void init_ram()
     if (verteiler1())
         WV_ParameterSatz->LadeWv1Wv2Array();
 
-    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
-        if (uebergehen(i) || ohneBereichspruefung(i))
-            continue;
-        for (T_INTEGER16 z = 0; z < zonenVon(i); ++z) {
-            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), get_parameter(i, z, LESE_RAM)) != 0)
-                sofort(i, i16Fkt_GetKorrekturWert(i), z);
-        }
+    // A fallback can move a limit an earlier parameter was checked against
+    // (a set point checked against crossed limits, then SP_MIN falling back
+    // below it): the pass is repeated until it changes nothing, at most a
+    // few times (the limits reach two parameters deep).
+    for (int durchgang = 0; durchgang < 4; ++durchgang) {
+        const bool geaendert = bereichsDurchgang();
+        load_mb_konstanten(0);
+        if (!geaendert)
+            break;
     }
-    load_mb_konstanten(0);
     vFkt_EinheitenMerken();
     load_mb_konstanten(0);
     rz[0].optphase = 0;

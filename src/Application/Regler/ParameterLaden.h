@@ -12,7 +12,8 @@
 // language): clear IgnoriereFehler; report an EEPROM the open found new
 // (vFkt_NeueEepromsMelden); InitBetriebsStunden; today's date;
 // InitZaehlerstaende; init_ram; the alarm log; init_ParameterSatz2; clear
-// IgnoriereFehler. Repairs are
+// IgnoriereFehler; report an EEPROM found not writable
+// (vFkt_SchreibsperreMelden). Repairs are
 // reported, except after a software change, when they stay silent up to the
 // end of the backup-set check.
 //
@@ -51,10 +52,17 @@ void InitBetriebsStunden();
 // date) and the three valve counter pairs; compose the counters.
 void InitZaehlerstaende();
 
-// The full load: software-change migration, the parameters the limits
-// depend on, every parameter in every zone it has, the configuration word,
+// The full load: the software change (a sound SW_VERSION triple naming
+// another release: AL_NEUE_FIRMWARE, the version stored, repairs silent up
+// to the end of the start-up load; a set of an older release is migrated;
+// a damaged version triple is only repaired and reported), the parameters
+// the limits depend on, every parameter in every zone it has, the configuration word,
 // a range pass that replaces values outside their limits by their fallback
-// values (stored at once, not reported), the units remembered. A parameter
+// values (stored at once; each stored value so changed is reported by a
+// line in the service log book naming the parameter, its value and limits,
+// and, unless a software change silences the load, by err8 and AL_EAROM
+// with index + 3000; repeated while it changes something, since a fallback
+// can move another parameter's limit), the units remembered. A parameter
 // whose fallback is another parameter's value (SP_MAX falls back to
 // OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded.
 void init_ram();

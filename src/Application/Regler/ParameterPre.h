@@ -21,7 +21,8 @@
 // PARAMETER_STORE and IEA (never written), for a subnet mask or default
 // gateway the network check refuses, for an index or zone outside the
 // table, and for a plain write in storage mode SPEICHERN_ODER_ABLEHNEN that
-// the full write-behind queue refused (nothing changed); true in every
+// the store refused (its queue full, or its device known not writable;
+// nothing changed); true in every
 // other case, also when the change was refused with a message or turned
 // into another value (the caller reloads what it shows). Parameters with
 // side effects take SPEICHERN_ODER_ABLEHNEN as SPEICHERN.

@@ -9,6 +9,7 @@
 //                           PUMPE_DRUCK_WERT
 //   set_thermocouple_type   SENSOR_STATUS, TYPE_EXT_SENSOR   "0" / "1"
 //   set_mode                GERAETE_STATUS, LECKSTOP_BETRIEB "0" / "1"
+//   any other name          -                                "1"
 //
 // A value is a decimal integer of the signed 16-bit range (digits, with
 // "-" in front when negative); the last three requests also take "NULL" for "leave it
@@ -205,7 +206,9 @@ std::optional<QByteArray> NodeProcess::BearbeiteAnfrage(const QList<QByteArray> 
             return antwort(WriteOPCUAThermocoupleType(f[0].wert, f[1].wert, f[0].schreiben, f[1].schreiben));
         return antwort(WriteOPCUAMode(f[0].wert, f[1].wert, f[0].schreiben, f[1].schreiben));
     }
-    return std::nullopt;
+    // An unknown request is refused, so that the companion is not left
+    // waiting for a reply.
+    return antwort(true);
 }
 
 bool NodeProcess::WriteParameter(int16_t i16Value, const QByteArray &parameter, bool ViaOPC_UA)

@@ -48,6 +48,8 @@ int SpeicherTakt()
             err8 |= 1;
         arbeit |= SPEICHER_EA_STACK;
     }
+    // A device that became not writable, by whichever thread's store.
+    vFkt_SchreibsperreMelden();
     if (ReglerInitState != 0)
         return arbeit;
 

@@ -27,7 +27,9 @@ enum eSpeicherArbeit : int {
 
 // One 50 ms tick of the storage thread (eeprom_thread::CheckStack then
 // writes the log line of lost real-time slots, Echtzeit.h). Unless bBlockEEPROMwrite is set,
-// one value of the write-behind queue is stored (a failure ORed into err8).
+// one value of the write-behind queue is stored (a failure ORed into err8);
+// then an EEPROM that has become not writable is reported
+// (vFkt_SchreibsperreMelden).
 // Once the controller is released (ReglerInitState 0) a counter of 20 ticks
 // runs down and selects the once-a-second work by its new value:
 //   13, 3 fieldbus status   10 configuration   6 range check   5 USB

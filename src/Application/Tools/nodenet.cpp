@@ -63,7 +63,10 @@ T_INTEGER32 wert(const node_parameter_satz &z, int zone)
     // The lock code is not sent in clear.
     if (z.ParamIndex < 0 || z.ParamIndex == SPERR_CODE)
         return 0;
-    return get_parameter_pre(z.ParamIndex, T_UNSIGNED8(zone), LESE_RAM, false);
+    // Read as the cyclic refresh does: under DHCP the network addresses are
+    // the ones last looked up (at the start, by a screen), so that a list
+    // read the companion repeats every few seconds starts no network tool.
+    return get_parameter_pre(z.ParamIndex, T_UNSIGNED8(zone), LESE_RAM, true);
 }
 
 void werteZeile(QString &s, const node_parameter_satz &z, int kreis, const Kenndaten &k)

@@ -13,7 +13,8 @@
 //   TIMESTAMP        ms since 1970-01-01 UTC when the line was built
 //   PARA_IDX         public id (circuit rows: id + "_00" .. "_15")
 //   PARA_WERT        value as get_parameter_pre gives it (live values
-//                    included), scaled by the decimals; zone 0, or the circuit
+//                    included; network addresses as last looked up, no
+//                    tool run), scaled by the decimals; zone 0, or the circuit
 //   PARA_MIN         lower limit (zone 0)
 //   PARA_MAX         upper limit (zone 0)
 //   PARA_EINH_TEXT   unit text up to its first line break, in the selected
