@@ -205,9 +205,11 @@ TEST(DiagnoseStart, DiagnosisBeforeAReferenceRunIsRefusedFirstWithoutHeader)
     EXPECT_EQ(t.bild->DiagnoseStep, D_START);
     EXPECT_EQ(t.bild->DiagnoseStatus, 1);
     EXPECT_TRUE(t.bild->Button_Weiter->isHidden());
-    EXPECT_FALSE(diagnose_aktiv);
+    EXPECT_TRUE(diagnose_aktiv) << "the bar stays locked: Cancel is the only way out";
+    EXPECT_FALSE(bDiagnoseAusgaenge);
     const QString pfad = t.bild->LogPfad();
     t.bild->Button_Abbruch->click();
+    EXPECT_FALSE(diagnose_aktiv);
     EXPECT_EQ(DateiZeilen(pfad), (QStringList{Text(T851_D112_ZuerstReferenzlaufDurchfuehren), Text(T115_DIALOG_ABBRUCH)}));
     EXPECT_TRUE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_STARTED));
@@ -216,7 +218,7 @@ TEST(DiagnoseStart, DiagnosisBeforeAReferenceRunIsRefusedFirstWithoutHeader)
     EXPECT_TRUE(ses_ein_flag);
 }
 
-TEST(DiagnoseStart, WhileTheRefusalShowsTheHeatersFollowTheController)
+TEST(DiagnoseStart, WhileTheRefusalShowsTheControllerKeepsTheOutputsAlsoThroughCancel)
 {
     Bildschirm b;
     UnitHarness h;
@@ -228,11 +230,25 @@ TEST(DiagnoseStart, WhileTheRefusalShowsTheHeatersFollowTheController)
     DiagnoseTechniker t(h);
     t.Oeffne(1, &b.fenster);
     ASSERT_EQ(t.bild->AktuelleMeldung(), T841_D102_GeraetMussAusSein);
-    EXPECT_FALSE(diagnose_aktiv) << "a refused start takes nothing from the controller";
+    EXPECT_TRUE(diagnose_aktiv);
+    EXPECT_FALSE(bDiagnoseAusgaenge) << "a refused start takes nothing from the controller";
     k.Sollwert(90);
     EXPECT_TRUE(t.Laufe(heizt, 20)) << "the controller heats towards the new set point";
     EXPECT_EQ(t.bild->AktuelleMeldung(), T841_D102_GeraetMussAusSein);
+    // Cancel gives back nothing it never took: the running pump stays on in
+    // every request frame.
+    h.clearFrames();
     t.bild->Button_Abbruch->click();
+    h.step(60);
+    int frames = 0;
+    for (const auto &f : h.frames()) {
+        sim::Request r;
+        ASSERT_TRUE(sim::decodeRequest(f.bytes.data(), f.bytes.size(), r));
+        EXPECT_EQ(r.outWord & 0x0010, 0x0010) << "pump on";
+        ++frames;
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_FALSE(diagnose_aktiv);
 }
 
 // ---- Cancel, end and destructor ----
