@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -141,6 +142,42 @@ TEST_F(DiagnoseRahmen, NoKeyOutsideItsStatesDoesNothingAndLongCaptionsAreSmaller
     EXPECT_TRUE(d->Button_Weiter->isHidden()) << "status 1: only Cancel";
     EXPECT_TRUE(d->Button_Nein->isHidden());
     EXPECT_FALSE(d->Button_Abbruch->isHidden());
+}
+
+// "Diagnose gestartet" goes on by itself after 4 s and the question "Start
+// with the unit filled?" replaces it, its Yes where Next was. A finger that
+// pressed Next just before lifts on nothing; a tap in the question's first
+// 0.5 s is not taken, one after it is.
+TEST(DiagnoseTasten, AQuestionReplacingAMessageTakesNoTapInItsFirstHalfSecond)
+{
+    DiagnoseFall f(LeeresGeraet());
+    for (eDFTexte text : {T839_D100_DiagnoseWurdeGestartet, T1135_MoechtenSieMitBefuelltemGeraetStarten})
+        f.t.Bei(text, DiagnoseTechniker::Keine);
+    f.t.Oeffne(1, &f.b.fenster);
+    ASSERT_TRUE(f.t.LaufeBisMeldung(T839_D100_DiagnoseWurdeGestartet, 2));
+    AnzeigeDiagnose *d = f.t.bild;
+    f.t.Laufe([] { return false; }, 3.9);
+    QTest::mousePress(d->Button_Weiter, Qt::LeftButton);
+    ASSERT_TRUE(d->Button_Weiter->isDown());
+    ASSERT_TRUE(f.t.LaufeBisMeldung(T1135_MoechtenSieMitBefuelltemGeraetStarten, 1));
+    const long long gezeigt = f.t.uhr.JetztMs();
+    EXPECT_FALSE(d->Button_Weiter->isDown());
+    QTest::mouseRelease(d->Button_Weiter, Qt::LeftButton);
+    QTest::mouseClick(d->Button_Weiter, Qt::LeftButton);
+    QTest::mouseClick(d->Button_Nein, Qt::LeftButton);
+    f.t.Laufe([&] { return f.t.uhr.JetztMs() - gezeigt >= 480; }, 1);
+    QTest::mouseClick(d->Button_Weiter, Qt::LeftButton);
+    EXPECT_EQ(d->DiagnoseStep, D_ABFRAGE_WO_STARTEN) << "no tap taken";
+    EXPECT_EQ(d->DiagnoseStatus, 2);
+
+    f.t.Laufe([&] { return f.t.uhr.JetztMs() - gezeigt >= 500; }, 1);
+    QTest::mouseClick(d->Button_Weiter, Qt::LeftButton);
+    EXPECT_EQ(d->DiagnoseStep, D_EINSPRUNG_VOM_START) << "yes: the filled unit";
+    const QStringList log = DateiZeilen(d->LogPfad());
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{Text(T1135_MoechtenSieMitBefuelltemGeraetStarten), sFkt_DfText(T112_DIALOG_JA, DF_ERSTE_ZEILE)}));
+    d->Button_Abbruch->click();
 }
 
 // ---- Start, log and pruning ----
