@@ -15,8 +15,11 @@ Bediener::Bediener(Antwort a) : antwort(a)
         auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
         if (!frage)
             return;
-        if (frage != offen_) {
-            offen_ = frage;
+        // Each box once, also when it is on top again after a box that
+        // opened over it.
+        offen_.removeAll(nullptr);
+        if (!offen_.contains(frage)) {
+            offen_.append(frage);
             gesehen.push_back(frage->LabelHauptText->text());
             if (waehrendOffen)
                 waehrendOffen();

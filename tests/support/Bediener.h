@@ -3,6 +3,7 @@
 // message box that opens is answered at once (right-hand key, left-hand key,
 // or closed without an answer; a box that takes no tap yet when it opens is
 // answered as soon as it does), and its main text is kept.
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,7 +23,7 @@ public:
 
 private:
     QTimer timer_;
-    QPointer<QObject> offen_; // the box seen last
+    QList<QPointer<QObject>> offen_; // the boxes seen that are still there
 };
 
 class ButtonSimple;
