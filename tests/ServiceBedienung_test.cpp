@@ -128,6 +128,7 @@ TEST(ServiceBedienung, FactoryResetRefusedUnderRemoteControlThenRestoresTheBacku
     const QImage fertig = Warte(e, 10000, BoxOffen);
     ASSERT_FALSE(fertig.isNull());
     fertig.save(Ordner() + QStringLiteral("/xvfb_werksreset_fertig.png"));
+    QThread::msleep(600); // it may have replaced the question at once: taps after 0.5 s
     ASSERT_TRUE(Klick(e, OK_TASTE));
 
     QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
