@@ -1,10 +1,11 @@
 #pragma once
 // The clock of the guided diagnosis: its 500 ms tick and its automatic Next
 // key are two timers made by one small interface, which also tells the time
-// (the keys' guard against a tap meant for the message before). In the unit they are Qt
-// timers of the GUI thread; a test installs a stepped clock of its own
-// (tests/support/DiagnoseTechniker.h) and advances it in lock-step with the
-// controller's 10 ms tick, one diagnosis tick per 50 controller ticks.
+// (the keys' guard against a tap meant for the message before). In the unit
+// they are Qt timers of the GUI thread; a test installs a stepped clock of
+// its own (tests/support/DiagnoseTechniker.h) and advances it in lock-step
+// with the controller's 10 ms tick, one diagnosis tick per 50 controller
+// ticks.
 //
 // GUI thread only (the stepped clock: the test's thread).
 

@@ -179,7 +179,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
             OnButton_weiter_clicked();
         } else {
             Frage(DavOzerVorhanden() ? T914_D412_DurchflussSensorDefektOder
-                                 : T913_D411_DurchFlussSensorHoherWertBauteilDefekt);
+                                     : T913_D411_DurchFlussSensorHoherWertBauteilDefekt);
         }
         break;
     }
