@@ -304,12 +304,12 @@ TEST_F(AblaufTest, MotorProtectionIsMaskedAfterSwitchingOnThenStopsThePump)
 TEST_F(AblaufTest, DiagnosisKeepsTheKeyButSkipsLevelAndPump)
 {
     h.start();
-    diagnose_aktiv = true;
+    bDiagnoseAusgaenge = true;
     Taste(TASTE_EIN, 0.1);
     h.run(3.0);
     EXPECT_TRUE(ses_ein_flag);
     EXPECT_FALSE(out_pumpe_flag);
-    diagnose_aktiv = false;
+    bDiagnoseAusgaenge = false;
     h.run(2.0); // the stop begun at the start, then the change-over
     EXPECT_TRUE(out_pumpe_flag);
 }

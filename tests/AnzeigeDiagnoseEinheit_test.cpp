@@ -26,6 +26,7 @@ TEST(DiagnoseEinheit, TestlaufStartsTheReferenceRunUpToTheSensorCheckUnderXvfb)
     ASSERT_TRUE(WarteBis(e, 15000, [&] {
         return ReferenzLog(e).contains(sFkt_DfText(T1135_MoechtenSieMitBefuelltemGeraetStarten, DF_GANZ));
     })) << qPrintable(e.EinheitLog());
+    QThread::msleep(600); // a question's keys take taps 0.5 s after it appeared
     const QImage frage = e.Bildschirm();
     frage.save(Ordner() + QStringLiteral("/diagnose_start.png"));
     ASSERT_TRUE(Klick(e, Inhalt(399 + 95, 310 + 25))); // No: an empty unit
@@ -39,6 +40,7 @@ TEST(DiagnoseEinheit, TestlaufStartsTheReferenceRunUpToTheSensorCheckUnderXvfb)
     ASSERT_TRUE(WarteBis(e, 5000, [&] {
         return ReferenzLog(e).contains(sFkt_DfText(T843_D104_KontrDesSchwimmerImAusgebautenZust, DF_GANZ));
     })) << qPrintable(ReferenzLog(e).join(QLatin1Char('|')));
+    QThread::msleep(600);
     ASSERT_TRUE(Klick(e, Inhalt(399 + 95, 310 + 25))); // skip the floats
     ASSERT_TRUE(WarteBis(e, 5000, [&] {
         return ReferenzLog(e).contains(sFkt_DfText(T852_D201_UeberpruefenSensorenImLeerzustand, DF_GANZ));

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -143,6 +144,42 @@ TEST_F(DiagnoseRahmen, NoKeyOutsideItsStatesDoesNothingAndLongCaptionsAreSmaller
     EXPECT_FALSE(d->Button_Abbruch->isHidden());
 }
 
+// "Diagnose gestartet" goes on by itself after 4 s and the question "Start
+// with the unit filled?" replaces it, its Yes where Next was. A finger that
+// pressed Next just before lifts on nothing; a tap in the question's first
+// 0.5 s is not taken, one after it is.
+TEST(DiagnoseTasten, AQuestionReplacingAMessageTakesNoTapInItsFirstHalfSecond)
+{
+    DiagnoseFall f(LeeresGeraet());
+    for (eDFTexte text : {T839_D100_DiagnoseWurdeGestartet, T1135_MoechtenSieMitBefuelltemGeraetStarten})
+        f.t.Bei(text, DiagnoseTechniker::Keine);
+    f.t.Oeffne(1, &f.b.fenster);
+    ASSERT_TRUE(f.t.LaufeBisMeldung(T839_D100_DiagnoseWurdeGestartet, 2));
+    AnzeigeDiagnose *d = f.t.bild;
+    f.t.Laufe([] { return false; }, 3.9);
+    QTest::mousePress(d->Button_Weiter, Qt::LeftButton);
+    ASSERT_TRUE(d->Button_Weiter->isDown());
+    ASSERT_TRUE(f.t.LaufeBisMeldung(T1135_MoechtenSieMitBefuelltemGeraetStarten, 1));
+    const long long gezeigt = f.t.uhr.JetztMs();
+    EXPECT_FALSE(d->Button_Weiter->isDown());
+    QTest::mouseRelease(d->Button_Weiter, Qt::LeftButton);
+    QTest::mouseClick(d->Button_Weiter, Qt::LeftButton);
+    QTest::mouseClick(d->Button_Nein, Qt::LeftButton);
+    f.t.Laufe([&] { return f.t.uhr.JetztMs() - gezeigt >= 480; }, 1);
+    QTest::mouseClick(d->Button_Weiter, Qt::LeftButton);
+    EXPECT_EQ(d->DiagnoseStep, D_ABFRAGE_WO_STARTEN) << "no tap taken";
+    EXPECT_EQ(d->DiagnoseStatus, 2);
+
+    f.t.Laufe([&] { return f.t.uhr.JetztMs() - gezeigt >= 500; }, 1);
+    QTest::mouseClick(d->Button_Weiter, Qt::LeftButton);
+    EXPECT_EQ(d->DiagnoseStep, D_EINSPRUNG_VOM_START) << "yes: the filled unit";
+    const QStringList log = DateiZeilen(d->LogPfad());
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{Text(T1135_MoechtenSieMitBefuelltemGeraetStarten), sFkt_DfText(T112_DIALOG_JA, DF_ERSTE_ZEILE)}));
+    d->Button_Abbruch->click();
+}
+
 // ---- Start, log and pruning ----
 
 TEST(DiagnoseStart, OldLogsArePrunedBeforeTheNewOneWhoseNameCarriesUnitAndTime)
@@ -205,9 +242,11 @@ TEST(DiagnoseStart, DiagnosisBeforeAReferenceRunIsRefusedFirstWithoutHeader)
     EXPECT_EQ(t.bild->DiagnoseStep, D_START);
     EXPECT_EQ(t.bild->DiagnoseStatus, 1);
     EXPECT_TRUE(t.bild->Button_Weiter->isHidden());
-    EXPECT_FALSE(diagnose_aktiv);
+    EXPECT_TRUE(diagnose_aktiv) << "the bar stays locked: Cancel is the only way out";
+    EXPECT_FALSE(bDiagnoseAusgaenge);
     const QString pfad = t.bild->LogPfad();
     t.bild->Button_Abbruch->click();
+    EXPECT_FALSE(diagnose_aktiv);
     EXPECT_EQ(DateiZeilen(pfad), (QStringList{Text(T851_D112_ZuerstReferenzlaufDurchfuehren), Text(T115_DIALOG_ABBRUCH)}));
     EXPECT_TRUE(ImLogbuch(ME_DIAGNOSE_ABBRUCH));
     EXPECT_FALSE(ImLogbuch(ME_DIAGNOSE_STARTED));
@@ -216,7 +255,7 @@ TEST(DiagnoseStart, DiagnosisBeforeAReferenceRunIsRefusedFirstWithoutHeader)
     EXPECT_TRUE(ses_ein_flag);
 }
 
-TEST(DiagnoseStart, WhileTheRefusalShowsTheHeatersFollowTheController)
+TEST(DiagnoseStart, WhileTheRefusalShowsTheControllerKeepsTheOutputsAlsoThroughCancel)
 {
     Bildschirm b;
     UnitHarness h;
@@ -228,11 +267,25 @@ TEST(DiagnoseStart, WhileTheRefusalShowsTheHeatersFollowTheController)
     DiagnoseTechniker t(h);
     t.Oeffne(1, &b.fenster);
     ASSERT_EQ(t.bild->AktuelleMeldung(), T841_D102_GeraetMussAusSein);
-    EXPECT_FALSE(diagnose_aktiv) << "a refused start takes nothing from the controller";
+    EXPECT_TRUE(diagnose_aktiv);
+    EXPECT_FALSE(bDiagnoseAusgaenge) << "a refused start takes nothing from the controller";
     k.Sollwert(90);
     EXPECT_TRUE(t.Laufe(heizt, 20)) << "the controller heats towards the new set point";
     EXPECT_EQ(t.bild->AktuelleMeldung(), T841_D102_GeraetMussAusSein);
+    // Cancel gives back nothing it never took: the running pump stays on in
+    // every request frame.
+    h.clearFrames();
     t.bild->Button_Abbruch->click();
+    h.step(60);
+    int frames = 0;
+    for (const auto &f : h.frames()) {
+        sim::Request r;
+        ASSERT_TRUE(sim::decodeRequest(f.bytes.data(), f.bytes.size(), r));
+        EXPECT_EQ(r.outWord & 0x0010, 0x0010) << "pump on";
+        ++frames;
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_FALSE(diagnose_aktiv);
 }
 
 // ---- Cancel, end and destructor ----

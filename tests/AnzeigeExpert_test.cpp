@@ -17,6 +17,7 @@
 #include "platform/DevicePath.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/Bediener.h"
 
 #include <QApplication>
 #include <QFile>
@@ -113,7 +114,7 @@ TEST_F(Expert, RefusedMenuShowsTheMessageAndStays)
     QTimer::singleShot(0, [&] {
         if (auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget())) {
             gezeigt = true;
-            QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
+            TippeTaste(frage->ButtonRight);
         }
     });
     e->MenueAusgewaehlt(10); // DavOzer without its input

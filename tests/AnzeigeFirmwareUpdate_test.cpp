@@ -101,7 +101,7 @@ public:
                 fragen.push_back(frage->LabelHauptText->text());
                 for (QWidget *w : QApplication::topLevelWidgets())
                     dialogUnterFrage |= qobject_cast<AnzeigeFirmwareUpdate *>(w) && w->isVisible();
-                QTest::mouseClick(ja_ ? frage->ButtonRight : frage->ButtonLeft, Qt::LeftButton);
+                TippeTaste(ja_ ? frage->ButtonRight : frage->ButtonLeft);
             } else if (auto *dialog = qobject_cast<AnzeigeFirmwareUpdate *>(oben)) {
                 ++dialogTakte;
                 imDialog_(dialog);

@@ -1,7 +1,9 @@
-// The question box: texts, hidden keys, the answer, and its two sizes.
+// The question box: texts, hidden keys, the answer, its two sizes, and the
+// keys of a box that replaces another.
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Regler/Sprachen.h"
+#include "support/Bediener.h"
 #include "support/HostRoot.h"
 #include "support/SprachDatei.h"
 
@@ -45,7 +47,7 @@ void beantworte(bool rechts, Gesehen *gesehen, std::function<void(AnzeigeFrage *
         gesehen->geometrie = frage->geometry();
         if (observe)
             observe(frage);
-        QTest::mouseClick(rechts ? frage->ButtonRight : frage->ButtonLeft, Qt::LeftButton);
+        TippeTaste(rechts ? frage->ButtonRight : frage->ButtonLeft);
     });
 }
 
@@ -136,6 +138,43 @@ TEST_F(Frage, TwoSizesCentredOnTheScreen)
         EXPECT_TRUE(gespeichert) << f.datei;
         EXPECT_EQ(g.haupt, QStringLiteral("Wert 75.5 °C von 75.5 °C speichern?"));
     }
+}
+
+// A box that opens right after another was answered has its keys where the
+// finger just was: a tap in its first 0.5 s is not taken, one after it is.
+// A box that opens later takes the first tap.
+TEST_F(Frage, ABoxReplacingAnotherTakesNoTapInItsFirstHalfSecond)
+{
+    Gesehen g;
+    beantworte(true, &g);
+    ASSERT_EQ(CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()), 1);
+
+    bool nachErstemTipp = false, nachHalberSekunde = true;
+    QElapsedTimer offen;
+    QTimer::singleShot(0, [&] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        ASSERT_NE(frage, nullptr);
+        offen.start();
+        QTest::mouseClick(frage->ButtonRight, Qt::LeftButton); // the finger taps again at once
+        nachErstemTipp = frage->isVisible();
+        QTest::qWait(520);
+        QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
+        nachHalberSekunde = frage->isVisible();
+    });
+    EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 1);
+    EXPECT_TRUE(nachErstemTipp) << "the first tap was not taken";
+    EXPECT_FALSE(nachHalberSekunde) << "the tap after " << offen.elapsed() << " ms was";
+
+    QTest::qWait(520);
+    bool spaeterOffen = true;
+    QTimer::singleShot(0, [&] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        ASSERT_NE(frage, nullptr);
+        QTest::mouseClick(frage->ButtonLeft, Qt::LeftButton);
+        spaeterOffen = frage->isVisible();
+    });
+    EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
+    EXPECT_FALSE(spaeterOffen) << "a box that replaces none takes the first tap";
 }
 
 TEST_F(Frage, RefusedOutsideTheGuiThread)

@@ -21,6 +21,7 @@
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
+#include "support/Bediener.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -338,7 +339,7 @@ TEST_F(NaviLeiste, MissingBoardOneIsReportedBoardTwoStillCheckedWithoutComparing
     QObject::connect(&beantworter, &QTimer::timeout, [&] {
         if (auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget())) {
             gezeigt << frage->LabelHauptText->text();
-            QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
+            TippeTaste(frage->ButtonRight);
         }
     });
     beantworter.start(5);

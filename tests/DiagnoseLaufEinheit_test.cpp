@@ -115,7 +115,9 @@ TEST(DiagnoseLaufEinheit, ReferenceRunToItsCompletionUnderXvfb)
                 }
             }
             beantwortet = log.size();
-            QThread::msleep(300); // the technician reads the message
+            // The technician reads the message; its keys take taps 0.5 s
+            // after it appeared.
+            QThread::msleep(600);
             // A message may follow at once (a line that goes on by itself):
             // the key belongs to the newest.
             if (Zeilen(e).size() == beantwortet)

@@ -68,6 +68,7 @@ TEST(DiagnoseLauf, ReferenceRunThenDiagnosisOfTheSameSoundUnit)
     // The film alarm above the maximum set point (100 degC), as on a unit
     // that may run at its maximum.
     put_parameter(ALARM_FILM, 0, 120, SPEICHERN, FALSE);
+    put_parameter(KONF_EA26, 0, 1, SPEICHERN, FALSE); // a DavOzer valve is fitted
     CheckStackCountDelay();
     const T_INTEGER32 gradient = para(AK_ABKUEHLBEGR_KUEHLEN);
     DiagnoseTechniker t(h);

@@ -1,8 +1,9 @@
 // Guided diagnosis, step 3 (level switches, filling, pump, top-up and water
 // change) against the simulator's plant in stepped time: the motor
-// protection, a leak during the top-up, the automatic level test's time
-// limit, the reference filling time stored once, and the level test by hand
-// with the technician filling what the message asks.
+// protection, the component blamed for too high a head, a leak during the
+// top-up, the automatic level test's time limit, the reference filling time
+// stored once, and the level test by hand with the technician filling what
+// the message asks.
 
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/PC/EaStack.h"
@@ -53,6 +54,35 @@ TEST(DiagnoseSchritt3, SoundPumpGoesOnToTheTopUp)
     EXPECT_GT(para(ISTWERT_DRUCK_VL), 9);
     EXPECT_LE(para(ISTWERT_DRUCK_VL), (para(PR_VL_CLOSE) * 7 + 5) / 10);
     f.t.bild->Button_Abbruch->click();
+}
+
+// A flow-line pressure above 70 % of the reference's head in the pump check
+// blames the DavOzer valve only where one is fitted (KONF_EA26 1, the
+// DavOzer menu's rule), else the return-line valve or the shut-off valve.
+TEST(DiagnoseSchritt3, PressureTooHighBlamesTheDavOzerValveOnlyWhereOneIsFitted)
+{
+    const struct {
+        int ea26, rls;
+        eDFTexte text;
+    } faelle[] = {
+        {1, 0, T891_D313_DavozerVentiulUmlaufGeschlossenZustandFest},
+        {0, 1, T892_D314_MagnetVentilRuecklaufSicherSitztFest},
+        {0, 0, T893_D315_DruckZuHochAbsperrHahn_SchmutzFaenger},
+        {2, 0, T893_D315_DruckZuHochAbsperrHahn_SchmutzFaenger},
+    };
+    for (const auto &c : faelle) {
+        SCOPED_TRACE(testing::Message() << c.ea26 << " / " << c.rls);
+        Fall f(Gefuellt(7.0));
+        put_parameter(KONF_EA26, 0, static_cast<T_INTEGER16>(c.ea26), SPEICHERN, FALSE);
+        put_parameter(EN_RLS, 0, static_cast<T_INTEGER16>(c.rls), SPEICHERN, FALSE);
+        put_parameter(PR_VL_CLOSE, 0, 1, SPEICHERN, FALSE); // 0.1 bar: any head is too high
+        f.t.OeffneBei(1, D_SCHRITT_3_2, &f.b.fenster);
+        ASSERT_TRUE(f.t.Laufe([&] { return f.t.bild->DiagnoseStatus == 1; }, 10));
+        EXPECT_EQ(f.t.bild->DiagnoseStep, D_CHECK_PUMPE_3);
+        EXPECT_EQ(f.t.bild->AktuelleMeldung(), c.text);
+        EXPECT_TRUE(Aus(0x0010)) << "the pump off";
+        f.t.bild->Button_Abbruch->click();
+    }
 }
 
 // A leak the filling valve outruns: every loss of level during the top-up

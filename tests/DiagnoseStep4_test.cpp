@@ -1,8 +1,9 @@
 // Guided diagnosis, step 4 (filled unit: sensors, pressures, flows, the
-// DavOzer valve): the flow check at its limits, the flow ratio of the
-// DavOzer valve (also without an open flow), the alignment of control and
-// return sensor and its skip, the level watch, and a DavOzer valve whose
-// bypass never opens, against the simulator's plant in stepped time.
+// DavOzer valve): the flow check at its limits, the valve test only where
+// the valve is fitted, the flow ratio of the DavOzer valve (also without an
+// open flow), the alignment of control and return sensor and its skip, the
+// level watch, and a DavOzer valve whose bypass never opens, against the
+// simulator's plant in stepped time.
 
 #include "Application/Anzeigen/AnzeigeDiagnose.h"
 #include "Application/PC/EaStack.h"
@@ -35,18 +36,20 @@ struct Fall : DiagnoseFall {
 TEST(DiagnoseSchritt4, FlowCheckAtItsLimits)
 {
     const struct {
-        int fls, pvls;
+        int fls, pvls, ea26;
         eDFTexte text; // T001: passes
     } faelle[] = {
-        {240, 20, T001_Leertext},
-        {239, 24, T961_D426_DurchflImKurzSchlGeringPumpeSchwach}, // pressure up to 120 %: weak pump
-        {239, 25, T912_D410_DurchFlussMediumseitigVerstopft},
-        {330, 20, T001_Leertext},
-        {331, 20, T914_D412_DurchflussSensorDefektOder}, // the unit has a DavOzer valve
+        {240, 20, 1, T001_Leertext},
+        {239, 24, 1, T961_D426_DurchflImKurzSchlGeringPumpeSchwach}, // pressure up to 120 %: weak pump
+        {239, 25, 1, T912_D410_DurchFlussMediumseitigVerstopft},
+        {330, 20, 1, T001_Leertext},
+        {331, 20, 1, T914_D412_DurchflussSensorDefektOder}, // the unit has a DavOzer valve
+        {331, 20, 0, T913_D411_DurchFlussSensorHoherWertBauteilDefekt},
     };
     for (const auto &c : faelle) {
-        SCOPED_TRACE(testing::Message() << c.fls << " / " << c.pvls);
+        SCOPED_TRACE(testing::Message() << c.fls << " / " << c.pvls << " / " << c.ea26);
         Fall f;
+        put_parameter(KONF_EA26, 0, static_cast<T_INTEGER16>(c.ea26), SPEICHERN, FALSE);
         put_parameter(FLOW_OPEN, 0, 300, SPEICHERN, FALSE);
         put_parameter(PR_VL_OPEN, 0, 20, SPEICHERN, FALSE);
         put_parameter(FLS, 0, static_cast<T_INTEGER16>(c.fls), SPEICHERN, FALSE);
@@ -55,7 +58,7 @@ TEST(DiagnoseSchritt4, FlowCheckAtItsLimits)
         f.t.Bei(T915_D413_SchliessenAbSperrHahnAmKurzschussSchlauch, DiagnoseTechniker::Keine);
         ASSERT_TRUE(f.t.LaufeBisMeldung(T915_D413_SchliessenAbSperrHahnAmKurzschussSchlauch, 5));
         for (eDFTexte t : {T961_D426_DurchflImKurzSchlGeringPumpeSchwach, T912_D410_DurchFlussMediumseitigVerstopft,
-                           T914_D412_DurchflussSensorDefektOder})
+                           T914_D412_DurchflussSensorDefektOder, T913_D411_DurchFlussSensorHoherWertBauteilDefekt})
             EXPECT_EQ(f.Gesehen(t), t == c.text ? 1 : 0) << t;
         f.d()->Button_Abbruch->click();
     }
@@ -150,11 +153,42 @@ TEST(DiagnoseSchritt4, LevelWatchFillsOrAsksForATopUp)
     }
 }
 
+// The valve test switches the DavOzer valve (extended output 0x04) for its
+// 10 s only on a unit with the valve's input, KONF_EA26 1 (the DavOzer
+// menu's rule); the configuration bit alone is set on every unit.
+TEST(DiagnoseSchritt4, DavOzerValveTestOnlyWithTheValvesInput)
+{
+    for (const int ea26 : {0, 1, 2}) {
+        SCOPED_TRACE(ea26);
+        Fall f;
+        put_parameter(KONF_EA26, 0, static_cast<T_INTEGER16>(ea26), SPEICHERN, FALSE);
+        put_parameter(FLS, 0, 600, SPEICHERN, FALSE);
+        f.t.OeffneBei(0, D_OEFFNE_ABSPERRHAHN_2, &f.b.fenster);
+        long geschaltet = 0; // 10 ms steps with the valve on
+        ASSERT_TRUE(f.t.Laufe(
+            [&] {
+                geschaltet += (u16_OutWord_Erw & 0x04) != 0;
+                return f.d()->DiagnoseStep == D_SCHRITT_5;
+            },
+            40));
+        const bool test = ea26 == 1;
+        EXPECT_EQ(geschaltet > 0, test);
+        if (test) {
+            EXPECT_GE(geschaltet, 1000) << "its 10 s and the two readings";
+        }
+        EXPECT_EQ(f.Gesehen(T923_D421_DerDruckBetraegtPvle), test ? 1 : 0);
+        EXPECT_EQ(f.Gesehen(T924_D422_DerDurchflussBetraegtFle), test ? 1 : 0);
+        EXPECT_EQ(u16_OutWord_Erw & 0x04, 0);
+        f.d()->Button_Abbruch->click();
+    }
+}
+
 // A DavOzer valve whose bypass never opens leaves the full flow: R 10 is
 // far above the reference's 1.
 TEST(DiagnoseSchritt4, DavOzerValveStuckClosedKeepsTheFullFlow)
 {
     Fall f;
+    put_parameter(KONF_EA26, 0, 1, SPEICHERN, FALSE);
     put_parameter(FLOW_ECO_ON_OFF, 0, 1, SPEICHERN, FALSE);
     f.h.sim().injectFault(sim::Fault::ValveStuckClosed, static_cast<int>(sim::Valve::DavOzer));
     f.h.sim().plant().parameters().circuitVolumeL = 1.0;

@@ -151,6 +151,8 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersAndThe
         const QString f = FrageFenster(e);
         return !f.isEmpty() && f != erste;
     })) << "asked again";
+    // Its keys take taps 0.5 s after it opened in place of the first box.
+    QThread::msleep(600);
     ASSERT_TRUE(Klick(e, OK_TASTE));
     // The end: the alarm log emptied by the test's last step.
     const bool leer = WarteBis(e, 90000, [&] { return Datei(alog) == AlogLeererInhalt(); });

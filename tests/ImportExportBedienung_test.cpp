@@ -62,9 +62,11 @@ bool Klick(const XvfbEinheit &e, QPoint p)
 // A message box is open: its background at its top left.
 bool BoxOffen(const QImage &i) { return Ist(i, QPoint(170, 100), BOX); }
 
-// Answers the open box with OK and waits until it is gone.
+// Answers the open box with OK and waits until it is gone. A box that
+// opened in place of another takes taps 0.5 s after it appeared.
 bool Bestaetige(const XvfbEinheit &e)
 {
+    QThread::msleep(600);
     return Klick(e, OK_TASTE) && !Warte(e, 10000, [](const QImage &i) { return !BoxOffen(i); }).isNull();
 }
 

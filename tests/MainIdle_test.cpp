@@ -124,7 +124,7 @@ TEST_F(MainIdleTest, DiagnosisSkipsThePumpOutputButNotTheStatusWords)
     h.start();
     Beobachten();
     h.step(1200);
-    diagnose_aktiv = true;
+    bDiagnoseAusgaenge = true;
     // The external on contact (0x1) stays closed, so the unit stays on.
     h.sim().forceInputs(0, 0xFFFF, 0x0025);
     const Aufrufe a = jetzt();

@@ -16,6 +16,7 @@
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
+#include "support/Bediener.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,7 +44,7 @@ QString Meldung(const std::function<void()> &f)
     QObject::connect(&t, &QTimer::timeout, [&] {
         if (auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget())) {
             text = frage->LabelHauptText->text();
-            QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
+            TippeTaste(frage->ButtonRight);
         }
     });
     t.start(0);

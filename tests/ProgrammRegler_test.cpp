@@ -1,22 +1,31 @@
 // The set-point program runner, stepped with the controller core against
 // the simulator: the sequence control ticks it once a second and its set
 // point becomes SOLLWERT_AKT. Ramps up and down, repeat, a 0-minute step,
-// switching off, a change of the temperature unit while a program runs,
-// DELETE_ALL, and loads from another thread while programs run.
+// switching off, a change of the temperature unit while a program runs and
+// with a recipe, the factory values or a parameter set, DELETE_ALL, and
+// loads from another thread while programs run.
 
+#include "Application/Anzeigen/AnzeigeInfo.h"
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/ProgrammRegler.h"
 #include "Application/Regler/SollwertAuswahl.h"
+#include "Application/Regler/USB_Parametersatz.h"
+#include "Application/Regler/WerkzeugRezepte.h"
+#include "support/Bildschirm.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/ProgrammDateien.h"
 #include "support/UnitHarness.h"
+#include "support/UsbStick.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -209,6 +218,60 @@ TEST_F(ProgrammLauf, ProgramWithoutStepsDoesNotStart)
     EXPECT_EQ(regler.HoleProgramm(0)->Modus, PROGRAMM_AUS);
     regler.StoppeProgramm(); // with nothing running: clears the flags only
     EXPECT_FALSE(regler.Running);
+}
+
+// The temperature unit can also change with values taken as they stand: a
+// recipe, the factory values (the backup set) or a parameter set saved in
+// another unit. The programs follow as after an ordinary change of
+// GRAD_C_F: one started afterwards runs in the new unit.
+TEST(ProgrammEinheit, ProgramsFollowAUnitTakenWithARecipeTheFactoryValuesOrAParameterSet)
+{
+    const QDateTime zeit(QDate(2027, 2, 1), QTime(9, 5));
+    // The step from 20 to 80 degC in degC, degF and tenths of degC.
+    const T_INTEGER32 start[] = {20, 68, 200}, ende[] = {80, 176, 800};
+    QString rezept;
+    const struct {
+        const char *weg;
+        T_INTEGER16 gesichert, vorher; // GRAD_C_F when saved, and when taken
+        std::function<void()> sichern, nehmen;
+    } faelle[] = {
+        {"recipe", 0, 1,
+         [&] {
+             // A set-point range that lies within the limits of both units
+             // (the recipe is checked against the limits the unit keeps).
+             for (const auto &[p, w] : {std::pair{SP_MIN, 10}, {SP_MAX, 90}, {SOLLWERT1, 40}, {SOLLWERT2, 40}})
+                 put_parameter(p, 0, T_INTEGER16(w), SPEICHERN, FALSE);
+             ASSERT_TRUE(bFkt_WerkzeugSpeichern(sFkt_WerkzeugOrdner(), rezept, QStringLiteral("Form"), false, zeit));
+         },
+         [&] { ASSERT_TRUE(bFkt_WerkzeugAnwenden(sFkt_WerkzeugOrdner() + rezept)); }},
+        {"factory values", 2, 0, [] { SchreibeZweitenParameterSatz(); }, [] { ASSERT_TRUE(bFkt_WerksReset()); }},
+        {"parameter set", 1, 0, [] { ASSERT_TRUE(SpeichereParametersatz2()); },
+         [] { ASSERT_EQ(LeseParametersatz2(), 0); }},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.weg);
+        Bildschirm b;
+        UsbStick stick{b.root};
+        ProgrammRegler regler;
+        Programme = &regler;
+        Schreibe(QStringLiteral("p"), {sProgramm(20, 80, 10)});
+        // Saved in one unit, then the unit changed the ordinary way.
+        ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, f.gesichert, SPEICHERN, false, false));
+        CheckStackCountDelay();
+        f.sichern();
+        ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, f.vorher, SPEICHERN, false, false));
+        CheckStackCountDelay();
+        regler.LadeProgramme();
+        ASSERT_EQ(regler.HoleProgramm(0)->Step[0].StartTemp, start[f.vorher]);
+
+        f.nehmen();
+        ASSERT_EQ(para(GRAD_C_F), f.gesichert);
+        ASSERT_TRUE(regler.StarteProgramm(0));
+        EXPECT_EQ(regler.Sollwert, start[f.gesichert]);
+        EXPECT_EQ(regler.HoleProgramm(0)->Step[0].EndTemp, ende[f.gesichert]);
+        regler.StoppeProgramm();
+        Programme = nullptr;
+    }
 }
 
 // Loads from another thread while the runner ticks and starts and stops:

@@ -2,7 +2,8 @@
 // uses them on the running unit: the factory reset from the info screen by
 // real clicks, refused under remote control and carried out without it
 // (the EEPROM then holds the backup set in every row, the log book the
-// event), and screenshots of the info screen for review.
+// event), the diagnosis refused on a unit that is on with the bar locked
+// until Cancel, and screenshots of the info screen for review.
 
 #include "Application/PC/EaStack.h"
 #include "Application/PC/LogBuch.h"
@@ -127,6 +128,7 @@ TEST(ServiceBedienung, FactoryResetRefusedUnderRemoteControlThenRestoresTheBacku
     const QImage fertig = Warte(e, 10000, BoxOffen);
     ASSERT_FALSE(fertig.isNull());
     fertig.save(Ordner() + QStringLiteral("/xvfb_werksreset_fertig.png"));
+    QThread::msleep(600); // it may have replaced the question at once: taps after 0.5 s
     ASSERT_TRUE(Klick(e, OK_TASTE));
 
     QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
@@ -149,6 +151,68 @@ TEST(ServiceBedienung, FactoryResetRefusedUnderRemoteControlThenRestoresTheBacku
     EXPECT_TRUE(logbuch.endsWith(QLatin1Char('#') + DeutscherText(MeldungListe[ME_RESET_WERKSEINST]) + QStringLiteral("\r\n")))
         << qPrintable(logbuch);
     EXPECT_EQ(logbuch.count(QStringLiteral("\r\n")), 1);
+    EXPECT_TRUE(e.LaeuftEinheit());
+}
+
+// The diagnosis started from the info screen while the unit is on is
+// refused, and until Cancel the bar's keys and the on/off key are locked: a
+// click on settings or on/off changes nothing. Cancel unlocks them and goes
+// back to the info screen; the run's log ends with the cancel line and the
+// log book has the entry.
+TEST(ServiceBedienung, RefusedDiagnosisLocksTheBarUntilCancelUnderXvfb)
+{
+    const QColor EIN(60, 165, 85), FREI(80, 150, 200), DUNKEL(40, 75, 100);
+    const QPoint HOME(20, 51), EINSTELLUNGEN(290, 51), EINAUS(706, 55), EINAUS_MITTE(741, 55);
+    const QPoint DIAGNOSE_TASTE = Inhalt(440 + 42, 80 + 42), ABBRUCH = Inhalt(15 + 95, 310 + 25);
+    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    ASSERT_TRUE(ZumInfoBild(e, [] {
+        put_parameter(EN_DIAGN, 0, 1, SPEICHERN_SOFORT, FALSE);
+        put_parameter(REF_OK, 0, 0, SPEICHERN_SOFORT, FALSE); // a reference run is done
+    }));
+    ASSERT_TRUE(Klick(e, EINAUS_MITTE));
+    ASSERT_FALSE(Warte(e, 20000, [&](const QImage &i) { return Ist(i, EINAUS, EIN); }).isNull()) << "unit on";
+    ASSERT_TRUE(WarteBis(e, 20000, [&] { return e.Simulator("status").contains("pump 100%"); }));
+
+    ASSERT_TRUE(Klick(e, DIAGNOSE_TASTE));
+    ASSERT_FALSE(Warte(e, 10000, BoxOffen).isNull());
+    ASSERT_TRUE(Klick(e, OK_TASTE)); // yes
+    const QString ordner = e.Root() + QStringLiteral("/home/root/logbuch/");
+    QString log;
+    const auto logDatei = [&] {
+        const QStringList l = QDir(ordner).entryList({QStringLiteral("DiagnoseLog*.txt")}, QDir::Files);
+        return l.size() == 1 ? Datei(e, QStringLiteral("/home/root/logbuch/") + l[0]) : QString();
+    };
+    ASSERT_TRUE(WarteBis(e, 10000, [&] { return !logDatei().isEmpty(); })) << qPrintable(e.EinheitLog().right(2000));
+    EXPECT_TRUE(logDatei().startsWith(DeutscherText(T841_D102_GeraetMussAusSein))) << qPrintable(logDatei());
+    QThread::msleep(500); // the bar's next refresh
+    const QImage abgewiesen = e.Bildschirm();
+    abgewiesen.save(Ordner() + QStringLiteral("/xvfb_diagnose_abgewiesen.png"));
+    EXPECT_FALSE(Ist(abgewiesen, HOME, FREI)) << "home locked";
+    EXPECT_FALSE(Ist(abgewiesen, EINAUS, EIN)) << "the on/off key shows it is locked";
+
+    // Neither the settings key nor the on/off key does anything now.
+    ASSERT_TRUE(Klick(e, EINSTELLUNGEN));
+    ASSERT_TRUE(Klick(e, EINAUS_MITTE));
+    QThread::msleep(1500);
+    EXPECT_TRUE(e.Simulator("status").contains("pump 100%")) << "still on";
+    EXPECT_EQ(e.Bildschirm().pixelColor(ABBRUCH), abgewiesen.pixelColor(ABBRUCH)) << "still the diagnosis";
+    EXPECT_EQ(logDatei(), DeutscherText(T841_D102_GeraetMussAusSein) + QStringLiteral("\r\n"));
+
+    ASSERT_TRUE(Klick(e, ABBRUCH));
+    const QImage info = Warte(e, 10000, [&](const QImage &i) {
+        return Ist(i, RESET_FLAECHE, BLAU) && Ist(i, HOME, FREI) && Ist(i, EINAUS, EIN);
+    });
+    ASSERT_FALSE(info.isNull()) << "the info screen with the bar unlocked";
+    info.save(Ordner() + QStringLiteral("/xvfb_diagnose_abgebrochen.png"));
+    EXPECT_TRUE(Ist(info, QPoint(110, 51), DUNKEL)) << "the service key marks the screen shown";
+    const QStringList zeilen = logDatei().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(zeilen.isEmpty());
+    EXPECT_EQ(zeilen.last(), DeutscherText(T115_DIALOG_ABBRUCH));
+    const QString logbuch = Datei(e, QStringLiteral("/home/root/logbuch/LogFile.log"));
+    EXPECT_TRUE(logbuch.endsWith(QLatin1Char('#') + DeutscherText(MeldungListe[ME_DIAGNOSE_ABBRUCH])
+                                 + QStringLiteral("\r\n")))
+        << qPrintable(logbuch);
+    EXPECT_TRUE(e.Simulator("status").contains("pump 100%")) << "the unit ran on throughout";
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 

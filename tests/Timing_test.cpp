@@ -170,7 +170,7 @@ TEST_F(TimingTest, GuidedDiagnosisKeepsItsOutputsExceptCoolingInItsCoolDown)
     ses_ein_flag = true;
     cz_max_h = 0;
     yz_max_h = 0;
-    diagnose_aktiv = true;
+    bDiagnoseAusgaenge = true;
     u16_OutWord = 0x00C3;
     h.tick();
     EXPECT_EQ(u16_OutWord & 0x00C3, 0x00C3);

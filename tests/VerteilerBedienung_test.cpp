@@ -249,6 +249,7 @@ TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
         Warte(e, 10000, [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX) && Ist(i, QPoint(260, 340), BOX); });
     ASSERT_FALSE(gesetzt.isNull()) << "limits set";
     Foto(gesetzt, "wv_e2e_speichern_gesetzt");
+    QThread::msleep(600); // it replaced the question: its key takes taps after 0.5 s
     ASSERT_TRUE(Klick(e, OK_TASTE));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, BOX_PUNKT, BOX); }).isNull());
     std::map<std::pair<int, int>, int> geschrieben;

@@ -334,7 +334,7 @@ TEST_F(ZonenTest, OutputParametersInPercentAndAnalogUnits)
         EXPECT_EQ(get_parameter(Y_AKT_HEIZEN, 0, LESE_RAM), f.heizen) << f.x << " " << f.liveZero;
         EXPECT_EQ(get_parameter(Y_AKT_KUEHLEN, 0, LESE_RAM), f.kuehlen) << f.x << " " << f.liveZero;
     }
-    diagnose_aktiv = true;
+    bDiagnoseAusgaenge = true;
     setze(Y_AKT_KUEHLEN, 555);
     schritt(1000, 1100);
     EXPECT_EQ(get_parameter(Y_AKT_KUEHLEN, 0, LESE_RAM), 555) << "the diagnosis owns the cooling output";

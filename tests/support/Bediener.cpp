@@ -5,6 +5,7 @@
 #include "Application/Tools/ButtonSimple.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QtTest/QTest>
 
@@ -14,9 +15,18 @@ Bediener::Bediener(Antwort a) : antwort(a)
         auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
         if (!frage)
             return;
-        gesehen.push_back(frage->LabelHauptText->text());
-        if (waehrendOffen)
-            waehrendOffen();
+        // Each box once, also when it is on top again after a box that
+        // opened over it.
+        offen_.removeAll(nullptr);
+        if (!offen_.contains(frage)) {
+            offen_.append(frage);
+            gesehen.push_back(frage->LabelHauptText->text());
+            if (waehrendOffen)
+                waehrendOffen();
+        }
+        // A box that replaced another takes no tap at first.
+        if (antwort != Schliessen && frage->ButtonRight->AntippenGesperrt())
+            return;
         if (antwort == Rechts)
             QTest::mouseClick(frage->ButtonRight, Qt::LeftButton);
         else if (antwort == Links)
@@ -25,6 +35,15 @@ Bediener::Bediener(Antwort a) : antwort(a)
             frage->reject();
     });
     timer_.start(1);
+}
+
+void TippeTaste(ButtonSimple *taste)
+{
+    QElapsedTimer warten;
+    warten.start();
+    while (taste->AntippenGesperrt() && warten.elapsed() < 2000)
+        QTest::qWait(10);
+    QTest::mouseClick(taste, Qt::LeftButton);
 }
 
 QString TextVon(int id)

@@ -38,7 +38,7 @@ public:
     // Advances the clock by MS, firing every timer that falls due on the
     // way, in the order of their due times.
     void Vorruecken(int ms);
-    long long JetztMs() const { return jetztMs_; }
+    long long JetztMs() const override { return jetztMs_; }
 
 private:
     class Zeitgeber;

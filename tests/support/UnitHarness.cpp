@@ -76,6 +76,7 @@ UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParam
     vDavozerChillerZuruecksetzen();
     vSetzeSchaltuhrZeitquelle(nullptr);
     diagnose_aktiv = false;
+    bDiagnoseAusgaenge = false;
     bDiagnose_AK_Abkuehlen = false;
     SPI_Status.u8_Machine2 = 0;
     SPI_Status.u8_Common = 0;

@@ -26,11 +26,19 @@
 #include <QLabel>
 
 std::atomic<bool> diagnose_aktiv{false};
+std::atomic<bool> bDiagnoseAusgaenge{false};
 std::atomic<bool> bDiagnose_AK_Abkuehlen{false};
 
 namespace {
 
 constexpr int TAKT_MS = 500;
+// A key shown with a new message takes no tap for this long.
+constexpr int ANTIPP_SPERRE_MS = 500;
+
+// The screen that set diagnose_aktiv last: the factory deletes a replaced
+// screen only on the next pass of the event loop, and its destructor must
+// not unlock the bar under a newer one.
+const AnzeigeDiagnose *sperrInhaber = nullptr;
 
 // Text window: wide, or narrow beside the rows of values.
 const QRect TEXT_BREIT(20, 50, 760, 260);
@@ -97,12 +105,15 @@ AnzeigeDiagnose::AnzeigeDiagnose(QWidget *parent) : QDialog(parent)
     WeiterTimer = uhr.NeuerZeitgeber(true, [this] { OnButton_weiter_clicked(); });
     timerDiagnose->Starte(TAKT_MS);
 
-    // The outputs become this screen's only when StarteDiagnose accepts the
-    // start: a refused run leaves heating and cooling to the controller.
+    // The bar is locked from here on, a refusal included; the outputs become
+    // this screen's only when StarteDiagnose accepts the start, so a refused
+    // run leaves heating and cooling to the controller.
     DiagnoseGestartet = false;
     heat_up_ok = false;
     OutFuellen_Auto = false;
     OutFuellenDiagnoseStep = false;
+    diagnose_aktiv = true;
+    sperrInhaber = this;
 }
 
 AnzeigeDiagnose::~AnzeigeDiagnose()
@@ -116,7 +127,8 @@ AnzeigeDiagnose::~AnzeigeDiagnose()
     }
     bDiagnose_AK_Abkuehlen = false;
     if (besitztAusgaenge_)
-        diagnose_aktiv = false;
+        bDiagnoseAusgaenge = false;
+    GibSperreFrei();
     if (DiagnoseLog && DiagnoseLog->isOpen()) {
         DiagnoseLog->close();
         SyncFlash();
@@ -155,7 +167,7 @@ void AnzeigeDiagnose::StarteDiagnose()
         SetzeMeldung(T841_D102_GeraetMussAusSein, 1, T115_DIALOG_ABBRUCH, 0, T001_Leertext, QString());
     } else {
         besitztAusgaenge_ = true;
-        diagnose_aktiv = true;
+        bDiagnoseAusgaenge = true;
         OnButton_weiter_clicked();
     }
     DiagnoseStep = D_START;
@@ -186,6 +198,13 @@ void AnzeigeDiagnose::SetzeMeldung(eDFTexte pMeldung, int Status, eDFTexte pButt
         Button_Nein->setText(qTempString);
         Button_Nein->show();
     }
+    // Next and No lie where the last message's keys were: a tap meant for
+    // that message (a late one, just as it went on by itself) must not
+    // answer this one unseen.
+    auto uhr = [] { return static_cast<qint64>(DiagnoseUhrAktiv().JetztMs()); };
+    for (ButtonSimple *taste : {Button_Weiter, Button_Nein})
+        if (!taste->isHidden())
+            taste->SperreAntippen(ANTIPP_SPERRE_MS, uhr);
     if (DelayTime > 0)
         WeiterTimer->Starte(DelayTime * 1000);
     else
@@ -356,7 +375,10 @@ void AnzeigeDiagnose::Beenden(bool abbruch)
     // Nothing of this run may tick between here and the screen's deletion.
     timerDiagnose->Stoppe();
     WeiterTimer->Stoppe();
-    AusgaengeZurueck();
+    // A refused start took nothing: the pump and valves of a unit that is
+    // on stay the controller's, without a gap.
+    if (besitztAusgaenge_)
+        AusgaengeZurueck();
     if (abbruch) {
         qTempString = sFkt_DfText(T115_DIALOG_ABBRUCH, DF_GANZ);
         LogZeile(qTempString);
@@ -366,14 +388,23 @@ void AnzeigeDiagnose::Beenden(bool abbruch)
         DiagnoseGestartet = false;
     }
     if (besitztAusgaenge_) {
-        diagnose_aktiv = false;
+        bDiagnoseAusgaenge = false;
         besitztAusgaenge_ = false;
     }
+    GibSperreFrei();
     if (abbruch)
         SetzeLogbuchEintragAusListe(ME_DIAGNOSE_ABBRUCH);
     AktMenu = GetLastMenu();
     if (MenuWorker)
         MenuWorker->CreateWindowNewMenu(AktMenu->MenuAnzeigeTyp, this, 0);
+}
+
+void AnzeigeDiagnose::GibSperreFrei()
+{
+    if (sperrInhaber != this)
+        return;
+    sperrInhaber = nullptr;
+    diagnose_aktiv = false;
 }
 
 void AnzeigeDiagnose::LogZeile(const QString &zeile)

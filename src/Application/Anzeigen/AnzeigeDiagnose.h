@@ -42,14 +42,18 @@
 // supervision, a spent heating budget, the leak check, the film limit, the
 // skipped heating to the maximum) leaves the heating off.
 //
-// Outputs: while the run owns them (diagnose_aktiv of Drproto.h, defined
-// here; from the accepted start to Cancel, the end or the destructor) the
-// controller leaves heating, cooling, pump and valves to this screen; every
-// bit change goes through
-// vAendereAusgangsWort (the one output-word lock). Cancel, the end and a
-// destructor without either switch filling valve, system closure, pump and
-// DavOzer valve off, put the pump and cooling analog outputs to their live
-// zero and give the units switched at D_EINHEITEN_UMSTELLEN back.
+// The navigation bar is locked (diagnose_aktiv of Drproto.h, defined here)
+// from the construction to Cancel, the end or the destructor, also while a
+// refusal shows: Cancel is the only way out.
+//
+// Outputs: while the run owns them (bDiagnoseAusgaenge of Drproto.h; from
+// the accepted start to Cancel, the end or the destructor) the controller
+// leaves heating, cooling, pump and valves to this screen; every bit change
+// goes through vAendereAusgangsWort (the one output-word lock). Cancel, the
+// end and a destructor without either switch filling valve, system closure,
+// pump and DavOzer valve off, put the pump and cooling analog outputs to
+// their live zero and give the units switched at D_EINHEITEN_UMSTELLEN
+// back; after a refused start there is nothing to give back.
 //
 // Log file "logbuch/DiagnoseLog<unit %06d>_<yyyyMMdd_hhmmss>.txt" (mode 0)
 // or "ReferenzLog..." (mode 1) in the application directory, UTF-8, each
@@ -276,9 +280,9 @@ public:
     // Prunes the old logs, opens the new one and decides whether the run
     // may start: mode 0 without a completed reference run (REF_OK 1) is
     // refused with T851, a unit that is on with T841 (both halted until
-    // Cancel, the outputs stay the controller's); otherwise the run owns
-    // the outputs from here and starts at D_START on the next tick. Called
-    // once by the screen factory after it has set diagn_mode.
+    // Cancel, the bar locked, the outputs the controller's); otherwise the
+    // run owns the outputs from here and starts at D_START on the next
+    // tick. Called once by the screen factory after it has set diagn_mode.
     void StarteDiagnose();
 
     // Shows PMELDUNG with ZUSATZTEXT inserted (every "#" of the text is
@@ -464,9 +468,11 @@ private:
     // Cancel (ABBRUCH) or the normal end: gives the outputs and units back
     // and returns to the menu the run was started from.
     void Beenden(bool abbruch);
+    // Clears diagnose_aktiv when this screen set it last.
+    void GibSperreFrei();
 
     eDFTexte aktuelleMeldung_ = T001_Leertext;
     int meldungen_ = 0;
-    bool besitztAusgaenge_ = false; // this screen set diagnose_aktiv
+    bool besitztAusgaenge_ = false; // this screen set bDiagnoseAusgaenge
     bool beendet_ = false;          // Cancel or the end has run
 };

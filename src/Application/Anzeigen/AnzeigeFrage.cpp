@@ -10,12 +10,32 @@
 #include <QApplication>
 #include "global.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLabel>
 #include <QThread>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+// A box that opens where another was a moment ago (or on top of one) has
+// its keys where the operator's finger just was: they take no tap for this
+// long, so that a second or late tap meant for the box before answers
+// nothing unseen.
+constexpr int ANTIPP_SPERRE_MS = 500;
+// Since the last box was answered (monotonic; invalid before the first).
+QElapsedTimer letzteAntwort;
+
+bool ErsetztEineBox()
+{
+    if (letzteAntwort.isValid() && letzteAntwort.elapsed() < ANTIPP_SPERRE_MS)
+        return true;
+    const QWidgetList fenster = QApplication::topLevelWidgets();
+    return std::any_of(fenster.begin(), fenster.end(),
+                       [](QWidget *w) { return qobject_cast<AnzeigeFrage *>(w) && w->isVisible(); });
+}
 
 QString text(eDFTexte id, int modus)
 {
@@ -94,9 +114,15 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
     knopf(frage->ButtonLeft, LeftText);
     knopf(frage->ButtonRight, RightText);
 
+    if (ErsetztEineBox()) {
+        frage->ButtonLeft->SperreAntippen(ANTIPP_SPERRE_MS);
+        frage->ButtonRight->SperreAntippen(ANTIPP_SPERRE_MS);
+    }
+
     // What the operator was shown and answered stays traceable in the log.
     LogS(QStringLiteral("Meldung %1").arg(int(MainText)));
     frage->exec();
+    letzteAntwort.start();
     LogS(QStringLiteral("Meldung %1 beantwortet: %2").arg(int(MainText)).arg(frage->iReturnValue == 1 ? 1 : 0));
     return frage->iReturnValue == 1 ? 1 : 0;
 }

@@ -33,7 +33,9 @@ public slots:
 // T001_Leertext is hidden; MainText T001_Leertext shows an empty main text.
 // A non-empty Zusatztext replaces every "#" of the main text, or is appended
 // when it has none. Returns 1 when the right-hand button closed the box,
-// else 0. Called from any other thread it shows nothing, logs and returns 0.
+// else 0. A box that opens less than 0.5 s after another was answered, or
+// on top of an open one, takes no tap on its keys in its first 0.5 s.
+// Called from any other thread it shows nothing, logs and returns 0.
 int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
                 const QString &Zusatztext);
 

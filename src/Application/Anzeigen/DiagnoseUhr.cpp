@@ -1,5 +1,6 @@
 #include "Application/Anzeigen/DiagnoseUhr.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -21,10 +22,15 @@ private:
 
 class QtUhr : public DiagnoseUhr {
 public:
+    QtUhr() { seit_.start(); }
     std::unique_ptr<DiagnoseZeitgeber> NeuerZeitgeber(bool einmal, std::function<void()> ablauf) override
     {
         return std::make_unique<QtZeitgeber>(einmal, std::move(ablauf));
     }
+    long long JetztMs() const override { return seit_.elapsed(); }
+
+private:
+    QElapsedTimer seit_;
 };
 
 QtUhr qtUhr;

@@ -355,7 +355,7 @@ void steuerungTQB(T_UNSIGNED16 key)
     if (konf(KONF_TEMPERIERGERAET)) {
         Motorschutz_Ausblenden();
         fuehler_auswahl();
-        if (!diagnose_aktiv) {
+        if (!bDiagnoseAusgaenge) {
             bool programm = false;
             ProgrammTakt(programm);
             sollwert_auswahl(programm);
@@ -387,7 +387,7 @@ void steuerungTQB(T_UNSIGNED16 key)
     PhaseDrehrichtungCheck();
     allgemeines();
 
-    if (!diagnose_aktiv) {
+    if (!bDiagnoseAusgaenge) {
         AlarmeBearbeiten();
         WV_AlarmHandling();
     }

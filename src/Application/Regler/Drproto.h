@@ -42,11 +42,16 @@ extern std::atomic<bool> status_lock_stb;
 extern std::atomic<T_UNSIGNED16> u16SonderBefehl[1];
 extern std::atomic<T_UNSIGNED16> u16SonderBefehlWV[2];
 
-// The guided diagnosis owns the outputs: the tick leaves heating and
+// The guided diagnosis screen is open (from its construction to Cancel, the
+// end or its destruction, a refused start included): the navigation bar
+// locks its keys and the on/off key, so Cancel is the only way out.
+extern std::atomic<bool> diagnose_aktiv;
+// The guided diagnosis owns the outputs (from the accepted start on; a
+// refused start leaves them to the controller): the tick leaves heating and
 // cooling alone, the sequence control, the process alarms and the pump
 // converter output rest. Set and cleared by the diagnosis screen
-// (AnzeigeDiagnose), which defines both flags.
-extern std::atomic<bool> diagnose_aktiv;
+// (AnzeigeDiagnose), which defines the three flags.
+extern std::atomic<bool> bDiagnoseAusgaenge;
 // The diagnosis's cool-down: the controller runs with set point 0 and
 // cooling only.
 extern std::atomic<bool> bDiagnose_AK_Abkuehlen;

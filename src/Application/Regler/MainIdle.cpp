@@ -90,7 +90,7 @@ void RegelungUndStatus(T_UNSIGNED8 g)
 {
     if (g == 1)
         zone_runTQB(0);
-    else if (g == 3 && !diagnose_aktiv)
+    else if (g == 3 && !bDiagnoseAusgaenge)
         FrequenzumrichterOutput();
     bDpUpdateFlag = true;
     update_status(0);

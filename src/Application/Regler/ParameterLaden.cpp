@@ -10,6 +10,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/ProgrammRegler.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/Log.h"
@@ -257,9 +258,15 @@ void vFkt_WatchdogNachtriggern()
 
 void vFkt_EinheitenMerken()
 {
-    anz_para_grad_c_f_alt = ram0(GRAD_C_F);
+    const T_INTEGER16 grad = ram0(GRAD_C_F);
+    const bool gradNeu = anz_para_grad_c_f_alt.exchange(grad) != grad;
     anz_para_bar_psi_alt = ram0(DRUCK_EINHEITEN);
     anz_para_lmin_m3h_galmin_alt = ram0(DURCHFLUSS_EINHEITEN);
+    // The values came in another temperature unit as they stand (a recipe,
+    // a parameter set, the factory values): the programs, held in the unit
+    // they were loaded in, follow as after an ordinary unit change.
+    if (gradNeu && Programme)
+        Programme->LadeProgramme();
 }
 
 T_BOOL IstVerteilerInitialisiert() { return ext_earom_read(0) == VERTEILER_MARKE ? TRUE : FALSE; }

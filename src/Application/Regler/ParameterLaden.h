@@ -84,7 +84,10 @@ void init_earom(T_INTEGER16 init_wert);
 // do nothing).
 T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert);
 
-// Remembers the units in force (anz_para_..._alt := RAM values).
+// Remembers the units in force (anz_para_..._alt := RAM values), after the
+// RAM image was loaded or stored as a whole. A temperature unit other than
+// the one remembered reloads the set-point programs (Programme), so that
+// they are in the unit in force, as after a change of GRAD_C_F.
 void vFkt_EinheitenMerken();
 
 // One watchdog kick from a long loop, when the timing window exists.

@@ -19,7 +19,9 @@
 //   - GUI thread: start, repeat, stop from the program rows; loads after
 //     the screen changed the folder;
 //   - start-up thread, or whichever thread writes GRAD_C_F or DELETE_ALL
-//     (a protocol, the companion): LadeProgramme, StoppeProgramm.
+//     (a protocol, the companion) or loads or stores the parameters as a
+//     whole in another temperature unit (a recipe, a parameter set, the
+//     factory values; vFkt_EinheitenMerken): LadeProgramme, StoppeProgramm.
 // Program objects live in std::shared_ptr: a load makes new ones, and a
 // tick or a screen row that still holds a replaced one keeps it valid until
 // it lets go. The lists and the table are guarded by one mutex; the screen

@@ -210,7 +210,7 @@ void timing(TimingWindow *AktWindow)
     ProtokollZeiten();
     Blinken();
     heizen_kuehlen_berechnen();
-    if (!diagnose_aktiv)
+    if (!bDiagnoseAusgaenge)
         vControlOutHeizenKuehlen();
     else if (bDiagnose_AK_Abkuehlen)
         vSetzeAusgang(u16_OutWord, 0x0001, out_k);

@@ -427,7 +427,7 @@ void zone_runTQB(T_INTEGER16 zone)
     put_parameter(Y_AKT, 0, div_65536(y * 1600, true), NUR_RAM, FALSE);
     put_parameter(Y_AKT_HEIZEN, 0, AnalogAusgang(std::clamp<T_INTEGER32>(heizen, 0, 4096),
                                                  para(KONF_OUT_ANALOG_HEAT_LIVE_ZERO) == 1), NUR_RAM, FALSE);
-    if (!diagnose_aktiv)
+    if (!bDiagnoseAusgaenge)
         put_parameter(Y_AKT_KUEHLEN, 0, AnalogAusgang(std::clamp<T_INTEGER32>(kuehlung, 0, 4096),
                                                       para(KONF_OUT_ANALOG_COOL_LIVE_ZERO) == 1), NUR_RAM, FALSE);
 

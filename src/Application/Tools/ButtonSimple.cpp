@@ -3,13 +3,72 @@
 #include "Application/Tools/ClickButton.h"
 #include "global.h"
 
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+
+namespace {
+
+qint64 MonotonMs()
+{
+    static const QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return start.elapsed();
+}
+
+} // namespace
 
 ButtonSimple::ButtonSimple(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)
 {
     setGeometry(x, y, width, height);
     setStyleSheet(QStringLiteral("border: none;"));
+}
+
+void ButtonSimple::SperreAntippen(int ms, std::function<qint64()> uhr)
+{
+    uhr_ = uhr ? std::move(uhr) : std::function<qint64()>(MonotonMs);
+    freiAbMs_ = uhr_() + ms;
+    if (isDown()) {
+        druckVerworfen_ = true;
+        setDown(false);
+    }
+}
+
+bool ButtonSimple::AntippenGesperrt() const { return uhr_ && uhr_() < freiAbMs_; }
+
+void ButtonSimple::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && AntippenGesperrt()) {
+        druckVerworfen_ = true;
+        event->accept(); // nothing beneath takes it either
+        return;
+    }
+    druckVerworfen_ = false;
+    QPushButton::mousePressEvent(event);
+}
+
+void ButtonSimple::mouseMoveEvent(QMouseEvent *event)
+{
+    // A dropped press must not press the key again by moving over it.
+    if (druckVerworfen_) {
+        event->accept();
+        return;
+    }
+    QPushButton::mouseMoveEvent(event);
+}
+
+void ButtonSimple::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && druckVerworfen_) {
+        // Not down: the base ends its record of the press without a click.
+        druckVerworfen_ = false;
+        setDown(false);
+    }
+    QPushButton::mouseReleaseEvent(event);
 }
 
 void ButtonSimple::paintEvent(QPaintEvent *)

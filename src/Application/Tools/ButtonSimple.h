@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPushButton>
 
+#include <functional>
+
 // Painted key: filled rounded rectangle with selectable square corners and
 // a centred text.
 class ButtonSimple : public QPushButton {
@@ -16,6 +18,24 @@ public:
     QColor ButtonFarbe = QColor(80, 150, 200); // fill colour
     T_UNSIGNED8 StatusEcke = 15;             // rounded corners: 1 TL, 2 TR, 4 BL, 8 BR
 
+    // A key that has just appeared under the operator's finger in place of
+    // another (a message replaced by a question) takes no tap for MS
+    // milliseconds on the clock UHR (monotonic, ms; empty: the process's
+    // monotonic clock): a press in that time is ignored, and a press begun
+    // before this call is dropped, so that lifting the finger from the old
+    // key presses nothing. Programmatic click() is not affected. GUI thread.
+    void SperreAntippen(int ms, std::function<qint64()> uhr = {});
+    // True while taps are refused.
+    bool AntippenGesperrt() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<qint64()> uhr_;
+    qint64 freiAbMs_ = 0;
+    bool druckVerworfen_ = false; // the press under way is not to click
 };

@@ -227,7 +227,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_3()
             Pumpe(false);
             Halt(text);
         };
-        const bool davozer = konf(KONF_DAVOZER);
+        const bool davozer = DavOzerVorhanden();
         if (!Eingang(MOTORSCHUTZ_OK)) {
             halt(T890_D312_MotorschutzFUIstDefekt);
         } else if (an(EN_PRESSURE_VL)) {

@@ -178,8 +178,8 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
         } else if (fls <= (offen * 11 + 5) / 10) {
             OnButton_weiter_clicked();
         } else {
-            Frage(konf(KONF_DAVOZER) ? T914_D412_DurchflussSensorDefektOder
-                                 : T913_D411_DurchFlussSensorHoherWertBauteilDefekt);
+            Frage(DavOzerVorhanden() ? T914_D412_DurchflussSensorDefektOder
+                                     : T913_D411_DurchFlussSensorHoherWertBauteilDefekt);
         }
         break;
     }
@@ -259,7 +259,7 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_4()
 
     // ---- DavOzer valve ----
     case D_PREFE_DAVOZER_VENTIL:
-        if (an(EN_FLOW) && konf(KONF_DAVOZER)) {
+        if (an(EN_FLOW) && DavOzerVorhanden()) {
             Pumpe(true);
             TimerCounterDiagnose = HAHN_TICKS;
             DavOzer(true);
