@@ -1,13 +1,14 @@
 // Every text the screens show fits its widget, in German and in English:
 // the screen of every menu (each page of the lists), the choice tiles of
-// every choice parameter in both choice dialogs, the text keyboard and the
-// navigation bar, with the unit and both distributors configured so that
-// every item is listed. Painted keys and tiles choose a smaller size of the
-// house font where a text would not fit (down to 10 px) and note what does
-// not fit even then; Qt's own labels and keys are measured here with their
-// own font. A screen that lands later is walked as soon as its menu is in
-// the menu tables. Screenshots of every screen in both languages go to
-// <build>/screenshots/texte/.
+// every choice parameter in both choice dialogs, the text keyboard in each
+// of its layers at the sizes the screens give it and the navigation bar,
+// with the unit and both distributors configured so that every item is
+// listed. Painted keys and tiles choose a smaller size of the house font
+// where a text would not fit (down to 10 px) and note what does not fit
+// even then; Qt's own labels and keys are measured here with their own
+// font, keys inside their style's padding. A screen that lands later is
+// walked as soon as its menu is in the menu tables. Screenshots of every
+// screen in both languages go to <build>/screenshots/texte/.
 
 #include "Application/Anzeigen/AnzeigeKachelEingabe.h"
 #include "Application/Anzeigen/AnzeigeKachelEingabe2.h"
@@ -32,6 +33,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -76,7 +79,12 @@ QStringList ZuLang(QWidget *w)
             continue;
         const QString text = QString(b->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         const QRect r = QFontMetrics(b->font()).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, text);
-        if (r.width() + 8 > b->width() || r.height() > b->height())
+        // Inside the key's own padding and frame as its style draws it.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const QRect inhalt = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        if (r.width() + 8 > b->width() || r.height() > b->height() || r.width() > inhalt.width()
+            || r.height() > inhalt.height())
             zuLang << QStringLiteral("key %1x%2: %3").arg(b->width()).arg(b->height()).arg(text);
     }
     return zuLang;
@@ -170,11 +178,18 @@ TEST_P(TextePassen, EveryChoiceTextInBothChoiceDialogs)
 
 TEST_P(TextePassen, KeyboardAndNavigationBar)
 {
-    Keyboard k;
-    k.show();
-    Pruefe(&k, QStringLiteral("tastatur"));
-    k.char_2->click();
-    Pruefe(&k, QStringLiteral("tastatur_sonderzeichen"));
+    // Every layer at the default size and at the sizes the screens give it.
+    for (const QSize groesse : {QSize(700, 360), QSize(760, 340), QSize(760, 360)}) {
+        Keyboard k;
+        k.resize(groesse);
+        k.show();
+        const QString name = QStringLiteral("tastatur_%1x%2").arg(groesse.width()).arg(groesse.height());
+        Pruefe(&k, name + QStringLiteral("_gross"));
+        k.Zeichen[20]->click(); // the one-shot capital used: lower case
+        Pruefe(&k, name + QStringLiteral("_klein"));
+        k.char_2->click();
+        Pruefe(&k, name + QStringLiteral("_sonderzeichen"));
+    }
     AnzeigeNaviLeiste leiste;
     leiste.update();
     Pruefe(&leiste, QStringLiteral("leiste"));
