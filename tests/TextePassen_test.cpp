@@ -1,14 +1,15 @@
 // Every text the screens show fits its widget, in German and in English:
 // the screen of every menu (each page of the lists), the choice tiles of
 // every choice parameter in both choice dialogs, the text keyboard in each
-// of its layers at the sizes the screens give it and the navigation bar,
-// with the unit and both distributors configured so that every item is
-// listed. Painted keys and tiles choose a smaller size of the house font
-// where a text would not fit (down to 10 px) and note what does not fit
-// even then; Qt's own labels and keys are measured here with their own
-// font, keys inside their style's padding. A screen that lands later is
-// walked as soon as its menu is in the menu tables. Screenshots of every
-// screen in both languages go to <build>/screenshots/texte/.
+// of its layers at the sizes the screens give it, the import's file
+// chooser and the navigation bar, with the unit and both distributors
+// configured so that every item is listed. Painted keys and tiles choose a
+// smaller size of the house font where a text would not fit (down to 10 px)
+// and note what does not fit even then; Qt's own labels and keys are
+// measured here with their own font, keys inside their style's padding. A
+// screen that lands later is walked as soon as its menu is in the menu
+// tables. Screenshots of every screen in both languages go to
+// <build>/screenshots/texte/.
 
 #include "Application/Anzeigen/AnzeigeKachelEingabe.h"
 #include "Application/Anzeigen/AnzeigeKachelEingabe2.h"
@@ -20,6 +21,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ClickButton.h"
+#include "Application/Tools/DateiAuswahl.h"
 #include "Application/Tools/Keyboard.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -29,12 +31,14 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -193,6 +197,33 @@ TEST_P(TextePassen, KeyboardAndNavigationBar)
     AnzeigeNaviLeiste leiste;
     leiste.update();
     Pruefe(&leiste, QStringLiteral("leiste"));
+}
+
+TEST_P(TextePassen, FileChooserOfTheImport)
+{
+    // A stick with a folder, an empty folder, a long name and files of
+    // every size unit the rows show.
+    QTemporaryDir stick;
+    ASSERT_TRUE(stick.isValid());
+    const QString w = stick.path();
+    QDir(w).mkpath(QStringLiteral("Dokumente/leer"));
+    const struct {
+        const char *name;
+        qint64 groesse;
+    } dateien[] = {{"de_spareparts.bom", 1000},
+                   {"Betriebsanleitung Temperiergeraet mit Wasserverteiler 2026.pdf", 900000},
+                   {"LogPara.bin", 14400},
+                   {"Schaltplan.pdf", 1023 * 1024 + 5}};
+    for (const auto &d : dateien) {
+        QFile f(w + QStringLiteral("/") + QString::fromLatin1(d.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(d.groesse));
+    }
+    DateiAuswahl d(w);
+    d.show();
+    Pruefe(&d, QStringLiteral("dateiauswahl"));
+    ASSERT_TRUE(d.ZeigeOrdner(w + QStringLiteral("/Dokumente/leer")));
+    Pruefe(&d, QStringLiteral("dateiauswahl_leer"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DeutschUndEnglisch, TextePassen, ::testing::Values(0, 1),
