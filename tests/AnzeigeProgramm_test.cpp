@@ -429,6 +429,30 @@ TEST_F(ProgrammAnzeige, NewProgramKeyMakesOneStepAndStopsAtTen)
     EXPECT_EQ(a->Button_NeuesProgramm->Disabled_Picture.size(), QSize(49, 49));
 }
 
+TEST_F(ProgrammAnzeige, DescriptionOfBlanksIsRefusedLikeAnEmptyOne)
+{
+    Schreibe(QStringLiteral("Text"), {sProgramm(20, 30, 10)});
+    auto *a = Zeige();
+    for (const char *leer : {"", "   ", " \t "}) {
+        Klick(a->Button_NeuesProgramm);
+        a->lineEditkeyboard->setText(QString::fromLatin1(leer));
+        a->lineEditkeyboard->on_enterButton_clicked();
+        EXPECT_EQ(Dateien(), QStringList{QStringLiteral("Text.prog")}) << "new program \"" << leer << "\"";
+        Klick(a->EinEintrag[0]->CopyDeleteButton); // a copy
+        a->lineEditkeyboard->setText(QString::fromLatin1(leer));
+        a->lineEditkeyboard->on_enterButton_clicked();
+        EXPECT_EQ(Dateien(), QStringList{QStringLiteral("Text.prog")}) << "copy \"" << leer << "\"";
+    }
+    ProgrammEintrag *zeile = a->EinEintrag[0];
+    Klick(zeile->ConfigButton);
+    Klick(zeile->LBeschreibung);
+    a->lineEditkeyboard->setText(QStringLiteral("  "));
+    a->lineEditkeyboard->on_enterButton_clicked();
+    EXPECT_TRUE(Inhalt(QStringLiteral("Text.prog")).startsWith("Text\r\n")) << "the description stays";
+    EXPECT_EQ(zeile->Beschreibung, QStringLiteral("Text"));
+    EXPECT_EQ(a->AnzahlProgramme(), 1);
+}
+
 TEST_F(ProgrammAnzeige, NewDescriptionKeepsTheNameStopsTheRunnerAndEndsEditMode)
 {
     Schreibe(QStringLiteral("Laeuft"), {sProgramm(20, 80, 10)});
