@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -168,13 +169,36 @@ TEST_F(Grundbild, FinishedLookInGermanAndEnglish)
     setze(ISTWERT_EXT, 48);
     setze(ALARM_FLOW2, 10);
     setze(ALARM_FLOW_HIGH, 40);
+    setze(ALARM_RUECK, 88);
+    setze(PRESSURE_LOW, 1);
+    setze(HOCHDRUCK, 8);
+    setze(ISTWERT_DRUCK_BEHAELTER, 3);
+    setze(ISTWERT_FILM, 52);
+    setze(ALARM_FILM, 88);
     u16_OutWord = 0x110;
     AktuellerIstwert = 3;
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         auto *g = Zeige();
         Takte(g, 1);
-        Bildschirm::Foto(g, sprache ? QStringLiteral("grundbild_en") : QStringLiteral("grundbild_de"));
+        const QString name = sprache ? QStringLiteral("grundbild_en") : QStringLiteral("grundbild_de");
+        Bildschirm::Foto(g, name);
+        // The dial row of both turns (supply then vessel pressure, external
+        // then film), twice the size, for review.
+        {
+            const QPixmap erste = g->grab(QRect(0, 235, 800, 99));
+            Takte(g, 10);
+            const QPixmap zweite = g->grab(QRect(0, 235, 800, 99));
+            QPixmap beide(800, 198);
+            QPainter p(&beide);
+            p.drawPixmap(0, 0, erste);
+            p.drawPixmap(0, 99, zweite);
+            p.end();
+            QLabel bild;
+            bild.setPixmap(beide.scaled(1600, 396, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            bild.resize(1600, 396);
+            Bildschirm::Foto(&bild, name + QStringLiteral("_tachos"));
+        }
         for (QLabel *l : {g->LabelIst, g->LabelSonderText, g->LabelCelsius1}) {
             const QFontMetrics fm(l->font());
             EXPECT_LE(fm.horizontalAdvance(l->text()), l->width()) << sprache << " " << qPrintable(l->text());

@@ -255,6 +255,47 @@ TEST_F(LogbuchSeite, NotesAreAddedAndEditedThroughTheKeyboardTouchingOnlyTheirLi
     EXPECT_EQ(Inhalt(), bearbeitet);
 }
 
+TEST_F(LogbuchSeite, LongNoteShowsTheLinesThatFitEndingInAnEllipsisAndIsEditedWhole)
+{
+    const QString lang = QString::fromUtf8("Pumpe getauscht, Dichtung am Ausgang erneuert, Anlage entlüftet, "
+                                           "Filter gereinigt und Kühlventil auf Durchgang geprüft; nächste Wartung "
+                                           "in drei Monaten");
+    const QString wort = QString(90, QLatin1Char('W')); // one word wider than the box
+    const QString zwei = QStringLiteral("Dichtung am Pumpenausgang erneuert, Anlage auf Leckage gepr\u00fcft");
+    Datei(Zeile(JETZT_MS - 3000, lang.toUtf8().constData()) + Zeile(JETZT_MS - 2000, wort.toUtf8().constData()) +
+          Zeile(JETZT_MS - 1000, zwei.toUtf8().constData()));
+    auto *s = Zeige();
+    Bildschirm::Foto(s, QStringLiteral("logbuch_lange_notizen"));
+    const struct {
+        LogbuchEintrag *z;
+        QString notiz;
+        bool gekuerzt;
+    } faelle[] = {{s->Eintrag[0], zwei, false}, {s->Eintrag[1], wort, true}, {s->Eintrag[2], lang, true}};
+    for (const auto &f : faelle) {
+        const QLabel *l = f.z->LogText;
+        const QStringList zeilen = l->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(zeilen.size(), 2) << qPrintable(f.notiz);
+        const QFontMetrics fm(l->font());
+        for (const QString &z : zeilen)
+            EXPECT_LE(fm.horizontalAdvance(z), l->width()) << qPrintable(z);
+        // The label's own wrapping keeps these lines, and their line
+        // spacing fills its box.
+        const QRect feld(0, 0, l->width(), 4000);
+        EXPECT_EQ(fm.boundingRect(feld, Qt::TextWordWrap, l->text()).height(), fm.boundingRect(feld, 0, l->text()).height());
+        EXPECT_LE(zeilen.size() * fm.lineSpacing(), l->height());
+        EXPECT_EQ(zeilen.last().endsWith(QChar(0x2026)), f.gekuerzt) << qPrintable(zeilen.last());
+        if (!f.gekuerzt)
+            EXPECT_EQ(zeilen.join(QLatin1Char(' ')), f.notiz);
+        EXPECT_EQ(f.z->Text, f.notiz);
+    }
+    // Editing starts from the whole note, and keeps it whole.
+    Klick(s->Eintrag[2]->EditButton);
+    Keyboard *k = s->lineEditkeyboard;
+    EXPECT_EQ(k->lineEdit->text(), lang);
+    k->on_enterButton_clicked();
+    EXPECT_TRUE(Inhalt().contains(lang.toUtf8()));
+}
+
 TEST_F(LogbuchSeite, DeleteAsksAndOnYesRemovesExactlyThatEntrysLine)
 {
     const QByteArray vorher = Zeile(JETZT_MS - 4000, "null") + "1001#mit # Raute\r\n" +

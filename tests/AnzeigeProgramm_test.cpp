@@ -146,14 +146,28 @@ TEST_F(ProgrammAnzeige, SevenProgramsShowFiveRowsThenTwoAndPagesTwoAndThreeEmpty
     EXPECT_EQ(a->SeiteX, 0);
     EXPECT_EQ(a->LevelScrollRad->Level, 0);
 
-    // The column headings fit before the next one in both languages.
+    // Each column heading stands over its own column of the rows, clear of
+    // the next heading, in both languages.
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         auto *s = Zeige();
-        const std::pair<QLabel *, int> spalten[] = {
-            {s->LSequenz, 100}, {s->LStartTemp, 70}, {s->LEndTemp, 70}, {s->LDauerMin, 100}};
-        for (const auto &[l, platz] : spalten)
-            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), platz) << sprache << qPrintable(l->text());
+        ProgrammEintrag *z = s->EinEintrag[0];
+        const std::pair<QLabel *, QWidget *> spalten[] = {{s->LSequenz, z->SequenzButton},
+                                                          {s->LStartTemp, z->LStartTemp},
+                                                          {s->LEndTemp, z->LEndTemp},
+                                                          {s->LDauerMin, z->LDauer}};
+        int rechtsDavor = 0;
+        for (const auto &[l, feld] : spalten) {
+            // Where the label puts its lines.
+            const QRect text = l->fontMetrics().boundingRect(l->geometry(), int(l->alignment()) | Qt::TextWordWrap,
+                                                             l->text());
+            const QRect unter(feld->mapTo(s, QPoint(0, 0)), feld->size());
+            EXPECT_LE(std::abs(text.center().x() - unter.center().x()), 1) << sprache << qPrintable(l->text());
+            EXPECT_TRUE(l->geometry().contains(text)) << sprache << qPrintable(l->text());
+            EXPECT_LT(text.bottom(), z->y()) << "above the rows";
+            EXPECT_GE(text.left() - rechtsDavor, 6) << sprache << " " << qPrintable(l->text()) << " too close";
+            rechtsDavor = text.right();
+        }
         if (sprache == 1) {
             EXPECT_EQ(s->LDauerMin->text(), QStringLiteral("Duration min"));
             Bildschirm::Foto(s, QStringLiteral("programme_seite1_en"));
@@ -413,6 +427,30 @@ TEST_F(ProgrammAnzeige, NewProgramKeyMakesOneStepAndStopsAtTen)
     for (int k = 0; k < 5; ++k)
         EXPECT_FALSE(a->EinEintrag[k]->CopyDeleteButton->isEnabled()) << "ten programs: no copy";
     EXPECT_EQ(a->Button_NeuesProgramm->Disabled_Picture.size(), QSize(49, 49));
+}
+
+TEST_F(ProgrammAnzeige, DescriptionOfBlanksIsRefusedLikeAnEmptyOne)
+{
+    Schreibe(QStringLiteral("Text"), {sProgramm(20, 30, 10)});
+    auto *a = Zeige();
+    for (const char *leer : {"", "   ", " \t "}) {
+        Klick(a->Button_NeuesProgramm);
+        a->lineEditkeyboard->setText(QString::fromLatin1(leer));
+        a->lineEditkeyboard->on_enterButton_clicked();
+        EXPECT_EQ(Dateien(), QStringList{QStringLiteral("Text.prog")}) << "new program \"" << leer << "\"";
+        Klick(a->EinEintrag[0]->CopyDeleteButton); // a copy
+        a->lineEditkeyboard->setText(QString::fromLatin1(leer));
+        a->lineEditkeyboard->on_enterButton_clicked();
+        EXPECT_EQ(Dateien(), QStringList{QStringLiteral("Text.prog")}) << "copy \"" << leer << "\"";
+    }
+    ProgrammEintrag *zeile = a->EinEintrag[0];
+    Klick(zeile->ConfigButton);
+    Klick(zeile->LBeschreibung);
+    a->lineEditkeyboard->setText(QStringLiteral("  "));
+    a->lineEditkeyboard->on_enterButton_clicked();
+    EXPECT_TRUE(Inhalt(QStringLiteral("Text.prog")).startsWith("Text\r\n")) << "the description stays";
+    EXPECT_EQ(zeile->Beschreibung, QStringLiteral("Text"));
+    EXPECT_EQ(a->AnzahlProgramme(), 1);
 }
 
 TEST_F(ProgrammAnzeige, NewDescriptionKeepsTheNameStopsTheRunnerAndEndsEditMode)

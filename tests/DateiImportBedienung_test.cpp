@@ -1,9 +1,10 @@
 // The service file import end to end under Xvfb, as the factory reaches
 // it: the factory code derived from the unit's own provisioning file opens
 // the factory level, the basic-parameter list's "Dateien laden" key opens
-// the real file dialog on a plugged stick; a manual chosen in it is copied,
-// a cancelled dialog reports so, and the stick is unmounted before each
-// message. Screenshots under the build folder for review.
+// the touch file chooser on a plugged stick; single taps open a folder,
+// lead back up and choose a manual, which is copied; a cancelled chooser
+// reports so, and the stick is unmounted before each message. Screenshots
+// under the build folder for review.
 
 #include "Application/Anzeigen/ParameterSperre.h"
 #include "Application/Menu.h"
@@ -28,7 +29,13 @@ bool Schreibe(const QString &pfad, const QByteArray &inhalt)
 
 } // namespace
 
-TEST(DateiImportBedienung, DateienLadenOpensTheReadOnlyDialogOnTheStickUnderXvfb)
+// Places of the chooser, which covers the whole screen: its rows (folders
+// first) and its parent-folder and cancel keys.
+QPoint ChooserZeile(int r) { return QPoint(30 + 350, 98 + 62 * r + 31); }
+const QPoint ORDNER_HOCH(620, 40);
+const QPoint ABBRUCH(722, 40);
+
+TEST(DateiImportBedienung, DateienLadenOpensTheTouchChooserOnTheStickUnderXvfb)
 {
     // The factory code of this unit, derived as the unit derives it.
     T_INTEGER32 werksCode = -1;
@@ -75,17 +82,14 @@ TEST(DateiImportBedienung, DateienLadenOpensTheReadOnlyDialogOnTheStickUnderXvfb
     const QImage dialog = e.Bildschirm();
     dialog.save(Ordner() + QStringLiteral("/xvfb_dateien_laden_dialog.png"));
     EXPECT_NE(PixelBei(dialog, taste.x(), taste.y()), PixelBei(liste, taste.x(), taste.y())) << "the dialog covers the list";
-    // Its context menu on the file list: no rename, delete or new folder.
-    ASSERT_TRUE(e.XDoTool({"mousemove", "400", "250", "click", "3"}));
+    // One tap into the folder, one back up, one on the manual (the second
+    // row after the folder).
+    ASSERT_TRUE(Klick(e, ChooserZeile(0)));
     QThread::msleep(800);
-    e.Bildschirm().save(Ordner() + QStringLiteral("/xvfb_dateien_laden_kontextmenue.png"));
-    ASSERT_TRUE(e.XDoTool({"key", "Escape"}));
-    QThread::msleep(500);
-
-    // The manual typed into the name field and opened: copied, and the
-    // stick unmounted (its files back in its own folder) before the message.
-    ASSERT_TRUE(e.XDoTool({"type", "--delay", "50", "Manual.PDF"}));
-    ASSERT_TRUE(e.XDoTool({"key", "Return"}));
+    e.Bildschirm().save(Ordner() + QStringLiteral("/xvfb_dateien_laden_ordner.png"));
+    ASSERT_TRUE(Klick(e, ORDNER_HOCH));
+    QThread::msleep(800);
+    ASSERT_TRUE(Klick(e, ChooserZeile(1)));
     const QString kopie = root + QStringLiteral("/home/root/manual/Manual.PDF");
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return QFile::exists(kopie); })) << qPrintable(e.EinheitLog());
     QThread::msleep(1500);
@@ -103,7 +107,7 @@ TEST(DateiImportBedienung, DateienLadenOpensTheReadOnlyDialogOnTheStickUnderXvfb
     ASSERT_TRUE(Klick(e, taste));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return QFile::exists(gemountet); }));
     QThread::msleep(1500);
-    ASSERT_TRUE(e.XDoTool({"key", "Escape"}));
+    ASSERT_TRUE(Klick(e, ABBRUCH));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return !QFile::exists(gemountet); }));
     QThread::msleep(1000);
     e.Bildschirm().save(Ordner() + QStringLiteral("/xvfb_dateien_laden_abgebrochen.png"));

@@ -2,12 +2,15 @@
 // injected: where each kind of file goes, the fixed messages, files off the
 // stick refused, a failed copy that keeps the old list, the service
 // parameter set, and the stick unmounted and free before every message.
-// One test opens the real dialog offscreen and checks what it allows.
+// One test opens the real file chooser offscreen: it shows the stick, one
+// tap on a file brings it in, its cancel key brings nothing.
 
 #include "Application/PC/DateiImport.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/USB_Parametersatz.h"
+#include "Application/Tools/ButtonSimple.h"
+#include "Application/Tools/DateiAuswahl.h"
 #include "Application/Tools/HW_USB.h"
 #include "platform/DevicePath.h"
 #include "support/Bildschirm.h"
@@ -16,8 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileSystemModel>
+#include <QtTest/QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -180,34 +182,33 @@ TEST_F(DateiImport, LogParaBinChangesOnlyServiceParameters)
     EXPECT_EQ(Lade("LogPara.bin"), "Fehler beim Einlesen von: LogPara.bin");
 }
 
-TEST_F(DateiImport, TheRealDialogIsReadOnlyAndStaysOnTheStick)
+TEST_F(DateiImport, TheRealChooserOpensOnTheStickAndOneTapChooses)
 {
     vFkt_SetzeDateiImportDialoge({}, [this](const QString &m) { meldungen << m; });
     stick->Schreibe("Manual.pdf", "Handbuch");
     const QString stickOrdner = QFileInfo(b.root.file("/media/usb-drive")).canonicalFilePath();
-    QString gezeigt, zurueck;
-    QFileDialog::Options optionen;
-    bool nurLesen = false;
-    QTimer::singleShot(200, [&] {
-        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        gezeigt = QFileInfo(d->directory().absolutePath()).canonicalFilePath();
-        optionen = d->options();
-        auto *modell = d->findChild<QFileSystemModel *>();
-        nurLesen = modell && modell->isReadOnly();
-        // Up and out of the stick: the dialog comes back to it.
-        d->setDirectory(b.root.path());
-        emit d->directoryEntered(b.root.path());
-        zurueck = QFileInfo(d->directory().absolutePath()).canonicalFilePath();
-        d->reject();
-    });
-    LadeDateien();
-    EXPECT_EQ(gezeigt, stickOrdner);
-    EXPECT_TRUE(optionen.testFlag(QFileDialog::ReadOnly));
-    EXPECT_TRUE(optionen.testFlag(QFileDialog::DontResolveSymlinks));
-    EXPECT_TRUE(optionen.testFlag(QFileDialog::DontUseNativeDialog));
-    EXPECT_TRUE(nurLesen) << "no rename, delete or new folder";
-    EXPECT_EQ(zurueck, stickOrdner);
-    EXPECT_EQ(meldungen, QStringList{QString::fromUtf8("Keine gültige Datei gefunden")});
-    EXPECT_TRUE(Liste("manual").isEmpty());
+    QString gezeigt;
+    QStringList zeilen;
+    // First visit: the manual tapped. Second: cancelled.
+    for (bool tippen : {true, false}) {
+        QTimer::singleShot(200, [&] {
+            auto *d = qobject_cast<DateiAuswahl *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            gezeigt = QFileInfo(d->AktOrdner).canonicalFilePath();
+            zeilen.clear();
+            for (DateiZeile *z : d->Zeile)
+                if (!z->isHidden())
+                    zeilen << z->Name;
+            QWidget *taste = d->Zeile[0];
+            if (!tippen)
+                taste = d->ButtonAbbruch;
+            QTest::mouseClick(taste, Qt::LeftButton);
+        });
+        LadeDateien();
+        EXPECT_EQ(gezeigt, stickOrdner);
+        EXPECT_EQ(zeilen, QStringList{"Manual.pdf"});
+    }
+    EXPECT_EQ(meldungen, (QStringList{QStringLiteral("Manual.pdf ins QVM kopiert"),
+                                      QString::fromUtf8("Keine gültige Datei gefunden")}));
+    EXPECT_EQ(Liste("manual"), QStringList{"Manual.pdf"});
 }

@@ -1,7 +1,10 @@
 // The text keyboard: one-shot shift, the special layer, back, clear, Enter
-// and Close, and its flat house keys.
+// and Close, its flat house keys, and its control keys in the unit's
+// language with no blank key in any layer.
 
+#include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Keyboard.h"
+#include "support/Bildschirm.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -55,6 +58,48 @@ TEST(Keyboard, KeysAreTheFlatKeysOfTheHouse)
         EXPECT_EQ(farbe(t), BLAU) << qPrintable(t->objectName());
     k.char_2->click();
     EXPECT_EQ(farbe(k.char_2), QColor(Qt::white)) << "Char switched on";
+}
+
+TEST(Keyboard, ControlKeysSpeakTheUnitsLanguageAndNoLayerShowsABlankKey)
+{
+    Bildschirm b; // the unit's language file
+    const struct {
+        int sprache;
+        const char *texte[7]; // Clear, Back, Close, Enter, Shift, Char, Space
+    } faelle[] = {
+        {0, {"Leeren", "Zur\u00fcck", "Schlie\u00dfen", "OK", "Gro\u00df", "Zeichen", "Leerzeichen"}},
+        {1, {"Clear", "Back", "Close", "Enter", "Shift", "Char", "Space"}},
+    };
+    for (const auto &f : faelle) {
+        ASSERT_EQ(i32Fkt_InitSprachen(f.sprache), f.sprache);
+        Keyboard k;
+        k.resize(760, 340);
+        k.show();
+        const QPushButton *steuer[] = {k.clear, k.backButton, k.pushButtonClose, k.enterButton,
+                                       k.shiftButton, k.char_2, k.space};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(steuer[i]->text(), QString::fromUtf8(f.texte[i])) << f.sprache;
+        QRect orte[36];
+        for (int i = 0; i < 36; ++i)
+            orte[i] = k.Zeichen[i]->geometry();
+        for (int ebene = 0; ebene < 3; ++ebene) {
+            if (ebene == 1)
+                k.Zeichen[TASTE_A]->click(); // the armed shift used: lower case
+            if (ebene == 2)
+                k.char_2->click();
+            for (int i = 0; i < 36; ++i) {
+                const QPushButton *t = k.Zeichen[i];
+                EXPECT_TRUE(t->isHidden() || !t->text().isEmpty()) << ebene << " " << i;
+                EXPECT_EQ(t->geometry(), orte[i]) << "keys stay in place " << ebene << " " << i;
+            }
+        }
+        // The special layer's empty places: k, l, b, n and m.
+        for (int i : {27, 28, 33, 34, 35})
+            EXPECT_TRUE(k.Zeichen[i]->isHidden()) << i;
+        k.char_2->click();
+        EXPECT_FALSE(k.Zeichen[TASTE_B]->isHidden());
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
 }
 
 TEST(Keyboard, EnterHandsOverAndCloseLeavesTheTargetAlone)

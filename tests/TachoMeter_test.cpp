@@ -59,6 +59,57 @@ TEST(TachoMeterTest, LongCaptionIsSetSmallerToFitTheDial)
     EXPECT_LT(rechts, 193);
 }
 
+// Every dial picture with the widest texts the home screen gives a gauge:
+// the arc lies whole inside the card, no text stands on the arc or its
+// notches, and the range texts stand under the two ends of the arc.
+TEST(TachoMeterTest, TextsStandClearOfTheArcWhoseEndsCarryTheRange)
+{
+    const QColor KARTE(250, 250, 250);
+    const struct {
+        const char *name, *wert, *min, *max;
+    } texte[] = {
+        {"Durchfluss [l/min]", "12.5", "1.0", "40"},
+        {"Supply pressure [bar]", "120.5", "0.5", "10"},
+        {"Film [\u00b0F]", "----", "100", "880"},
+        {"Return [\u00b0C]", "57", "", "88"},
+    };
+    for (eTachoStatus status : {TACHO_GRUEN, TACHO_GELB, TACHO_ROT, TACHO_NIX}) {
+        const QImage dial = QPixmap(sFkt_TachoBild(status)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(dial.size(), QSize(198, 91));
+        // The arc: what differs from the card inside its rounded border.
+        QRect bogen;
+        for (int y = 3; y < 88; ++y)
+            for (int x = 3; x < 195; ++x)
+                if (dial.pixelColor(x, y) != KARTE)
+                    bogen |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(bogen.isEmpty()) << status;
+        EXPECT_GE(bogen.top(), 32) << "below the caption";
+        EXPECT_LT(bogen.bottom(), 53) << "above the range texts, far from the card's lower edge";
+        EXPECT_TRUE(bogen.left() >= 10 && bogen.left() < 25) << "left end over the lower range text";
+        EXPECT_TRUE(bogen.right() > 173 && bogen.right() < 188) << "right end over the upper range text";
+        EXPECT_NE(dial.pixelColor(99, 90), KARTE) << "the card's border closes below";
+
+        for (const auto &t : texte) {
+            QWidget eltern;
+            TachoMeter m(&eltern);
+            m.setGeometry(0, 0, 198, 91);
+            m.TachoStatus = status;
+            const QImage leer = Bild(&m);
+            m.StrName = QString::fromUtf8(t.name);
+            m.setText(QString::fromLatin1(t.wert));
+            m.StrMin = QString::fromLatin1(t.min);
+            m.StrMax = QString::fromLatin1(t.max);
+            const QImage voll = Bild(&m);
+            int aufBogen = 0;
+            for (int y = 0; y < 91; ++y)
+                for (int x = 0; x < 198; ++x)
+                    if (voll.pixel(x, y) != leer.pixel(x, y) && dial.pixelColor(x, y) != KARTE)
+                        ++aufBogen;
+            EXPECT_EQ(aufBogen, 0) << status << " " << t.name << " " << t.wert;
+        }
+    }
+}
+
 TEST(BarSliderTest, MarkerMapsTheRangeOntoY157To32)
 {
     QWidget eltern;

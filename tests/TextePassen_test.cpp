@@ -1,12 +1,14 @@
 // Every text the screens show fits its widget, in German and in English:
 // the screen of every menu (each page of the lists), the choice tiles of
-// every choice parameter in both choice dialogs, the text keyboard and the
-// navigation bar, with the unit and both distributors configured so that
-// every item is listed. Painted keys and tiles choose a smaller size of the
-// house font where a text would not fit (down to 10 px) and note what does
-// not fit even then; Qt's own labels and keys are measured here with their
-// own font. A screen that lands later is walked as soon as its menu is in
-// the menu tables. Screenshots of every screen in both languages go to
+// every choice parameter in both choice dialogs, the text keyboard in each
+// of its layers at the sizes the screens give it, the import's file
+// chooser and the navigation bar, with the unit and both distributors
+// configured so that every item is listed. Painted keys and tiles choose a
+// smaller size of the house font where a text would not fit (down to 10 px)
+// and note what does not fit even then; Qt's own labels and keys are
+// measured here with their own font, keys inside their style's padding. A
+// screen that lands later is walked as soon as its menu is in the menu
+// tables. Screenshots of every screen in both languages go to
 // <build>/screenshots/texte/.
 
 #include "Application/Anzeigen/AnzeigeKachelEingabe.h"
@@ -19,6 +21,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ClickButton.h"
+#include "Application/Tools/DateiAuswahl.h"
 #include "Application/Tools/Keyboard.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -28,10 +31,14 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -76,7 +83,12 @@ QStringList ZuLang(QWidget *w)
             continue;
         const QString text = QString(b->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         const QRect r = QFontMetrics(b->font()).boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignCenter, text);
-        if (r.width() + 8 > b->width() || r.height() > b->height())
+        // Inside the key's own padding and frame as its style draws it.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const QRect inhalt = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        if (r.width() + 8 > b->width() || r.height() > b->height() || r.width() > inhalt.width()
+            || r.height() > inhalt.height())
             zuLang << QStringLiteral("key %1x%2: %3").arg(b->width()).arg(b->height()).arg(text);
     }
     return zuLang;
@@ -170,14 +182,48 @@ TEST_P(TextePassen, EveryChoiceTextInBothChoiceDialogs)
 
 TEST_P(TextePassen, KeyboardAndNavigationBar)
 {
-    Keyboard k;
-    k.show();
-    Pruefe(&k, QStringLiteral("tastatur"));
-    k.char_2->click();
-    Pruefe(&k, QStringLiteral("tastatur_sonderzeichen"));
+    // Every layer at the default size and at the sizes the screens give it.
+    for (const QSize groesse : {QSize(700, 360), QSize(760, 340), QSize(760, 360)}) {
+        Keyboard k;
+        k.resize(groesse);
+        k.show();
+        const QString name = QStringLiteral("tastatur_%1x%2").arg(groesse.width()).arg(groesse.height());
+        Pruefe(&k, name + QStringLiteral("_gross"));
+        k.Zeichen[20]->click(); // the one-shot capital used: lower case
+        Pruefe(&k, name + QStringLiteral("_klein"));
+        k.char_2->click();
+        Pruefe(&k, name + QStringLiteral("_sonderzeichen"));
+    }
     AnzeigeNaviLeiste leiste;
     leiste.update();
     Pruefe(&leiste, QStringLiteral("leiste"));
+}
+
+TEST_P(TextePassen, FileChooserOfTheImport)
+{
+    // A stick with a folder, an empty folder, a long name and files of
+    // every size unit the rows show.
+    QTemporaryDir stick;
+    ASSERT_TRUE(stick.isValid());
+    const QString w = stick.path();
+    QDir(w).mkpath(QStringLiteral("Dokumente/leer"));
+    const struct {
+        const char *name;
+        qint64 groesse;
+    } dateien[] = {{"de_spareparts.bom", 1000},
+                   {"Betriebsanleitung Temperiergeraet mit Wasserverteiler 2026.pdf", 900000},
+                   {"LogPara.bin", 14400},
+                   {"Schaltplan.pdf", 1023 * 1024 + 5}};
+    for (const auto &d : dateien) {
+        QFile f(w + QStringLiteral("/") + QString::fromLatin1(d.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(d.groesse));
+    }
+    DateiAuswahl d(w);
+    d.show();
+    Pruefe(&d, QStringLiteral("dateiauswahl"));
+    ASSERT_TRUE(d.ZeigeOrdner(w + QStringLiteral("/Dokumente/leer")));
+    Pruefe(&d, QStringLiteral("dateiauswahl_leer"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DeutschUndEnglisch, TextePassen, ::testing::Values(0, 1),

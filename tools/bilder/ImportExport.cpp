@@ -1,7 +1,7 @@
 // The keys of the USB import and export: "save" (a diskette, the exports),
 // "load" (an arrow into a tray, the import), each released, pressed and
 // disabled, and the info screen's USB key (a stick between an up and a down
-// arrow).
+// arrow); the marks of the file chooser's rows: a folder and a file.
 #include "bilder/Zeichnen.h"
 
 namespace bilder {
@@ -67,6 +67,48 @@ Zeichner UpDownTaste(QColor farbe)
     };
 }
 
+// A folder: a blue pocket with its tab, filling the picture.
+void Ordner(QPainter &p, const QSizeF &s)
+{
+    const double w = s.width(), h = s.height();
+    p.setPen(Qt::NoPen);
+    p.setBrush(DUNKELBLAU);
+    QPainterPath reiter;
+    reiter.moveTo(w * 0.06, h * 0.3);
+    reiter.lineTo(w * 0.06, h * 0.2);
+    reiter.lineTo(w * 0.4, h * 0.2);
+    reiter.lineTo(w * 0.48, h * 0.3);
+    reiter.closeSubpath();
+    p.drawPath(reiter);
+    p.setBrush(BLAU);
+    p.drawRoundedRect(QRectF(w * 0.06, h * 0.3, w * 0.88, h * 0.56), w * 0.06, w * 0.06);
+}
+
+// A sheet of paper with a folded corner and three lines of text.
+void Blatt(QPainter &p, const QSizeF &s)
+{
+    const double w = s.width(), h = s.height();
+    const QColor c = GRAU;
+    p.setBrush(WEISS);
+    p.setPen(Strich(c, w * 0.06));
+    QPainterPath blatt;
+    blatt.moveTo(w * 0.2, h * 0.08);
+    blatt.lineTo(w * 0.58, h * 0.08);
+    blatt.lineTo(w * 0.8, h * 0.3);
+    blatt.lineTo(w * 0.8, h * 0.92);
+    blatt.lineTo(w * 0.2, h * 0.92);
+    blatt.closeSubpath();
+    p.drawPath(blatt);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath ecke;
+    ecke.moveTo(w * 0.58, h * 0.08);
+    ecke.lineTo(w * 0.58, h * 0.3);
+    ecke.lineTo(w * 0.8, h * 0.3);
+    p.drawPath(ecke);
+    for (double y : {0.47, 0.62, 0.77})
+        p.drawLine(QPointF(w * 0.32, h * y), QPointF(w * 0.68, h * y));
+}
+
 void ImportExport(Tabelle &t)
 {
     const struct {
@@ -80,6 +122,8 @@ void ImportExport(Tabelle &t)
     }
     t["images/info/UpDown_r"] = UpDownTaste(BLAU);
     t["images/info/UpDown_p"] = UpDownTaste(DUNKELBLAU);
+    t["images/Allgemein/ordner"] = Ordner;
+    t["images/Allgemein/datei"] = Blatt;
 }
 
 const Familie familie(ImportExport);

@@ -219,25 +219,33 @@ void Werkzeuge(QPainter &p, double x, double y, double g, const QColor &kreis, c
     Schluessel(p, x + g * 0.18, y + g * 0.18, g * 0.64, c);
 }
 
-// The dial of a gauge: a light card with a coloured arc over the value.
+// The dial of a gauge: a light card with a flat coloured arc between the
+// caption and the value. The gauge draws its texts over it: the caption in
+// (5, 10, w-10, 22), the value at 34 px centred in (35, 35, 120, 40), the
+// range ends at 16 px at the top of (10, 50, 30, 20) and (w-40, 50, 30, 20).
+// The arc runs in the gap between the caption's lowest glyph (y 31) and the
+// value's digits (from y 42), and it ends just above the range texts, so
+// that they stand under the ends of the scale; all of it lies well inside
+// the card. Light notches divide the scale into eight.
 void Tacho(QPainter &p, const QSizeF &s, const QColor &bogen)
 {
     p.setPen(QPen(QColor(205, 205, 205), 1));
     p.setBrush(QColor(250, 250, 250));
     p.drawRoundedRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1), 8, 8);
-    const QPointF m(s.width() / 2, 97);
-    const double r = 60;
-    p.setPen(QPen(QColor(226, 226, 226), 9, Qt::SolidLine, Qt::FlatCap));
+    const double cx = s.width() / 2, cy = 50, rx = 84, ry = 15;
+    const QRectF ellipse(cx - rx, cy - ry, 2 * rx, 2 * ry);
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(m.x() - r, m.y() - r, 2 * r, 2 * r), 0, 180 * 16);
-    p.setPen(QPen(bogen, 9, Qt::SolidLine, Qt::FlatCap));
-    p.drawArc(QRectF(m.x() - r, m.y() - r, 2 * r, 2 * r), 0, 180 * 16);
-    p.setPen(QPen(QColor(150, 150, 150), 1.5));
-    for (int i = 0; i <= 8; ++i) {
+    p.setPen(QPen(bogen, 6, Qt::SolidLine, Qt::RoundCap));
+    // 8 to 172 degrees: the rounded ends stay above the range texts.
+    p.drawArc(ellipse, 8 * 16, 164 * 16);
+    p.setPen(QPen(QColor(250, 250, 250), 1.5));
+    for (int i = 1; i < 8; ++i) {
         const double w = PI * i / 8;
-        const double r1 = r - 8, r2 = r - (i % 2 ? 11 : 14);
-        p.drawLine(QPointF(m.x() - r1 * std::cos(w), m.y() - r1 * std::sin(w)),
-                   QPointF(m.x() - r2 * std::cos(w), m.y() - r2 * std::sin(w)));
+        const QPointF punkt(cx - rx * std::cos(w), cy - ry * std::sin(w));
+        // Across the band: along the ellipse's normal at this point.
+        QPointF normale(std::cos(w) / rx, std::sin(w) / ry);
+        normale /= std::hypot(normale.x(), normale.y());
+        p.drawLine(punkt - 3.5 * normale, punkt + 3.5 * normale);
     }
 }
 

@@ -137,7 +137,7 @@ void AnzeigeLogbuch::FuelleZeilen()
         // so the entry counts as old.
         z->LDatum->setText(zeitOk ? QDateTime::fromMSecsSinceEpoch(zeit).toString(QStringLiteral("dd.MM.yyyy"))
                                   : QString());
-        z->LogText->setText(TextEintrag[k]);
+        z->SetzeText(TextEintrag[k]);
         if (zeitOk && jetzt - zeit <= FRIST_MS)
             z->setButtonsAktive();
         else

@@ -37,16 +37,20 @@ ButtonSimple *pFkt_SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, Q
 
 namespace {
 
-QLabel *Ueberschrift(int x, int breite, eDFTexte text, QWidget *parent)
+// A column heading centred over its column of the rows (MITTE, screen x)
+// in a box BREITE wide that ends at the rows (y 79); a heading wider than
+// its box breaks into two lines, so that neighbouring headings never run
+// into each other.
+QLabel *Ueberschrift(int mitte, int breite, eDFTexte text, QWidget *parent)
 {
     auto *l = new QLabel(parent);
-    l->setGeometry(x, 60, breite, 20);
+    l->setGeometry(mitte - breite / 2, 50, breite, 30);
     QFont &f = GemeinsameSchrift();
     f.setPixelSize(12);
     l->setFont(f);
     l->setTextFormat(Qt::PlainText);
-    // Left-aligned over the start of its column.
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     l->setStyleSheet(QStringLiteral("color: #676767;"));
     l->setText(sFkt_DfText(text, DF_ERSTE_ZEILE));
     return l;
@@ -89,10 +93,13 @@ AnzeigeProgramm::AnzeigeProgramm(QWidget *parent) : QDialog(parent)
     LevelScrollRad->SetLevel(0);
     ButDown = pFkt_SeitenTaste(232, QStringLiteral("\u25BC"), 12, this);
 
-    LSequenz = Ueberschrift(295, 100, T1172_Sequenz, this);
-    LStartTemp = Ueberschrift(425, 80, T1173_Starttemp, this);
-    LEndTemp = Ueberschrift(495, 70, T1174_Endtemp, this);
-    LDauerMin = Ueberschrift(565, 100, T1175_DauerMin, this);
+    // Over the step indicator and the three value fields of the program
+    // rows (row at x 30; fields at 268 + 17, and 397, 465, 533 + 30 each);
+    // the value boxes take the 68 px pitch of the fields less 2.
+    LSequenz = Ueberschrift(30 + 268 + 17, 70, T1172_Sequenz, this);
+    LStartTemp = Ueberschrift(30 + 397 + 30, 66, T1173_Starttemp, this);
+    LEndTemp = Ueberschrift(30 + 465 + 30, 66, T1174_Endtemp, this);
+    LDauerMin = Ueberschrift(30 + 533 + 30, 66, T1175_DauerMin, this);
 
     for (int k = 0; k < ZEILEN; ++k) {
         EinEintrag[k] = new ProgrammEintrag(this);

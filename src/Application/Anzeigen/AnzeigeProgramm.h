@@ -8,7 +8,9 @@
 //   USBSaveButton          30, 20      50x50     to the stick
 //   USBLoadButton          90, 20      50x50     from the stick
 //   Button_NeuesProgramm   681, 20     49x49     new program (up to ten)
-//   column headings        295/425/495/565, 60   "Step", "Start temp.", ...
+//   column headings        y 50..79, centred over the step indicator
+//                          (70 wide) and the three value fields (66 wide
+//                          each) of the rows; 12 px, up to two lines
 //   program row k          30, 80+55k  700x55    ProgrammEintrag
 //   step row k             293, y      350x50    ProgSchrittEintrag
 //   ButUp / ButDown        745, 140 / 232  50x60 pages 0..3

@@ -2,6 +2,7 @@
 
 #include "Application/PC/UsbDatei.h"
 #include "Application/Regler/USB_Parametersatz.h"
+#include "Application/Tools/DateiAuswahl.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
@@ -11,11 +12,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMutexLocker>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -39,31 +38,14 @@ bool liegtIn(const QString &pfad, const QString &basis)
     return !basis.isEmpty() && pfad.startsWith(basis + QLatin1Char('/'));
 }
 
-// Qt's own dialog on the stick: read-only (no rename, delete or new
-// folder), links shown as they are, the stick the only place in the side
-// bar, and a folder outside the stick leads back to its top.
+// The touch file chooser on the stick: it never leaves the stick's folder,
+// and a single tap on a file chooses it.
 QString waehleAufDemStick(QWidget *parent, const QString &stick)
 {
-    QFileDialog d(parent, QStringLiteral("Load File"), stick, QStringLiteral("All Files (*.*)"));
-    d.setObjectName(QStringLiteral("DateiImportDialog"));
-    d.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly | QFileDialog::DontResolveSymlinks);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setSidebarUrls({QUrl::fromLocalFile(stick)});
-    d.setHistory({});
-    const QString basis = QFileInfo(stick).canonicalFilePath();
-    QObject::connect(&d, &QFileDialog::directoryEntered, &d, [&d, &stick, &basis](const QString &ordner) {
-        const QString echt = QFileInfo(ordner).canonicalFilePath();
-        if (echt != basis && !liegtIn(echt, basis))
-            d.setDirectory(stick);
-    });
-    QFont f = GemeinsameSchrift();
-    f.setPixelSize(16);
-    d.setFont(f);
-    d.setGeometry(20, 20, 760, 440);
+    DateiAuswahl d(stick, parent);
     if (d.exec() != QDialog::Accepted)
         return QString();
-    return d.selectedFiles().value(0);
+    return d.Auswahl;
 }
 
 void zeigeMeldung(const QString &meldung)

@@ -15,10 +15,10 @@
 //
 // Folders are those of the application directory. A list or manual is
 // copied beside its target under a temporary name and renamed over it, so
-// a failed copy keeps the old file. The dialog is Qt's own, read-only,
-// without rename, delete or new-folder actions, and starts at the stick's
-// mount point; a choice that does not resolve to a file on the stick is
-// refused. The outcome is one fixed German message in a box titled
+// a failed copy keeps the old file. The file is chosen on the touch file
+// chooser (Tools/DateiAuswahl), which starts at the stick's mount point,
+// only lists and never leaves the stick; a choice that does not resolve to
+// a file on the stick is refused all the same. The outcome is one fixed German message in a box titled
 // "USB-Load", shown after the stick is unmounted and mutexUSB released.
 
 #include <QString>

@@ -1,11 +1,16 @@
 #include "Application/Tools/Keyboard.h"
 
+#include "Application/Regler/Sprachen.h"
+#include "Application/Tools/ClickButton.h"
 #include "global.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +52,23 @@ QPushButton *Taste(const QString &text, const char *name, QWidget *parent)
     t->setObjectName(QString::fromLatin1(name));
     t->setMinimumWidth(20);
     t->setFocusPolicy(Qt::NoFocus);
-    t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // Every grid column as wide as the next, whatever its keys show: a
+    // layer switch must not move the keys.
+    QSizePolicy sp(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    // A key the special layer leaves empty is hidden; its place stays.
+    sp.setRetainSizeWhenHidden(true);
+    t->setSizePolicy(sp);
+    return t;
+}
+
+// A control key labelled from the text table, in the language of the unit.
+QPushButton *SteuerTaste(eDFTexte text, const char *name, QWidget *parent)
+{
+    QPushButton *t = Taste(sFkt_DfText(text, DF_ERSTE_ZEILE), name, parent);
+    t->setFont(Punkte(14));
+    // Narrow side padding: their words need the width of a grid column more
+    // than the one-character keys do.
+    t->setStyleSheet(QStringLiteral("padding: 4px 4px;"));
     return t;
 }
 
@@ -68,16 +89,21 @@ Keyboard::Keyboard(QWidget *parent) : QDialog(parent)
 
     auto *spalte = new QVBoxLayout(this);
     auto *oben = new QHBoxLayout();
-    clear = Taste(QStringLiteral("Clear"), "clear", this);
+    clear = SteuerTaste(T1486_TastaturLeeren, "clear", this);
     lineEdit = new QLineEdit(this);
     lineEdit->setObjectName(QStringLiteral("lineEdit"));
     lineEdit->setFont(Punkte(18));
     lineEdit->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);\nbackground-color: rgb(255, 255, 255);"));
-    backButton = Taste(QStringLiteral("Back"), "backButton", this);
-    pushButtonClose = Taste(QStringLiteral("Close"), "pushButtonClose", this);
+    backButton = SteuerTaste(T1487_TastaturZurueck, "backButton", this);
+    pushButtonClose = SteuerTaste(T1488_TastaturSchliessen, "pushButtonClose", this);
     for (QPushButton *t : {clear, backButton, pushButtonClose}) {
-        t->setFont(Punkte(14));
+        // The top row sizes its keys by their words; the line edit takes
+        // the rest.
         t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        t->setStyleSheet(QStringLiteral("padding: 4px 12px;"));
+        // The style sizes a key to its word's advance, which the drawn
+        // glyphs may pass by a pixel: a little room on top.
+        t->setMinimumWidth(t->sizeHint().width() + 6);
     }
     oben->addWidget(clear);
     oben->addWidget(lineEdit, 1);
@@ -87,6 +113,8 @@ Keyboard::Keyboard(QWidget *parent) : QDialog(parent)
 
     auto *gitter = new QGridLayout();
     gitter->setSpacing(5);
+    for (int c = 0; c < 10; ++c)
+        gitter->setColumnStretch(c, 1);
     QFont zeichenSchrift = GemeinsameSchrift();
     zeichenSchrift.setPixelSize(30);
     for (int i = 0; i < 36; ++i) {
@@ -102,20 +130,22 @@ Keyboard::Keyboard(QWidget *parent) : QDialog(parent)
         gitter->addWidget(Zeichen[20 + i], 4, i);
     for (int i = 0; i < 7; ++i)
         gitter->addWidget(Zeichen[29 + i], 5, i + 1);
-    enterButton = Taste(QStringLiteral("Enter"), "enterButton", this);
-    shiftButton = Taste(QStringLiteral("Shift"), "shift", this);
-    char_2 = Taste(QStringLiteral("Char"), "char_2", this);
+    enterButton = SteuerTaste(T1489_TastaturEnter, "enterButton", this);
+    shiftButton = SteuerTaste(T1490_TastaturShift, "shift", this);
+    char_2 = SteuerTaste(T1491_TastaturSonderzeichen, "char_2", this);
     char_2->setCheckable(true);
-    space = Taste(QStringLiteral("Space"), "space", this);
+    space = SteuerTaste(T1492_TastaturLeerzeichen, "space", this);
     space->setMinimumHeight(50);
-    for (QPushButton *t : {enterButton, shiftButton, char_2, space})
-        t->setFont(Punkte(14));
     gitter->addWidget(enterButton, 4, 9, 3, 1);
     gitter->addWidget(shiftButton, 5, 0, 2, 1);
     gitter->addWidget(char_2, 5, 8, 2, 1);
     gitter->addWidget(space, 6, 1, 1, 7);
     spalte->addLayout(gitter, 1);
     connect(space, &QPushButton::clicked, this, &Keyboard::keyboardHandler);
+    // The grid gives these their widths; the top row's keys take the
+    // widths of their words instead.
+    for (QPushButton *t : {enterButton, shiftButton, char_2, space})
+        t->installEventFilter(this);
 
     connect(clear, &QPushButton::clicked, this, &Keyboard::on_clear_clicked);
     connect(backButton, &QPushButton::clicked, this, &Keyboard::on_backButton_clicked);
@@ -132,8 +162,30 @@ Keyboard::Keyboard(QWidget *parent) : QDialog(parent)
 
 void Keyboard::SetzeEbene(int ebene)
 {
-    for (int i = 0; i < 36; ++i)
-        Zeichen[i]->setText(QString::fromUtf8(Ebenen[ebene][i]));
+    for (int i = 0; i < 36; ++i) {
+        const QString text = QString::fromUtf8(Ebenen[ebene][i]);
+        Zeichen[i]->setText(text);
+        Zeichen[i]->setVisible(!text.isEmpty());
+    }
+}
+
+bool Keyboard::eventFilter(QObject *o, QEvent *e)
+{
+    // A control key of the grid whose word is wider than its key at 14
+    // points (a long word of the language, a narrow keyboard) is set
+    // smaller instead of being cut at its edges.
+    if (e->type() == QEvent::Resize) {
+        auto *t = static_cast<QPushButton *>(o);
+        QStyleOptionButton opt;
+        opt.initFrom(t);
+        const int breite = t->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, t).width() - 2;
+        QFont f = Punkte(14);
+        if (QFontMetrics(f).horizontalAdvance(t->text()) > breite)
+            f.setPixelSize(i32Fkt_PassendePixel(t->text(), breite, QFontInfo(f).pixelSize()));
+        if (t->font() != f)
+            t->setFont(f);
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void Keyboard::SetzeKleineZeichen() { SetzeEbene(0); }

@@ -13,7 +13,9 @@
 //
 // The caller connects quittiert() and canceled(), sets the line edit that
 // receives the text (setLineEdit), optionally presets it (setText) and
-// shows the keyboard. Enter copies the text into that line edit, empties its
+// shows the keyboard. The control keys are labelled in the unit's language
+// (fixed when the keyboard is made); the blank keys of the special layer
+// are hidden. Enter copies the text into that line edit, empties its
 // own and emits quittiert(); Close emits canceled() and leaves the line
 // edit alone. The keyboard knows nothing of parameters or files.
 // GUI thread only.
@@ -76,6 +78,9 @@ public slots:
     void on_char_2_toggled(bool an);
     void on_lineEdit_textChanged(const QString &text);
     void on_lineEdit_returnPressed();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void SetzeEbene(int ebene);

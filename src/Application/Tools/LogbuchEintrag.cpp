@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 
@@ -25,6 +26,35 @@ QLabel *Feld(QWidget *parent, const QRect &r)
     l->setTextFormat(Qt::PlainText); // a note is shown as typed, never as markup
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
+}
+
+// TEXT broken into the lines that fit FELD in FONT, as a word-wrapping
+// label breaks it (a word wider than the box is broken anywhere); when more
+// lines would follow, the last line that fits takes the rest of the text,
+// shortened with "…" at its end.
+QString ZeilenImFeld(const QString &text, const QFont &font, const QSize &feld)
+{
+    const QFontMetrics fm(font);
+    const int zeilen = qMax(1, feld.height() / fm.lineSpacing());
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList teile;
+    layout.beginLayout();
+    for (QTextLine zeile = layout.createLine(); zeile.isValid(); zeile = layout.createLine()) {
+        zeile.setLineWidth(feld.width());
+        const bool letzte = teile.size() == zeilen - 1;
+        QString t = letzte ? fm.elidedText(text.mid(zeile.textStart()), Qt::ElideRight, feld.width())
+                           : text.mid(zeile.textStart(), zeile.textLength());
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        teile << t;
+        if (letzte)
+            break;
+    }
+    layout.endLayout();
+    return teile.join(QLatin1Char('\n'));
 }
 
 ClickButton *Taste(QWidget *parent, int x, const char *los, const char *gedrueckt, const char *aus)
@@ -76,6 +106,12 @@ void LogbuchEintrag::setButtonsInaktive()
     DeleteButton->setEnabled(false);
 }
 
+void LogbuchEintrag::SetzeText(const QString &text)
+{
+    Text = text;
+    LogText->setText(ZeilenImFeld(text, LogText->font(), LogText->contentsRect().size()));
+}
+
 void LogbuchEintrag::VerbindeTastatur()
 {
     AnzeigeLogbuch *a = Anzeige();
@@ -109,7 +145,7 @@ void LogbuchEintrag::OnEditButtonClicked()
         return;
     VerbindeTastatur();
     ZeileHinzufuegen = false;
-    a->lineEditkeyboard->setText(LogText->text());
+    a->lineEditkeyboard->setText(Text);
     a->lineEditkeyboard->setModal(true);
     a->lineEditkeyboard->show();
 }

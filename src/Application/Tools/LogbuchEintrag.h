@@ -6,7 +6,9 @@
 //   element        x, y      size     content
 //   separator      0, 0      700x2    grey line, light-grey line below it
 //   date           5, 15     120x30   "dd.MM.yyyy", 20 px
-//   text           130, 7    460x46   20 px, word wrap
+//   text           130, 7    460x46   20 px, word wrap; the lines that fit
+//                                     (two), the last ending in "…" when
+//                                     the note goes on
 //   edit key       595, 6    49x49    Logbuch/bearb_blau, Werkzeug/bearbeiten_no
 //                                     pressed or disabled
 //   delete key     649, 6    49x49    Logbuch/del_rot, Alarmlog/ok_p pressed,
@@ -33,8 +35,12 @@ public:
     void InsertNewItem();
     void setButtonsAktive();
     void setButtonsInaktive();
+    // Shows note TEXT in the text label, shortened to the label's lines;
+    // the edit key and the delete question take the whole note.
+    void SetzeText(const QString &Text);
 
     QLabel *LDatum, *LogText;
+    QString Text; // the whole note of the row's entry
     ClickButton *EditButton, *DeleteButton;
     bool ZeileHinzufuegen = false; // the keyboard types a new entry (true) or edits this one
     int LogZeilenIndex = -1;       // file line of the row's entry

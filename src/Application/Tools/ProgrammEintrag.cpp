@@ -312,8 +312,11 @@ void ProgrammEintrag::SaveText()
     if (!a)
         return;
     vFkt_TastaturLoesen(a->lineEditkeyboard, this);
-    const QString text = a->line->text();
-    if (text.isEmpty())
+    // A description of blanks (or control characters) only would be read
+    // back as an empty one: a program that holds one of the ten places
+    // without a row to reach it by. Refused like an empty text.
+    const QString text = sFkt_BeschreibungBereinigt(a->line->text());
+    if (text.trimmed().isEmpty())
         return;
     ZeigeBeschreibung(text);
     if (LegeNeuenEintragAn) {
