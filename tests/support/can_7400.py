@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The CAN side of the factory bench of the production test: waits for the
 unit's SLCAN link CAN0 (at most FRIST seconds), opens it with python-can at
 500 kbit/s and reads object 0x7400 sub 1 of node NODE by SDO until it is
