@@ -21,6 +21,9 @@ from canopen_meister import Sdo
 
 
 def main():
+    if len(sys.argv) != 4:
+        print("usage: can_7400.py CAN0 NODE FRIST", file=sys.stderr)
+        return 2
     can0, node, frist = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
     ende = time.monotonic() + frist
     while not os.path.islink(can0):
