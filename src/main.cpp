@@ -10,8 +10,8 @@ int main(int argc, char *argv[])
 {
     auto *a = new QApplication(argc, argv);
     QThread::currentThread()->setPriority(QThread::LowPriority);
-    qDebug() << "MainThread Priority=" << QThread::currentThread()->priority();
-    qDebug() << "From main thread: " << QThread::currentThreadId();
+    qCDebug(startSpur) << "MainThread Priority=" << QThread::currentThread()->priority();
+    qCDebug(startSpur) << "From main thread: " << QThread::currentThreadId();
     LogS(QStringLiteral("ZID-Start"));
 
     platform::prepareDeviceRoot();

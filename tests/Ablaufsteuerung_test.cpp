@@ -333,7 +333,7 @@ TEST(LaufendeEinheit, StartsSwitchedOnWhenItStoppedOnAndHeatsToItsSetPoint)
 
     QProcess sim, unit;
     sim.setProcessChannelMode(QProcess::SeparateChannels);
-    sim.start(bau + "/bin/unit-sim", {"--root", root.path(), "--config", root.file("/sim.cfg")});
+    sim.start(bau + "/bin/unit-sim", {"--root", root.path(), "--config", root.file("/sim.cfg"), "--status", "1"});
     ASSERT_TRUE(sim.waitForStarted(5000));
     QElapsedTimer t;
     t.start();

@@ -5,10 +5,14 @@
 
 #include "Application/Regler/Drpara.h"
 #include "support/XvfbBedienung.h"
+#include "support/ZidKonsole.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -139,6 +143,85 @@ TEST(BedienungProzessListen, ContactsRotationFieldAndSensorFaultUnderXvfb)
     const int breite = TextBreite(bruch, WertFeld(8));
     EXPECT_GT(breite, 12) << "\"fail\"";
     EXPECT_LT(breite, 26) << "\"fail\", not a temperature";
+    EXPECT_TRUE(e.LaeuftEinheit());
+}
+
+// A value of the running unit as its screens show it (the number with its
+// decimals), read through the companion stand-in's value list; NaN
+// without one.
+double Angezeigt(const XvfbEinheit &e, const QByteArray &name)
+{
+    const QByteArray liste = zidBefehl(e.Root(), "send w::%%::get_param_data", 5000);
+    for (const QByteArray &zeile : liste.split('\n')) {
+        const QList<QByteArray> f = zeile.trimmed().split(';');
+        if (f.size() >= 7 && f[1] == name)
+            return f[2].toDouble() / std::pow(10.0, f[6].toInt());
+    }
+    return std::nan("");
+}
+
+// The number in unit-sim's status line that MUSTER's group catches; NaN
+// without one.
+double ImStatus(const QByteArray &status, const QString &muster)
+{
+    const QRegularExpressionMatch m = QRegularExpression(muster).match(QString::fromLatin1(status));
+    return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
+}
+
+// A unit as built, on its factory settings: only its flow, flow-line
+// pressure and cooling-water differential pressure sensors are switched
+// on, and its pressures shown in bar (the factory shows none). It starts
+// switched on (the pump runs) on process list 1. What the
+// list and the home screen's dials show (the unit's values, read side by
+// side with unit-sim's status) is the plant's own value within the one
+// decimal shown.
+TEST(BedienungProzessListen, FactoryUnitShowsThePlantsFlowAndPressures)
+{
+    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    installiereZidStandIn(e.Root());
+    SpeichereVorStart(e, {{EN_FLOW, 1}, {EN_PRESSURE_VL, 1}, {EN_DIA_BOARD, 1}, {EN_DIFFPRESS_CW, 1},
+                          {DRUCK_EINHEITEN, 1}, {CONTROL_ON, 1}, {STATUS_BUTTONS, 0x100}});
+    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
+    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
+
+    const struct {
+        QByteArray parameter;
+        QString status; // its value in unit-sim's status line
+    } groessen[] = {
+        {"ISTWERT_DURCHFLUSS", QStringLiteral(R"( flow (\S+) l/min)")},
+        {"ISTWERT_DRUCK_VL", QStringLiteral(R"( l/min (\S+) bar)")},
+        {"ISTWERT_DRUCK_DIFF_COOLW", QStringLiteral(R"(cooling-dp (\S+) bar)")},
+    };
+    // Compared while both sides stand still: unit-sim's values are the same
+    // before and after the unit's are read, and the pump delivers.
+    double einheit[3] = {}, anlage[3] = {};
+    const bool passt = WarteBis(e, 60000, [&] {
+        const QByteArray vorher = e.Simulator("status");
+        for (int i = 0; i < 3; ++i)
+            einheit[i] = Angezeigt(e, groessen[i].parameter);
+        const QByteArray nachher = e.Simulator("status");
+        bool ok = ImStatus(nachher, groessen[0].status) > 30.0;
+        for (int i = 0; i < 3; ++i) {
+            anlage[i] = ImStatus(nachher, groessen[i].status);
+            ok = ok && anlage[i] == ImStatus(vorher, groessen[i].status) && std::fabs(einheit[i] - anlage[i]) <= 0.1;
+        }
+        return ok;
+    });
+    for (int i = 0; i < 3; ++i)
+        std::printf("%s: unit %.1f, unit-sim %.2f\n", groessen[i].parameter.constData(), einheit[i], anlage[i]);
+    EXPECT_TRUE(passt) << "flow " << einheit[0] << " / " << anlage[0] << " l/min, flow-line pressure " << einheit[1]
+                       << " / " << anlage[1] << " bar, cooling-water differential pressure " << einheit[2] << " / "
+                       << anlage[2] << " bar";
+    EXPECT_NEAR(anlage[2], 3.0, 0.01) << "the plant's cooling water";
+
+    // For review: the list with the three values, then the home screen
+    // with its dials.
+    const QImage liste = e.Bildschirm();
+    ASSERT_FALSE(liste.isNull());
+    liste.save(Ordner() + QStringLiteral("/xvfb_werkseinstellung_prozessliste.png"));
+    ASSERT_TRUE(Klick(e, QPoint(20, 51)));
+    QThread::msleep(2500);
+    e.Bildschirm().save(Ordner() + QStringLiteral("/xvfb_werkseinstellung_home.png"));
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 

@@ -9,6 +9,8 @@
 // last about two minutes. Screens kept for review: the circulation's
 // remaining time, the heating with its value column, and the completion.
 
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Sprachen.h"
 #include "support/Bildschirm.h"
 #include "support/XvfbBedienung.h"
@@ -50,8 +52,17 @@ QStringList Zeilen(const XvfbEinheit &e)
 
 TEST(DiagnoseLaufEinheit, ReferenceRunToItsCompletionUnderXvfb)
 {
-    Bildschirm texte; // the unit's language file in this process, for the log's texts
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    // A unit with cooling, its diagnosis board and its cooling-water
+    // differential pressure sensor; every scaling at its factory value.
+    SpeichereVorStart(e, {{EN_COOL, 1}, {EN_DIA_BOARD, 1}, {EN_DIFFPRESS_CW, 1}});
+    // A fresh unit in this process with the same settings: the language
+    // file for the log's texts, and the lists as the unit shows them (the
+    // pressure unit is listed now), for the way to "Testlauf".
+    Bildschirm texte;
+    for (T_INTEGER16 p : {EN_COOL, EN_DIA_BOARD, EN_DIFFPRESS_CW})
+        put_parameter(p, 0, 1, NUR_RAM, FALSE);
+    load_mb_konstanten(0);
     QElapsedTimer dauer;
     dauer.start();
     QString fehler;
@@ -137,6 +148,9 @@ TEST(DiagnoseLaufEinheit, ReferenceRunToItsCompletionUnderXvfb)
     QThread::msleep(800);
     e.Bildschirm().save(Ordner() + QStringLiteral("/diagnose_fertig.png"));
     EXPECT_TRUE(e.LaeuftEinheit());
+    // The factory calibration reads the default plant's cooling water
+    // right: 3.0 bar with the cooling valve shut.
+    EXPECT_EQ(Tripel(e, DPCW_OFF).value(0), 30);
     std::printf("unit and factory menu after %lld ms, the run took %lld ms, the heating rows came after %lld ms\n",
                 static_cast<long long>(gestartet), static_cast<long long>(lauf), static_cast<long long>(heizzeitDa));
 }

@@ -68,9 +68,10 @@ TEST(DiagnoseLeer, EachFaultHaltsWithItsTextAtItsStateAndTheSoundUnitPasses)
          T955_Dxxx_HabenAbweichungenVomMittelwert, 10},
         {"flow-line sensor 3.0 K off", temperaturen(28.6), D_CHECK_THERMO_SENSOREN, D_CHECK_SCHALTKASTEN_SENSOR, 2,
          T854_D203_EingebSensorenOkImLeerzustand, 10},
-        {"flow sensor zero at 0.6 V of 10 V",
+        {"flow sensor zero 0.6 V above its 0.5 V",
          [](Fall &f) {
-             f.h.sim().setZeroShift(5, 6.0); // 0..100 l/min on 0..10 V
+             // 2..40 l/min on 0.5..3.5 V: 9.6 l/min is 1.1 V.
+             f.h.sim().setZeroShift(5, 9.6);
              f.h.run(2.0);
          },
          D_CHECK_DURCHFLUSS, D_SAVE_DURCHFL_OFFSET, 2, T857_D206_DurchFlussSensorHatAbweichung, 5},
@@ -141,8 +142,8 @@ TEST(DiagnoseLeer, PressureZeroOfFourTwentyMilliampereAtItsLimit)
         put_parameter(MAX_OFFSET, 0, 5, SPEICHERN, FALSE);
         put_parameter(EN_PRESSURE_VESSEL, 0, 0, SPEICHERN, FALSE);
         put_parameter(EN_PRESS_FILL, 0, 0, SPEICHERN, FALSE);
-        // 10 bar over 16 mA: the zero signal's share of the span in bar.
-        fall.h.sim().setZeroShift(7, (f.mA - 4.0) / 16.0 * 10.0);
+        // 25 bar over 16 mA: the zero signal's share of the span in bar.
+        fall.h.sim().setZeroShift(7, (f.mA - 4.0) / 16.0 * 25.0);
         fall.h.run(4.0);
         QString angezeigt;
         fall.t.Bei(T853_D202_TempSensorenMessenFolgendeWerte, DiagnoseTechniker::Weiter,
@@ -174,7 +175,7 @@ TEST(DiagnoseLeer, ScreensForReviewInBothLanguages)
         Fall fall;
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         put_parameter(IN_PRESS, 0, 1, SPEICHERN, FALSE);
-        fall.h.sim().setZeroShift(7, 0.6);
+        fall.h.sim().setZeroShift(7, 1.5); // 0.96 mA of 16 over 25 bar
         fall.h.sim().setZeroShift(1, 0.4);
         fall.h.run(8.0);
         auto foto = [&](const char *name) {

@@ -193,10 +193,10 @@ TEST(DiagnoseSchritt4, DavOzerValveStuckClosedKeepsTheFullFlow)
     f.h.sim().injectFault(sim::Fault::ValveStuckClosed, static_cast<int>(sim::Valve::DavOzer));
     f.h.sim().plant().parameters().circuitVolumeL = 1.0;
     f.t.OeffneBei(0, D_OEFFNE_ABSPERRHAHN_2, &f.b.fenster);
-    put_parameter(FLS, 0, 600, SPEICHERN, FALSE);
+    put_parameter(FLS, 0, 360, SPEICHERN, FALSE); // the pump's full 36.0 l/min
     ASSERT_TRUE(f.t.LaufeBisZustand(D_SCHRITT_5, 40));
     EXPECT_EQ(f.Gesehen(T925_D423_DAVOZERUmlaufventilNichtZu), 1);
-    EXPECT_NEAR(para(FLE), 600, 10);
+    EXPECT_NEAR(para(FLE), 360, 10);
     f.d()->Button_Abbruch->click();
 }
 

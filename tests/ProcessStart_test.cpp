@@ -74,6 +74,9 @@ TEST(ProcessStart, StartsHeadlessLogsFirstKicksWatchdogAndRunsWithoutPorts)
     EXPECT_TRUE(log.contains("InitStart"));
     EXPECT_TRUE(log.contains("Port nicht geoeffnet"));
     EXPECT_TRUE(log.contains("TimerUpdate")) << log.toStdString();
+    // The threads' priorities and ids are a debug trace, not the unit's log.
+    EXPECT_FALSE(log.contains("Priority=")) << log.toStdString();
+    EXPECT_FALSE(log.contains("From main thread")) << log.toStdString();
     EXPECT_TRUE(QFileInfo(root.path() + "/home/root").isDir());
     QFile befehle(root.path() + "/var/log/commands.log");
     ASSERT_TRUE(befehle.open(QIODevice::ReadOnly));

@@ -113,7 +113,7 @@ const Fall faelle[] = {
          setze(EN_PRESSURE_VL, 1);
          setze(HOCHDRUCK, ram(ISTWERT_DRUCK_VL) + 100);
      },
-     [](sim::Simulator &s, bool an) { an ? s.setChannel(7, 9.5) : s.releaseChannel(7); },
+     [](sim::Simulator &s, bool an) { an ? s.setChannel(7, 20.0) : s.releaseChannel(7); }, // past the limit, 10 bar over the plant's
      [] { return aktiv(AL_DRUCK_HIGH) && (SPI_Status.u8_ProcessMachine1 & 0x40); }, 0.0},
 };
 

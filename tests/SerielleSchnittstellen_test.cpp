@@ -11,12 +11,15 @@
 #include "Application/Tools/TimingWindow.h"
 #include "global.h"
 #include "support/HostRoot.h"
+#include "support/LaufendeEinheit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -302,4 +305,65 @@ TEST_F(StartThreadPty, PortSetUpFromTheStorageThreadIsCarriedOutInTheStartThread
     EXPECT_EQ(daten, QSerialPort::Data8);
     EXPECT_EQ(paritaet, QSerialPort::NoParity);
 
+}
+
+// The running unit with the machine port as a Modbus RTU slave at the
+// factory address 1 (9600 baud; data format 8N1): the master (mbpoll) is
+// linked only after the unit has started its interface, and later its line
+// is unplugged and linked again.
+class MaschinenPortEinheit : public ::testing::Test {
+protected:
+    MaschinenPortEinheit() : unit(qEnvironmentVariable("ZRP2_BUILD_DIR")) {}
+
+    // The first two registers (set point, status character) as mbpoll
+    // prints them; empty without an answer.
+    QString Register()
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("mbpoll"), {"-m", "rtu", "-a", "1", "-b", "9600", "-P", "none", "-0", "-1", "-o", "1",
+                                           "-r", "1", "-c", "2", unit.MasterPort()});
+        p.waitForFinished(10000);
+        const QString text = QString::fromLocal8Bit(p.readAll());
+        return QRegularExpression(QStringLiteral(R"(\[1\]:\s+\d+)")).match(text).hasMatch() ? text : QString();
+    }
+    bool WirdBeantwortet(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (!Register().isEmpty())
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
+    LaufendeEinheit unit;
+};
+
+TEST_F(MaschinenPortEinheit, MasterLinkedAfterTheStartIsAnsweredAndAgainAfterItsLineCameBack)
+{
+    unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_FORMAT, 7}, {SOLLWERT1, 40}});
+    unit.MaschinenPortBeimStart(false);
+    QString fehler;
+    ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
+    // The interface starts with the completion of the start, about 2 s after
+    // the ports were opened; the machine port was missing then.
+    ASSERT_TRUE(Warte([&] { return unit.Log().contains(QStringLiteral("ttymxc4")); }, 30000))
+        << unit.Log().toStdString();
+    QThread::sleep(4);
+    ASSERT_TRUE(unit.EinheitLaeuft());
+
+    ASSERT_TRUE(unit.MaschinenPortVerbinden(&fehler)) << fehler.toStdString();
+    ASSERT_TRUE(WirdBeantwortet(10000)) << unit.Log().toStdString();
+    EXPECT_TRUE(Register().contains(QRegularExpression(QStringLiteral(R"(\[1\]:\s+400\b)"))));
+
+    // Unplugged: the port is given up; linked again: answered again.
+    unit.MaschinenPortTrennen();
+    EXPECT_TRUE(Warte([&] { return unit.Log().contains(QStringLiteral("Port verloren")); }, 5000))
+        << unit.Log().toStdString();
+    ASSERT_TRUE(unit.MaschinenPortVerbinden(&fehler)) << fehler.toStdString();
+    EXPECT_TRUE(WirdBeantwortet(10000)) << unit.Log().toStdString();
+    EXPECT_TRUE(unit.EinheitLaeuft());
 }

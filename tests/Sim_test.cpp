@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -210,6 +211,59 @@ TEST(SimBus, BaseBoardWordsFollowTheCommand)
     EXPECT_EQ(0x4000 | 0x0002 | 0x0020 | 0x0040, in & (0x4000 | 0x0004 | 0x0002 | 0x0010 | 0x0020 | 0x0040));
 }
 
+// The unit's factory calibration of each analog channel, restated from its
+// parameters' initial values: what the unit makes of a raw value R (the
+// input's full scale 1.0), before its display rounding.
+double FabrikLesung(int ch, double r)
+{
+    switch (ch) {
+    case 5: // FLOW_INPUT 2, KONF_DF_0_10V_LOW/HIGH 50/350, KONF_DF_GRENZE_LOW/HIGH 20/400 (0.1 l/min)
+        return std::clamp(20.0 + (r * 1000.0 - 50.0) / 300.0 * 380.0, 20.0, 400.0) / 10.0;
+    case 6: return (r * 1000.0 - 50.0) / 300.0 * 100.0; // KONF_TEMP_0_10V_LOW/HIGH 50/350, degC
+    case 7: return r * 25.0;                              // IN_PRESS 2, CAL_PRESS_VL 25.0 bar
+    case 8: return r * 10.0;                              // CAL_PRESS_VESSEL 10.0 bar
+    case 9: return r * 100.0;                             // ANALOG_IN_04_20MA_02_10V 0 (0-20 mA), 0..100
+    case 13: return (r * 1000.0 - 50.0) / 400.0 * 6.0;   // KF_DIFFPR_0/HIGH 50/450, DIFFPR_MAX 6.0 bar
+    case 14: return (r * 1000.0 - 50.0) / 300.0 * 10.0;  // DRUCK_FUELL_LOW/HIGH 50/350, CAL_PR_FILL 10.0 bar
+    default: return 0.0;
+    }
+}
+
+TEST(SimBoards, AnalogChannelsSpeakWhatTheUnitsFactoryCalibrationReads)
+{
+    struct Fall {
+        int ch;
+        double wert;  // engineering value held on the channel
+        double liest; // what the factory-calibrated unit reads
+        double signal; // volts or milliamperes on the board's input
+    } faelle[] = {
+        {5, 36.0, 36.0, 3.184}, {5, 0.0, 2.0, 0.5}, {5, 60.0, 40.0, 5.079}, {6, 50.0, 50.0, 2.0},
+        {7, 3.0, 3.0, 1.2},     {8, 1.5, 1.5, 1.5}, {9, 40.0, 40.0, 8.0},   {13, 3.0, 3.0, 2.5},
+        {13, 0.0, 0.0, 0.5},    {14, 4.0, 4.0, 1.7},
+    };
+    for (const Fall &f : faelle) {
+        Simulator s;
+        ASSERT_TRUE(s.setChannel(f.ch, f.wert));
+        const double r = s.rawValue(f.ch);
+        EXPECT_NEAR(f.liest, FabrikLesung(f.ch, r), 0.01) << "channel " << f.ch << " at " << f.wert;
+        EXPECT_NEAR(f.signal, r * (s.signal(f.ch) == Simulator::Signal::Current ? 20.0 : 10.0), 0.001)
+            << "channel " << f.ch << " at " << f.wert;
+    }
+
+    // Other transmitters through the settings, and the input kind the unit
+    // configures: a 4-20 mA flow-line pressure sensor over 0..10 bar.
+    Simulator s;
+    std::string fehler;
+    PlantParameters plant;
+    ASSERT_TRUE(setSimParameter(plant, s.settings(), "press_vl_hi", 10.0, &fehler)) << fehler;
+    EXPECT_FALSE(setSimParameter(plant, s.settings(), "press_vl_lo_ma", 21.0, &fehler));
+    ASSERT_TRUE(s.setChannel(7, 5.0));
+    EXPECT_DOUBLE_EQ(0.5, s.rawValue(7));
+    ask(s, 0, 0, 0x10, 0x1001); // input 0x10 (channel 7): current
+    EXPECT_EQ(Simulator::Signal::Current, s.signal(7));
+    EXPECT_DOUBLE_EQ(0.6, s.rawValue(7)); // 12 mA of 20
+}
+
 TEST(SimPlant, HeatingRaisesAndCoolingLowersTheWaterTemperature)
 {
     Plant p;
@@ -224,7 +278,7 @@ TEST(SimPlant, HeatingRaisesAndCoolingLowersTheWaterTemperature)
     EXPECT_GT(p.mouldTemp(), 30.0);
     EXPECT_LT(p.mouldTemp(), p.waterTemp());
     EXPECT_NEAR(p.waterTemp(), p.reading(Quantity::WaterTemp), 1.0);
-    EXPECT_NEAR(60.0, p.flowLpm(), 1.0);
+    EXPECT_NEAR(PlantParameters().pumpMaxLpm, p.flowLpm(), 1.0);
 
     // Without the main contactor the stages give no heat.
     Plant q;
@@ -295,10 +349,10 @@ TEST(SimPlant, SensorTrailsTheWaterByFlowLineWellAndItsOwnLag)
 {
     struct Fall {
         bool lumped;
-        int pumpAnalog; // per mille, 0 = full speed (60 l/min)
+        int pumpAnalog; // per mille, 0 = full speed (36 l/min)
         double lagS;    // time the reading trails the rising water
     };
-    // 1.5 l of flow line (1.5 s at 60 l/min, 3 s at 30 l/min), 8 s well,
+    // 0.9 l of flow line (1.5 s at 36 l/min, 3 s at 18 l/min), 8 s well,
     // 2 s sensor.
     for (const Fall &f : {Fall{true, 0, 2.0}, Fall{false, 0, 11.5}, Fall{false, 500, 13.0}}) {
         Plant p(quiet(f.lumped));
@@ -1090,10 +1144,10 @@ TEST(SimCommand, ServesRequestsOnThePseudoTerminalAndCommandsOnTheSocket)
     ASSERT_LT(static_cast<size_t>(path.size()), sizeof addr.sun_path);
     memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
     ASSERT_EQ(0, ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr));
-    const char command[] = "fault silent 4\nstatus\n";
+    const char command[] = "fault silent 4\nstatus\nchannels\n";
     ASSERT_EQ(static_cast<ssize_t>(sizeof command - 1), ::send(s, command, sizeof command - 1, MSG_NOSIGNAL));
     QByteArray answer;
-    while (answer.count("ok\n") < 2 && t.elapsed() < 20000) {
+    while (answer.count("ok\n") < 3 && t.elapsed() < 20000) {
         pollfd p{s, POLLIN, 0};
         if (poll(&p, 1, 100) > 0) {
             char buf[512];
@@ -1105,6 +1159,19 @@ TEST(SimCommand, ServesRequestsOnThePseudoTerminalAndCommandsOnTheSocket)
     }
     ::close(s);
     EXPECT_TRUE(answer.contains("silent 4")) << answer.constData();
+    EXPECT_TRUE(answer.contains("cooling-dp 3.00 bar")) << answer.constData();
+    EXPECT_TRUE(QRegularExpression(R"(ch  5 flow +0\.00 l/min +0\.50 V)").match(QString::fromLatin1(answer)).hasMatch())
+        << answer.constData();
+
+    // Without --status it prints its start line only, not a status line a
+    // second.
+    while (t.elapsed() < 2500)
+        QThread::msleep(50);
+    QByteArray ausgabe;
+    while (proc.waitForReadyRead(500))
+        ausgabe += proc.readAllStandardOutput();
+    EXPECT_EQ(1, ausgabe.count('\n')) << ausgabe.constData();
+    EXPECT_TRUE(ausgabe.startsWith("unit-sim: ")) << ausgabe.constData();
 
     proc.terminate();
     ASSERT_TRUE(proc.waitForFinished(10000));

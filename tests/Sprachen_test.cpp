@@ -1,7 +1,10 @@
 // The text store: the language file's checks, text and name lookup, the
 // built-in texts, the language change and the CRC.
+#include "Application/Menu.h"
 #include "Application/PC/DataFlash.h"
 #include "Application/PC/Earom.h"
+#include "Application/PC/LogBuch.h"
+#include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Sprachen.h"
@@ -11,6 +14,8 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +26,7 @@ namespace {
 
 struct Tabelle {
     QMap<int, QString> de, en;
+    QMap<int, QString> name; // the enumerator, empty where the row has none
 };
 
 QString unescape(QString s)
@@ -45,6 +51,7 @@ const Tabelle &texttabelle()
             if (id < 2000) {
                 r.de[id] = unescape(c.value(2));
                 r.en[id] = unescape(c.value(3));
+                r.name[id] = c.value(1);
             }
         }
         return r;
@@ -378,6 +385,54 @@ TEST_F(SprachenTest, FetchesDuringLanguageChangesSeeOneLanguageWhole)
     fertig.store(true);
     leser.join();
     EXPECT_EQ(falsch.load(), 0);
+}
+
+// The table holds a stand-in ("Text 102") for each id it has no text for.
+// None may reach a screen, a list or an export: the program names texts by
+// their enumerators, which those rows do not have, so only a number in a
+// table could reach one; every table of text ids is walked here. A
+// parameter's help is shown in its entry dialogs: it is no help text when
+// it is a dialog's message.
+TEST(TextTabelle, NoTextTheUnitShowsIsAPlaceholderAndNoHelpIsADialogMessage)
+{
+    const Tabelle &t = texttabelle();
+    static const QRegularExpression platzhalter(QStringLiteral("^Text \\d+$"));
+    QSet<int> stellvertreter;
+    for (auto it = t.de.cbegin(); it != t.de.cend(); ++it) {
+        if (platzhalter.match(it.value()).hasMatch() || platzhalter.match(t.en.value(it.key())).hasMatch()) {
+            stellvertreter.insert(it.key());
+            EXPECT_TRUE(t.name.value(it.key()).isEmpty()) << "the program can name the placeholder " << it.key();
+        }
+    }
+    auto pruefe = [&](int id, const std::string &woher) {
+        EXPECT_FALSE(stellvertreter.contains(id)) << woher << " shows the placeholder text " << id;
+    };
+    for (int p = 0; p < ANZ_PARAMETER_ZEILEN; ++p) {
+        const parameter_satz &z = dr_parameter[p];
+        const std::string name = "parameter " + std::to_string(p);
+        pruefe(z.u16_TextIndexEinheit, name + " (unit)");
+        pruefe(z.u16_TextIndexHilfe, name + " (help)");
+        EXPECT_FALSE(t.name.value(z.u16_TextIndexHilfe).contains(QStringLiteral("DIALOG")))
+            << name << " has the dialog message " << t.name.value(z.u16_TextIndexHilfe).toStdString() << " as help";
+        for (int v = 0; v < i16Fkt_AuswahlAnzahl(T_INTEGER16(p)); ++v)
+            pruefe(z.p16_TextIndexSonderTxt[v], name + " (choice " + std::to_string(v) + ")");
+    }
+    for (int m = 0; m < ANZAHL_MENUES; ++m) {
+        const sMenu &menu = *AlleMenues[m];
+        pruefe(menu.DataFlash_HeaderTextIndex, "menu " + std::to_string(m));
+        for (int i = 0; i < menu.i32CountOfMenuItems; ++i)
+            pruefe(menu.pMenuItems[i].DataFlash_ParaTextIndex, "menu " + std::to_string(m) + " item " + std::to_string(i));
+    }
+    for (const sAlarmListe &a : AlarmListe) {
+        pruefe(a.DataFlash_ParaTextIndex, "alarm " + std::to_string(a.CodeNummer));
+        pruefe(a.DataFlash_HilfeTextIndex, "alarm help " + std::to_string(a.CodeNummer));
+    }
+    for (const sAlarmListeWV &a : AlarmListeWasserVerteiler) {
+        pruefe(a.DataFlash_ParaTextIndex, "distributor alarm " + std::to_string(a.CodeNummer));
+        pruefe(a.DataFlash_HilfeTextIndex, "distributor alarm help " + std::to_string(a.CodeNummer));
+    }
+    for (eDFTexte m : MeldungListe)
+        pruefe(m, "log-book message");
 }
 
 } // namespace

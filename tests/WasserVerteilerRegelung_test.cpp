@@ -349,6 +349,7 @@ TEST_F(WasserVerteilerRegelungTest, AutomaticModeOnThePlantWaitsAMinuteSettlesAn
     sim::PlantParameters &anlage = h.sim().plant().parameters();
     anlage.noiseC = 0.0;
     anlage.distributorFlow = 1.0;
+    anlage.pumpMaxLpm = 60.0; // the distributors' boards measure their circuits' flows themselves
     anlage.circuitLoadW = 900.0;
     anlage.circuitLoadStepW = 40.0;
     anlage.waterVolumeL = 100.0;

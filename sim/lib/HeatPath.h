@@ -32,7 +32,7 @@ struct HeatPathParameters {
     double lumped = 0.0;          // 1: the single-lump plant, without this path
     double elementHeatJk = 2500.0; // heater elements of 9 kW (sheath, filling, wire), J/K
     double elementUaWk = 350.0;   // element surface to flowing water, W/K (about 26 K above the water at 9 kW)
-    double flowLineVolumeL = 1.5; // water between heater outlet and flow-line sensors, l (1.5 s at 60 l/min)
+    double flowLineVolumeL = 0.9; // water between heater outlet and flow-line sensors, l (1.5 s at 36 l/min)
     double wellLagS = 8.0;        // thermowell of the flow-line sensors, s
 };
 

@@ -47,7 +47,7 @@ struct PlantParameters {
     double coolingWaterC = 15.0;     // cooling-water inlet temperature
     double coolingWaterLpm = 20.0;   // cooling-water flow through the exchanger
     double coolingWaterDiffBar = 3.0; // cooling-water differential pressure
-    double pumpMaxLpm = 60.0;        // pump at full speed, open circuit
+    double pumpMaxLpm = 36.0;        // pump at full speed, open circuit (within the flow sensor's 2..40 l/min)
     double pumpMaxBar = 5.0;         // pump head at full speed, closed circuit
     double pumpKw = 0.4;             // pump heat into the water at full speed
     double flowLagS = 1.0;           // flow and pressure settle with this time constant

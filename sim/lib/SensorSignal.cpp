@@ -110,7 +110,9 @@ double temperatureFromRaw(TempSensor sensor, double raw, double klemmeC)
 double AnalogSignal::raw(double eng) const
 {
     const double span = engHi - engLo;
-    const double frac = span != 0.0 ? (eng - engLo) / span : 0.0;
+    double frac = span != 0.0 ? (eng - engLo) / span : 0.0;
+    if (holdBelow && frac < 0.0)
+        frac = 0.0;
     const double sig = sigLo + frac * (sigHi - sigLo);
     return fullScale > 0.0 ? std::clamp(sig / fullScale, 0.0, 1.2) : 0.0;
 }

@@ -35,13 +35,17 @@ double temperatureFromRaw(TempSensor sensor, double raw, double klemmeC = 25.0);
 
 // An analog transmitter: engineering values ENG_LO..ENG_HI map linearly onto
 // signal SIG_LO..SIG_HI (volts or milliamperes), read by an input whose full
-// scale is FULL_SCALE (10 V or 20 mA). The result is limited to 0..1.2.
+// scale is FULL_SCALE (10 V or 20 mA). With HOLD_BELOW a value below ENG_LO
+// gives SIG_LO (a sensor that reads nothing below its range, such as a
+// vortex flow sensor); otherwise the line goes on. The result is limited to
+// 0..1.2.
 struct AnalogSignal {
     double engLo = 0.0;
     double engHi = 100.0;
     double sigLo = 0.0;
     double sigHi = 10.0;
     double fullScale = 10.0;
+    bool holdBelow = false;
     double raw(double eng) const;
 };
 

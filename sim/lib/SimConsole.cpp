@@ -61,7 +61,8 @@ std::string eepromLine(int index, uint16_t value)
 
 const char kHelp[] =
     "help | status | faults | params\n"
-    "set CH VALUE|auto       channel 0..15 (degC, l/min, bar, %)\n"
+    "channels                each channel's value and the signal the boards put out\n"
+    "set CH VALUE|auto       channel 0..15 (degC, l/min, bar)\n"
     "wv CH VALUE|auto        distributor channel 0..37\n"
     "fault NAME [ARG]        inject a fault\n"
     "clear NAME [ARG] | all  clear faults\n"
@@ -90,7 +91,7 @@ const char kFaultHelp[] =
     "stuck-open V | stuck-closed V  V: cooling cooling2 filling emptying water-change closure\n"
     "                             davozer (stuck open: bypass open, consumer path closed)\n"
     "low-level motor motor2 limiter phase rotation latch hybrid-hot\n"
-    "zero CH VALUE                channel 0..15 reads VALUE more (degC, l/min, bar, %)\n";
+    "zero CH VALUE                channel 0..15 reads VALUE more (degC, l/min, bar)\n";
 
 } // namespace
 
@@ -121,6 +122,8 @@ std::string SimConsole::execute(const std::string &line)
         return ok(kFaultHelp);
     if (cmd == "status" && w.size() == 1)
         return ok(statusLine() + "\n");
+    if (cmd == "channels" && w.size() == 1)
+        return ok(channelLines());
     if (cmd == "dp") {
         if (!master_)
             return fail("no Profibus (start with --profibus)");
@@ -364,6 +367,34 @@ bool SimConsole::writeTrace(const std::string &path, std::string *error) const
     return true;
 }
 
+std::string SimConsole::channelLines() const
+{
+    // Quantity and unit of the base and diagnosis board channels.
+    static const char *const kNames[16][2] = {
+        {"water", "C"}, {"flow-line", "C"}, {"return", "C"}, {"film", "C"}, {"external", "C"},
+        {"flow", "l/min"}, {"flow-sensor-temp", "C"}, {"flow-line-pressure", "bar"},
+        {"vessel-pressure", "bar"}, {"external-set-point", "C"}, {"cooling-in", "C"},
+        {"cooling-out", "C"}, {"motor", "C"}, {"cooling-dp", "bar"}, {"filling-pressure", "bar"},
+        {"reserve", "-"},
+    };
+    std::string text;
+    char row[128];
+    for (int ch = 0; ch < 16; ++ch) {
+        const double raw = sim_.rawValue(ch);
+        const Simulator::Signal signal = sim_.signal(ch);
+        const char *unit = signal == Simulator::Signal::Current ? "mA" : signal == Simulator::Signal::Voltage ? "V" : "";
+        const double full = signal == Simulator::Signal::Current ? 20.0 : 10.0;
+        if (*unit)
+            std::snprintf(row, sizeof row, "ch %2d %-18s %8.2f %-5s %6.2f %s\n", ch, kNames[ch][0],
+                sim_.channelValue(ch), kNames[ch][1], raw * full, unit);
+        else
+            std::snprintf(row, sizeof row, "ch %2d %-18s %8.2f %-5s raw %.4f\n", ch, kNames[ch][0],
+                sim_.channelValue(ch), kNames[ch][1], raw);
+        text += row;
+    }
+    return text;
+}
+
 std::string SimConsole::statusLine() const
 {
     const Plant &p = sim_.plant();
@@ -372,10 +403,10 @@ std::string SimConsole::statusLine() const
         faults += (faults.empty() ? "" : ",") + f;
     char buf[320];
     std::snprintf(buf, sizeof buf,
-        "t=%.0fs water %.1f C set - heat %3.0f%% cool %3.0f%% pump %3.0f%% flow %.1f l/min %.2f bar level %.1f l "
-        "req %llu faults %s",
+        "t=%.0fs water %.1f C set - heat %3.0f%% cool %3.0f%% pump %3.0f%% flow %.1f l/min %.2f bar "
+        "cooling-dp %.2f bar level %.1f l req %llu faults %s",
         p.time(), p.reading(Quantity::WaterTemp), 100.0 * p.heaterDuty(), 100.0 * p.coolingDuty(),
-        100.0 * p.pumpSpeed(), p.flowLpm(), p.pressureBar(), p.tankLitres(),
+        100.0 * p.pumpSpeed(), p.flowLpm(), p.pressureBar(), p.reading(Quantity::CoolingDiffPressure), p.tankLitres(),
         static_cast<unsigned long long>(sim_.requestsSeen()), faults.empty() ? "none" : faults.c_str());
     return buf;
 }

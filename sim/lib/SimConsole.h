@@ -7,7 +7,10 @@
 //
 //   help                      list the commands
 //   status                    the status line
-//   set CH VALUE|auto         hold channel 0..15 at VALUE (degC, l/min, bar, %)
+//   channels                  one line per channel 0..15: its value and the
+//                             signal the boards put out for it
+//                             ("ch  5 flow  36.00 l/min  3.33 V")
+//   set CH VALUE|auto         hold channel 0..15 at VALUE (degC, l/min, bar)
 //   wv CH VALUE|auto          the same for distributor channels 0..37
 //   fault NAME [ARG]          inject a fault (faults lists the names)
 //   fault zero CH VALUE       channel 0..15 reads VALUE more (a zero shift)
@@ -69,8 +72,11 @@ public:
     bool writeTrace(const std::string &path, std::string *error) const;
 
     // One line: time, water temperature, set point ("-": the bus does not
-    // carry it), heater and cooling duty, pump, flow, pressure, level, faults.
+    // carry it), heater and cooling duty, pump, flow, flow-line pressure,
+    // cooling-water differential pressure, level, requests seen, faults.
     std::string statusLine() const;
+    // The answer of "channels" (without its "ok").
+    std::string channelLines() const;
 
 private:
     struct Row {

@@ -23,12 +23,43 @@ const std::vector<BoardSettingInfo> kBoardTable = {
     B_ROW("diagnosis_sw_version", diagnosisSwVersion, 0, 32767, "software version of the diagnosis board x 100"),
     B_ROW("wv_sw_version", wvSwVersion, 0, 32767, "software version of the distributor boards x 100"),
     B_ROW("wv_module_id", wvModuleId, 0, 32767, "module id of the distributor boards"),
-    B_ROW("current_4_20", current420, 0, 1, "1: current inputs carry 4-20 mA, 0: 0-20 mA"),
     B_ROW("ext_thermocouple", extThermocouple, 1, 3, "thermocouple on channel 4: 1 J, 2 L, 3 K"),
-    B_ROW("ext_range_low_c", extRangeLowC, -1000, 1000, "channel 4 as analog input: value at the low end"),
-    B_ROW("ext_range_high_c", extRangeHighC, -1000, 1000, "channel 4 as analog input: value at the high end"),
-    B_ROW("flow_range_lpm", flowRangeLpm, 1, 10000, "flow input full scale, l/min"),
-    B_ROW("pressure_range_bar", pressureRangeBar, 0.1, 1000, "pressure inputs full scale, bar"),
+    B_ROW("ext_range_low_c", extRangeLowC, -1000, 1000, "channel 4 as analog input: value at 0 V / the low current"),
+    B_ROW("ext_range_high_c", extRangeHighC, -1000, 1000, "channel 4 as analog input: value at 10 V / 20 mA"),
+    B_ROW("ext_lo_ma", extLowMa, 0, 20, "channel 4 on a current input: its low end, mA"),
+    B_ROW("flow_lo", flowLo, -10000, 10000, "channel 5 flow sensor: l/min at its low end (below it the low end)"),
+    B_ROW("flow_hi", flowHi, -10000, 10000, "channel 5 flow sensor: l/min at its high end"),
+    B_ROW("flow_lo_v", flowLoV, 0, 12, "channel 5 flow sensor: its low end on a voltage input, V"),
+    B_ROW("flow_hi_v", flowHiV, 0, 12, "channel 5 flow sensor: its high end on a voltage input, V"),
+    B_ROW("flow_lo_ma", flowLoMa, 0, 20, "channel 5 flow sensor: its low end on a current input, mA"),
+    B_ROW("flow_temp_lo", flowTempLo, -1000, 1000, "channel 6 flow sensor's temperature: degC at its low end"),
+    B_ROW("flow_temp_hi", flowTempHi, -1000, 1000, "channel 6 flow sensor's temperature: degC at its high end"),
+    B_ROW("flow_temp_lo_v", flowTempLoV, 0, 12, "channel 6 flow sensor's temperature: its low end, V"),
+    B_ROW("flow_temp_hi_v", flowTempHiV, 0, 12, "channel 6 flow sensor's temperature: its high end, V"),
+    B_ROW("press_vl_lo", pressVlLo, -1000, 1000, "channel 7 flow-line pressure: bar at its low end"),
+    B_ROW("press_vl_hi", pressVlHi, -1000, 1000, "channel 7 flow-line pressure: bar at its high end"),
+    B_ROW("press_vl_lo_v", pressVlLoV, 0, 12, "channel 7 flow-line pressure: its low end on a voltage input, V"),
+    B_ROW("press_vl_hi_v", pressVlHiV, 0, 12, "channel 7 flow-line pressure: its high end on a voltage input, V"),
+    B_ROW("press_vl_lo_ma", pressVlLoMa, 0, 20, "channel 7 flow-line pressure: its low end on a current input, mA"),
+    B_ROW("press_vessel_lo", pressVesselLo, -1000, 1000, "channel 8 vessel pressure: bar at its low end"),
+    B_ROW("press_vessel_hi", pressVesselHi, -1000, 1000, "channel 8 vessel pressure: bar at its high end"),
+    B_ROW("press_vessel_lo_v", pressVesselLoV, 0, 12, "channel 8 vessel pressure: its low end on a voltage input, V"),
+    B_ROW("press_vessel_hi_v", pressVesselHiV, 0, 12, "channel 8 vessel pressure: its high end on a voltage input, V"),
+    B_ROW("press_vessel_lo_ma", pressVesselLoMa, 0, 20, "channel 8 vessel pressure: its low end on a current input, mA"),
+    B_ROW("ext_set_lo", extSetLo, -1000, 1000, "channel 9 external set point: value at its low end"),
+    B_ROW("ext_set_hi", extSetHi, -1000, 1000, "channel 9 external set point: value at its high end"),
+    B_ROW("ext_set_lo_v", extSetLoV, 0, 12, "channel 9 external set point: its low end on a voltage input, V"),
+    B_ROW("ext_set_hi_v", extSetHiV, 0, 12, "channel 9 external set point: its high end on a voltage input, V"),
+    B_ROW("ext_set_lo_ma", extSetLoMa, 0, 20, "channel 9 external set point: its low end on a current input, mA"),
+    B_ROW("diff_press_lo", diffPressLo, -1000, 1000, "channel 13 cooling-water differential pressure: bar at its low end"),
+    B_ROW("diff_press_hi", diffPressHi, -1000, 1000, "channel 13 cooling-water differential pressure: bar at its high end"),
+    B_ROW("diff_press_lo_v", diffPressLoV, 0, 12, "channel 13 cooling-water differential pressure: its low end, V"),
+    B_ROW("diff_press_hi_v", diffPressHiV, 0, 12, "channel 13 cooling-water differential pressure: its high end, V"),
+    B_ROW("press_fill_lo", pressFillLo, -1000, 1000, "channel 14 filling-line pressure: bar at its low end"),
+    B_ROW("press_fill_hi", pressFillHi, -1000, 1000, "channel 14 filling-line pressure: bar at its high end"),
+    B_ROW("press_fill_lo_v", pressFillLoV, 0, 12, "channel 14 filling-line pressure: its low end on a voltage input, V"),
+    B_ROW("press_fill_hi_v", pressFillHiV, 0, 12, "channel 14 filling-line pressure: its high end on a voltage input, V"),
+    B_ROW("press_fill_lo_ma", pressFillLoMa, 0, 20, "channel 14 filling-line pressure: its low end on a current input, mA"),
     B_ROW("output_watchdog_s", outputWatchdogS, 0.02, 60, "outputs drop after this long without a request, s"),
 };
 #undef B_ROW
@@ -534,37 +565,64 @@ double Simulator::rawChannel(int ch) const
     if (faults_.count({Fault::SensorShort, ch}))
         return 0.0;
     const double v = channelValue(ch);
-    // An analog input by the kind the unit configured (0 voltage, 1 current).
-    auto analog = [&](int card, int input, double lo, double hi) {
-        const bool current = sensorKind(card, input) != 0; // current until told otherwise
-        AnalogSignal s;
-        s.engLo = lo;
-        s.engHi = hi;
-        if (current) {
-            s.sigLo = settings_.current420 >= 0.5 ? 4.0 : 0.0;
+    const BoardSettings &b = settings_;
+    // A transmitter on an analog input of the kind the unit configured
+    // (voltage or current); until the unit has said, the kind its factory
+    // settings give (signal()).
+    auto analog = [&](double lo, double hi, double loV, double hiV, double loMa, bool holdBelow = false) {
+        AnalogSignal s{lo, hi, loV, hiV, 10.0, holdBelow};
+        if (signal(ch) == Signal::Current) {
+            s.sigLo = loMa;
             s.sigHi = 20.0;
             s.fullScale = 20.0;
         }
         return s.raw(v);
     };
+    // A transmitter on an input that is always a voltage input.
+    auto volts = [&](double lo, double hi, double loV, double hiV) { return AnalogSignal{lo, hi, loV, hiV}.raw(v); };
     switch (ch) {
     case 4: {
         const int kind = sensorKind(0, 0x15);
         if (kind == 2)
             return rawFromTemperature(extSensor(), v, plant_.terminalTemp());
         if (kind == 0 || kind == 1)
-            return analog(0, 0x15, settings_.extRangeLowC, settings_.extRangeHighC);
+            return analog(b.extRangeLowC, b.extRangeHighC, 0.0, 10.0, b.extLowMa);
         return rawFromTemperature(TempSensor::Pt100Wide, v);
     }
-    case 5: return analog(0, 0x12, 0.0, settings_.flowRangeLpm);
-    case 6: return AnalogSignal{0.0, 100.0, 0.5, 3.5, 10.0}.raw(v);
-    case 7: return analog(0, 0x10, 0.0, settings_.pressureRangeBar);
-    case 8: return analog(0, 0x11, 0.0, settings_.pressureRangeBar);
-    case 9: return analog(0, 0x14, 0.0, 100.0);
-    case 13: return AnalogSignal{0.0, 10.0, 0.0, 10.0, 10.0}.raw(v);
-    case 14: return analog(4, 0x11, 0.0, settings_.pressureRangeBar);
+    case 5: return analog(b.flowLo, b.flowHi, b.flowLoV, b.flowHiV, b.flowLoMa, true);
+    case 6: return volts(b.flowTempLo, b.flowTempHi, b.flowTempLoV, b.flowTempHiV);
+    case 7: return analog(b.pressVlLo, b.pressVlHi, b.pressVlLoV, b.pressVlHiV, b.pressVlLoMa);
+    case 8:
+        return analog(b.pressVesselLo, b.pressVesselHi, b.pressVesselLoV, b.pressVesselHiV, b.pressVesselLoMa);
+    case 9: return analog(b.extSetLo, b.extSetHi, b.extSetLoV, b.extSetHiV, b.extSetLoMa);
+    case 13: return volts(b.diffPressLo, b.diffPressHi, b.diffPressLoV, b.diffPressHiV);
+    case 14: return analog(b.pressFillLo, b.pressFillHi, b.pressFillLoV, b.pressFillHiV, b.pressFillLoMa);
     case 15: return 0.0;
     default: return rawFromTemperature(TempSensor::Pt100Wide, v);
+    }
+}
+
+Simulator::Signal Simulator::signal(int ch) const
+{
+    // The kind the unit configured, or the factory kind while it has not.
+    auto byKind = [&](int card, int input, Signal factory) {
+        const int kind = sensorKind(card, input);
+        return kind == 0 ? Signal::Voltage : kind == 1 ? Signal::Current : factory;
+    };
+    switch (ch) {
+    case 4: {
+        const int kind = sensorKind(0, 0x15);
+        return kind == 0 ? Signal::Voltage : kind == 1 ? Signal::Current : Signal::None;
+    }
+    case 5: return byKind(0, 0x12, Signal::Voltage);
+    case 7: return byKind(0, 0x10, Signal::Voltage);
+    case 8: return byKind(0, 0x11, Signal::Voltage);
+    case 9: return byKind(0, 0x14, Signal::Current);
+    case 14: return byKind(4, 0x11, Signal::Voltage);
+    case 6:
+    case 13:
+    case 15: return Signal::Voltage;
+    default: return Signal::None;
     }
 }
 

@@ -37,11 +37,11 @@
 //   | 0x42 | 14      | 13      | 13     | diagnosis software version    |
 //
 // Channels: 0 water (heater outlet), 1 flow line, 2 return, 3 film (mould),
-// 4 external (mould), 5 flow, 6 return on the flow sensor's 0.5..3.5 V
-// output (0..100 degC), 7 flow-line pressure, 8 vessel pressure, 9 external
-// set point, 10/11 cooling water in/out, 12 motor, 13 cooling-water
-// differential pressure (0..10 V = 0..10 bar), 14 filling-line pressure,
-// 15 reserve. Temperatures are Pt100 -30..400 degC.
+// 4 external (mould), 5 flow, 6 return on the flow sensor's temperature
+// output, 7 flow-line pressure, 8 vessel pressure, 9 external set point,
+// 10/11 cooling water in/out, 12 motor, 13 cooling-water differential
+// pressure, 14 filling-line pressure, 15 reserve. Temperatures are Pt100
+// -30..400 degC; the analog transmitters are those of BoardSettings.
 //
 // Values the boards take from the request's value field, by command: base
 // board 0x10 sensor configuration, 0x11 cooling analog, 0x12 pump analog,
@@ -95,12 +95,39 @@ struct BoardSettings {
     double diagnosisSwVersion = 110;
     double wvSwVersion = 105;
     double wvModuleId = 10;
-    double current420 = 1;       // 1: current inputs carry 4-20 mA transmitters, 0: 0-20 mA
     double extThermocouple = 1;  // thermocouple on channel 4: 1 J, 2 L, 3 K
-    double extRangeLowC = -30;   // channel 4 as 0-10 V / mA input: its range
-    double extRangeHighC = 400;
-    double flowRangeLpm = 100;   // channel 5 full scale
-    double pressureRangeBar = 10; // channels 7, 8 and 14 full scale
+    double extRangeLowC = -30;   // channel 4 as analog input: 0 V / the current's low end
+    double extRangeHighC = 400;  // 10 V / 20 mA
+    double extLowMa = 4;         // channel 4 on a current input: its low end, mA
+
+    // The transmitters on the analog channels, as a unit is built with them:
+    // engineering values X_lo..X_hi give X_lo_v..X_hi_v volts on a voltage
+    // input and X_lo_ma..20 mA on a current input (the unit tells the board
+    // which kind each input is). The defaults are what the unit's factory
+    // calibration expects (its parameter names and initial values below),
+    // so a fresh unit shows the plant's own values.
+    //
+    // Channel 5, vortex flow sensor: FLOW_INPUT 2 (0-10 V input), FLOW 0
+    // (linear), KONF_DF_0_10V_LOW/HIGH 0.50/3.50 V for KONF_DF_GRENZE_LOW/HIGH
+    // 2.0/40.0 l/min. Below its range it gives its low end.
+    double flowLo = 2, flowHi = 40, flowLoV = 0.5, flowHiV = 3.5, flowLoMa = 4;
+    // Channel 6, the flow sensor's temperature output (voltage only):
+    // KONF_TEMP_0_10V_LOW/HIGH 0.50/3.50 V for 0..100 degC.
+    double flowTempLo = 0, flowTempHi = 100, flowTempLoV = 0.5, flowTempHiV = 3.5;
+    // Channel 7, flow-line pressure: IN_PRESS 2 (0-10 V), CAL_PRESS_VL 25.0 bar.
+    double pressVlLo = 0, pressVlHi = 25, pressVlLoV = 0, pressVlHiV = 10, pressVlLoMa = 4;
+    // Channel 8, vessel pressure: IN_PRESS 2, CAL_PRESS_VESSEL 10.0 bar.
+    double pressVesselLo = 0, pressVesselHi = 10, pressVesselLoV = 0, pressVesselHiV = 10, pressVesselLoMa = 4;
+    // Channel 9, external set point: ANALOG_IN_04_20MA_02_10V 0 (0-20 mA),
+    // KONF_IST_OUT_GRENZE_LOW/HIGH 0/100 degC.
+    double extSetLo = 0, extSetHi = 100, extSetLoV = 0, extSetHiV = 10, extSetLoMa = 0;
+    // Channel 13, cooling-water differential pressure (voltage only):
+    // KF_DIFFPR_0/KF_DIFFPR_HIGH 0.50/4.50 V for 0..DIFFPR_MAX 6.0 bar.
+    double diffPressLo = 0, diffPressHi = 6, diffPressLoV = 0.5, diffPressHiV = 4.5;
+    // Channel 14, filling-line pressure: FUELLDRUCK_INPUT 2 (0-10 V),
+    // DRUCK_FUELL_LOW/HIGH 0.50/3.50 V for 0..CAL_PR_FILL 10.0 bar.
+    double pressFillLo = 0, pressFillHi = 10, pressFillLoV = 0.5, pressFillHiV = 3.5, pressFillLoMa = 4;
+
     double outputWatchdogS = 0.5;
 };
 
@@ -169,7 +196,7 @@ public:
     std::vector<std::string> activeFaults() const;
 
     // Holds channel CH (0..15) at the engineering value V (degC, l/min,
-    // bar, percent for channel 9) instead of the plant's value.
+    // bar; channel 9 in the unit of its range) instead of the plant's value.
     bool setChannel(int ch, double v);
     bool releaseChannel(int ch);
     // The same for the distributor channels 0..37 (unit numbering: 0..15
@@ -180,7 +207,7 @@ public:
     // Forces the digital inputs of card 0 or 4: bits in MASK take VALUE.
     bool forceInputs(int card, uint16_t mask, uint16_t value);
     // A zero shift of channel CH (0..15): the sensor reads V more (degC,
-    // l/min, bar, percent) than it should, overrides included; a fault
+    // l/min, bar) than it should, overrides included; a fault
     // ("zero CH V") until V is 0 or the fault is cleared. False for a
     // channel out of range or a value that is not finite.
     bool setZeroShift(int ch, double v);
@@ -193,6 +220,13 @@ public:
 
     // Engineering value of channel CH as the boards report it now.
     double channelValue(int ch) const;
+    // The raw value (0..1.2 of the input's full scale) the boards put on the
+    // bus for channel CH now, and the kind of signal behind it: a
+    // transmitter on a voltage or current input (full scale 10 V or
+    // 20 mA), or a temperature sensor (None).
+    enum class Signal { None, Voltage, Current };
+    double rawValue(int ch) const { return ch >= 0 && ch < 16 ? rawChannel(ch) : 0.0; }
+    Signal signal(int ch) const;
     double distributorChannelValue(int ch) const;
     uint16_t baseInputs() const;
     uint16_t diagnosisInputs() const;

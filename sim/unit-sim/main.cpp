@@ -1,12 +1,16 @@
 // unit-sim: the IO boards of the unit on two pseudo-terminals.
 //
-//   unit-sim --root DIR [--config FILE] [--profibus] [--netx51 FIRMWARE]
+//   unit-sim --root DIR [--config FILE] [--status SECONDS] [--profibus] [--netx51 FIRMWARE]
 //
 // Creates one pseudo-terminal per bus port and links DIR/dev/ttymxc1 and
 // DIR/dev/ttymxc5 to their slave sides, answers the unit's requests as the
-// boards do, runs the plant in real time, prints one status line a second
-// and takes line commands on the Unix socket DIR/run/unit-sim.sock (see
-// SimConsole.h; e.g. `socat - UNIX-CONNECT:DIR/run/unit-sim.sock`).
+// boards do, runs the plant in real time and takes line commands on the
+// Unix socket DIR/run/unit-sim.sock (see SimConsole.h; e.g.
+// `socat - UNIX-CONNECT:DIR/run/unit-sim.sock`, whose "status" gives the
+// status line at any time). With --status it also prints the status line
+// every SECONDS (whole seconds, 1 or more); by default it prints only its
+// start line and its errors, so that it does not bury the unit's log in a
+// shared terminal.
 // Distributor EEPROMs live in DIR/var/lib/unit-sim, traces are written to
 // DIR/var/log/unit-sim. SIGINT or SIGTERM end it; it removes its links and
 // its socket.
@@ -172,7 +176,8 @@ void writeAll(int fd, const void *data, size_t n)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: unit-sim --root DIR [--config FILE] [--profibus] [--netx51 profinet|ethernetip]\n");
+    std::fprintf(stderr,
+        "usage: unit-sim --root DIR [--config FILE] [--status SECONDS] [--profibus] [--netx51 profinet|ethernetip]\n");
     return 2;
 }
 
@@ -274,10 +279,17 @@ int main(int argc, char **argv)
     std::string configPath;
     bool profibus = false;
     std::string netxFirmware;
+    long statusEvery = 0; // seconds between printed status lines, 0: none
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--profibus")
             profibus = true;
+        else if (a == "--status" && i + 1 < argc) {
+            char *end = nullptr;
+            statusEvery = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || statusEvery < 1 || statusEvery > 86400)
+                return usage();
+        }
         else if (a == "--netx51" && i + 1 < argc)
             netxFirmware = argv[++i];
         else if ((a == "--root" || a == "--config") && i + 1 < argc)
@@ -392,6 +404,7 @@ int main(int argc, char **argv)
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     double stepped = 0.0;
     double nextSecond = 1.0;
+    long sinceStatus = 0;
     double nextBusCycle = 0.01;
     std::vector<Client> clients;
 
@@ -500,8 +513,11 @@ int main(int argc, char **argv)
         if (now >= nextSecond) {
             nextSecond += 1.0;
             console.record();
-            std::printf("%s\n", console.statusLine().c_str());
-            std::fflush(stdout);
+            if (statusEvery > 0 && ++sinceStatus >= statusEvery) {
+                sinceStatus = 0;
+                std::printf("%s\n", console.statusLine().c_str());
+                std::fflush(stdout);
+            }
         }
     }
 

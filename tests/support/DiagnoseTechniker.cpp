@@ -222,11 +222,8 @@ void RichteDiagnoseGeraetEin(UnitHarness &h, int gradCF)
         {EN_DIFFPRESS_CW, 1}, {EN_COOL, 1},          {NIVEAU_STATUS, 1},  {EN_DRAINING, 1},
         {CHANGELOGIK_KONF, 0}, {EN_WW, 1},           {FLOATSW_QUANT, 2},  {DIFFPR_COOL_MIN, 10},
         {DIFFPR_COOL_MAX, 50},
-        // The signals of the simulator's sensors: pressures 0..10 bar,
-        // differential pressure 1 V per bar, flow 0..100 l/min on 0..10 V.
-        {CAL_PRESS_VL, 100},  {CAL_PRESS_VESSEL, 100}, {KF_DIFFPR_0, 0},  {KF_DIFFPR_HIGH, 600},
-        {DIFFPR_MAX, 60},     {DRUCK_FUELL_LOW, 0},    {DRUCK_FUELL_HIGH, 1000}, {CAL_PR_FILL, 100},
-        {KONF_DF_0_10V_LOW, 0}, {KONF_DF_0_10V_HIGH, 1000}, {KONF_DF_GRENZE_LOW, 0}, {KONF_DF_GRENZE_HIGH, 1000},
+        // The sensors' scalings stay at their factory values, which the
+        // simulator's transmitters speak.
     };
     for (const auto &e : einstellungen)
         put_parameter(e.index, 0, e.wert, SPEICHERN, FALSE);

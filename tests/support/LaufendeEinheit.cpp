@@ -63,16 +63,8 @@ bool LaufendeEinheit::Starten(QString *fehler)
 {
     const QString dev = root_.file(QStringLiteral("/dev"));
     QDir().mkpath(dev);
-    if (socat_.state() == QProcess::NotRunning) {
-        socat_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        socat_.start(QStringLiteral("socat"),
-                     {QStringLiteral("pty,raw,echo=0,link=") + dev + QStringLiteral("/ttymxc4"),
-                      QStringLiteral("pty,raw,echo=0,link=") + dev + QStringLiteral("/maschine")});
-        if (!socat_.waitForStarted(5000) || !WarteAufLinks({dev + "/ttymxc4", dev + "/maschine"}, 10000)) {
-            *fehler = QStringLiteral("socat did not link the machine port");
-            return false;
-        }
-    }
+    if (portBeimStart_ && !MaschinenPortVerbinden(fehler))
+        return false;
     if (sim_.state() == QProcess::NotRunning) {
         sim_.setStandardOutputFile(QProcess::nullDevice());
         sim_.setStandardErrorFile(root_.path() + QStringLiteral("/unit-sim.log"));
@@ -98,6 +90,27 @@ bool LaufendeEinheit::Starten(QString *fehler)
         return false;
     }
     return true;
+}
+
+bool LaufendeEinheit::MaschinenPortVerbinden(QString *fehler)
+{
+    if (socat_.state() != QProcess::NotRunning)
+        return true;
+    const QString dev = root_.file(QStringLiteral("/dev"));
+    QDir().mkpath(dev);
+    socat_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    socat_.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + dev + QStringLiteral("/ttymxc4"),
+                                           QStringLiteral("pty,raw,echo=0,link=") + dev + QStringLiteral("/maschine")});
+    if (!socat_.waitForStarted(5000) || !WarteAufLinks({dev + "/ttymxc4", dev + "/maschine"}, 10000)) {
+        *fehler = QStringLiteral("socat did not link the machine port");
+        return false;
+    }
+    return true;
+}
+
+void LaufendeEinheit::MaschinenPortTrennen()
+{
+    Beenden(socat_);
 }
 
 void LaufendeEinheit::EinheitStoppen()

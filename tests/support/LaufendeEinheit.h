@@ -37,6 +37,14 @@ public:
     // Starts what is not running yet (socat, unit-sim, the unit); false with
     // a reason when a process or its links do not come up in time.
     bool Starten(QString *fehler);
+    // False: Starten() leaves the machine port unlinked, as a unit whose
+    // master is connected later (MaschinenPortVerbinden()).
+    void MaschinenPortBeimStart(bool ja) { portBeimStart_ = ja; }
+    // Starts socat, which links the machine port and the master's end;
+    // false with a reason when the links do not come.
+    bool MaschinenPortVerbinden(QString *fehler);
+    // Ends socat: both links go, as when the master's line is unplugged.
+    void MaschinenPortTrennen();
     // Programs that start the unit, its path appended (for example
     // {"prlimit", "--rtprio=0", "--"}); empty: the unit is started itself.
     void Vorsatz(const QStringList &programme) { vorsatz_ = programme; }
@@ -64,6 +72,7 @@ private:
 
     QString build_;
     QStringList vorsatz_;
+    bool portBeimStart_ = true;
     HostRoot root_;
     QProcess socat_, sim_, unit_;
 };

@@ -80,7 +80,8 @@ bool XvfbEinheit::Starte()
     sim_ = std::make_unique<QProcess>();
     sim_->setProcessChannelMode(QProcess::MergedChannels);
     sim_->setStandardOutputFile(root_.path() + QStringLiteral("/sim.log"));
-    QStringList simArgs = {QStringLiteral("--root"), root_.path()};
+    // A status line a second in sim.log: tests follow the requests it counts.
+    QStringList simArgs = {QStringLiteral("--root"), root_.path(), QStringLiteral("--status"), QStringLiteral("1")};
     if (!SimKonfig.isEmpty()) {
         QFile konfig(root_.path() + QStringLiteral("/sim.conf"));
         if (!konfig.open(QIODevice::WriteOnly | QIODevice::Truncate) || konfig.write(SimKonfig.toUtf8()) < 0) {

@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The CAN side of the factory bench of the production test: waits for the
 unit's SLCAN link CAN0 (at most FRIST seconds), opens it with python-can at
 500 kbit/s and reads object 0x7400 sub 1 of node NODE by SDO until it is
@@ -20,6 +21,9 @@ from canopen_meister import Sdo
 
 
 def main():
+    if len(sys.argv) != 4:
+        print("usage: can_7400.py CAN0 NODE FRIST", file=sys.stderr)
+        return 2
     can0, node, frist = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
     ende = time.monotonic() + frist
     while not os.path.islink(can0):

@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The serial side of the factory bench of the production test.
 
 Holds a pseudo-terminal at ROOT/dev/ttymxc4 (machine port) and one at

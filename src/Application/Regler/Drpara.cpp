@@ -902,7 +902,7 @@ const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN] = {
     /* 331 FELDBUS_HARDWARE */
     {0x0018, 0x00000010u, 0x0000, T001_Leertext, IFeldBusTTY_Switch_txt, nullptr, 0, nullptr, 1, nullptr, 0, 0, nullptr, 0, RAM(331), 111, 1072},
     /* 332 LINKDOCK_ZULASSEN */
-    {0x0018, 0x00000003u, 0x0000, T001_Leertext, LINKDOCK_ZULASSEN_txt, nullptr, 0, nullptr, 1, nullptr, 0, 0, nullptr, 0, RAM(332), -1, 1183},
+    {0x0018, 0x00000003u, 0x0000, T001_Leertext, LINKDOCK_ZULASSEN_txt, nullptr, 0, nullptr, 1, nullptr, 0, 0, nullptr, 0, RAM(332), -1, T001_Leertext},
     /* 333 OPC_TOL_LOW */
     {0x0012, 0x01000000u, 0x0000, T1113_KELVIN, nullptr, nullptr, -1, nullptr, 1000, MB(mb_exp), 0, -1, nullptr, 0, RAM(333), 461, T001_Leertext},
     /* 334 OPC_TOL_HIGH */

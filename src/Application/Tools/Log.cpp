@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QTime>
 
+Q_LOGGING_CATEGORY(startSpur, "zrp2.start", QtInfoMsg)
+
 void Log(const char *Text)
 {
     qDebug().noquote() << "Log" << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")).prepend('"').append('"')

@@ -3,12 +3,16 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/TimingWindow.h"
 #include "platform/DevicePath.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -50,13 +54,54 @@ std::atomic<QObject *> portThreadKontext{nullptr};
 std::atomic<bool> bereit{false};
 std::atomic<SerialBeobachter> beobachter{nullptr};
 
+// Properties of each port: its device path, and the file it resolved to
+// when it was opened (a link's target, a pseudo-terminal of a peer).
+constexpr char GERAET[] = "zrp2Geraet";
+constexpr char ZIEL[] = "zrp2Ziel";
+
+// The start messages of the three ports, by port.
+const char *Meldung(const QSerialPort *port)
+{
+    if (port == serialPort_uart2)
+        return "Port2 geoeffnet";
+    if (port == serialPort_uart6)
+        return "Port 6 geoeffnet";
+    return "Port5 geoeffnet";
+}
+
+void Schliesse(QSerialPort *port, const char *grund)
+{
+    if (!port->isOpen())
+        return;
+    qDebug() << grund << port->portName() << port->errorString();
+    port->close();
+    port->clearError();
+}
+
+// Opens PORT when it is closed and its device is there; true when it is
+// open afterwards. Start-up thread.
+bool Oeffne(QSerialPort *port)
+{
+    if (port->isOpen())
+        return true;
+    if (!port->open(QIODevice::ReadWrite))
+        return false;
+    port->setProperty(ZIEL, QFileInfo(port->property(GERAET).toString()).canonicalFilePath());
+    qDebug() << Meldung(port) << port->portName();
+    if (port == serialPort_uart5)
+        SioEinstellungAnwenden(*port);
+    return true;
+}
+
 // Creates the port NAME, its byte input handled directly in this thread.
 // IO-bus ports get 115200 baud 8N1; the machine port keeps its defaults
 // until the remote interface applies its parameters.
-QSerialPort *NeuerPort(const char *name, void (*handler)(), bool ioBus, const char *meldung)
+QSerialPort *NeuerPort(const char *name, void (*handler)(), bool ioBus)
 {
     auto *port = new QSerialPort();
-    port->setPortName(platform::serialPortPath(QString::fromLatin1(name)));
+    const QString pfad = platform::serialPortPath(QString::fromLatin1(name));
+    port->setPortName(pfad);
+    port->setProperty(GERAET, pfad); // portName() drops a leading "/dev/"
     if (ioBus) {
         port->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
         port->setParity(QSerialPort::NoParity);
@@ -64,10 +109,13 @@ QSerialPort *NeuerPort(const char *name, void (*handler)(), bool ioBus, const ch
         port->setFlowControl(QSerialPort::NoFlowControl);
     }
     QObject::connect(port, &QSerialPort::readyRead, port, handler, Qt::DirectConnection);
-    if (port->open(QIODevice::ReadWrite))
-        qDebug() << meldung << port->portName();
-    else // no input from it, its writes fail; the unit runs on without it
-        qDebug() << "Port nicht geoeffnet" << port->portName() << port->errorString();
+    // A device that fails (a line unplugged, a peer's pseudo-terminal
+    // ended) leaves a port that reads nothing any more: it is closed, after
+    // the signal has returned, and opened again when the device is back.
+    QObject::connect(port, &QSerialPort::errorOccurred, port, [port](QSerialPort::SerialPortError fehler) {
+        if ((fehler == QSerialPort::ResourceError || fehler == QSerialPort::ReadError) && port->isOpen())
+            QMetaObject::invokeMethod(port, [port] { Schliesse(port, "Port verloren"); }, Qt::QueuedConnection);
+    });
     return port;
 }
 
@@ -79,11 +127,45 @@ void OeffneSerielleSchnittstellen()
     kontext->setObjectName(QStringLiteral("PortThreadKontext"));
     portThreadKontext = kontext;
 
-    serialPort_uart2 = NeuerPort("ttymxc1", SerialReadUart2, true, "Port2 geoeffnet");
-    serialPort_uart6 = NeuerPort("ttymxc5", SerialReadUart6, true, "Port 6 geoeffnet");
-    serialPort_uart5 = NeuerPort("ttymxc4", SerialReadUart5, false, "Port5 geoeffnet");
+    serialPort_uart2 = NeuerPort("ttymxc1", SerialReadUart2, true);
+    serialPort_uart6 = NeuerPort("ttymxc5", SerialReadUart6, true);
+    serialPort_uart5 = NeuerPort("ttymxc4", SerialReadUart5, false);
+    for (QSerialPort *port : {serialPort_uart2, serialPort_uart6, serialPort_uart5}) {
+        if (!Oeffne(port)) // no input from it, its writes fail; the unit runs on without it
+            qDebug() << "Port nicht geoeffnet" << port->portName() << port->errorString();
+    }
+
+    // A port missing at the start (a peer linked later, unit-sim started
+    // after the unit) or lost since is opened once its device is there.
+    auto *suche = new QTimer(kontext);
+    QObject::connect(suche, &QTimer::timeout, kontext, OeffneFehlendePorts);
+    suche->start(PORT_SUCHE_MS);
 
     bereit = true;
+}
+
+void OeffneFehlendePorts()
+{
+    // The production test holds the machine port and the distributor side
+    // from its start on; they stay its own.
+    if (fertigungstest_aktiv.load())
+        return;
+    for (QSerialPort *port : {serialPort_uart2, serialPort_uart6, serialPort_uart5}) {
+        if (!port)
+            continue;
+        // Not the device it was opened on any more: gone, or another
+        // pseudo-terminal linked in its place.
+        const QString ziel = QFileInfo(port->property(GERAET).toString()).canonicalFilePath();
+        if (port->isOpen() && ziel != port->property(ZIEL).toString())
+            Schliesse(port, "Port verloren");
+        if (!port->isOpen() && !ziel.isEmpty())
+            Oeffne(port);
+    }
+}
+
+bool OeffneMaschinenPort()
+{
+    return serialPort_uart5 && !fertigungstest_aktiv.load() && Oeffne(serialPort_uart5);
 }
 
 bool SerielleSchnittstellenBereit()

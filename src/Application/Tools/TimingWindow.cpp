@@ -4,6 +4,7 @@
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/Treiber_HW.h"
 #include "platform/DevicePath.h"
@@ -79,7 +80,7 @@ TimingWindow::TimingWindow(QWidget *parent) : QMainWindow(parent)
     HW_Device->gpio_init();
     HW_Device->setVendorClass();
 
-    qDebug() << "TimingWindow Priority=" << QThread::currentThread()->priority();
+    qCDebug(startSpur) << "TimingWindow Priority=" << QThread::currentThread()->priority();
 
     watchdog_init();
 
@@ -114,8 +115,12 @@ void TimingWindow::InitSerialFeldbus()
         bInitSerialPort = false;
         if (HW_Device)
             HW_Device->uart5_tty_switch_gpio1_8();
-        if (serialPort_uart5)
+        if (serialPort_uart5) {
+            // A port missing so far is tried again at each start of the
+            // interface.
+            OeffneMaschinenPort();
             SioEinstellungAnwenden(*serialPort_uart5);
+        }
     });
 }
 

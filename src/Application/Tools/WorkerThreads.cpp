@@ -126,7 +126,7 @@ void MainIdleThread::RunIdle()
 void InterruptThread::process()
 {
     serial_init();
-    qDebug() << "InterruptThread Priority=" << QThread::currentThread()->priority();
+    qCDebug(startSpur) << "InterruptThread Priority=" << QThread::currentThread()->priority();
 }
 
 ProfibusAnschluss ProfibusAnschlussWaehlen()

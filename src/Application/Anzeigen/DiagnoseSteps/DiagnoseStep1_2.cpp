@@ -96,8 +96,12 @@ const sDrucksensor DRUCKSENSOREN[3] = {
 
 // The zero signal R of pressure sensor I on the scale of its signal (mA or
 // V x 100), the span factor K (R above MAX_OFFSET x K exceeds MAX_OFFSET
-// percent) and the unit. The flow-line and vessel sensors follow IN_PRESS;
-// the filling-line sensor is always read on the volt scale.
+// percent) and the unit. The flow-line and vessel sensors follow IN_PRESS
+// and read 0 bar at no signal. The filling-line sensor reads 0 bar at
+// DRUCK_FUELL_LOW (0.50 V on a unit as built): R is what lies above that,
+// on the scale its measurement and its offset use (FUELLDRUCK_INPUT 0:
+// 0..2000, 1: 0..1600 above 4 mA, else 0..1000), so that the stored offset
+// moves the sensor's zero signal onto DRUCK_FUELL_LOW.
 struct sNullSignal {
     T_INTEGER16 r;
     int k;
@@ -106,14 +110,19 @@ struct sNullSignal {
 sNullSignal NullSignal(int i)
 {
     const int kanal = DRUCKSENSOREN[i].kanal;
-    if (kanal != KANAL_DRUCK_FUELLLEITUNG) {
-        switch (para(IN_PRESS)) {
-        case 0: return {Signal(kanal, 0, 2000), 20, "mA"};
+    if (kanal == KANAL_DRUCK_FUELLLEITUNG) {
+        const auto ueber = [&](int ende) { return T_INTEGER16(Signal(kanal, 0, ende) - para(DRUCK_FUELL_LOW)); };
+        switch (para(FUELLDRUCK_INPUT)) {
+        case 0: return {ueber(2000), 20, "mA"};
         case 1: return {Signal(kanal, 0, 1600), 16, "mA"};
-        default: break;
+        default: return {ueber(1000), 10, "V"};
         }
     }
-    return {Signal(kanal, 0, 1000), 10, "V"};
+    switch (para(IN_PRESS)) {
+    case 0: return {Signal(kanal, 0, 2000), 20, "mA"};
+    case 1: return {Signal(kanal, 0, 1600), 16, "mA"};
+    default: return {Signal(kanal, 0, 1000), 10, "V"};
+    }
 }
 
 // The displayed signal of pressure sensor I: by IN_PRESS 0 to 20 mA, 4 to
