@@ -190,6 +190,8 @@ void AnzeigeGraph::ErmittleMBRechts()
 
 bool AnzeigeGraph::RahmenSteht(int &rahmen)
 {
+    if (!IstWertEintrag)
+        return true; // the rings are made at start-up; none, nothing to draw
     const int jetzt = iZoom * 2 + (RasterEinblenden ? 1 : 0);
     if (Stand.Anzahl() == 0 && rahmen == jetzt)
         return true;

@@ -240,7 +240,7 @@ bool AnzeigeGraph2::OhnePunkt(const sPunkte &p) const
 {
     // Nothing to draw yet: the chart keeps what it shows, or gets its axes,
     // grid and labels when it shows nothing.
-    return p.anzahl < 1 && !scene->items().isEmpty();
+    return !IstWertEintrag || (p.anzahl < 1 && !scene->items().isEmpty());
 }
 
 namespace {
