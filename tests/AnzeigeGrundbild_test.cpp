@@ -16,7 +16,6 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"

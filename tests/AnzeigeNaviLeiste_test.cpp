@@ -10,7 +10,6 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/ButtonSimple.h"
@@ -18,10 +17,10 @@
 #include "Application/qt_menu.h"
 #include "global.h"
 #include "platform/Clock.h"
+#include "support/Bediener.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
-#include "support/Bediener.h"
 
 #include <QApplication>
 #include <QLabel>

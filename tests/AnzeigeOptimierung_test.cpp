@@ -11,7 +11,6 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"

@@ -8,7 +8,6 @@
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"

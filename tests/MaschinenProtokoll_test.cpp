@@ -10,7 +10,6 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MaschinenProtokoll.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "support/ParameterUmgebung.h"

@@ -4,19 +4,20 @@
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Anzeigen/ParameterSperre.h"
-#include "Application/Tools/ButtonSimple.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/DavozerChiller.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Formentleerung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/ButtonSimple.h"
+#include "support/Bediener.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
-#include "support/Bediener.h"
 
 #include <QApplication>
 #include <QFile>

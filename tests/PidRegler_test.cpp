@@ -6,7 +6,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/PidRegler.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"

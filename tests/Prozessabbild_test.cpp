@@ -11,7 +11,7 @@
 #include "Application/Regler/Profibus/Parameterkanal.h"
 #include "Application/Regler/Profibus/Profibus.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/WasserVerteilerMessung.h"

@@ -2,6 +2,7 @@
 // and mode, the automatic mode, the distributor's differential pressure,
 // the minimum, live zero and the pump/bypass-valve split.
 
+#include "Application/Regler/DavozerChiller.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Istwerte.h"
@@ -9,7 +10,6 @@
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Pumpenausgang.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"

@@ -7,7 +7,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/Selbstoptimierung.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Zonenregelung.h"

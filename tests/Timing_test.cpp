@@ -4,7 +4,7 @@
 
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/Formentleerung.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Timing.h"
 #include "support/HostRoot.h"

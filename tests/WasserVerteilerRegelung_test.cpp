@@ -4,13 +4,13 @@
 // mode on the simulated plant.
 
 #include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/DavozerChiller.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Pumpenausgang.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/Zonenregelung.h"

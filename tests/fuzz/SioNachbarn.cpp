@@ -15,7 +15,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"
 
 sAlarmVariablen AlVar[AL_MAX];

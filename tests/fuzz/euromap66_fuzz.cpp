@@ -28,7 +28,6 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/InitThread.h"

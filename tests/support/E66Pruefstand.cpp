@@ -9,7 +9,6 @@
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Objekte.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Konfiguration.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "support/ParameterUmgebung.h"
 

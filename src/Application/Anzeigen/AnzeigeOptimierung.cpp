@@ -8,7 +8,6 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WertText.h"

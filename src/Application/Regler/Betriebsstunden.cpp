@@ -1,13 +1,13 @@
 #include "Application/Regler/Betriebsstunden.h"
 
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/DavozerChiller.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Timing.h"
 
 #include <algorithm>

@@ -14,7 +14,6 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/Pumpenausgang.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Sprachen.h"

@@ -7,7 +7,6 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/TqbEinh.h"
 #include "global.h"
 

@@ -9,7 +9,6 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"

@@ -2,12 +2,13 @@
 
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/DavozerChiller.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Formentleerung.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
 

@@ -3,7 +3,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Festkomma.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Zonenregelung.h"
 

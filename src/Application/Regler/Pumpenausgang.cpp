@@ -1,6 +1,7 @@
 #include "Application/Regler/Pumpenausgang.h"
 
 #include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/DavozerChiller.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Istwerte.h"
@@ -8,7 +9,6 @@
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/PidRegler.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/DavozerChiller.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterVorhanden.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Tools/Log.h"
 

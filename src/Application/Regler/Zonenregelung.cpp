@@ -11,7 +11,6 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/PidRegler.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/Selbstoptimierung.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Timing.h"

@@ -27,7 +27,6 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ProgrammeRezepte.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/nodenet.h"

@@ -8,7 +8,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Profibus/Parameterkanal.h"
 #include "Application/Regler/Profibus/Profibus.h"
-#include "Application/Regler/ReglerPlatzhalter.h"
+#include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
