@@ -65,10 +65,10 @@ TEST(DateiImportBedienung, DateienLadenOpensTheTouchChooserOnTheStickUnderXvfb)
     QString fehler;
     ASSERT_TRUE(StarteInDieGrundeinstellungen(e, &fehler)) << qPrintable(fehler);
     ASSERT_TRUE(GibInListeEin(e, zugang, QByteArray::number(werksCode).constData(), &fehler)) << qPrintable(fehler);
-    QThread::msleep(1000); // the list opens the factory level on its next refresh
+    QThread::msleep(Frist(1000)); // the list opens the factory level on its next refresh
     int offset = 0;
     ASSERT_TRUE(Klick(e, ZeigeSlot(e, grund, offset)));
-    QThread::msleep(1000);
+    QThread::msleep(Frist(1000));
     const QImage liste = e.Bildschirm();
     liste.save(Ordner() + QStringLiteral("/xvfb_dateien_laden_liste.png"));
     const QPoint taste = Inhalt(475 + 125, 67 + 30);
@@ -78,21 +78,21 @@ TEST(DateiImportBedienung, DateienLadenOpensTheTouchChooserOnTheStickUnderXvfb)
     const QString gemountet = root + QStringLiteral("/media/usb-drive/Manual.PDF");
     ASSERT_TRUE(Klick(e, taste));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return QFile::exists(gemountet); })) << qPrintable(e.EinheitLog());
-    QThread::msleep(1500);
+    QThread::msleep(Frist(1500));
     const QImage dialog = e.Bildschirm();
     dialog.save(Ordner() + QStringLiteral("/xvfb_dateien_laden_dialog.png"));
     EXPECT_NE(PixelBei(dialog, taste.x(), taste.y()), PixelBei(liste, taste.x(), taste.y())) << "the dialog covers the list";
     // One tap into the folder, one back up, one on the manual (the second
     // row after the folder).
     ASSERT_TRUE(Klick(e, ChooserZeile(0)));
-    QThread::msleep(800);
+    QThread::msleep(Frist(800));
     e.Bildschirm().save(Ordner() + QStringLiteral("/xvfb_dateien_laden_ordner.png"));
     ASSERT_TRUE(Klick(e, ORDNER_HOCH));
-    QThread::msleep(800);
+    QThread::msleep(Frist(800));
     ASSERT_TRUE(Klick(e, ChooserZeile(1)));
     const QString kopie = root + QStringLiteral("/home/root/manual/Manual.PDF");
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return QFile::exists(kopie); })) << qPrintable(e.EinheitLog());
-    QThread::msleep(1500);
+    QThread::msleep(Frist(1500));
     const QImage kopiert = e.Bildschirm();
     kopiert.save(Ordner() + QStringLiteral("/xvfb_dateien_laden_kopiert.png"));
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/sticks/sdb1/Manual.PDF"))) << "unmounted before the message";
@@ -101,18 +101,18 @@ TEST(DateiImportBedienung, DateienLadenOpensTheTouchChooserOnTheStickUnderXvfb)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "%PDF-1.4 Handbuch");
     ASSERT_TRUE(e.XDoTool({"key", "Return"})); // OK, the default key
-    QThread::msleep(800);
+    QThread::msleep(Frist(800));
 
     // Once more, cancelled: nothing copied, "Keine gültige Datei gefunden".
     ASSERT_TRUE(Klick(e, taste));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return QFile::exists(gemountet); }));
-    QThread::msleep(1500);
+    QThread::msleep(Frist(1500));
     ASSERT_TRUE(Klick(e, ABBRUCH));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return !QFile::exists(gemountet); }));
-    QThread::msleep(1000);
+    QThread::msleep(Frist(1000));
     e.Bildschirm().save(Ordner() + QStringLiteral("/xvfb_dateien_laden_abgebrochen.png"));
     ASSERT_TRUE(e.XDoTool({"key", "Return"}));
-    QThread::msleep(500);
+    QThread::msleep(Frist(500));
     EXPECT_EQ(QDir(root + QStringLiteral("/home/root/manual")).entryList(QDir::Files), QStringList{"Manual.PDF"});
     EXPECT_FALSE(QDir(root + QStringLiteral("/home/root/spare")).exists());
     QFile log(root + QStringLiteral("/unit.log"));

@@ -9,6 +9,7 @@
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/SollwertAuswahl.h"
 #include "NetxEthernetIP.h"
 #include "support/HostRoot.h"
 #include "support/NetxChip.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,21 +92,26 @@ TEST_F(EthernetIPThread, ConfiguresWaitsForTheScannerAndExchanges)
     chip.befehl(std::string("out ") + aus); // set point, on (bit 7 is ignored)
     ASSERT_TRUE(Warte([] { return Status() == 2; }));
     ASSERT_TRUE(Warte([&] { return para(SOLLWERT1) == soll; }));
-    sEIPBuf erwartet{};
-    ASSERT_TRUE(Warte([&] {
-        erwartet = EIPData;
-        const std::string in = chip.befehl("in?");
-        std::string hex;
-        for (uint8_t b : erwartet.EIP_sndbuf) {
-            char h[3];
-            std::snprintf(h, sizeof h, "%02X", b);
-            hex += h;
-        }
-        return in == hex + "\nok\n";
-    }));
-    for (int i = 109; i < 119; ++i)
-        EXPECT_EQ(erwartet.EIP_sndbuf[i], 0) << i;
-    EXPECT_EQ(EIP_user_sys.input_data[2] & 0x80, 0);
+    // The image the scanner reads, built by an exchange after the one that
+    // took the set point. The thread's own buffers are not read here: it
+    // writes them all the time.
+    const uint64_t bisher = EipStatistik().austausche;
+    ASSERT_TRUE(Warte([&] { return EipStatistik().austausche >= bisher + 2; }));
+    const std::string in = chip.befehl("in?");
+    ASSERT_EQ(in.size(), 2 * sizeof(sEIPBuf::EIP_sndbuf) + 4) << in;
+    std::vector<int> bild;
+    for (size_t i = 0; i < sizeof(sEIPBuf::EIP_sndbuf); ++i)
+        bild.push_back(std::stoi(in.substr(2 * i, 2), nullptr, 16));
+    const auto wort = [&](int i) { return T_INTEGER16(bild[i] << 8 | bild[i + 1]); };
+    EXPECT_EQ(bild[0], 0) << "set point taken";
+    EXPECT_EQ(wort(1), IstWertFuerProfibus.load());
+    const eParameterTabelle werte[] = {ISTWERT_RUECKLAUF, ISTWERT_DURCHFLUSS, ISTWERT_DRUCK_VL, LEISTUNG_ISTWERT,
+                                       ISTWERT_FILM};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(wort(3 + 2 * i), para(werte[i])) << werte[i];
+    EXPECT_EQ(bild[16] & 0x04, 0) << "bit 7 of the scanner's byte 2 is no bus sensor here";
+    for (int i : {17, 18, 19, 20, 21, 22, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118})
+        EXPECT_EQ(bild[i], 0) << i;
 
     // An explicit read of the set point and a write of it in RAM.
     char erwartetLesen[64];

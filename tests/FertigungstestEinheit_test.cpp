@@ -127,7 +127,7 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersAndThe
 
     // The service code in the date's keypad opens the service level.
     ASSERT_TRUE(GibInListeEin(e, datum, SERVICE_CODE, &fehler)) << qPrintable(fehler);
-    QThread::msleep(1000); // the list opens the level on its next refresh
+    QThread::msleep(Frist(1000)); // the list opens the level on its next refresh
     e.Bildschirm().save(Ordner() + QStringLiteral("/fertigungstest_serviceebene.png"));
     const QString alog = root + QStringLiteral("/home/root/alog.dat");
     EXPECT_NE(Datei(alog), AlogLeererInhalt()) << "the restart is in the alarm log";
@@ -144,7 +144,7 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersAndThe
     frage.save(Ordner() + QStringLiteral("/fertigungstest_frage.png"));
     const QString erste = FrageFenster(e);
     ASSERT_FALSE(erste.isEmpty());
-    QThread::msleep(2000);
+    QThread::msleep(Frist(2000));
     ASSERT_TRUE(Klick(e, NEIN_TASTE));
     // The next step asks again: a box of its own.
     ASSERT_TRUE(WarteBis(e, 10000, [&] {
@@ -158,7 +158,7 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersAndThe
     const bool leer = WarteBis(e, 90000, [&] { return Datei(alog) == AlogLeererInhalt(); });
     const qint64 testDauer = uhr.elapsed() - vorTest;
     EXPECT_TRUE(leer) << qPrintable(e.EinheitLog());
-    QThread::msleep(2000); // and it stays empty
+    QThread::msleep(Frist(2000)); // and it stays empty
     EXPECT_EQ(Datei(alog), AlogLeererInhalt());
     e.Bildschirm().save(Ordner() + QStringLiteral("/fertigungstest_ende.png")); // the final code in the list
     EXPECT_TRUE(e.LaeuftEinheit());

@@ -10,10 +10,21 @@
 // Qt's own, and tells the sanitizer of the happens-before edge it makes
 // (release on unlock and on posting, acquire on lock and on delivery).
 // It changes no behaviour and is never part of an ordinary build.
+//
+// Only calls that enter QtCore through its symbol table can be taken over:
+// QtCore calls its own functions directly, so the events Qt delivers from
+// its queue, the wake-up of a caller blocked in Qt, and a thread's end go
+// past the functions above. Those the unit relies on are made visible at
+// the public entry our code calls instead: the functor given to
+// QMetaObject::invokeMethod() is wrapped in one that tells of its call,
+// and a QThread tells of its end through its finished() signal, which
+// wait() and isFinished() then take up.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMutex>
+#include <QThread>
+#include <QVariant>
 
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
@@ -101,4 +112,109 @@ bool QCoreApplication::notifyInternal2(QObject *receiver, QEvent *event)
         "_ZN16QCoreApplication15notifyInternal2EP7QObjectP6QEvent");
     __tsan_acquire(event);
     return qt(receiver, event);
+}
+
+// ---- QMetaObject::invokeMethod() with a functor ----
+
+namespace {
+
+// Wraps the caller's functor: its construction in the calling thread comes
+// before the call in the receiver's thread, the call before the return of
+// a blocked caller, and both before the deletion, in whichever thread Qt
+// drops the last reference.
+class AufrufHuelle : public QtPrivate::QSlotObjectBase {
+public:
+    // WARTENDER: the caller's own key for a blocking call, else null.
+    AufrufHuelle(QtPrivate::QSlotObjectBase *innen, void *wartender)
+        : QSlotObjectBase(&impl), innen_(innen), wartender_(wartender)
+    {
+    }
+
+private:
+    static void impl(int op, QSlotObjectBase *selbst, QObject *empfaenger, void **args, bool *ret)
+    {
+        auto *h = static_cast<AufrufHuelle *>(selbst);
+        switch (op) {
+        case Call:
+            __tsan_acquire(h);
+            h->innen_->call(empfaenger, args);
+            if (h->wartender_)
+                __tsan_release(h->wartender_);
+            __tsan_release(h);
+            break;
+        case Destroy:
+            __tsan_acquire(h);
+            h->innen_->destroyIfLastRef();
+            delete h;
+            break;
+        case Compare:
+            *ret = h->innen_->compare(args);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase *innen_;
+    void *wartender_;
+};
+
+} // namespace
+
+bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type,
+                                   void *ret)
+{
+    static const auto qt = qtEigene<bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *)>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    // Lives on this stack until Qt returns, which a blocking call does only
+    // after the call has run in the receiver's thread.
+    char wartender = 0;
+    auto *h = new AufrufHuelle(slot, type == Qt::BlockingQueuedConnection ? &wartender : nullptr);
+    __tsan_release(h);
+    const bool gestellt = qt(object, h, type, ret);
+    __tsan_acquire(&wartender);
+    return gestellt;
+}
+
+// ---- The end of a QThread ----
+
+// finished() is emitted in the ending thread after run() has returned and
+// before Qt wakes the threads in wait(); a direct connection made before
+// the start (so ordered by the thread's creation) marks that point.
+void QThread::start(Priority prioritaet)
+{
+    static const auto qt = qtEigene<void (*)(QThread *, Priority)>("_ZN7QThread5startENS_8PriorityE");
+    static const char *const verbunden = "zrp2TsanEnde";
+    if (!property(verbunden).toBool()) {
+        setProperty(verbunden, true);
+        connect(this, &QThread::finished, this, [this] { __tsan_release(this); }, Qt::DirectConnection);
+    }
+    qt(this, prioritaet);
+}
+
+bool QThread::wait(QDeadlineTimer frist)
+{
+    static const auto qt = qtEigene<bool (*)(QThread *, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    const bool geendet = qt(this, frist);
+    if (geendet)
+        __tsan_acquire(this);
+    return geendet;
+}
+
+bool QThread::wait(unsigned long ms)
+{
+    static const auto qt = qtEigene<bool (*)(QThread *, unsigned long)>("_ZN7QThread4waitEm");
+    const bool geendet = qt(this, ms);
+    if (geendet)
+        __tsan_acquire(this);
+    return geendet;
+}
+
+bool QThread::isFinished() const
+{
+    static const auto qt = qtEigene<bool (*)(const QThread *)>("_ZNK7QThread10isFinishedEv");
+    const bool geendet = qt(this);
+    if (geendet)
+        __tsan_acquire(const_cast<QThread *>(this));
+    return geendet;
 }

@@ -87,7 +87,7 @@ QPoint ZeigeSlot(const XvfbEinheit &e, int slot, int &offset)
         Klick(e, Inhalt(358, 274)); // one line down
         ++offset;
     }
-    QThread::msleep(300);
+    QThread::msleep(Frist(300));
     return Kachel(slot - offset);
 }
 
@@ -212,7 +212,7 @@ bool WaehleInListe(const XvfbEinheit &e, int slot, int wert, QString *fehler)
         return Fehlt(fehler, QStringLiteral("no choice tiles for list slot %1").arg(slot));
     if (!Klick(e, kachel(wert)))
         return Fehlt(fehler, QStringLiteral("tile %1").arg(wert));
-    QThread::msleep(300);
+    QThread::msleep(Frist(300));
     if (!Klick(e, Inhalt(396 + 273 + 30, 5 + 248 + 29))) // SAVE
         return Fehlt(fehler, QStringLiteral("SAVE"));
     return true;
@@ -226,11 +226,11 @@ bool StarteTestlauf(XvfbEinheit &e, QString *fehler)
         return Fehlt(fehler, QStringLiteral("no factory access or diagnosis menu in the lists"));
     if (!StarteInDieGrundeinstellungen(e, fehler) || !GibInListeEin(e, zugang, SERVICE_CODE, fehler))
         return false;
-    QThread::msleep(1000); // the list opens the factory level on its next refresh
+    QThread::msleep(Frist(1000)); // the list opens the factory level on its next refresh
     int offset = 0;
     if (!Klick(e, ZeigeSlot(e, diagnose, offset)))
         return Fehlt(fehler, QStringLiteral("no diagnosis menu"));
-    QThread::msleep(1000);
+    QThread::msleep(Frist(1000));
     e.Bildschirm().save(Ordner() + QStringLiteral("/diagnose_werksmenue.png"));
     // "Testlauf": the reference run starts; the unit is off.
     return Klick(e, Inhalt(475 + 125, 67 + 30)) || Fehlt(fehler, QStringLiteral("Testlauf"));

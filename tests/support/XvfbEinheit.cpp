@@ -10,12 +10,20 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+
 
 namespace {
 
 qint64 jetzt() { return QDateTime::currentMSecsSinceEpoch(); }
 
 } // namespace
+
+int Frist(int ms)
+{
+    static const int faktor = std::max(1, qEnvironmentVariableIntValue("ZRP2_ZEITFAKTOR"));
+    return ms * faktor;
+}
 
 XvfbEinheit::XvfbEinheit(const QString &bauOrdner) : bau_(bauOrdner) {}
 
@@ -122,7 +130,7 @@ bool XvfbEinheit::starteEinheit()
     einheit_->setStandardOutputFile(root_.path() + QStringLiteral("/unit.log"), QIODevice::Append);
     einheit_->start(bau_ + QStringLiteral("/bin/ZRP2"), {});
     startMs_ = jetzt();
-    if (!einheit_->waitForStarted(10000)) {
+    if (!einheit_->waitForStarted(Frist(10000))) {
         Fehler = QStringLiteral("the unit did not start");
         return false;
     }
@@ -179,14 +187,14 @@ QImage XvfbEinheit::Bildschirm() const
     env.insert(QStringLiteral("DISPLAY"), display_);
     p.setProcessEnvironment(env);
     p.start(bau_ + QStringLiteral("/bin/zrp2-screenshot"), {datei});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+    if (!p.waitForFinished(Frist(20000)) || p.exitCode() != 0)
         return QImage();
     return QImage(datei).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage XvfbEinheit::WarteAufBild(int ms, const std::function<bool(const QImage &)> &bedingung) const
 {
-    const qint64 bis = jetzt() + ms;
+    const qint64 bis = jetzt() + Frist(ms);
     do {
         const QImage img = Bildschirm();
         if (!img.isNull() && bedingung(img))
@@ -198,7 +206,7 @@ QImage XvfbEinheit::WarteAufBild(int ms, const std::function<bool(const QImage &
 
 bool XvfbEinheit::WarteBis(int ms, const std::function<bool()> &bedingung) const
 {
-    const qint64 bis = jetzt() + ms;
+    const qint64 bis = jetzt() + Frist(ms);
     while (jetzt() < bis && LaeuftEinheit()) {
         if (bedingung())
             return true;

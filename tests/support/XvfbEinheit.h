@@ -79,5 +79,11 @@ private:
 // it takes connections, or empty with the reason in FEHLER.
 QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler);
 
+// MS stretched by the build's time factor (ZRP2_ZEITFAKTOR, 1 when unset).
+// The ThreadSanitizer build runs the unit and the screenshot tool several
+// times slower: every bounded wait for them, and every pause that lets the
+// unit catch up, takes that much longer there.
+int Frist(int ms);
+
 // Colour of the pixel at (X, Y) of IMG, or an invalid colour outside it.
 QColor PixelBei(const QImage &img, int x, int y);

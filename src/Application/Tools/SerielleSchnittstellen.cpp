@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QEvent>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -22,34 +21,8 @@ QSerialPort *serialPort_uart5 = nullptr;
 
 namespace {
 
-// One piece of port work handed to the start-up thread. The event is
-// created by the handing thread and destroyed by the start-up thread after
-// it ran, so the work (and what it captured) is never freed by the one
-// thread while the other still uses it.
-class PortArbeit : public QEvent {
-public:
-    explicit PortArbeit(std::function<void()> w) : QEvent(typ()), work(std::move(w)) {}
-    static QEvent::Type typ()
-    {
-        static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return t;
-    }
-    std::function<void()> work;
-};
-
-// Lives in the start-up thread; the port work posted to it runs there, in
+// Lives in the start-up thread: the port work queued to it runs there, in
 // the order handed over.
-class PortThreadKontext : public QObject {
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != PortArbeit::typ())
-            return QObject::event(e);
-        static_cast<PortArbeit *>(e)->work();
-        return true;
-    }
-};
-
 std::atomic<QObject *> portThreadKontext{nullptr};
 std::atomic<bool> bereit{false};
 std::atomic<SerialBeobachter> beobachter{nullptr};
@@ -123,7 +96,7 @@ QSerialPort *NeuerPort(const char *name, void (*handler)(), bool ioBus)
 
 void OeffneSerielleSchnittstellen()
 {
-    QObject *kontext = new PortThreadKontext();
+    QObject *kontext = new QObject();
     kontext->setObjectName(QStringLiteral("PortThreadKontext"));
     portThreadKontext = kontext;
 
@@ -180,8 +153,9 @@ bool ImPortThreadAusfuehren(std::function<void()> work)
         qDebug() << "Serial ports not yet open, port work dropped";
         return false;
     }
-    QCoreApplication::postEvent(kontext, new PortArbeit(std::move(work)));
-    return true;
+    // A queued call: the work (and what it captured) is freed by whichever
+    // thread drops the last reference, never while the other still runs it.
+    return QMetaObject::invokeMethod(kontext, std::move(work), Qt::QueuedConnection);
 }
 
 bool IstPortThread()
