@@ -585,6 +585,38 @@ TEST_F(MitNode, ACompanionFailingAtOnceIsRestartedWithGrowingDelays)
 
 // --- the stand-in beside the unit and its simulated boards ---
 
+// The stand-in without end marks, and with them on every other message
+// only: its "readyToReceive" and the request it writes right after it (in
+// the same moment, so mostly in one read) both take effect, and the
+// unit's alarms then reach it.
+TEST(NodeProcessStandIn, WithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
+{
+    for (const QByteArray marken : {"off", "some"}) {
+        SCOPED_TRACE(marken.constData());
+        HostRoot root;
+        ladeAlarmTexte();
+        installiereZidStandIn(root.path());
+        qputenv("ZID_END_MARKS", marken);
+        NodeProcess b;
+        b.SetAlarm(AL_LECKAGE);
+        b.process();
+        // The request: the unit's value list is the stand-in's first sample.
+        // The console blocks this thread: asked only once the stand-in runs.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return zidBefehl(root.path(), "status", 2000).contains("samples 1;"); }, 30000));
+        // The notice: the send tick runs and has sent the queued alarm.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile alarme(root.file("/home/root/zid_node/assets/alarms.txt"));
+                return alarme.open(QIODevice::ReadOnly) && alarme.readAll().contains(";820;");
+            },
+            30000));
+        qunsetenv("ZID_END_MARKS");
+        b.Stop();
+    }
+}
+
 TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)
 {
     HostRoot root;
