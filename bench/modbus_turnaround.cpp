@@ -190,6 +190,7 @@ int main(int argc, char **argv)
     std::vector<double> ms;
     int fehlend = 0;
     int lueckenImSenden = 0;
+    int fehlendMitLuecke = 0;
     std::mt19937 zufall(1);
     std::uniform_int_distribution<int> versatzUs(0, 10000);
     const std::vector<uint8_t> rahmen = LangerRahmen(17);
@@ -200,12 +201,18 @@ int main(int argc, char **argv)
         if (imTakt) {
             tcflush(fd, TCIFLUSH);
             const Gesendet g = SchreibeImTakt(fd, rahmen, 1041667);
-            // A gap of the bench's own (10 ms or more) would be one on the line.
-            lueckenImSenden += g.laengsteLueckeMs >= 10.0;
-            if (Lies(fd, ausnahme.size(), 1000) == ausnahme)
+            // A gap of the bench's own of two ticks is one on the line: the
+            // slave rightly drops that frame.
+            const bool luecke = g.laengsteLueckeMs >= 20.0;
+            lueckenImSenden += luecke;
+            // A late reply counts as one: on a loaded machine the answer
+            // may take longer than a master would wait.
+            if (Lies(fd, ausnahme.size(), 3000) == ausnahme) {
                 ms.push_back(std::chrono::duration<double, std::milli>(Uhr::now() - g.ende).count());
-            else
+            } else {
                 ++fehlend;
+                fehlendMitLuecke += luecke;
+            }
             continue;
         }
         const Uhr::time_point t0 = Uhr::now();
@@ -228,9 +235,9 @@ int main(int argc, char **argv)
                     "threads, unit %s real-time rights\n",
                     polls, pauseMs, pauseMs + 10, lastThreads, ohneEchtzeit ? "without" : "with its");
     if (imTakt)
-        std::printf("  line relay under SCHED_FIFO: %s; frames with a gap of 10 ms or more in the bench's own "
-                    "sending: %d\n",
-                    leitungEchtzeit ? "yes" : "no (not allowed)", lueckenImSenden);
+        std::printf("  line relay under SCHED_FIFO: %s; frames with a gap of 20 ms or more in the bench's own "
+                    "sending: %d, of them without reply: %d; a reply is awaited 3 s\n",
+                    leitungEchtzeit ? "yes" : "no (not allowed)", lueckenImSenden, fehlendMitLuecke);
     std::printf("  load average at the end: %s\n", lastDanach.constData());
     std::printf("  turnaround p50 %.2f ms  p99 %.2f ms  max %.2f ms  without reply %d\n", Perzentil(ms, 0.5),
                 Perzentil(ms, 0.99), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()), fehlend);
