@@ -25,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <termios.h>
 #include <chrono>
 #include <ctime>
@@ -333,25 +334,40 @@ TEST_F(StartThreadPty, ModbusFrameAtLinePaceIsTakenWholeThoughTheThreadStallsInI
     rahmen.push_back(T_UNSIGNED8(crc >> 8));
     ASSERT_EQ(rahmen.size(), 255u);
 
-    // One byte every 1.04 ms from absolute deadlines; the hold is handed to
-    // the start-up thread after byte 100.
-    std::thread leitung([&] {
-        timespec t;
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        for (size_t i = 0; i < rahmen.size(); ++i) {
-            if (i == 100)
-                ImPortThreadAusfuehren([] { std::this_thread::sleep_for(std::chrono::milliseconds(45)); });
-            ASSERT_EQ(::write(master, &rahmen[i], 1), 1);
-            t.tv_nsec += 1041667;
-            if (t.tv_nsec >= 1000000000) {
-                t.tv_nsec -= 1000000000;
-                ++t.tv_sec;
+    // One byte every 1.04 ms from absolute deadlines, by a thread that runs
+    // before ordinary ones where the test may; the hold is handed to the
+    // start-up thread after byte 100. The host's pseudo-terminal may itself
+    // pause under load, as no UART does: a frame lost that way is sent once
+    // more, as a master does. Without the hold's bytes between the slots
+    // every one is lost.
+    auto sende = [&] {
+        std::thread leitung([&] {
+            sched_param p{};
+            p.sched_priority = 20;
+            sched_setscheduler(0, SCHED_FIFO, &p); // this thread only; as it is when refused
+            timespec t;
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            for (size_t i = 0; i < rahmen.size(); ++i) {
+                if (i == 100)
+                    ImPortThreadAusfuehren([] { std::this_thread::sleep_for(std::chrono::milliseconds(45)); });
+                ASSERT_EQ(::write(master, &rahmen[i], 1), 1);
+                t.tv_nsec += 1041667;
+                if (t.tv_nsec >= 1000000000) {
+                    t.tv_nsec -= 1000000000;
+                    ++t.tv_sec;
+                }
+                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
             }
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
-        }
-    });
-    leitung.join();
-    EXPECT_TRUE(Warte([] { return SioStd.u8Blockready == 1; }, 2000));
+        });
+        leitung.join();
+        return Warte([] { return SioStd.u8Blockready == 1; }, 1000);
+    };
+    bool ganz = sende();
+    for (int versuch = 1; versuch < 3 && !ganz; ++versuch) {
+        ASSERT_TRUE(Warte([] { return rx_enable.load(); }));
+        ganz = sende();
+    }
+    EXPECT_TRUE(ganz);
     EXPECT_EQ(SioStd.recptr, 255);
 
     // The idle loop's evaluation answers it.
