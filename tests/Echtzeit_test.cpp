@@ -9,23 +9,30 @@
 #include "support/LaufendeEinheit.h"
 #include "support/LogMitschnitt.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
 
 namespace {
@@ -296,6 +303,86 @@ TEST(TaktGeber, LateWakeUpMakesUpTheSlotsThatPassedAndCountsTheRestLost)
     EXPECT_EQ(verspaetet, TAKT_NACHHOLEN_MAX - 1);
     EXPECT_EQ(verloren, abgelaufen - TAKT_NACHHOLEN_MAX);
     EXPECT_GE(spaetUs, 28000u); // the first of them came at 1 ms
+}
+
+// A late wake-up hands the bytes waiting at its input on between the slots
+// it makes up (here 1 ms a character): bytes that kept coming through the
+// hold, more than the line could carry in it or continuing a frame that
+// was coming in as it began, leave no slot without a byte before it; a few
+// that came after a quiet line leave the first slots silent. The input is
+// a pipe read by its own notifier, as a serial port is, whichever of the
+// two the event loop serves first.
+TEST(TaktGeber, BytesWaitingAfterALateWakeUpGoBetweenTheSlotsByWhenTheyCame)
+{
+    const struct {
+        const char *name;
+        int vorher;  // bytes handed on just before the hold
+        int waehrend; // bytes waiting after it
+        bool stilleZuerst;
+    } faelle[] = {
+        {"more than the line carries in the hold", 0, 200, false},
+        {"a frame coming in as the hold began", 5, 10, false},
+        {"a few after a quiet line", 0, 3, true},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        sTaktDiagnose diagnose;
+        std::string folge; // from the hold on: "S" a slot, "B" a byte, until every byte is handed on
+        bool aufzeichnen = false;
+        int gegeben = 0;
+        int rohr[2];
+        ASSERT_EQ(::pipe2(rohr, O_NONBLOCK), 0);
+        ImThread([&] {
+            // First: it gives the plain thread its event dispatcher.
+            QEventLoop schleife;
+            TaktGeber geber(10000000, diagnose, [&] {
+                if (aufzeichnen && gegeben < f.vorher + f.waehrend)
+                    folge += 'S';
+            });
+            geber.SetzeEingang({[&] {
+                                    pollfd p{rohr[0], POLLIN, 0};
+                                    return ::poll(&p, 1, 0) > 0;
+                                },
+                                [&](const QByteArray &b) {
+                                    if (aufzeichnen)
+                                        folge += std::string(size_t(b.size()), 'B');
+                                    gegeben += b.size();
+                                },
+                                [] { return int64_t(1000000); },
+                                {}});
+            QSocketNotifier lesen(rohr[0], QSocketNotifier::Read);
+            QObject::connect(&lesen, &QSocketNotifier::activated, [&] {
+                char puffer[512];
+                const ssize_t n = ::read(rohr[0], puffer, sizeof puffer);
+                if (n > 0)
+                    geber.NimmEingang(QByteArray(puffer, int(n)));
+            });
+            ASSERT_TRUE(geber.start());
+            QElapsedTimer t;
+            t.start();
+            if (f.vorher > 0) {
+                ASSERT_EQ(::write(rohr[1], std::string(size_t(f.vorher), 'v').data(), size_t(f.vorher)), f.vorher);
+                while (gegeben < f.vorher && t.elapsed() < 5000)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            }
+            // Held for three deadlines or more; the bytes wait meanwhile.
+            ASSERT_EQ(::write(rohr[1], std::string(size_t(f.waehrend), 'x').data(), size_t(f.waehrend)), f.waehrend);
+            QThread::msleep(35);
+            aufzeichnen = true;
+            QTimer::singleShot(200, &schleife, &QEventLoop::quit);
+            schleife.exec();
+        });
+        ::close(rohr[0]);
+        ::close(rohr[1]);
+        ASSERT_EQ(gegeben, f.vorher + f.waehrend) << folge;
+        if (f.stilleZuerst) {
+            EXPECT_EQ(folge.substr(0, 2), "SS") << folge;
+        } else {
+            EXPECT_GE(std::count(folge.begin(), folge.end(), 'S'), 3) << folge;
+            EXPECT_EQ(folge.front(), 'B') << folge;
+            EXPECT_EQ(folge.find("SS"), std::string::npos) << folge;
+        }
+    }
 }
 
 // The whole unit on a host root with unit-sim, started as a process without

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sched.h>
 
 namespace {
 
@@ -199,6 +200,51 @@ TEST_F(ModbusGegenstelle, PymodbusFramesOfEveryLengthGetAnAnswer)
     // The long frame's answer above shows it was taken whole (an IO-bus
     // port may still drop a stale batch of board replies on a busy machine).
     EXPECT_EQ(r, erwartet) << unit.Log().toStdString();
+    EXPECT_TRUE(unit.EinheitLaeuft());
+}
+
+// pymodbus writes 123 registers (255 bytes, 266 ms on the line) through a
+// line that delivers them one character after the other at 9600 baud, and
+// the unit is held (SIGSTOP) for 45 ms in the middle of each frame, as a
+// busy machine holds it: the frames are taken whole and answered.
+TEST_F(ModbusGegenstelle, PymodbusLongFramesAtLinePaceSurviveTheUnitHeldInTheirMiddle)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    // socat relays between the two pseudo-terminals; like the relay below it
+    // stands for the line, which keeps its pace whatever the load, so it
+    // runs before ordinary threads where the test may.
+    sched_param p{};
+    p.sched_priority = 20;
+    sched_setscheduler(pid_t(unit.LeitungPid()), SCHED_FIFO, &p);
+    QProcess leitung;
+    leitung.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    leitung.start(QStringLiteral("/usr/bin/python3"),
+                  {qEnvironmentVariable("ZRP2_SOURCE_DIR") + "/tests/support/takt_leitung.py", port(), "9600",
+                   QString::number(unit.EinheitPid()), "100", "45"});
+    ASSERT_TRUE(leitung.waitForReadyRead(10000));
+    const QString meister = QString::fromLocal8Bit(leitung.readLine()).trimmed();
+    ASSERT_FALSE(meister.isEmpty());
+
+    // The host's pseudo-terminals may themselves pause under load, as no
+    // UART does: a frame that found no answer is sent again, as masters do.
+    QStringList antworten;
+    int beantwortet = 0;
+    for (int runde = 0; runde < 3 && beantwortet < 2; ++runde) {
+        QStringList schritte;
+        for (int n = beantwortet; n < 2; ++n) {
+            schritte << "write" << "1";
+            for (int i = 0; i < 123; ++i)
+                schritte << QString::number(400 + i);
+            schritte << "pause" << "40";
+        }
+        const QStringList r = Pymodbus(meister, schritte);
+        antworten += r;
+        beantwortet += int(r.count(QStringLiteral("exception 2")));
+    }
+    EXPECT_EQ(beantwortet, 2) << antworten.join(", ").toStdString() << unit.Log().toStdString();
+    leitung.closeWriteChannel();
+    if (!leitung.waitForFinished(5000))
+        leitung.kill();
     EXPECT_TRUE(unit.EinheitLaeuft());
 }
 

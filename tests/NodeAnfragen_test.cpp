@@ -266,6 +266,43 @@ TEST_F(Anfragen, WriteTheFullStoreCannotTakeIsRefused)
     EXPECT_EQ(para(SOLLWERT1), 47);
 }
 
+// A request of several values whose second the store has no room for
+// changes nothing and says so; with room for all it is taken whole.
+TEST_F(Anfragen, ARequestIsTakenWholeOrNotAtAll)
+{
+    const struct {
+        const char *name;
+        QByteArray anfrage;
+        Abbild erwartet;
+    } faelle[] = {
+        {"pump mode and set value", "set_pumpmode::%%::2::%%::55::%%::NULL",
+         {{{MODUS_PUMPE, 0}, 2}, {{PUMPE_STELLWERT, 0}, 55}}},
+        {"sensor selection and type", "set_thermocouple_type::%%::4::%%::3",
+         {{{SENSOR_STATUS, 0}, 4}, {{TYPE_EXT_SENSOR, 0}, 3}}},
+        {"pump set value and pressure", "set_pumpmode::%%::NULL::%%::60::%%::25",
+         {{{PUMPE_STELLWERT, 0}, 60}, {{PUMPE_DRUCK_WERT, 0}, 25}}},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetzeParameterZurueck();
+        sio_remote = true;
+        // One free entry in the write-behind queue: room for the first
+        // value, none for the second.
+        FuelleEAStackMitFremdenWorten();
+        main_EAStack();
+        const Abbild vorher = abbild();
+        EXPECT_EQ(frage(f.anfrage), "1");
+        EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{}) << text(aenderungen(vorher, abbild(), false));
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS - 1) << "nothing queued";
+
+        main_EAStack();
+        EXPECT_EQ(frage(f.anfrage), "0");
+        const Abbild d = aenderungen(vorher, abbild(), true);
+        EXPECT_EQ(d, f.erwartet) << text(d);
+        EXPECT_EQ(err8, 0);
+    }
+}
+
 // While the store knows it cannot write the EEPROM, the companion's writes
 // are refused as on a full queue, instead of a "0" for a value that lives in
 // RAM only.

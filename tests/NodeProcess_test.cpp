@@ -252,22 +252,130 @@ TEST(NodeProcessLesen, EachMessageIsHandledOnceHoweverTheReadsFall)
         {"a block without separator is ignored", {"readyToReceive::%EOM%::" + kGateway}, {false, false, true}},
         {"outputChangeLog also ends the export", {"noreply::%%::outputChangeLog::%EOM%::"}, {false, true, false}},
         {"unknown notice", {"noreply::%%::somethingElse::%EOM%::"}, {false, false, false}},
-        // Once an end mark was seen, a remainder waits for its end.
-        {"unterminated remainder waits", {kBereit, "noreply::%%::outputProcessData"}, {true, false, false}},
+        // A message that its name ends needs no end mark, also after marked ones.
+        {"unmarked notice after a marked one", {kBereit, "noreply::%%::outputProcessData"}, {true, true, false}},
+        {"part of a name waits for the rest", {kBereit, "noreply::%%::outputProcess"}, {true, false, false}},
     };
     for (const Fall &f : faelle)
         EXPECT_EQ(wirkungVon(f.teile), f.erwartet) << f.name;
 }
 
-TEST(NodeProcessLesen, WithoutEndMarksWhatComesBeforeAPauseIsOneMessage)
+// Five messages, three notices and two requests, as a companion sends them
+// with end marks, without, or on every other one only; cut into reads at
+// one place with a pause between them, handed over whole, byte by byte or
+// one message per read. Each must be carried out exactly once: the
+// notices' effects show, each request has its one reply, nothing is left.
+TEST(NodeProcessLesen, EveryMessageIsTakenOnceWithOrWithoutEndMarksHoweverTheReadsFall)
+{
+    const QByteArray nachrichten[] = {
+        "noreply::%%::readyToReceive",
+        "q1::%%::set_param::%%::NO_SUCH_ID::%%::47",
+        "noreply::%%::isLinkdockAvailableResponse::%%::1",
+        "q2::%%::set_mode::%%::NULL::%%::NULL",
+        "noreply::%%::outputProcessData",
+    };
+    const std::vector<QByteArray> antworten = {"q1::%%::1::%EOM%::", "q2::%%::1::%EOM%::"};
+    enum class Marken { Alle, Keine, JedeZweite };
+    // Places to cut at: so many bytes from the beginning of a message, or
+    // from the end of its text (before its end mark).
+    const struct {
+        int nachricht;
+        int bytes;
+        bool vomEnde;
+    } schnitte[] = {
+        {0, 3, false},  // inside an id
+        {0, 9, false},  // inside a separator
+        {0, 18, false}, // inside a name
+        {0, 0, true},   // right after a name
+        {0, 4, true},   // inside an end mark (unmarked: inside the next message)
+        {1, 0, false},  // between two messages
+        {1, 1, false},  // inside a request id
+        {1, 12, false}, // inside a request name
+        {1, -1, true},  // inside a number
+        {1, 0, true},   // right after a number
+        {2, -1, true},  // right after a separator
+        {3, -2, true},  // inside "NULL"
+        {4, 20, false}, // inside the last name
+    };
+
+    for (const Marken marken : {Marken::Alle, Marken::Keine, Marken::JedeZweite}) {
+        std::vector<QByteArray> einzeln;
+        for (size_t i = 0; i < std::size(nachrichten); ++i)
+            einzeln.push_back(nachrichten[i]
+                              + (marken == Marken::Alle || (marken == Marken::JedeZweite && i % 2 == 0)
+                                     ? QByteArray("::%EOM%::")
+                                     : QByteArray()));
+        QByteArray alles;
+        std::vector<int> anfang;
+        for (const QByteArray &n : einzeln) {
+            anfang.push_back(alles.size());
+            alles += n;
+        }
+
+        struct Fall {
+            std::string name;
+            std::vector<QByteArray> lesungen;
+            int pauseMs;
+        };
+        std::vector<Fall> faelle{{"in one read", {alles}, 0}, {"byte by byte", inStuecken(alles, 1), 0}};
+        for (const int pause : {0, 10, 100}) {
+            faelle.push_back({"one message per read", einzeln, pause});
+            for (const auto &s : schnitte) {
+                const int bei = anfang[size_t(s.nachricht)] + s.bytes
+                                + (s.vomEnde ? int(nachrichten[s.nachricht].size()) : 0);
+                faelle.push_back({"cut at byte " + std::to_string(bei), {alles.left(bei), alles.mid(bei)}, pause});
+            }
+        }
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(testing::Message() << "marks " << int(marken) << ", " << f.name << ", pause " << f.pauseMs);
+            NodeProcess b;
+            std::vector<QByteArray> gesendet;
+            b.SetzeSender([&](const QByteArray &n) { gesendet.push_back(n); });
+            b.NodeSchreibtNoch = true;
+            for (size_t i = 0; i < f.lesungen.size(); ++i) {
+                if (i > 0 && f.pauseMs > 0)
+                    QTest::qWait(f.pauseMs);
+                b.NimmAusgabe(f.lesungen[i]);
+            }
+            // The last message is whole with its name: nothing waits for a pause.
+            EXPECT_EQ(b.WartendeBytes(), 0);
+            EXPECT_EQ(gesendet, antworten);
+            EXPECT_FALSE(b.NodeSchreibtNoch);
+            EXPECT_EQ(b.LinkdockAvailable, 3);
+            int ticks = 0;
+            for (const QTimer *t : b.findChildren<QTimer *>())
+                ticks += t->isActive() && t->interval() == 500;
+            EXPECT_EQ(ticks, 1);
+        }
+    }
+}
+
+// Without end marks: a message ending in a number is taken once the
+// companion pauses; messages glued in one write are told apart by the
+// names; where the glue cannot be cut, the write before is refused and
+// the message after it dropped.
+TEST(NodeProcessLesen, WithoutEndMarksMessagesEndAtTheNextNameOrAPause)
 {
     NodeProcess b;
-    b.NodeSchreibtNoch = true;
-    b.NimmAusgabe("noreply::%%::outputProc");
-    b.NimmAusgabe("essData");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !b.NodeSchreibtNoch; }, 5000));
+    std::vector<QByteArray> gesendet;
+    b.SetzeSender([&](const QByteArray &n) { gesendet.push_back(n); });
     b.NimmAusgabe("noreply::%%::isLinkdockAvailableResponse::%%::1");
+    EXPECT_EQ(b.LinkdockAvailable, 0) << "the number may go on";
     EXPECT_TRUE(QTest::qWaitFor([&] { return b.LinkdockAvailable == 3; }, 5000));
+    EXPECT_EQ(b.WartendeBytes(), 0);
+
+    // The request id "7" after the number 47 cannot be told from it.
+    b.NimmAusgabe("a1::%%::set_param::%%::NO_SUCH_ID::%%::477::%%::get_param_data");
+    QTest::qWait(400);
+    EXPECT_EQ(gesendet, std::vector<QByteArray>{"a1::%%::1::%EOM%::"});
+    EXPECT_EQ(b.WartendeBytes(), 0);
+
+    // A name glued to garbage: neither is carried out.
+    gesendet.clear();
+    b.LinkdockAvailable = 0;
+    b.NimmAusgabe("noreply::%%::somethingElsez9::%%::isLinkdockAvailableResponse::%%::1::%EOM%::");
+    EXPECT_TRUE(gesendet.empty());
+    EXPECT_EQ(b.LinkdockAvailable, 0);
 }
 
 TEST(NodeProcessLesen, AnOverlongRemainderIsDroppedAndReadingGoesOn)
@@ -476,6 +584,38 @@ TEST_F(MitNode, ACompanionFailingAtOnceIsRestartedWithGrowingDelays)
 }
 
 // --- the stand-in beside the unit and its simulated boards ---
+
+// The stand-in without end marks, and with them on every other message
+// only: its "readyToReceive" and the request it writes right after it (in
+// the same moment, so mostly in one read) both take effect, and the
+// unit's alarms then reach it.
+TEST(NodeProcessStandIn, WithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
+{
+    for (const QByteArray marken : {"off", "some"}) {
+        SCOPED_TRACE(marken.constData());
+        HostRoot root;
+        ladeAlarmTexte();
+        installiereZidStandIn(root.path());
+        qputenv("ZID_END_MARKS", marken);
+        NodeProcess b;
+        b.SetAlarm(AL_LECKAGE);
+        b.process();
+        // The request: the unit's value list is the stand-in's first sample.
+        // The console blocks this thread: asked only once the stand-in runs.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return zidBefehl(root.path(), "status", 2000).contains("samples 1;"); }, 30000));
+        // The notice: the send tick runs and has sent the queued alarm.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile alarme(root.file("/home/root/zid_node/assets/alarms.txt"));
+                return alarme.open(QIODevice::ReadOnly) && alarme.readAll().contains(";820;");
+            },
+            30000));
+        qunsetenv("ZID_END_MARKS");
+        b.Stop();
+    }
+}
 
 TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)
 {

@@ -28,9 +28,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <termios.h>
+#include <chrono>
+#include <ctime>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -305,6 +309,76 @@ TEST_F(StartThreadPty, PortSetUpFromTheStorageThreadIsCarriedOutInTheStartThread
     EXPECT_EQ(daten, QSerialPort::Data8);
     EXPECT_EQ(paritaet, QSerialPort::NoParity);
 
+}
+
+// A Modbus write of 123 registers (255 bytes) arriving at the line's own
+// pace, 9600 baud, while the start-up thread is held for 45 ms in the middle
+// of it, as a busy machine holds it: several 10 ms deadlines pass with
+// bytes waiting. The bytes kept coming, so the frame is collected whole and
+// answered (exception 2: registers 3 to 123 do not exist).
+TEST_F(StartThreadPty, ModbusFrameAtLinePaceIsTakenWholeThoughTheThreadStallsInItsMiddle)
+{
+    put_parameter(SIO_FORMAT, 0, 7, 0, FALSE);   // 8N1
+    put_parameter(SIO_BAUDRATE, 0, 3, 0, FALSE); // 9600
+    put_parameter(SIO_ADRESSE, 0, 17, 0, FALSE);
+    put_parameter(SIO_PROTOKOLL, 0, 11, 0, FALSE);
+    bInitSerialPort = true;
+    TimeWindow->InitSerialFeldbus();
+    ASSERT_TRUE(ImPortThreadAusfuehren([] { init_sio(); }));
+    ASSERT_TRUE(Warte([] { return !bInitSerialPort && rx_enable; }));
+
+    std::vector<T_UNSIGNED8> rahmen{17, 16, 0, 1, 0, 123, 246};
+    for (int i = 0; i < 123; ++i) {
+        rahmen.push_back(T_UNSIGNED8(i >> 8));
+        rahmen.push_back(T_UNSIGNED8(i));
+    }
+    const T_UNSIGNED16 crc = u16Fkt_MB_Crc16(rahmen.data(), T_UNSIGNED16(rahmen.size()));
+    rahmen.push_back(T_UNSIGNED8(crc & 0xFF));
+    rahmen.push_back(T_UNSIGNED8(crc >> 8));
+    ASSERT_EQ(rahmen.size(), 255u);
+
+    // One byte every 1.04 ms from absolute deadlines, by a thread that runs
+    // before ordinary ones where the test may; the hold is handed to the
+    // start-up thread after byte 100. The host's pseudo-terminal may itself
+    // pause under load, as no UART does: a frame lost that way is sent once
+    // more, as a master does. Without the hold's bytes between the slots
+    // every one is lost.
+    auto sende = [&] {
+        std::thread leitung([&] {
+            sched_param p{};
+            p.sched_priority = 20;
+            sched_setscheduler(0, SCHED_FIFO, &p); // this thread only; as it is when refused
+            timespec t;
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            for (size_t i = 0; i < rahmen.size(); ++i) {
+                if (i == 100)
+                    ImPortThreadAusfuehren([] { std::this_thread::sleep_for(std::chrono::milliseconds(45)); });
+                ASSERT_EQ(::write(master, &rahmen[i], 1), 1);
+                t.tv_nsec += 1041667;
+                if (t.tv_nsec >= 1000000000) {
+                    t.tv_nsec -= 1000000000;
+                    ++t.tv_sec;
+                }
+                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
+            }
+        });
+        leitung.join();
+        return Warte([] { return SioStd.u8Blockready == 1; }, 1000);
+    };
+    bool ganz = sende();
+    for (int versuch = 1; versuch < 3 && !ganz; ++versuch) {
+        ASSERT_TRUE(Warte([] { return rx_enable.load(); }));
+        ganz = sende();
+    }
+    EXPECT_TRUE(ganz);
+    EXPECT_EQ(SioStd.recptr, 255);
+
+    // The idle loop's evaluation answers it.
+    sio_feldbus1(TimeWindow);
+    const std::vector<T_UNSIGNED8> ausnahme{17, 0x90, 2};
+    const T_UNSIGNED16 c = u16Fkt_MB_Crc16(ausnahme.data(), 3);
+    EXPECT_EQ(LiesMaster(5), QByteArray("\x11\x90\x02", 3) + char(c & 0xFF) + char(c >> 8));
+    put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE);
 }
 
 // The running unit with the machine port as a Modbus RTU slave at the

@@ -276,6 +276,58 @@ TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
     EXPECT_EQ(antwort, "PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE\r\nISTWERT;390;1;1;0\r\n\nok\n");
 }
 
+// The end marks on what it sends, as the environment sets them at start
+// and the console switches them; the messages themselves stay the same.
+TEST(StandInEndeMarken, LeavesThemOffOnEveryOtherMessageOrAllAsSwitched)
+{
+    const struct {
+        QByteArray umgebung;
+        QByteArray start; // its first two messages, as written
+    } faelle[] = {
+        {"off", "noreply::%%::readyToReceivezid1::%%::get_param_data"},
+        {"some", "noreply::%%::readyToReceive::%EOM%::zid1::%%::get_param_data"},
+        {"", "noreply::%%::readyToReceive::%EOM%::zid1::%%::get_param_data::%EOM%::"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.umgebung.constData());
+        HostRoot root;
+        installiereZidStandIn(root.path());
+        const QString assets = root.path() + "/home/root/zid_node/assets";
+        QProcess node;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("ZID_END_MARKS", QString::fromLatin1(f.umgebung));
+        node.setProcessEnvironment(umgebung);
+        node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        node.start("node", {root.path() + "/home/root/zid_node/zid.server.js", "--paramDir=" + assets,
+                            "--cacheDir=" + assets});
+        ASSERT_TRUE(node.waitForStarted(10000));
+        auto lies = [&](int n) {
+            QByteArray r;
+            QElapsedTimer t;
+            t.start();
+            while (r.size() < n && t.elapsed() < 30000)
+                if (node.waitForReadyRead(100))
+                    r += node.readAllStandardOutput();
+            return r;
+        };
+        EXPECT_EQ(lies(f.start.size()), f.start);
+
+        const QByteArray marken = f.umgebung.isEmpty() ? QByteArray("on") : f.umgebung;
+        EXPECT_TRUE(zidBefehl(root.path(), "status").contains("end marks " + marken));
+        // An id that a number before it would swallow is refused while marks are off.
+        if (f.umgebung == "off") {
+            EXPECT_TRUE(zidBefehl(root.path(), "send 7x::%%::get_param_data").startsWith("error: without end marks"));
+        }
+        EXPECT_EQ(zidBefehl(root.path(), "marks on"), "ok\n");
+        node.write("isLinkdockAvailable::%%::1::%EOM%::");
+        const QByteArray antwort = "noreply::%%::isLinkdockAvailableResponse::%%::0::%EOM%::";
+        EXPECT_TRUE(lies(antwort.size()).endsWith(antwort));
+        EXPECT_TRUE(zidBefehl(root.path(), "marks sometimes").startsWith("error:"));
+        node.closeWriteChannel();
+        EXPECT_TRUE(node.waitForFinished(30000));
+    }
+}
+
 TEST_F(StandIn, EndsWhenTheUnitClosesItsInput)
 {
     ASSERT_TRUE(QFileInfo::exists(datei("/run/zid-node.sock")));

@@ -6,7 +6,11 @@
 //
 // and talks to it over standard input and output: fields joined by
 // "::%%::", every message ended by "::%EOM%::" (both directions; each
-// message is written with one write). What it does:
+// message is written with one write). The end marks on what it sends can
+// be left off, as other companions do: the environment variable
+// ZID_END_MARKS at start, or the console command "marks", says "on" (every
+// message, the default), "off" (none) or "some" (every other message, the
+// first one marked). What it does:
 //
 //   start                 sends the notice "readyToReceive"
 //   "isLinkdockAvailable" answers "isLinkdockAvailableResponse" with "1" or
@@ -29,10 +33,10 @@
 // Console for tests and technicians: a line-command socket
 // <root>/run/zid-node.sock (mode 0600), e.g.
 //   socat - UNIX-CONNECT:<root>/run/zid-node.sock
-// Commands: help, status, log, gateway on|off, send RAW (write RAW with the
-// end mark to the unit and print the reply of a request), opcua VALUE|stop
-// (write ISTWERT_OPC_UA with the OPC UA mark every 2 s). Every answer ends
-// with "ok" or "error: ...".
+// Commands: help, status, log, gateway on|off, marks on|off|some, send RAW
+// (write RAW to the unit, with the end mark as "marks" says, and print the
+// reply of a request), opcua VALUE|stop (write ISTWERT_OPC_UA with the OPC
+// UA mark every 2 s). Every answer ends with "ok" or "error: ...".
 //
 // It ends when the unit closes its standard input.
 
@@ -88,9 +92,18 @@ process.stderr.on('error', () => {});
 
 let stopping = false;
 process.stdout.on('error', () => shutdown('standard output closed'));
+const MARKS = ['on', 'off', 'some'];
+let endMarks = MARKS.includes(process.env.ZID_END_MARKS) ? process.env.ZID_END_MARKS : 'on';
+let sentCount = 0;
 function send(fields) {
-  if (!stopping) process.stdout.write(fields.join(SPLIT) + EOM);
+  if (stopping) return;
+  const mark = endMarks === 'on' || (endMarks === 'some' && sentCount % 2 === 0);
+  ++sentCount;
+  process.stdout.write(fields.join(SPLIT) + (mark ? EOM : ''));
 }
+// Without end marks the unit tells a request id from a number before it
+// only when the id begins with neither a digit nor a sign.
+const isUnmarkedId = (id) => !/^[-+0-9]/.test(id);
 
 // Names of the unit's own messages, which no request id may take.
 const UNIT_MESSAGES = ['isLinkdockAvailable', 'alarm', 'disableAlarm', 'excelExport', 'resetAndAllowAdoption'];
@@ -385,11 +398,20 @@ function command(line, answer) {
   const arg = line.trim().slice(word.length).trim();
   switch (word) {
     case 'help':
-      answer('help | status | log | gateway on|off | send ID::%%::NAME[::%%::FIELD...] | opcua VALUE|stop\nok\n');
+      answer('help | status | log | gateway on|off | marks on|off|some | send ID::%%::NAME[::%%::FIELD...] | ' +
+        'opcua VALUE|stop\nok\n');
       return;
     case 'status':
       answer(`gateway ${gateway ? 'on' : 'off'}; samples ${ring.length}; columns ${columns.length}; ` +
-        `opcua ${opcuaTimer ? opcuaValue : 'off'}; unit answers ${unitAnswers ? 'yes' : 'no'}\nok\n`);
+        `opcua ${opcuaTimer ? opcuaValue : 'off'}; unit answers ${unitAnswers ? 'yes' : 'no'}; ` +
+        `end marks ${endMarks}\nok\n`);
+      return;
+    case 'marks':
+      if (rest.length !== 1 || !MARKS.includes(rest[0])) break;
+      endMarks = rest[0];
+      sentCount = 0;
+      log(`end marks ${endMarks}`);
+      answer('ok\n');
       return;
     case 'log':
       answer(logLines.map((l) => l + '\n').join('') + 'ok\n');
@@ -425,6 +447,10 @@ function command(line, answer) {
       }
       if (pending.has(fields[0]) || UNIT_MESSAGES.includes(fields[0])) {
         answer('error: id in use\n');
+        return;
+      }
+      if (endMarks !== 'on' && !isUnmarkedId(fields[0])) {
+        answer('error: without end marks an id must not begin with a digit or a sign\n');
         return;
       }
       ask(fields[0], fields.slice(1), (payload) => answer(`${payload}\nok\n`), () => answer('error: no reply\n'));

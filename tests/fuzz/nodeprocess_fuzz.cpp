@@ -1,15 +1,15 @@
 // Feeds arbitrary bytes to the companion bridge as the companion's standard
-// output would deliver them: collected in pieces, split at the end marks,
+// output would deliver them: collected in pieces, cut at the end marks and
+// at the names that begin messages,
 // every request kind (the two lists and the four writes) and every notice
 // carried out on the real parameter table and the real companion lists.
 // Nothing from the companion may take the bridge outside its buffers or
 // tables, and every reply must be one well-formed message.
 //
 // Input: byte 0 chooses remote mode (bit 0), distributors 1 and 2 (bits 1
-// and 2), a full write-behind queue (bit 3) and whether the companion has
-// sent an end mark before (bit 4; until its first one, what it wrote is one
-// block). Then pieces: a length byte L and the next (L & 0x7F) + 1 bytes,
-// handed over as one read. An end mark closes the input.
+// and 2), a full write-behind queue (bit 3) and whether an end mark comes
+// first (bit 4). Then pieces: a length byte L and the next (L & 0x7F) + 1
+// bytes, handed over as one read. An end mark closes the input.
 #include "ParameterNachbarn.h"
 #include "SioNachbarn.h"
 

@@ -59,6 +59,9 @@ public:
 
     // The master's end of the machine port.
     QString MasterPort() const;
+    // The process id of socat, which relays the machine port's line
+    // between the two pseudo-terminals; 0 while it does not run.
+    qint64 LeitungPid() const { return socat_.processId(); }
     // The stored triple (value, copy, complement) of a parameter of zone 0,
     // read from the EEPROM file as the unit left it.
     std::array<T_UNSIGNED16, 3> Tripel(T_INTEGER16 index) const { return EepromTripel(root_, index); }

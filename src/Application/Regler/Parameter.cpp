@@ -177,6 +177,29 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
     return abgelehnt ? TRUE : FALSE;
 }
 
+bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte)
+{
+    int neu = 0;
+    for (const sParameterWert &w : werte) {
+        if (!istRamIndex(w.index) || !istZone(w.zone))
+            continue;
+        const parameter_satz &zeile = dr_parameter[w.index];
+        // Not stored, stored at once, or kept in RAM only: nothing queued.
+        if (zeile.earom_adr < 0 || (zeile.status_parameter & SPEICHER_SOFORT))
+            continue;
+        T_INTEGER32 wort;
+        if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN)
+            wort = 3 * zeile.earom_adr;
+        else if (zeile.earom_adr > EXT_ADRESSE)
+            wort = zonenWortIndex(zeile.earom_adr, w.zone);
+        else
+            continue;
+        if (i16Fkt_GetEaromZielwert(static_cast<T_INTEGER16>(wort)) != w.wert)
+            ++neu;
+    }
+    return neu <= EA_STACK_SLOTS - i16Fkt_EAStackAnzahl();
+}
+
 T_INTEGER32 get_scan_grenze(T_INTEGER16 index, T_UNSIGNED8, bool oben)
 {
     if (!istZeile(index))

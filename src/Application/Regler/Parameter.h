@@ -20,6 +20,7 @@
 #include "Application/Regler/WasserVerteiler.h" // Schreibe_EEPROM_WV1, Schreibe_EEPROM_WV2
 
 #include <atomic>
+#include <vector>
 
 // Read modes of get_parameter.
 enum : T_UNSIGNED8 {
@@ -81,6 +82,21 @@ T_INTEGER8 i8Fkt_GetScanExp(T_INTEGER16 index);
 
 // -1 below the lower limit, 1 above the upper limit, 0 within.
 T_INTEGER16 check_scan_grenzen(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);
+
+// Whether the store has room now for what a peer's writes
+// (SPEICHERN_ODER_ABLEHNEN) of these values would queue: a free entry of the
+// write-behind queue for each value that differs from what the store will
+// hold. Each such value is counted as a new entry, also where it would
+// replace a waiting one, so the answer errs towards "no". A request of
+// several values asks before it writes any, so that it is refused whole
+// rather than half written. Any thread; another writer may still take the
+// room before the writes come.
+struct sParameterWert {
+    T_INTEGER16 index;
+    T_INTEGER16 zone;
+    T_INTEGER16 wert;
+};
+bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte);
 
 // WERT clamped to the limits (the lower limit wins when they cross).
 T_INTEGER16 BegrenzeParameter(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);

@@ -73,6 +73,11 @@ void InitThread::run()
     // No parent: the timers live in this thread, so their ticks run here.
     // The tick runs from absolute deadlines and makes up late slots.
     auto *timer10ms = new TaktGeber(TAKT_10MS_NS, stTaktDiagnose10ms, On_10ms_Timer);
+    // The machine port's bytes go on between the slots the tick makes up,
+    // so that its receivers' gap time-outs see the line as it was.
+    timer10ms->SetzeEingang(
+        {MaschinenPortWartet, MaschinenPortEingang, i64Fkt_MaschinenPortZeichenNs, u32Fkt_MaschinenPortSendungen});
+    SetzeMaschinenPortVorlauf([timer10ms](const QByteArray &daten) { timer10ms->NimmEingang(daten); });
     timer10ms->start();
 
     auto *timer500ms = new QTimer();

@@ -32,6 +32,7 @@
 #include "Application/Tools/nodenet.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -149,18 +150,39 @@ void beendeSelbstoptimierung()
     }
 }
 
+// The values of one request, taken whole or not at all: every one is
+// checked (limits, room in the store) before the first is written. Should
+// a write be refused all the same (another writer took the store's last
+// room meanwhile), the values written before it are put back.
 bool schreibeGemeinsam(std::initializer_list<std::pair<T_INTEGER16, Feld>> werte)
 {
     if (!sio_remote)
         return true;
-    for (const auto &[index, f] : werte)
-        if (f.schreiben && ausserhalb(index, 0, f.wert))
+    std::vector<sParameterWert> gewuenscht;
+    for (const auto &[index, f] : werte) {
+        if (!f.schreiben)
+            continue;
+        if (ausserhalb(index, 0, f.wert))
             return true;
-    bool abgelehnt = false;
-    for (const auto &[index, f] : werte)
-        if (f.schreiben)
-            abgelehnt |= schreibe(index, 0, f.wert);
-    return abgelehnt;
+        gewuenscht.push_back({index, 0, f.wert});
+    }
+    if (gewuenscht.empty())
+        return false;
+    if (!bFkt_SpeicherHatPlatz(gewuenscht))
+        return true;
+    std::vector<sParameterWert> vorher;
+    for (const sParameterWert &w : gewuenscht) {
+        const auto alt = static_cast<T_INTEGER16>(para(w.index));
+        if (schreibe(w.index, 0, w.wert)) {
+            for (auto z = vorher.rbegin(); z != vorher.rend(); ++z) {
+                put_parameter_pre(z->index, 0, z->wert, SPEICHERN, false, true);
+                check_mb_grenzen(z->index, 0, z->wert, SPEICHERN);
+            }
+            return true;
+        }
+        vorher.push_back({w.index, 0, alt});
+    }
+    return false;
 }
 
 } // namespace

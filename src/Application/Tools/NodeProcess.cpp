@@ -33,9 +33,10 @@ constexpr qint64 kSchnellesEndeMs = 10000;
 constexpr qint64 kGuterLaufMs = 60000;
 constexpr int kMaxWartezeitMs = 60000;
 constexpr int kAlarmTextEinheiten = 199;
-// Output of a companion without end marks is one message once it has
-// paused this long.
-constexpr int kBlockRuheMs = 50;
+// A message without end mark that ends in a number is taken once the
+// companion has written nothing more for this long: the number may go on
+// in its next write. Longer than any pause inside one message.
+constexpr int kBlockRuheMs = 200;
 
 // Splits at every separator, keeping empty fields.
 QList<QByteArray> teile(const QByteArray &block)
@@ -72,6 +73,77 @@ std::optional<long long> zahlZurBasis2(const QByteArray &feld)
         wert = wert * 2 + (feld[i] - '0');
     }
     return negativ ? -wert : wert;
+}
+
+// The names the companion sends (field 2) and the fields a whole message of
+// each has at least, id and name included. No name is the beginning of
+// another.
+struct Name {
+    QByteArray text;
+    int felder;
+};
+const Name kNamen[] = {
+    {QByteArrayLiteral("readyToReceive"), 2},
+    {QByteArrayLiteral("outputProcessData"), 2},
+    {QByteArrayLiteral("outputChangeLog"), 2},
+    {QByteArrayLiteral("isLinkdockAvailableResponse"), 3},
+    {QByteArrayLiteral("get_param_data"), 2},
+    {QByteArrayLiteral("get_param_metadata"), 2},
+    {QByteArrayLiteral("set_param"), 4},
+    {QByteArrayLiteral("set_pumpmode"), 5},
+    {QByteArrayLiteral("set_thermocouple_type"), 4},
+    {QByteArrayLiteral("set_mode"), 4},
+};
+
+const Name *bekannterName(const QByteArray &feld)
+{
+    for (const Name &n : kNamen)
+        if (feld == n.text)
+            return &n;
+    return nullptr;
+}
+
+// The name FELD begins with (or is), null when none.
+const Name *nameAmAnfang(const QByteArray &feld)
+{
+    for (const Name &n : kNamen)
+        if (feld.startsWith(n.text))
+            return &n;
+    return nullptr;
+}
+
+bool anfangEinesNamens(const QByteArray &feld)
+{
+    for (const Name &n : kNamen)
+        if (n.text.size() > feld.size() && n.text.startsWith(feld))
+            return true;
+    return false;
+}
+
+// Length of the number ("-" or "+" and digits) or "NULL" FELD begins
+// with; 0 when it begins with neither.
+int zahlAmAnfang(const QByteArray &feld)
+{
+    if (feld.startsWith("NULL"))
+        return 4;
+    int i = !feld.isEmpty() && (feld[0] == '-' || feld[0] == '+') ? 1 : 0;
+    const int ziffern = i;
+    while (i < feld.size() && feld[i] >= '0' && feld[i] <= '9')
+        ++i;
+    return i > ziffern ? i : 0;
+}
+
+// FELD ends with the beginning of a separator or an end mark, or may still
+// grow into a number or "NULL": the rest of it may follow.
+bool endetOffen(const QByteArray &feld)
+{
+    if (feld.isEmpty() || feld == "-" || feld == "+" || (feld.size() < 4 && QByteArray("NULL").startsWith(feld)))
+        return true;
+    for (const QByteArray &zeichen : {NodeProcess::MESSAGE_SPLIT, NodeProcess::EOM})
+        for (int n = 1; n < zeichen.size(); ++n)
+            if (feld.endsWith(zeichen.left(n)))
+                return true;
+    return false;
 }
 
 QByteArray nachricht(const QByteArray &name, const QByteArray &nutzlast)
@@ -192,7 +264,7 @@ void NodeProcess::StartProcess()
     // output is glued to its first message.
     nodeOutput.clear();
     blockTimer->stop();
-    endeMarkeGesehen = false;
+    restOhneId = false;
 
     const QString ordner = QString::fromLatin1(kNodeOrdner);
     const QString laufzeitDatei = platform::devicePath(ordner + QStringLiteral("/node"));
@@ -372,42 +444,144 @@ void NodeProcess::GebeAus()
         errorOutput = fehler;
 }
 
+NodeProcess::Zerlegung NodeProcess::Zerlege(const QByteArray &bereich, bool ersteOhneId)
+{
+    // Fields and where each begins.
+    QList<QByteArray> felder;
+    QList<int> anfang;
+    for (int von = 0;;) {
+        const int bei = bereich.indexOf(MESSAGE_SPLIT, von);
+        anfang.append(von);
+        felder.append(bereich.mid(von, (bei < 0 ? bereich.size() : bei) - von));
+        if (bei < 0)
+            break;
+        von = bei + MESSAGE_SPLIT.size();
+    }
+
+    Zerlegung z;
+    int von = 0;    // where the message being read begins
+    int idFeld = 0; // the field holding its id
+    bool ohneId = ersteOhneId;
+    for (int j = 2; j < felder.size(); ++j) {
+        if (j < idFeld + 2 || !bekannterName(felder[j]))
+            continue;
+        // A name after the message's own: a message begins here, its id at
+        // the end of field G, glued to the end of the message before (its
+        // name, or its last number or "NULL").
+        const int g = j - 1;
+        const QByteArray &geklebt = felder[g];
+        int schnitt = 0;
+        if (g == idFeld + 1) {
+            if (const Name *n = nameAmAnfang(geklebt))
+                schnitt = n->text.size();
+        } else {
+            schnitt = zahlAmAnfang(geklebt);
+        }
+        if (schnitt > 0 && schnitt < geklebt.size()) {
+            z.nachrichten.push_back({bereich.mid(von, anfang[g] + schnitt - von), false, ohneId});
+            von = anfang[g] + schnitt;
+            ohneId = false;
+        } else {
+            // Where one ends and the next one's id begins cannot be told:
+            // the one before is not carried out, the next one is dropped.
+            z.nachrichten.push_back({bereich.mid(von, anfang[g] + geklebt.size() - von), true, ohneId});
+            von = anfang[g];
+            ohneId = true;
+        }
+        idFeld = g;
+    }
+    z.rest = von;
+    z.restOhneId = ohneId;
+    return z;
+}
+
+NodeProcess::Ende NodeProcess::WieEndet(const QByteArray &nachricht)
+{
+    const QList<QByteArray> felder = teile(nachricht);
+    if (felder.size() < 2)
+        return Ende::Offen;
+    const Name *name = bekannterName(felder[1]);
+    if (felder.size() == 2) {
+        if (name)
+            return name->felder == 2 ? Ende::Ganz : Ende::Offen;
+        // Part of a name, or a name with the beginning of the next
+        // message's id after it.
+        if (anfangEinesNamens(felder[1]) || nameAmAnfang(felder[1]) || endetOffen(felder[1]))
+            return Ende::Offen;
+        return Ende::NachPause;
+    }
+    if (name && felder.size() < name->felder)
+        return Ende::Offen;
+    const QByteArray &letztes = felder.last();
+    const int zahl = zahlAmAnfang(letztes);
+    if (endetOffen(letztes) || (zahl > 0 && zahl < letztes.size()))
+        return Ende::Offen;
+    return Ende::NachPause;
+}
+
 void NodeProcess::NimmAusgabe(const QByteArray &bytes)
 {
     nodeOutput.append(bytes);
-    if (!endeMarkeGesehen && nodeOutput.contains(EOM)) {
-        endeMarkeGesehen = true;
-        blockTimer->stop();
-    }
-    if (endeMarkeGesehen) {
-        for (int ende = nodeOutput.indexOf(EOM); ende >= 0; ende = nodeOutput.indexOf(EOM)) {
-            const QByteArray block = nodeOutput.left(ende);
-            nodeOutput.remove(0, ende + EOM.size());
-            VerarbeiteNachricht(block);
-        }
-    } else {
-        // No end mark from this companion yet: what it wrote is taken whole
-        // when it pauses.
-        blockTimer->start();
-    }
-    if (nodeOutput.size() > MAX_REST_BYTES) {
-        LogS(QStringLiteral("Companion output without end mark dropped: %1 bytes").arg(nodeOutput.size()));
-        nodeOutput.clear();
-        blockTimer->stop();
-    }
+    Zerteile(false);
 }
 
 void NodeProcess::NimmBlockGanz()
 {
-    if (endeMarkeGesehen || nodeOutput.isEmpty())
-        return;
-    const QByteArray block = nodeOutput;
-    nodeOutput.clear();
-    VerarbeiteNachricht(block);
+    Zerteile(true);
 }
 
-void NodeProcess::VerarbeiteNachricht(QByteArray block)
+void NodeProcess::Zerteile(bool ruhe)
 {
+    std::vector<Stueck> fertig;
+    bool nachPause = false;
+    for (;;) {
+        const int eom = nodeOutput.indexOf(EOM);
+        const QByteArray bereich = eom >= 0 ? nodeOutput.left(eom) : nodeOutput;
+        Zerlegung z = Zerlege(bereich, restOhneId);
+        fertig.insert(fertig.end(), z.nachrichten.begin(), z.nachrichten.end());
+        const QByteArray letzte = bereich.mid(z.rest);
+        if (eom >= 0) {
+            fertig.push_back({letzte, false, z.restOhneId});
+            nodeOutput.remove(0, eom + EOM.size());
+            restOhneId = false;
+            continue;
+        }
+        const Ende ende = WieEndet(letzte);
+        if (ende == Ende::Ganz || (ende == Ende::NachPause && ruhe)) {
+            fertig.push_back({letzte, false, z.restOhneId});
+            nodeOutput.clear();
+            restOhneId = false;
+        } else {
+            nodeOutput.remove(0, z.rest);
+            restOhneId = z.restOhneId;
+            nachPause = ende == Ende::NachPause;
+        }
+        break;
+    }
+    if (nodeOutput.size() > MAX_REST_BYTES) {
+        LogS(QStringLiteral("Companion output without end mark dropped: %1 bytes").arg(nodeOutput.size()));
+        nodeOutput.clear();
+        restOhneId = false;
+        nachPause = false;
+    }
+    if (nachPause)
+        blockTimer->start();
+    else
+        blockTimer->stop();
+    // Carried out once the buffer is consistent: a handler may write to
+    // the companion.
+    for (const Stueck &s : fertig)
+        VerarbeiteNachricht(s);
+}
+
+void NodeProcess::VerarbeiteNachricht(const Stueck &stueck)
+{
+    if (stueck.ohneId) {
+        LogS(QStringLiteral("Companion message without a clear id dropped: %1")
+                 .arg(QString::fromUtf8(stueck.bytes.left(100))));
+        return;
+    }
+    QByteArray block = stueck.bytes;
     if (!block.contains(MESSAGE_SPLIT))
         return;
     const int nul = block.indexOf('\0');
@@ -416,6 +590,17 @@ void NodeProcess::VerarbeiteNachricht(QByteArray block)
     const QList<QByteArray> felder = teile(block);
     if (felder.size() < 2)
         return;
+    if (stueck.verstuemmelt) {
+        // Its end is not certain: nothing of it is carried out, and a
+        // write learns that nothing was changed.
+        LogS(QStringLiteral("Companion message without a clear end not carried out: %1")
+                 .arg(QString::fromUtf8(block.left(100))));
+        const QByteArray &name = felder[1];
+        if (felder[0] != "noreply"
+            && (name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode"))
+            Sende(nachricht(felder[0], QByteArrayLiteral("1")));
+        return;
+    }
     if (felder[0] == "noreply") {
         Notiz(felder);
         return;

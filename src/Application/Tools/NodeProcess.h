@@ -26,11 +26,23 @@
 //   request                      its id     "get_param_data", "get_param_metadata", "set_param",
 //                                           "set_pumpmode", "set_thermocouple_type", "set_mode"
 //
-// What the companion writes is collected and split at the end mark, so
-// that two messages in one read or one message in two reads are each
-// handled once. A companion that has not sent an end mark since its start
-// is read block by block: what it wrote before a pause of 50 ms is one
-// message.
+// What the companion writes is collected and cut into messages however the
+// reads fall; it need not send end marks, on all messages or on any:
+//   - an end mark ends a message;
+//   - a field that is one of the names above, after the name of the message
+//     being read, begins the next message; its id is what follows that
+//     message's end, which is its name or its last number or "NULL"
+//     (e.g. "noreply::%%::readyToReceiver1::%%::get_param_data" is two
+//     messages). Where that cannot be told (no number there, or nothing
+//     after it) the message before is not carried out (a write is answered
+//     "1") and the next one is dropped;
+//   - without an end mark, a message whose name ends it (no arguments) is
+//     taken as soon as the name is whole; one that ends in a number or
+//     "NULL" once the companion has written nothing more for 200 ms, since
+//     the number may go on in its next write; one still short of a field,
+//     or cut inside a name, separator or end mark, waits for the rest.
+// A companion without end marks must therefore not begin a request id
+// with a digit or a sign (it would read as part of the number before it).
 //
 // Threads: the bridge lives in the companion-process thread (lowest
 // priority), where its slots, timers and the child's notifications run.
@@ -118,6 +130,9 @@ public:
     // Takes bytes the companion wrote to its standard output: collects them
     // and handles each complete message (GebeAus calls it).
     void NimmAusgabe(const QByteArray &bytes);
+    // Bytes of the companion's output that wait for the rest of their
+    // message (for inspection).
+    int WartendeBytes() const { return nodeOutput.size(); }
 
     // The companion's writes (NodeAnfragen.cpp). Result false: taken and
     // written (reply "0"); true: refused, nothing changed (reply "1").
@@ -186,8 +201,31 @@ public slots:
     void QueryIsLinkdockAvailable();
 
 private:
+    // One message cut out of the companion's output. VERSTUEMMELT: where it
+    // ends could not be told, so it is not carried out; OHNEID: its id
+    // could not be told, so it is dropped.
+    struct Stueck {
+        QByteArray bytes;
+        bool verstuemmelt;
+        bool ohneId;
+    };
+    // The messages of BEREICH (no end mark inside) that end before the last
+    // one, and where that last one begins (REST) and whether its id is lost.
+    struct Zerlegung {
+        std::vector<Stueck> nachrichten;
+        int rest = 0;
+        bool restOhneId = false;
+    };
+    static Zerlegung Zerlege(const QByteArray &bereich, bool ersteOhneId);
+    // How a message without end mark stands: whole (take it), whole unless
+    // more follows (take it after the pause), or short of its end (wait).
+    enum class Ende { Ganz, NachPause, Offen };
+    static Ende WieEndet(const QByteArray &nachricht);
+    // Cuts what was collected into messages and carries them out; RUHE:
+    // the companion has paused.
+    void Zerteile(bool ruhe);
     void Sende(const QByteArray &nachricht);
-    void VerarbeiteNachricht(QByteArray block);
+    void VerarbeiteNachricht(const Stueck &stueck);
     void NimmBlockGanz();
     void Notiz(const QList<QByteArray> &felder);
     // Carries out a request (fields as received, id first) and returns the
@@ -202,12 +240,12 @@ private:
     // What the companion last wrote to its standard error; never interpreted.
     QByteArray errorOutput;
     // Read from the companion's standard output and not yet handled: the
-    // unterminated remainder.
+    // beginning of a message.
     QByteArray nodeOutput;
     QTimer *nodeTimer;  // 500 ms send tick
     QTimer *nodeTimer2; // 3000 ms gateway query
     QTimer *nodeTimer3; // one-shot start (100 ms after the thread's start, and delayed restarts)
-    QTimer *blockTimer; // pause that ends a block of a companion without end marks
+    QTimer *blockTimer; // pause that ends a message without end mark
     // Priority-inheriting: alarms are queued from the real-time CANopen
     // thread too (through the alarm log).
     mutable platform::PiMutex AlarmLogMutex;
@@ -221,9 +259,8 @@ private:
     std::atomic<bool> DoExportProcessData{false};
     std::atomic<bool> DoResetAndAllowAdoption{false};
 
-    // The running companion has sent an end mark: its output is split at
-    // end marks from then on.
-    bool endeMarkeGesehen = false;
+    // The message waiting in nodeOutput has no id that could be told.
+    bool restOhneId = false;
     QElapsedTimer laufzeit;        // since the last start
     int neustartWartezeitMs = 0;   // last back-off delay, 0: none yet
     bool naechsterNeustartSofort = true;

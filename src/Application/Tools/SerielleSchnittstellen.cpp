@@ -15,6 +15,8 @@
 
 #include <atomic>
 
+#include <poll.h>
+
 QSerialPort *serialPort_uart2 = nullptr;
 QSerialPort *serialPort_uart6 = nullptr;
 QSerialPort *serialPort_uart5 = nullptr;
@@ -26,6 +28,9 @@ namespace {
 std::atomic<QObject *> portThreadKontext{nullptr};
 std::atomic<bool> bereit{false};
 std::atomic<SerialBeobachter> beobachter{nullptr};
+// Start-up thread only.
+std::function<void(const QByteArray &)> maschinenPortVorlauf;
+uint32_t maschinenPortSendungen = 0;
 
 // Properties of each port: its device path, and the file it resolved to
 // when it was opened (a link's target, a pseudo-terminal of a peer).
@@ -218,11 +223,55 @@ void SerialReadUart6()
 
 void SerialReadUart5()
 {
+    const QByteArray daten = serialPort_uart5->readAll();
+    if (daten.isEmpty())
+        return;
+    if (maschinenPortVorlauf)
+        maschinenPortVorlauf(daten);
+    else
+        MaschinenPortEingang(daten);
+}
+
+void MaschinenPortEingang(const QByteArray &daten)
+{
     // In pieces: a master's frame may be longer than one piece (a Modbus
     // write of 123 registers is 255 bytes) and reaches its receiver whole;
     // each receiver bounds its own frame.
-    char stueck[SERIAL_MAX_BATCH];
-    qint64 n;
-    while ((n = serialPort_uart5->read(stueck, sizeof stueck)) > 0)
-        SerialEingang(eSerialPort::Uart5, QByteArray::fromRawData(stueck, static_cast<int>(n)));
+    for (int i = 0; i < daten.size(); i += SERIAL_MAX_BATCH)
+        SerialEingang(eSerialPort::Uart5, daten.mid(i, SERIAL_MAX_BATCH));
+}
+
+bool MaschinenPortWartet()
+{
+    QSerialPort *port = serialPort_uart5;
+    if (!port || !port->isOpen() || fertigungstest_aktiv)
+        return false;
+    pollfd p{static_cast<int>(port->handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+int64_t i64Fkt_MaschinenPortZeichenNs()
+{
+    QSerialPort *port = serialPort_uart5;
+    const qint32 baud = port ? port->baudRate() : 0;
+    if (baud <= 0)
+        return 0;
+    const int bits = 1 + port->dataBits() + (port->parity() == QSerialPort::NoParity ? 0 : 1)
+                     + (port->stopBits() == QSerialPort::TwoStop ? 2 : 1);
+    return int64_t(bits) * 1000000000 / baud;
+}
+
+uint32_t u32Fkt_MaschinenPortSendungen()
+{
+    return maschinenPortSendungen;
+}
+
+void MaschinenPortGesendet()
+{
+    ++maschinenPortSendungen;
+}
+
+void SetzeMaschinenPortVorlauf(std::function<void(const QByteArray &)> vorlauf)
+{
+    maschinenPortVorlauf = std::move(vorlauf);
 }

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QSerialPort>
 
+#include <cstdint>
 #include <functional>
 
 extern QSerialPort *serialPort_uart2;
@@ -62,6 +63,25 @@ void SerialReadUart5();
 enum class eSerialPort { Uart2, Uart6, Uart5 };
 constexpr int SERIAL_MAX_BATCH = 80;
 void SerialEingang(eSerialPort port, const QByteArray &daten);
+
+// The machine port's input for the 10 ms tick (start-up thread), which
+// hands its bytes on between the slots it makes up (TaktGeber.h):
+// - MaschinenPortWartet: bytes wait in the driver for the read handler
+//   (never while the production test holds the port);
+// - MaschinenPortEingang: hands bytes on to the receiver, in pieces;
+// - i64Fkt_MaschinenPortZeichenNs: one character's time on the line (start
+//   bit, data bits, parity, stop bits at the baud rate) in ns, 0 when the
+//   port is not set up;
+// - u32Fkt_MaschinenPortSendungen: the sends of the protocols on the port
+//   so far, counted by MaschinenPortGesendet;
+// - SetzeMaschinenPortVorlauf: where the read handler hands what it read
+//   (empty: straight on to the receiver).
+bool MaschinenPortWartet();
+void MaschinenPortEingang(const QByteArray &daten);
+int64_t i64Fkt_MaschinenPortZeichenNs();
+uint32_t u32Fkt_MaschinenPortSendungen();
+void MaschinenPortGesendet();
+void SetzeMaschinenPortVorlauf(std::function<void(const QByteArray &)> vorlauf);
 
 // The machine port's per-byte receiver for PROTOKOLL; nullptr when that
 // protocol's bytes are discarded.

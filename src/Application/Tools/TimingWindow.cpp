@@ -151,6 +151,7 @@ void TimingWindow::vFkt_UART5_SendString(T_UNSIGNED32 u32NumChars, const sSioBuf
     QByteArray daten(reinterpret_cast<const char *>(pBuf->sio_sndbuf), n);
     ImPortThreadAusfuehren([daten] {
         SchreibeAufPort(serialPort_uart5, daten);
+        MaschinenPortGesendet();
         vFkt_SioGesendet();
     });
 }
