@@ -226,7 +226,10 @@ TEST(WasserVerteilerBus, UnpairedBoardIsTakenIntoTheUnitOnYes)
         while (board.waitForReadyRead(300))
             board.readAllStandardOutput();
 
-        // JA, the right-hand key of the small box at (160,90), 480x300.
+        // JA, the right-hand key of the small box at (160,90), 480x300. The
+        // start-up's range corrections leave the store's error message open,
+        // so the question replaces a box: its keys take taps after 0.5 s.
+        QThread::msleep(600);
         ASSERT_TRUE(x.xdotool({"mousemove", "540", "340", "click", "1"}));
         std::vector<std::pair<int, int>> geschrieben;
         const QRegularExpression zeile(R"(^write (\d+) (-?\d+)$)");
@@ -241,7 +244,7 @@ TEST(WasserVerteilerBus, UnpairedBoardIsTakenIntoTheUnitOnYes)
             }
         }
         const std::vector<std::pair<int, int>> erwartet = {{1, 3 + 0x2000}, {0, 4711}, {36, fall.second}};
-        EXPECT_EQ(geschrieben, erwartet);
+        EXPECT_EQ(geschrieben, erwartet) << log().right(3000).toStdString();
 
         // Stored once the write-behind queue has run; the image file too.
         t.restart();
