@@ -31,15 +31,6 @@ QLabel *Kopf(QWidget *parent, int x, int breite, eDFTexte text)
     return l;
 }
 
-ButtonSimple *SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent)
-{
-    auto *t = new ButtonSimple(745, y, 50, 60, parent);
-    t->setText(pfeil);
-    t->ButtonFarbe = QColor(Qt::darkGray);
-    t->StatusEcke = ecken;
-    return t;
-}
-
 } // namespace
 
 AnzeigeLogbuch::AnzeigeLogbuch(QWidget *parent) : QDialog(parent)
@@ -57,11 +48,11 @@ AnzeigeLogbuch::AnzeigeLogbuch(QWidget *parent) : QDialog(parent)
     Button_Neuer_Eintrag = new ClickButton(745, 33, 49, 49, this);
     Button_Neuer_Eintrag->Released_Picture = QPixmap(QStringLiteral(":images/Werkzeug/plus_r"));
     Button_Neuer_Eintrag->ClickedPicture = QPixmap(QStringLiteral(":images/Werkzeug/plus_p"));
-    ButUp = SeitenTaste(140, QStringLiteral("\u25B2"), 3, this);
+    ButUp = pFkt_SeitenTaste(140, QStringLiteral("\u25B2"), 3, this);
     LevelScrollRad = new ScrollRad(this);
     LevelScrollRad->setGeometry(745, 200, 50, 32);
     LevelScrollRad->SetLevel(0);
-    ButDown = SeitenTaste(232, QStringLiteral("\u25BC"), 12, this);
+    ButDown = pFkt_SeitenTaste(232, QStringLiteral("\u25BC"), 12, this);
 
     LKopfDatum = Kopf(this, 38, 120, T1093_TabelleHeadDatum);
     LKopfEreignis = Kopf(this, 162, 300, T1096_TabelleHeadEreignis);

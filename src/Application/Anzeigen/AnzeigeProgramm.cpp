@@ -26,15 +26,6 @@
 
 #include <algorithm>
 
-ButtonSimple *pFkt_SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent)
-{
-    auto *t = new ButtonSimple(745, y, 50, 60, parent);
-    t->setText(pfeil);
-    t->ButtonFarbe = QColor(Qt::darkGray);
-    t->StatusEcke = ecken;
-    return t;
-}
-
 namespace {
 
 // A column heading centred over its column of the rows (MITTE, screen x)

@@ -113,10 +113,6 @@ private:
     ProgrammRegler::Tabelle tabelle_;
 };
 
-// A page key of the program and recipe screens: 50x60 at (745, Y), dark
-// grey, the arrow PFEIL, rounded corners ECKEN.
-ButtonSimple *pFkt_SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent);
-
 // Widgets of the program and step rows: a picture key, and a value field
 // (60x35 at (X, 12), 20 px, centred; white while it can be edited).
 ClickButton *pFkt_ProgrammTaste(int x, int y, int w, int h, const char *los, const char *gedrueckt, QWidget *parent);

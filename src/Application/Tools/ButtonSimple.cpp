@@ -92,3 +92,12 @@ void ButtonSimple::paintEvent(QPaintEvent *)
     p.setPen(isDown() ? Qt::black : Qt::white);
     p.drawText(feld, Qt::AlignCenter, text());
 }
+
+ButtonSimple *pFkt_SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent)
+{
+    auto *t = new ButtonSimple(745, y, 50, 60, parent);
+    t->setText(pfeil);
+    t->ButtonFarbe = QColor(Qt::darkGray);
+    t->StatusEcke = ecken;
+    return t;
+}

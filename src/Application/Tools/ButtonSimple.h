@@ -39,3 +39,7 @@ private:
     qint64 freiAbMs_ = 0;
     bool druckVerworfen_ = false; // the press under way is not to click
 };
+
+// A page key of the list screens: 50x60 at (745, Y) on the right edge, dark
+// grey, the arrow PFEIL, rounded corners ECKEN.
+ButtonSimple *pFkt_SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent);

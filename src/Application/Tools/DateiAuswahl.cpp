@@ -30,15 +30,6 @@ QLabel *Beschriftung(QWidget *parent, const QRect &ort, int pixel, Qt::Alignment
     return l;
 }
 
-ButtonSimple *SeitenTaste(int y, const QString &pfeil, T_UNSIGNED8 ecken, QWidget *parent)
-{
-    auto *t = new ButtonSimple(745, y, 50, 60, parent);
-    t->setText(pfeil);
-    t->ButtonFarbe = QColor(Qt::darkGray);
-    t->StatusEcke = ecken;
-    return t;
-}
-
 } // namespace
 
 QString sFkt_DateiGroesse(qint64 Bytes)
@@ -146,10 +137,10 @@ DateiAuswahl::DateiAuswahl(const QString &Wurzel_, QWidget *parent) : QDialog(pa
     LLeer = Beschriftung(this, QRect(30, 98, 700, 62), 20, Qt::AlignCenter);
     LLeer->setStyleSheet(QStringLiteral("color: #676767;"));
     LLeer->setText(sFkt_DfText(T1496_OrdnerLeer, DF_ERSTE_ZEILE));
-    ButUp = SeitenTaste(160, QStringLiteral("\u25B2"), 3, this);
+    ButUp = pFkt_SeitenTaste(160, QStringLiteral("\u25B2"), 3, this);
     LevelScrollRad = new ScrollRad(this);
     LevelScrollRad->setGeometry(745, 220, 50, 32);
-    ButDown = SeitenTaste(252, QStringLiteral("\u25BC"), 12, this);
+    ButDown = pFkt_SeitenTaste(252, QStringLiteral("\u25BC"), 12, this);
 
     connect(ButtonOrdnerHoch, &QPushButton::clicked, this, &DateiAuswahl::OnOrdnerHoch_clicked);
     connect(ButtonAbbruch, &QPushButton::clicked, this, &QDialog::reject);
