@@ -32,8 +32,6 @@ std::atomic<bool> bDiagnose_AK_Abkuehlen{false};
 namespace {
 
 constexpr int TAKT_MS = 500;
-// A key shown with a new message takes no tap for this long.
-constexpr int ANTIPP_SPERRE_MS = 500;
 
 // The screen that set diagnose_aktiv last: the factory deletes a replaced
 // screen only on the next pass of the event loop, and its destructor must
@@ -204,7 +202,7 @@ void AnzeigeDiagnose::SetzeMeldung(eDFTexte pMeldung, int Status, eDFTexte pButt
     auto uhr = [] { return static_cast<qint64>(DiagnoseUhrAktiv().JetztMs()); };
     for (ButtonSimple *taste : {Button_Weiter, Button_Nein})
         if (!taste->isHidden())
-            taste->SperreAntippen(ANTIPP_SPERRE_MS, uhr);
+            taste->SperreAntippen(ButtonSimple::ANTIPP_SPERRE_MS, uhr);
     if (DelayTime > 0)
         WeiterTimer->Starte(DelayTime * 1000);
     else

@@ -21,16 +21,15 @@
 namespace {
 
 // A box that opens where another was a moment ago (or on top of one) has
-// its keys where the operator's finger just was: they take no tap for this
-// long, so that a second or late tap meant for the box before answers
-// nothing unseen.
-constexpr int ANTIPP_SPERRE_MS = 500;
+// its keys where the operator's finger just was: they take no tap for
+// ButtonSimple::ANTIPP_SPERRE_MS, so that a second or late tap meant for
+// the box before answers nothing unseen.
 // Since the last box was answered (monotonic; invalid before the first).
 QElapsedTimer letzteAntwort;
 
 bool ErsetztEineBox()
 {
-    if (letzteAntwort.isValid() && letzteAntwort.elapsed() < ANTIPP_SPERRE_MS)
+    if (letzteAntwort.isValid() && letzteAntwort.elapsed() < ButtonSimple::ANTIPP_SPERRE_MS)
         return true;
     const QWidgetList fenster = QApplication::topLevelWidgets();
     return std::any_of(fenster.begin(), fenster.end(),
@@ -115,8 +114,8 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
     knopf(frage->ButtonRight, RightText);
 
     if (ErsetztEineBox()) {
-        frage->ButtonLeft->SperreAntippen(ANTIPP_SPERRE_MS);
-        frage->ButtonRight->SperreAntippen(ANTIPP_SPERRE_MS);
+        frage->ButtonLeft->SperreAntippen(ButtonSimple::ANTIPP_SPERRE_MS);
+        frage->ButtonRight->SperreAntippen(ButtonSimple::ANTIPP_SPERRE_MS);
     }
 
     // What the operator was shown and answered stays traceable in the log.

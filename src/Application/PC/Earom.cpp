@@ -348,25 +348,24 @@ std::atomic<T_INTEGER16> kontrollPosition{0}; // storage thread only
 void InitEaromFile() { oeffneGeraet(EEPROM_Phytec, PFAD_EAROM, false); }
 void InitExtEaromFile() { oeffneGeraet(EEPROM_Ext, PFAD_EXT_EAROM, true); }
 
-void vFkt_NeueEepromsMelden()
+namespace {
+
+// Reports each device whose flag MELDEN is set (and clears it): err8 and
+// AL_EAROM with its number NUMMER.
+void melde(std::atomic<bool> Geraet::*melden, T_INTEGER16 Geraet::*nummer)
 {
     for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
-        if (!g->neu.exchange(false))
+        if (!(g->*melden).exchange(false))
             continue;
         err8 = 1;
-        SetzeAlarmLogbuchEintrag(AL_EAROM, g->neuMeldung);
+        SetzeAlarmLogbuchEintrag(AL_EAROM, g->*nummer);
     }
 }
 
-void vFkt_SchreibsperreMelden()
-{
-    for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
-        if (!g->sperreMelden.exchange(false))
-            continue;
-        err8 = 1;
-        SetzeAlarmLogbuchEintrag(AL_EAROM, g->sperrMeldung);
-    }
-}
+} // namespace
+
+void vFkt_NeueEepromsMelden() { melde(&Geraet::neu, &Geraet::neuMeldung); }
+void vFkt_SchreibsperreMelden() { melde(&Geraet::sperreMelden, &Geraet::sperrMeldung); }
 
 bool bFkt_EaromSchreibbar(T_INTEGER16 index)
 {

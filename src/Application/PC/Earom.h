@@ -104,8 +104,8 @@ extern std::atomic<bool> IgnoriereFehler;
 void InitEaromFile();
 void InitExtEaromFile();
 
-// Reports each device the last Init found existing but empty or erased: err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external),
-// once. Called by the start-up load when the alarm log can take it.
+// Reports each device the last Init found existing but empty or erased:
+// err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external), once. Called by the start-up load when the alarm log can take it.
 void vFkt_NeueEepromsMelden();
 
 // A device the store knows it cannot write: its file could not be opened

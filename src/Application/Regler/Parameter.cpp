@@ -86,6 +86,15 @@ T_INTEGER32 zonenWortIndex(T_INTEGER16 adresse, T_INTEGER16 zone)
     return EXT_EAROM_INDEX + ZONEN_BLOCK_START + ZONEN_BLOCK_WORTE * zone + 3 * (adresse - EXT_ADRESSE);
 }
 
+// The word index of ZEILE's value in ZONE (a row with a storage address);
+// -1 for a per-zone row up to address 1000, which is kept in RAM only.
+T_INTEGER32 wortIndex(const parameter_satz &zeile, T_INTEGER16 zone)
+{
+    if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN)
+        return 3 * zeile.earom_adr;
+    return zeile.earom_adr > EXT_ADRESSE ? zonenWortIndex(zeile.earom_adr, zone) : -1;
+}
+
 } // namespace
 
 T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_earom)
@@ -102,14 +111,10 @@ T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_e
         return ram_earom == LESE_EAROM_KOMPL ? static_cast<T_INTEGER16>(~zeile.initial_wert) : zeile.initial_wert;
 
     const int versatz = ram_earom == LESE_EAROM_KOPIE ? 1 : ram_earom == LESE_EAROM_KOMPL ? 2 : 0;
-    const int a = zeile.earom_adr;
-    T_INTEGER32 w;
-    if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN)
-        w = 3 * a;
-    else if (a > EXT_ADRESSE)
-        w = zonenWortIndex(zeile.earom_adr, zone);
-    else // per-zone rows below 1000 are never stored; read where they would lie
-        return earom_read(static_cast<T_INTEGER16>(ZONEN_BLOCK_START + ZONEN_BLOCK_WORTE * zone + 3 * a + versatz));
+    const T_INTEGER32 w = wortIndex(zeile, zone);
+    if (w < 0) // per-zone rows below 1000 are never stored; read where they would lie
+        return earom_read(
+            static_cast<T_INTEGER16>(ZONEN_BLOCK_START + ZONEN_BLOCK_WORTE * zone + 3 * zeile.earom_adr + versatz));
     if (w <= EXT_EAROM_INDEX)
         return earom_read(static_cast<T_INTEGER16>(w + versatz));
     return ext_earom_read(static_cast<T_INTEGER16>(w - EXT_EAROM_INDEX + versatz));
@@ -146,7 +151,7 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
     // The store is asked first: a write it cannot take is refused before
     // RAM or a distributor image shows the value.
     if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN) {
-        const Ablage a = speichern(3 * zeile.earom_adr, wert, immer, sofort, ablehnbar);
+        const Ablage a = speichern(wortIndex(zeile, zone), wert, immer, sofort, ablehnbar);
         if (a == Ablage::ABGELEHNT && ablehnbar)
             return TRUE;
         fehler = a != Ablage::GUT;
@@ -158,10 +163,8 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
         const T_INTEGER16 von = alle_zonen ? 0 : zone;
         const T_INTEGER16 bis = alle_zonen ? ANZ_ZONEN - 1 : zone;
         for (T_INTEGER16 z = von; z <= bis; ++z) {
-            // Per-zone rows up to address 1000 are kept in RAM only.
-            const Ablage a = zeile.earom_adr > EXT_ADRESSE
-                                 ? speichern(zonenWortIndex(zeile.earom_adr, z), wert, immer, sofort, ablehnbar)
-                                 : Ablage::GUT;
+            const T_INTEGER32 w = wortIndex(zeile, z);
+            const Ablage a = w >= 0 ? speichern(w, wert, immer, sofort, ablehnbar) : Ablage::GUT;
             if (a == Ablage::ABGELEHNT && ablehnbar) {
                 abgelehnt = true;
                 continue;
@@ -187,14 +190,8 @@ bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte)
         // Not stored, stored at once, or kept in RAM only: nothing queued.
         if (zeile.earom_adr < 0 || (zeile.status_parameter & SPEICHER_SOFORT))
             continue;
-        T_INTEGER32 wort;
-        if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN)
-            wort = 3 * zeile.earom_adr;
-        else if (zeile.earom_adr > EXT_ADRESSE)
-            wort = zonenWortIndex(zeile.earom_adr, w.zone);
-        else
-            continue;
-        if (i16Fkt_GetEaromZielwert(static_cast<T_INTEGER16>(wort)) != w.wert)
+        const T_INTEGER32 wort = wortIndex(zeile, w.zone);
+        if (wort >= 0 && i16Fkt_GetEaromZielwert(static_cast<T_INTEGER16>(wort)) != w.wert)
             ++neu;
     }
     return neu <= EA_STACK_SLOTS - i16Fkt_EAStackAnzahl();

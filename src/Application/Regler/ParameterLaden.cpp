@@ -155,14 +155,7 @@ sTripelEntscheid versionsTripel()
 // its index.
 QString parameterName(T_INTEGER16 index, T_INTEGER16 zone)
 {
-    const struct {
-        const node_parameter_satz *zeilen;
-        int anzahl;
-    } tabellen[] = {{dr_node_parameter_fix, LengthNodeParameterListFix},
-                    {dr_node_parameter_process, LengthNodeParameterListProcess},
-                    {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix},
-                    {dr_node_parameter_wqx_process, LengthNodeParameterList_wqx_Process}};
-    for (const auto &t : tabellen) {
+    for (const NodeParameterListe &t : NodeParameterListen) {
         for (int i = 0; i < t.anzahl; ++i) {
             const node_parameter_satz &z = t.zeilen[i];
             if (z.ParamIndex != index)

@@ -25,6 +25,8 @@ public:
     // before this call is dropped, so that lifting the finger from the old
     // key presses nothing. Programmatic click() is not affected. GUI thread.
     void SperreAntippen(int ms, std::function<qint64()> uhr = {});
+    // How long a key that replaced another under the finger takes no tap.
+    static constexpr int ANTIPP_SPERRE_MS = 500;
     // True while taps are refused.
     bool AntippenGesperrt() const;
 

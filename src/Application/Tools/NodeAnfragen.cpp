@@ -112,14 +112,7 @@ bool istKreisId(const QByteArray &id, const node_parameter_satz *&zeile, int &kr
 
 const node_parameter_satz *sucheGanz(const QByteArray &id)
 {
-    const struct {
-        const node_parameter_satz *zeilen;
-        int anzahl;
-    } tabellen[] = {{dr_node_parameter_fix, LengthNodeParameterListFix},
-                    {dr_node_parameter_process, LengthNodeParameterListProcess},
-                    {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix},
-                    {dr_node_parameter_wqx_process, LengthNodeParameterList_wqx_Process}};
-    for (const auto &t : tabellen)
+    for (const NodeParameterListe &t : NodeParameterListen)
         if (const node_parameter_satz *z = suche(t.zeilen, t.anzahl, id.constData(), id.size()))
             return z;
     return nullptr;

@@ -585,3 +585,8 @@ const node_parameter_satz dr_node_parameter_wqx_fix[LengthNodeParameterList_wqx_
     {SW_VERSION_WV_1, "SW_VERSION_WV_A", T1394_InfoSW_VersionWV_1, number, STATIC_KPI, view_parameter, common_para},
     {SW_VERSION_WV_2, "SW_VERSION_WV_B", T1395_InfoSW_VersionWV_2, number, STATIC_KPI, view_parameter, common_para},
 };
+
+const NodeParameterListe NodeParameterListen[4] = {{dr_node_parameter_fix, LengthNodeParameterListFix},
+                                                   {dr_node_parameter_process, LengthNodeParameterListProcess},
+                                                   {dr_node_parameter_wqx_fix, LengthNodeParameterList_wqx_Fix},
+                                                   {dr_node_parameter_wqx_process, LengthNodeParameterList_wqx_Process}};

@@ -15,10 +15,7 @@ const QString kKopfMeta = QStringLiteral("PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KP
 
 constexpr int ANZ_KREISE = 16;
 
-struct Tabelle {
-    const node_parameter_satz *zeilen;
-    int anzahl;
-};
+using Tabelle = NodeParameterListe;
 
 const Tabelle kEinheit[] = {{dr_node_parameter_process, LengthNodeParameterListProcess},
                             {dr_node_parameter_fix, LengthNodeParameterListFix}};

@@ -111,6 +111,14 @@ extern const node_parameter_satz dr_node_parameter_fix[LengthNodeParameterListFi
 extern const node_parameter_satz dr_node_parameter_wqx_process[LengthNodeParameterList_wqx_Process];
 extern const node_parameter_satz dr_node_parameter_wqx_fix[LengthNodeParameterList_wqx_Fix];
 
+// One of the lists above with its length.
+struct NodeParameterListe {
+    const node_parameter_satz *zeilen;
+    int anzahl;
+};
+// All four: the unit's fixed and process rows, then the distributors'.
+extern const NodeParameterListe NodeParameterListen[4];
+
 class NodeNet {
 public:
     // Value and metadata lists of the unit: header, then the process
