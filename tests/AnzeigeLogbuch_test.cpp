@@ -284,8 +284,9 @@ TEST_F(LogbuchSeite, LongNoteShowsTheLinesThatFitEndingInAnEllipsisAndIsEditedWh
         EXPECT_EQ(fm.boundingRect(feld, Qt::TextWordWrap, l->text()).height(), fm.boundingRect(feld, 0, l->text()).height());
         EXPECT_LE(zeilen.size() * fm.lineSpacing(), l->height());
         EXPECT_EQ(zeilen.last().endsWith(QChar(0x2026)), f.gekuerzt) << qPrintable(zeilen.last());
-        if (!f.gekuerzt)
+        if (!f.gekuerzt) {
             EXPECT_EQ(zeilen.join(QLatin1Char(' ')), f.notiz);
+        }
         EXPECT_EQ(f.z->Text, f.notiz);
     }
     // Editing starts from the whole note, and keeps it whole.

@@ -99,7 +99,7 @@ TEST_F(ModbusGegenstelle, MbpollReadsAndWritesWithTheRemoteRelease)
     unit.EinheitStoppen();
     ASSERT_NO_FATAL_FAILURE(Start(1));
     a = Mbpoll(port(), {"-r", "1"}, {"655"});
-    EXPECT_EQ(a.code, 0) << a.text.toStdString();
+    EXPECT_EQ(a.code, 0) << a.text.toStdString() << unit.Log().right(3000).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(SOLLWERT1) == Tripel(66); }, 5000)) << "stored as its triple";
     a = Mbpoll(port(), {"-r", "1"});
     EXPECT_TRUE(a.text.contains(QRegularExpression(R"(\[1\]:\s+660\b)"))) << a.text.toStdString();
