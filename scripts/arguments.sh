@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Argument handling shared by scripts/run, scripts/test and scripts/tsan
 # (sourced, not run). Nothing here installs or builds anything, so that a
 # wrong argument or a question for the usage costs nothing.
