@@ -705,15 +705,39 @@ TEST_F(MitNode, ACompanionFailingAtOnceIsRestartedWithGrowingDelays)
 
 // --- the stand-in beside the unit and its simulated boards ---
 
+// A console command to the stand-in under ROOT that does not block this
+// thread (the bridge answers the stand-in's request from it); the answer up
+// to its closing "ok" or "error" line.
+QByteArray konsoleNebenher(const QString &root, const QByteArray &zeile)
+{
+    QLocalSocket s;
+    s.connectToServer(root + "/run/zid-node.sock");
+    if (!s.waitForConnected(5000))
+        return {};
+    s.write(zeile + '\n');
+    s.flush();
+    QByteArray antwort;
+    if (!QTest::qWaitFor(
+            [&] {
+                antwort += s.readAll();
+                return antwort.endsWith("ok\n") || antwort.contains("error");
+            },
+            30000))
+        ADD_FAILURE() << "the stand-in's console does not answer " << zeile.constData();
+    return antwort;
+}
+
 // The stand-in without end marks, and with them on every other message
 // only: its "readyToReceive" and the request it writes right after it (in
-// the same moment, so mostly in one read) both take effect, and the
-// unit's alarms then reach it.
+// the same moment, so mostly in one read) both take effect, the unit's
+// alarms then reach it, and a write with an id of digits is answered and
+// stored.
 TEST(NodeProcessStandIn, WithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
 {
     for (const QByteArray marken : {"off", "some"}) {
         SCOPED_TRACE(marken.constData());
         HostRoot root;
+        SetzeParameterZurueck();
         ladeAlarmTexte();
         installiereZidStandIn(root.path());
         qputenv("ZID_END_MARKS", marken);
@@ -732,6 +756,19 @@ TEST(NodeProcessStandIn, WithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
                 return alarme.open(QIODevice::ReadOnly) && alarme.readAll().contains(";820;");
             },
             30000));
+        // The gateway query stops (an answer under way comes first), so that
+        // the stand-in's answer to it is not written in the moment of the
+        // write below (its next sample is 10 s away): glued behind the
+        // answer's "0", the write's id could not be told and the write would
+        // be dropped.
+        for (QTimer *t : b.findChildren<QTimer *>())
+            if (t->interval() == 3000)
+                t->stop();
+        QTest::qWait(100);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 12::%%::set_param::%%::SOLLWERT1::%%::47"), "0\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 47);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 13::%%::set_param::%%::SOLLWERT1::%%::4x7"), "1\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 47);
         qunsetenv("ZID_END_MARKS");
         b.Stop();
     }
