@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <signal.h>
 #include <sys/resource.h>
@@ -290,35 +289,6 @@ TEST(NodeProcessLesen, EachReadIsHandledOnItsOwnAndEndMarksSplitIt)
 
 // --- the read handler with real parameter writes ---
 
-// The RAM value of every parameter in every zone but the two status words
-// that every taken write refreshes.
-using Abbild = std::map<std::pair<int, int>, T_INTEGER32>;
-Abbild abbildOhneStatus()
-{
-    Abbild a;
-    for (int i = 0; i < PARAMETER_MAX_2; ++i)
-        if (i != CONTROLLER_STATUS && i != GERAETE_STATUS)
-            for (int z = 0; z < 16; ++z)
-                a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
-    return a;
-}
-// What changed from VORHER to NACHHER: (index, zone) -> new value.
-Abbild aenderungen(const Abbild &vorher, const Abbild &nachher)
-{
-    Abbild d;
-    for (const auto &[k, v] : nachher)
-        if (vorher.at(k) != v)
-            d[k] = v;
-    return d;
-}
-std::string text(const Abbild &d)
-{
-    std::string s;
-    for (const auto &[k, v] : d)
-        s += " [" + std::to_string(k.first) + "," + std::to_string(k.second) + "]=" + std::to_string(v);
-    return s.empty() ? " nothing" : s;
-}
-
 QByteArray setParam(const QByteArray &id, const QByteArray &parameter, const QByteArray &wert)
 {
     return id + "::%%::set_param::%%::" + parameter + "::%%::" + wert;
@@ -339,7 +309,7 @@ protected:
     void TearDown() override { sio_remote = false; }
     // Hands BLOECKE to a new bridge, one read each; the replies as
     // "id:payload" and what changed in the parameter image.
-    Abbild lies(const std::vector<QByteArray> &bloecke, NodeProcess &b)
+    ParameterAbbild lies(const std::vector<QByteArray> &bloecke, NodeProcess &b)
     {
         antworten.clear();
         b.SetzeSender([this](const QByteArray &n) {
@@ -348,10 +318,10 @@ protected:
             const QByteArray nutzlast = n.mid(trenner + 6, n.size() - trenner - 6 - 9);
             antworten.push_back(n.left(trenner) + ':' + (nutzlast.startsWith("TIMESTAMP") ? "list" : nutzlast));
         });
-        const Abbild vorher = abbildOhneStatus();
+        const ParameterAbbild vorher = LeseParameterAbbild();
         for (const QByteArray &block : bloecke)
             b.NimmAusgabe(block);
-        return aenderungen(vorher, abbildOhneStatus());
+        return AbbildAenderungen(vorher, LeseParameterAbbild(), true);
     }
 };
 
@@ -366,7 +336,7 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         const char *name;
         std::vector<QByteArray> bloecke;
         std::vector<QByteArray> antworten;
-        Abbild geschrieben;
+        ParameterAbbild geschrieben;
     } const faelle[] = {
         {"numeric id, 47", {setParam("11", "SOLLWERT1", "47")}, {"11:0"}, {{sp1, 47}}},
         {"id of digits only, marked", {setParam("11", "SOLLWERT1", "47") + eom}, {"11:0"}, {{sp1, 47}}},
@@ -420,9 +390,9 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         SCOPED_TRACE(f.name);
         SetzeParameterZurueck();
         NodeProcess b;
-        const Abbild d = lies(f.bloecke, b);
+        const ParameterAbbild d = lies(f.bloecke, b);
         EXPECT_EQ(antworten, f.antworten);
-        EXPECT_EQ(d, f.geschrieben) << text(d);
+        EXPECT_EQ(d, f.geschrieben) << AbbildText(d);
     }
 }
 
@@ -454,7 +424,7 @@ TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent
     struct Anfrage {
         QByteArray text;
         QByteArray antwort;
-        Abbild geschrieben;
+        ParameterAbbild geschrieben;
     } const anfragen[] = {
         {setParam("11", "SOLLWERT1", "47"), "11:0", {{{SOLLWERT1, 0}, 47}}},
         {"7::%%::get_param_data", "7:list", {}},
@@ -474,10 +444,10 @@ TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent
                 bloecke.erase(bloecke.begin());
             SetzeParameterZurueck();
             NodeProcess b;
-            const Abbild d = lies(bloecke, b);
+            const ParameterAbbild d = lies(bloecke, b);
             const std::set<T_INTEGER32> gesendet = gesendeteZahlen(bloecke);
             for (const auto &[stelle, wert] : d)
-                EXPECT_TRUE(gesendet.count(wert)) << "no field held" << text({{stelle, wert}});
+                EXPECT_TRUE(gesendet.count(wert)) << "no field held" << AbbildText({{stelle, wert}});
 
             // The parts of the reads (between end marks), where they lie.
             std::set<std::pair<int, int>> teile;
