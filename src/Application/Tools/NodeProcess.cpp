@@ -225,6 +225,7 @@ void NodeProcess::StartProcess()
 
     killed = false;
     LinkdockAvailable = 0;
+
     const QString ordner = QString::fromLatin1(kNodeOrdner);
     const QString laufzeitDatei = platform::devicePath(ordner + QStringLiteral("/node"));
     const QString runtime = QFileInfo(laufzeitDatei).isFile() ? laufzeitDatei : QStringLiteral("node");
