@@ -33,33 +33,14 @@ extern std::atomic<T_INTEGER16> AktuellerIstwert;
 
 namespace {
 
-// The RAM image of every parameter in every zone.
-using Abbild = std::map<std::pair<int, int>, T_INTEGER32>;
-Abbild abbild()
-{
-    Abbild a;
-    for (int i = 0; i < PARAMETER_MAX_2; ++i)
-        for (int z = 0; z < 16; ++z)
-            a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
-    return a;
-}
-// (index, zone) -> new value of what changed from VORHER to NACHHER; with
-// OHNE_STATUS not the two status words that every taken write refreshes.
+// The RAM image of every parameter in every zone, and what changed in it.
+using Abbild = ParameterAbbild;
+Abbild abbild() { return LeseParameterAbbild(); }
 Abbild aenderungen(const Abbild &vorher, const Abbild &nachher, bool ohneStatus)
 {
-    Abbild d;
-    for (const auto &[k, v] : nachher)
-        if (vorher.at(k) != v && !(ohneStatus && (k.first == CONTROLLER_STATUS || k.first == GERAETE_STATUS)))
-            d[k] = v;
-    return d;
+    return AbbildAenderungen(vorher, nachher, ohneStatus);
 }
-std::string text(const Abbild &d)
-{
-    std::string s;
-    for (const auto &[k, v] : d)
-        s += " [" + std::to_string(k.first) + "," + std::to_string(k.second) + "]=" + std::to_string(v);
-    return s.empty() ? " nothing" : s;
-}
+std::string text(const Abbild &d) { return AbbildText(d); }
 
 struct Befehle {
     int start, stop, off60;

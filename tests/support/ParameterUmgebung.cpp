@@ -8,6 +8,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/Parameter.h"
 #include "platform/DevicePath.h"
 
 #include <QFile>
@@ -97,4 +98,30 @@ UnbeschreibbaresEeprom::~UnbeschreibbaresEeprom()
 {
     QFile::rename(EaromDateiName() + QStringLiteral(".weg"), EaromDateiName());
     earom_write(0, earom_read(0));
+}
+
+ParameterAbbild LeseParameterAbbild()
+{
+    ParameterAbbild a;
+    for (int i = 0; i < PARAMETER_MAX_2; ++i)
+        for (int z = 0; z < 16; ++z)
+            a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
+    return a;
+}
+
+ParameterAbbild AbbildAenderungen(const ParameterAbbild &vorher, const ParameterAbbild &nachher, bool ohneStatus)
+{
+    ParameterAbbild d;
+    for (const auto &[k, v] : nachher)
+        if (vorher.at(k) != v && !(ohneStatus && (k.first == CONTROLLER_STATUS || k.first == GERAETE_STATUS)))
+            d[k] = v;
+    return d;
+}
+
+std::string AbbildText(const ParameterAbbild &d)
+{
+    std::string s;
+    for (const auto &[k, v] : d)
+        s += " [" + std::to_string(k.first) + "," + std::to_string(k.second) + "]=" + std::to_string(v);
+    return s.empty() ? " nothing" : s;
 }

@@ -7,7 +7,22 @@
 // write-behind queue empty. The EEPROM files of the test process lie in a
 // folder of their own, opened on the first call.
 
+#include "Application/Regler/Def.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
 void SetzeParameterZurueck();
+
+// The RAM value of every parameter in every zone, by (index, zone).
+using ParameterAbbild = std::map<std::pair<int, int>, T_INTEGER32>;
+ParameterAbbild LeseParameterAbbild();
+// What changed from VORHER to NACHHER: (index, zone) -> new value; with
+// OHNE_STATUS not the two status words that every taken write refreshes.
+ParameterAbbild AbbildAenderungen(const ParameterAbbild &vorher, const ParameterAbbild &nachher, bool ohneStatus);
+// " [index,zone]=value" for each entry, " nothing" for none.
+std::string AbbildText(const ParameterAbbild &d);
 
 // One start of the unit's parameter store on the host root in force: alarm
 // states back to process start, both EEPROM files and the alarm-log file
