@@ -126,13 +126,14 @@ template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
 }
 
 // Converts every parameter of LISTE with FN; a distributor temperature alarm
-// at OFF in the old unit becomes OFF in the new unit instead.
+// at or below OFF in the old unit (OFF, as the alarms read it) becomes OFF
+// in the new unit instead.
 void wandleListe(const T_INTEGER16 *liste, Umrechnung fn, int k, T_UNSIGNED8 modus)
 {
     for (; *liste != EINHEITEN_LISTE_ENDE; ++liste) {
         const T_INTEGER16 index = *liste;
         fuerJedeZone(index, [&](T_INTEGER16 z, T_INTEGER16 v) {
-            if (istTemperaturAlarm(index) && v == ALARM_TEMP_AUS_alt)
+            if (istTemperaturAlarm(index) && v <= ALARM_TEMP_AUS_alt)
                 put_parameter(index, z, untereGrenze(index), modus, FALSE);
             else
                 put_parameter(index, z, saettige(fn(v, k)), modus, FALSE);
