@@ -235,6 +235,23 @@ void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
     grenz_check(modus);
 }
 
+void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss)
+{
+    // The unit parameter first: the conversions take the measuring ranges
+    // of the new unit from it.
+    auto wechsle = [](T_INTEGER16 index, T_INTEGER16 neu, void (*umrechnen)(T_INTEGER16, T_INTEGER16, T_UNSIGNED8)) {
+        const T_INTEGER16 alt = p0(index);
+        if (neu == alt || check_scan_grenzen(index, 0, neu) != 0)
+            return;
+        put_parameter(index, 0, neu, NUR_RAM, FALSE);
+        umrechnen(alt, neu, NUR_RAM);
+    };
+    wechsle(GRAD_C_F, grad, berechne_einheiten);
+    wechsle(DRUCK_EINHEITEN, druck, berechne_druck_einheiten);
+    wechsle(DURCHFLUSS_EINHEITEN, fluss, berechne_durchfluss_einheiten);
+    load_mb_konstanten(0);
+}
+
 void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
     const bool zuPsi = (alt == 0 || alt == DRUCK_BAR) && neu == DRUCK_PSI;
