@@ -337,13 +337,6 @@ TEST_F(Parametersatz, AnotherSoftwareVersionAsksFirst)
     EXPECT_TRUE(ja.gesehen.empty());
 }
 
-// GRAD_C_F as an operator sets it in the settings (the unit change), stored.
-void Einheit(T_INTEGER16 grad)
-{
-    put_parameter_pre(GRAD_C_F, 0, grad, SPEICHERN, false, true);
-    CheckStackCountDelay();
-}
-
 // A set exported in one temperature unit and imported on a unit in another,
 // every pair of degC, degF and 0.1 degC: the unit takes the file's unit,
 // every value the import takes equals the file's, and what the file does
@@ -352,42 +345,20 @@ void Einheit(T_INTEGER16 grad)
 // taken. Then a value no limit of the unit admits is clamped and named.
 TEST_F(Parametersatz, ImportAcrossTemperatureUnitsTakesTheFilesValuesAndConvertsTheRest)
 {
-    // By GRAD_C_F, the initial values as the settings convert them.
-    struct sEinheit {
-        T_INTEGER16 untere, obere, spMin, spMax, tempMin, tempMax;
-    };
-    const sEinheit einheiten[3] = {
-        {-30, 100, -30, 95, 10, 120},       // degC
-        {-22, 212, -22, 203, 50, 248},      // degF
-        {-300, 1000, -300, 950, 100, 1200}, // 0.1 degC
-    };
-    auto pruefeEinheit = [](T_INTEGER16 grad, const sEinheit &e, const char *wann) {
-        SCOPED_TRACE(wann);
-        EXPECT_EQ(para(GRAD_C_F), grad);
-        EXPECT_EQ(para(UNTERE_GRENZE_SOLLWERT), e.untere);
-        EXPECT_EQ(para(OBERE_GRENZE_SOLLWERT), e.obere);
-        EXPECT_EQ(para(SP_MIN), e.spMin);
-        EXPECT_EQ(para(SP_MAX), e.spMax);
-        EXPECT_EQ(para(TEMP_MIN), e.tempMin);
-        EXPECT_EQ(para(TEMP_MAX), e.tempMax);
-        for (T_INTEGER16 i : {UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX, TEMP_MIN, TEMP_MAX, GRAD_C_F})
-            EXPECT_EQ(get_parameter(i, 0, LESE_EAROM_WERT), para(i)) << "stored " << i;
-    };
     for (T_INTEGER16 datei = 0; datei < 3; ++datei) {
         for (T_INTEGER16 geraet = 0; geraet < 3; ++geraet) {
             SCOPED_TRACE(QStringLiteral("file %1 on unit %2").arg(datei).arg(geraet).toStdString());
             SetzeParameterZurueck();
             vFkt_EinheitenMerken();
-            Einheit(datei);
-            pruefeEinheit(datei, einheiten[datei], "exported");
+            SetzeTemperaturEinheit(datei);
+            PruefeTemperaturWerkswerte(datei);
             const QByteArray d = Export();
-            Einheit(geraet);
-            pruefeEinheit(geraet, einheiten[geraet], "before the import");
+            SetzeTemperaturEinheit(geraet);
 
             QString nicht = QStringLiteral("unset");
             ASSERT_EQ(Import(d, &nicht), 0);
             EXPECT_EQ(nicht, QString());
-            pruefeEinheit(datei, einheiten[datei], "imported");
+            PruefeTemperaturWerkswerte(datei);
             // Every value the operator import takes, zone by zone as the
             // reader counts them.
             int letzter = -1, zone = 0, verglichen = 0;
@@ -416,7 +387,7 @@ TEST_F(Parametersatz, ImportAcrossTemperatureUnitsTakesTheFilesValuesAndConverts
     const std::vector<Satz> saetze = Saetze(d);
     const Satz *spMax = Von(saetze, SP_MAX);
     ASSERT_NE(spMax, nullptr);
-    Einheit(1);
+    SetzeTemperaturEinheit(1);
     QString nicht;
     ASSERT_EQ(Import(Ersetzt(d, *spMax, Record(spMax->zeile, spMax->adresse, SP_MAX, 150)), &nicht), 0);
     EXPECT_EQ(para(GRAD_C_F), 0);
@@ -435,7 +406,7 @@ TEST_F(Parametersatz, ServiceImportConvertsTheFilesValuesIntoTheUnitsUnit)
     put_parameter(OBERE_GRENZE_SOLLWERT, 0, 90, SPEICHERN_SOFORT, FALSE);
     const QByteArray d = Export();
     put_parameter(OBERE_GRENZE_SOLLWERT, 0, 100, SPEICHERN_SOFORT, FALSE);
-    Einheit(1);
+    SetzeTemperaturEinheit(1);
     put_parameter(SOLLWERT1, 0, 75, SPEICHERN_SOFORT, FALSE); // 75 degF, not a service value
     ASSERT_EQ(para(OBERE_GRENZE_SOLLWERT), 212);
     stick.Schreibe("LogPara.bin", d);

@@ -479,13 +479,6 @@ TEST_F(Rezepte, ListNewestFirstAndTheActiveNumberStaysOnItsFile)
     EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 2);
 }
 
-// GRAD_C_F as an operator sets it in the settings (the unit change), stored.
-void Einheit(T_INTEGER16 grad)
-{
-    put_parameter_pre(GRAD_C_F, 0, grad, SPEICHERN, false, true);
-    CheckStackCountDelay();
-}
-
 // A recipe saved in one temperature unit applied on a unit in another,
 // every pair of degC, degF and 0.1 degC: it applies in its own unit with
 // every value as saved, the factory set-point limits and the distributor
@@ -494,14 +487,8 @@ void Einheit(T_INTEGER16 grad)
 // the unit's limits do not admit is refused and the value named.
 TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
 {
-    struct sEinheit {
-        T_INTEGER16 untere, obere, spMin, spMax, tempMin, tempMax;
-    };
-    const sEinheit einheiten[3] = {
-        {-30, 100, -30, 95, 10, 120},       // degC
-        {-22, 212, -22, 203, 50, 248},      // degF
-        {-300, 1000, -300, 950, 100, 1200}, // 0.1 degC
-    };
+    // TEMP_MIN by GRAD_C_F as the unit change brings the factory value.
+    const T_INTEGER16 tempMin[3] = {10, 50, 100};
     for (T_INTEGER16 rezept = 0; rezept < 3; ++rezept) {
         for (T_INTEGER16 geraet = 0; geraet < 3; ++geraet) {
             SCOPED_TRACE(QStringLiteral("recipe %1 on unit %2").arg(rezept).arg(geraet).toStdString());
@@ -512,25 +499,17 @@ TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
             put_parameter(GER_KONF_QVM_WQX, 0, 1, NUR_RAM, FALSE);
             load_mb_konstanten(0);
             load_mb_konstanten(0);
-            Einheit(rezept);
-            Setze(ALARM_TEMP_CIR_MAX_X, einheiten[rezept].tempMin + 30, 4); // a real limit
+            SetzeTemperaturEinheit(rezept);
+            Setze(ALARM_TEMP_CIR_MAX_X, tempMin[rezept] + 30, 4); // a real limit
             const QString name = Neu();
             ASSERT_TRUE(Lies(ordner + name).contains("WQX_Parameters"));
-            Einheit(geraet);
+            SetzeTemperaturEinheit(geraet);
 
             QString grund = QStringLiteral("unset");
             ASSERT_TRUE(bFkt_WerkzeugAnwenden(ordner + name, &grund)) << grund.toStdString();
             EXPECT_EQ(grund, QString());
             CheckStackCountDelay();
-            const sEinheit &e = einheiten[rezept];
-            const std::pair<int, T_INTEGER16> erwartet[] = {
-                {GRAD_C_F, rezept}, {UNTERE_GRENZE_SOLLWERT, e.untere}, {OBERE_GRENZE_SOLLWERT, e.obere},
-                {SP_MIN, e.spMin},  {SP_MAX, e.spMax},                  {TEMP_MIN, e.tempMin},
-                {TEMP_MAX, e.tempMax}};
-            for (const auto &[index, wert] : erwartet) {
-                EXPECT_EQ(Ram(index), wert) << index;
-                EXPECT_EQ(Gespeichert(index), wert) << "stored " << index;
-            }
+            PruefeTemperaturWerkswerte(rezept);
             // Every main value as saved.
             const QList<QByteArray> z = Zeilen(Lies(ordner + name));
             for (int r = 0; r < LaengeWerkzeuglisteListe; ++r) {
@@ -540,7 +519,7 @@ TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
                     continue;
                 EXPECT_EQ(Ram(index), zeile.mid(15, 6).toInt()) << "parameter " << index;
             }
-            EXPECT_EQ(Ram(ALARM_TEMP_CIR_MAX_X, 4), e.tempMin + 30);
+            EXPECT_EQ(Ram(ALARM_TEMP_CIR_MAX_X, 4), tempMin[rezept] + 30);
             for (T_INTEGER16 k : {0, 5, 15})
                 EXPECT_TRUE(bFkt_WertIstAus(ALARM_TEMP_CIR_MIN_X, Ram(ALARM_TEMP_CIR_MIN_X, k))) << k;
         }
@@ -555,7 +534,7 @@ TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
     const int spMax = HauptZeilenNr(Reihe(SP_MAX));
     z[spMax] = HauptZeile(spMax - 2, dr_parameter[SP_MAX].earom_adr, SP_MAX, 150) + "\r";
     Schreibe(ordner + name, Verbinde(z));
-    Einheit(1);
+    SetzeTemperaturEinheit(1);
     QString grund;
     EXPECT_FALSE(bFkt_WerkzeugAnwenden(ordner + name, &grund));
     EXPECT_TRUE(grund.contains(QStringLiteral("150"))) << grund.toStdString();
