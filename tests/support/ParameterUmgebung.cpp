@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -124,4 +125,28 @@ std::string AbbildText(const ParameterAbbild &d)
     for (const auto &[k, v] : d)
         s += " [" + std::to_string(k.first) + "," + std::to_string(k.second) + "]=" + std::to_string(v);
     return s.empty() ? " nothing" : s;
+}
+
+void SetzeTemperaturEinheit(T_INTEGER16 grad)
+{
+    put_parameter_pre(GRAD_C_F, 0, grad, SPEICHERN, false, true);
+    CheckStackCountDelay();
+}
+
+void PruefeTemperaturWerkswerte(T_INTEGER16 grad)
+{
+    // degC: the rows' initial values; degF and 0.1 degC as converted.
+    static const T_INTEGER16 werte[3][6] = {
+        {-30, 100, -30, 95, 10, 120},
+        {-22, 212, -22, 203, 50, 248},
+        {-300, 1000, -300, 950, 100, 1200},
+    };
+    ASSERT_TRUE(grad >= 0 && grad <= 2);
+    const T_INTEGER16 index[7] = {GRAD_C_F, UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX,
+                                  TEMP_MIN, TEMP_MAX};
+    for (int k = 0; k < 7; ++k) {
+        const T_INTEGER16 erwartet = k == 0 ? grad : werte[grad][k - 1];
+        EXPECT_EQ(get_parameter(index[k], 0, LESE_RAM), erwartet) << "parameter " << index[k];
+        EXPECT_EQ(get_parameter(index[k], 0, LESE_EAROM_WERT), erwartet) << "stored " << index[k];
+    }
 }

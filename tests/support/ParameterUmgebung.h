@@ -1,11 +1,4 @@
 #pragma once
-// A known parameter state for one test: every RAM value of every zone at its
-// initial value, nothing unsaved, the stored words of every stored parameter
-// holding its initial value, the controller fields cleared, the
-// configuration word derived from the initial values (a unit without
-// distributors, degC, pressure off, l/min), err8 cleared, the
-// write-behind queue empty. The EEPROM files of the test process lie in a
-// folder of their own, opened on the first call.
 
 #include "Application/Regler/Def.h"
 
@@ -13,6 +6,13 @@
 #include <string>
 #include <utility>
 
+// A known parameter state for one test: every RAM value of every zone at its
+// initial value, nothing unsaved, the stored words of every stored parameter
+// holding its initial value, the controller fields cleared, the
+// configuration word derived from the initial values (a unit without
+// distributors, degC, pressure off, l/min), err8 cleared, the
+// write-behind queue empty. The EEPROM files of the test process lie in a
+// folder of their own, opened on the first call.
 void SetzeParameterZurueck();
 
 // The RAM value of every parameter in every zone, by (index, zone).
@@ -45,3 +45,15 @@ public:
     UnbeschreibbaresEeprom(const UnbeschreibbaresEeprom &) = delete;
     UnbeschreibbaresEeprom &operator=(const UnbeschreibbaresEeprom &) = delete;
 };
+
+// GRAD_C_F (0 degC, 1 degF, 2 0.1 degC) as an operator sets it in the
+// settings: every temperature converted (the unit change), stored once the
+// write-behind queue has drained.
+void SetzeTemperaturEinheit(T_INTEGER16 grad);
+
+// The factory values of the temperature settings a recipe or parameter set
+// does not carry, and of the set-point range it does, as the unit change
+// brings them into unit GRAD: GRAD_C_F itself, UNTERE_GRENZE_SOLLWERT,
+// OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX, TEMP_MIN and TEMP_MAX, each in RAM
+// and stored (failures through EXPECT).
+void PruefeTemperaturWerkswerte(T_INTEGER16 grad);
