@@ -351,14 +351,14 @@ TEST_F(Parametersatz, ImportAcrossTemperatureUnitsTakesTheFilesValuesAndConverts
             SetzeParameterZurueck();
             vFkt_EinheitenMerken();
             SetzeTemperaturEinheit(datei);
-            PruefeTemperaturWerkswerte(datei);
+            EXPECT_EQ(TemperaturWerkswerteAbweichungen(datei), "");
             const QByteArray d = Export();
             SetzeTemperaturEinheit(geraet);
 
             QString nicht = QStringLiteral("unset");
             ASSERT_EQ(Import(d, &nicht), 0);
             EXPECT_EQ(nicht, QString());
-            PruefeTemperaturWerkswerte(datei);
+            EXPECT_EQ(TemperaturWerkswerteAbweichungen(datei), "");
             // Every value the operator import takes, zone by zone as the
             // reader counts them.
             int letzter = -1, zone = 0, verglichen = 0;

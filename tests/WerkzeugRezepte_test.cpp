@@ -509,7 +509,7 @@ TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
             ASSERT_TRUE(bFkt_WerkzeugAnwenden(ordner + name, &grund)) << grund.toStdString();
             EXPECT_EQ(grund, QString());
             CheckStackCountDelay();
-            PruefeTemperaturWerkswerte(rezept);
+            EXPECT_EQ(TemperaturWerkswerteAbweichungen(rezept), "");
             // Every main value as saved.
             const QList<QByteArray> z = Zeilen(Lies(ordner + name));
             for (int r = 0; r < LaengeWerkzeuglisteListe; ++r) {

@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -133,7 +132,7 @@ void SetzeTemperaturEinheit(T_INTEGER16 grad)
     CheckStackCountDelay();
 }
 
-void PruefeTemperaturWerkswerte(T_INTEGER16 grad)
+std::string TemperaturWerkswerteAbweichungen(T_INTEGER16 grad)
 {
     // degC: the rows' initial values; degF and 0.1 degC as converted.
     static const T_INTEGER16 werte[3][6] = {
@@ -141,12 +140,18 @@ void PruefeTemperaturWerkswerte(T_INTEGER16 grad)
         {-22, 212, -22, 203, 50, 248},
         {-300, 1000, -300, 950, 100, 1200},
     };
-    ASSERT_TRUE(grad >= 0 && grad <= 2);
+    if (grad < 0 || grad > 2)
+        return " no such unit " + std::to_string(grad);
     const T_INTEGER16 index[7] = {GRAD_C_F, UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX,
                                   TEMP_MIN, TEMP_MAX};
+    std::string abweichungen;
     for (int k = 0; k < 7; ++k) {
         const T_INTEGER16 erwartet = k == 0 ? grad : werte[grad][k - 1];
-        EXPECT_EQ(get_parameter(index[k], 0, LESE_RAM), erwartet) << "parameter " << index[k];
-        EXPECT_EQ(get_parameter(index[k], 0, LESE_EAROM_WERT), erwartet) << "stored " << index[k];
+        const T_INTEGER32 ram = get_parameter(index[k], 0, LESE_RAM);
+        const T_INTEGER32 gespeichert = get_parameter(index[k], 0, LESE_EAROM_WERT);
+        if (ram != erwartet || gespeichert != erwartet)
+            abweichungen += " [" + std::to_string(index[k]) + "] ram " + std::to_string(ram) + " stored " +
+                            std::to_string(gespeichert) + " expected " + std::to_string(erwartet);
     }
+    return abweichungen;
 }

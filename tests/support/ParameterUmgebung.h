@@ -55,5 +55,5 @@ void SetzeTemperaturEinheit(T_INTEGER16 grad);
 // does not carry, and of the set-point range it does, as the unit change
 // brings them into unit GRAD: GRAD_C_F itself, UNTERE_GRENZE_SOLLWERT,
 // OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX, TEMP_MIN and TEMP_MAX, each in RAM
-// and stored (failures through EXPECT).
-void PruefeTemperaturWerkswerte(T_INTEGER16 grad);
+// and stored: what differs from them, empty when nothing does.
+std::string TemperaturWerkswerteAbweichungen(T_INTEGER16 grad);
