@@ -361,6 +361,7 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         int wert, alarm, warnung, hoch;
         const char *text;
         eTachoStatus farbe;
+        bool unterBereich; // the reading lies below the sensor's range
     } faelle[] = {
         {"no limits", true, false, false, false, false, 30, 0, 0, 0, "30", TACHO_NIX},
         {"below the alarm", true, false, false, false, false, 4, 5, 10, 40, "4", TACHO_ROT},
@@ -373,6 +374,8 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         {"flow alarm blink, off", true, true, false, false, false, 20, 5, 10, 40, "", TACHO_GRUEN},
         {"leak stop", true, false, false, true, false, 20, 5, 10, 40, "----", TACHO_GRUEN},
         {"mould emptying", true, false, false, false, true, 20, 5, 10, 40, "----", TACHO_GRUEN},
+        // The parameter keeps the range's lower end; no flow is shown.
+        {"below the sensor's range", true, false, false, false, false, 20, 5, 10, 40, "0", TACHO_ROT, true},
     };
     for (const auto &f : faelle) {
         ses_ein_flag = f.ein;
@@ -380,6 +383,7 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         blink2_flag = f.blink2;
         ls_flag = f.leck;
         change_aktiv = f.entleeren;
+        df_unter_messbereich = f.unterBereich;
         setze(ISTWERT_DURCHFLUSS, f.wert);
         setze(ALARM_FLOW, f.alarm);
         setze(ALARM_FLOW2, f.warnung);
@@ -389,6 +393,7 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         EXPECT_EQ(g->Tacho1a->TachoStatus, f.farbe) << f.name;
         EXPECT_EQ(g->Tacho1a->StatusAlt, f.farbe) << f.name << ": drawn";
     }
+    df_unter_messbereich = false;
     // The dial's arc shows the colour.
     EXPECT_TRUE(HatFarbe(::Bild(g->Tacho1a), QRect(0, 0, 198, 91), Bild(":images/Navi/Tacho/tacho_gruen").pixelColor(99, 40)));
 }
