@@ -144,6 +144,41 @@ TEST_F(DiagnoseRahmen, NoKeyOutsideItsStatesDoesNothingAndLongCaptionsAreSmaller
     EXPECT_FALSE(d->Button_Abbruch->isHidden());
 }
 
+// A tap where the window system finds it: on the widget under the point,
+// so that a hidden key takes none.
+void TippeAuf(QWidget *bild, QWidget *taste)
+{
+    const QPoint p = taste->geometry().center();
+    if (QWidget *w = bild->childAt(p))
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(bild, p));
+}
+
+// "Compensate flow and return?" answered with three fast taps on one key,
+// all before the next tick: the key acts once, its answer is logged once,
+// and neither key is there until the next message.
+TEST_F(DiagnoseRahmen, AnAnswerKeyActsOnceHoweverFastItIsTapped)
+{
+    const struct {
+        bool ja;
+        eDiagnoseStep danach;
+        eDFTexte taste;
+    } faelle[] = {{true, D_ABGLEICH_VL_RL_JA, T960_Ja}, {false, D_ABGLEICH_VL_RL_NEIN, T959_UeberSpringen}};
+    u16ExtKontakte = AnzeigeDiagnose::NIVEAU_MIN; // the level is fine: step 4 asks for no top-up
+    for (const auto &f : faelle) {
+        d->DiagnoseStep = D_ABGLEICH_VL_RL_JA;
+        d->SetzeMeldung(T971_AbglVorRueckLaufVornehmen, 2, T960_Ja, 0, T959_UeberSpringen, QString());
+        Takte(1); // past the keys' guard; waiting for a key, the tick moves nothing
+        ASSERT_EQ(d->DiagnoseStep, D_ABGLEICH_VL_RL_JA);
+        const int vorher = DateiZeilen(d->LogPfad()).size();
+        for (int i = 0; i < 3; ++i)
+            TippeAuf(d, f.ja ? d->Button_Weiter : d->Button_Nein);
+        EXPECT_EQ(d->DiagnoseStep, f.danach);
+        EXPECT_EQ(DateiZeilen(d->LogPfad()).mid(vorher), QStringList{sFkt_DfText(f.taste, DF_ERSTE_ZEILE)});
+        EXPECT_TRUE(d->Button_Weiter->isHidden());
+        EXPECT_TRUE(d->Button_Nein->isHidden());
+    }
+}
+
 // "Diagnose gestartet" goes on by itself after 4 s and the question "Start
 // with the unit filled?" replaces it, its Yes where Next was. A finger that
 // pressed Next just before lifts on nothing; a tap in the question's first
