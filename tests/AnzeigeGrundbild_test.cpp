@@ -5,6 +5,7 @@
 
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeKachelEingabe.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Ablaufsteuerung.h"
@@ -16,6 +17,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
@@ -32,11 +34,13 @@
 #include "support/Pixel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,6 +228,59 @@ TEST_F(Grundbild, FinishedLookInGermanAndEnglish)
 }
 
 // ---- Temperature scale ----
+
+// The companion switches the language to English and the unit to one with
+// a distributor while the home screen is shown: within a second the home
+// screen speaks English and shows page 3 of 6 with its left arrow.
+TEST_F(Grundbild, FollowsALanguageAndConfigurationChangeFromOutsideWithinASecond)
+{
+    Konfig(KONF_DURCHFLUSS_ANZEIGE);
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    setze(GER_KONF_QVM_WQX, 0);
+    setze(STATUS_BUTTONS, 0x011);
+    LastWindow = nullptr;
+    AnzeigeNaviLeiste leiste;
+    leiste.setParent(&b.fenster);
+    leiste.setGeometry(0, 0, 800, 100);
+    b.fenster.show();
+    leiste.show();
+    auto *vorher = dynamic_cast<AnzeigeGrundbild *>(LastWindow);
+    ASSERT_NE(vorher, nullptr);
+    const QString deutsch = sFkt_DfText(T599_TachoDurchfluss, DF_ERSTE_ZEILE);
+    EXPECT_TRUE(vorher->Tacho1a->StrName.startsWith(deutsch)) << qPrintable(vorher->Tacho1a->StrName);
+    EXPECT_EQ(vorher->ActDots->MaxValue, 4);
+    EXPECT_TRUE(vorher->ButtonLinks->isHidden());
+
+    // As the companion's writes arrive: the language through the parameter
+    // layer with its side effect, the configuration as stored.
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    setze(GER_KONF_QVM_WQX, 1);
+    QElapsedTimer uhr;
+    uhr.start();
+    AnzeigeGrundbild *nachher = nullptr;
+    while (uhr.elapsed() < 1000 && !nachher) {
+        QTest::qWait(20);
+        if (LastWindow != vorher)
+            nachher = dynamic_cast<AnzeigeGrundbild *>(LastWindow);
+    }
+    ASSERT_NE(nachher, nullptr) << "the home screen was not made anew within a second";
+    const QString englisch = sFkt_DfText(T599_TachoDurchfluss, DF_ERSTE_ZEILE);
+    ASSERT_NE(englisch, deutsch);
+    EXPECT_TRUE(nachher->Tacho1a->StrName.startsWith(englisch)) << qPrintable(nachher->Tacho1a->StrName);
+    EXPECT_EQ(nachher->ActDots->Value, 3);
+    EXPECT_EQ(nachher->ActDots->MaxValue, 6);
+    EXPECT_FALSE(nachher->ButtonLinks->isHidden());
+    nachher->setParent(&b.fenster);
+    nachher->move(0, 100);
+    Bildschirm::Foto(&b.fenster, QStringLiteral("grundbild_folgt_sprache_und_konfiguration"));
+
+    // Nothing changed: the page stays as it is.
+    QTest::qWait(300);
+    EXPECT_EQ(LastWindow, nachher);
+    setze(GER_KONF_QVM_WQX, 0);
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    setze(SPRACHE_WAHL, 0);
+}
 
 TEST_F(Grundbild, TemperatureScaleFollowsTheAlarmLimit)
 {
