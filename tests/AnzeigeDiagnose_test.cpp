@@ -12,6 +12,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Pumpenausgang.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/qt_menu.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QtTest/QTest>
@@ -177,6 +179,25 @@ TEST_F(DiagnoseRahmen, AnAnswerKeyActsOnceHoweverFastItIsTapped)
         EXPECT_TRUE(d->Button_Weiter->isHidden());
         EXPECT_TRUE(d->Button_Nein->isHidden());
     }
+}
+
+// The finding of a too high flow with a DavOzer valve names both causes,
+// in both languages, and fits the message field.
+TEST_F(DiagnoseRahmen, TheTooHighFlowFindingReadsWholeInBothLanguages)
+{
+    const QStringList erwartet = {QString::fromUtf8("Durchflusssensor defekt oder DavOzer-Umlaufventil schließt nicht"),
+                                  QStringLiteral("Flow sensor faulty or DavOzer bypass valve does not close")};
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        d->SetzeTextFensterBreit();
+        d->SetzeMeldung(T914_D412_DurchflussSensorDefektOder, 2, T116_DIALOG_WEITER, 0, T001_Leertext, QString());
+        EXPECT_EQ(d->DiagnoseText->text(), erwartet[sprache]);
+        const QFontMetrics fm(d->DiagnoseText->font());
+        EXPECT_LE(fm.boundingRect(QRect(QPoint(), d->DiagnoseText->size()), Qt::TextWordWrap, d->DiagnoseText->text()).height(),
+                  d->DiagnoseText->height());
+        Bildschirm::Foto(d, QStringLiteral("diagnose_durchfluss_zu_hoch_%1").arg(sprache ? "en" : "de"));
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
 }
 
 // "Diagnose gestartet" goes on by itself after 4 s and the question "Start
