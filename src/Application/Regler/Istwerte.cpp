@@ -252,7 +252,8 @@ T_INTEGER32 WurzelDurchfluss(T_FLOAT32 r)
     return T_INTEGER32(T_INTEGER32(para(CAL_FLOW) * std::sqrt(r * 4095.0f) * 10.0f) / 100);
 }
 
-T_INTEGER32 Durchfluss(T_FLOAT32 v)
+// UNTER: set when a linear transmitter reads below its lower voltage.
+T_INTEGER32 Durchfluss(T_FLOAT32 v, bool &unter)
 {
     const bool oel = para(KONF_OEL_WASSER_KAELTE) == 1;
     switch (para(FLOW)) {
@@ -263,8 +264,7 @@ T_INTEGER32 Durchfluss(T_FLOAT32 v)
         const T_FLOAT32 g = (v * 1000.0f - para(KONF_DF_0_10V_LOW) + para(OFFSET_FLOW)) / d;
         // Below the transmitter's lower voltage the value stays at the
         // range's lower end, which is no flow that was measured.
-        if (g < 0.0f)
-            df_unter_messbereich = true;
+        unter = g < 0.0f;
         return i16Fkt_NormToMb(g, T_INTEGER16(para(KONF_DF_GRENZE_LOW)), T_INTEGER16(para(KONF_DF_GRENZE_HIGH)));
     }
     case 1: {
@@ -305,8 +305,8 @@ T_INTEGER32 Durchfluss(T_FLOAT32 v)
 
 void KanalDurchfluss(sIoDatenZoneIn &k, T_FLOAT32 v)
 {
-    df_unter_messbereich = false;
     if (para(LECKSTOP_BETRIEB) != 0 || !konf(KONF_DURCHFLUSS_ANZEIGE)) {
+        df_unter_messbereich = false;
         k.i16AnzeigeWert = 0;
         QuittiereAlarmLogbuchEintrag(AL_VOLUMEN_UNTER_4MA, 0);
         SetzeSH(SH_DURCHFLUSS, true, true);
@@ -315,9 +315,10 @@ void KanalDurchfluss(sIoDatenZoneIn &k, T_FLOAT32 v)
     StatusBits(SH_DURCHFLUSS, k.u16StatusMB);
     if (para(FLOW_INPUT) == 1)
         vFkt_AlarmWenn(AL_VOLUMEN_UNTER_4MA, k.f32IstwertVonIo < GRENZE_4MA);
-    const T_INTEGER32 q = Durchfluss(v);
-    if (k.u16StatusMB & STATUS_UNTERLAUF)
-        df_unter_messbereich = true;
+    bool unter = false;
+    const T_INTEGER32 q = Durchfluss(v, unter);
+    // Stored once: the screens and the trend read it from other threads.
+    df_unter_messbereich = unter || (k.u16StatusMB & STATUS_UNTERLAUF) != 0;
     k.i16AnzeigeWert = T_INTEGER16(q < 0 ? 0 : q > 9999 ? 9999 : q);
 }
 
