@@ -189,6 +189,10 @@ TEST_F(DiagnoseRahmen, TheTooHighFlowFindingReadsWholeInBothLanguages)
                                   QStringLiteral("Flow sensor faulty or DavOzer bypass valve does not close")};
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        // The screen takes its captions when it is made.
+        MenuWorker->CreateWindowNewMenu(DIAGNOSE_MENU, &b.fenster, 1);
+        d = DiagnoseWindow;
+        d->setParent(&b.fenster);
         d->SetzeTextFensterBreit();
         d->SetzeMeldung(T914_D412_DurchflussSensorDefektOder, 2, T116_DIALOG_WEITER, 0, T001_Leertext, QString());
         EXPECT_EQ(d->DiagnoseText->text(), erwartet[sprache]);

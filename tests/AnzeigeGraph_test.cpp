@@ -436,23 +436,30 @@ TEST_F(Trendseite, AFlowBelowItsSensorsRangeIsRecordedAndShownAsNoFlow)
         float volt;
         T_INTEGER32 parameter, gezeigt;
     } faelle[] = {{0.0f, 20, 0}, {0.3f, 20, 0}, {0.5f, 20, 20}, {2.0f, 210, 210}};
-    AnzeigeGraph *s = Zeige();
     cIstwertEintrag &r = ringe.ring[0];
-    for (const auto &f : faelle) {
-        SCOPED_TRACE(f.volt);
-        stIoDatenZoneIn[5].f32IstwertVonIo = f.volt / 10.0f;
-        stIoDatenZoneIn[5].u16StatusVonIo = 0;
-        get_istwert(5);
-        get_istwert(5);
-        ASSERT_EQ(para(ISTWERT_DURCHFLUSS), f.parameter);
-        AktuallisiereListe();
-        const int letzter = (r.ListIndex.load() + ISTWERT_LISTE_LAENGE - 1) % ISTWERT_LISTE_LAENGE;
-        EXPECT_EQ(r.IstWertDurchFluss[letzter].load(), f.gezeigt);
-        s->Ontimer();
-        QString wert;
-        CreateZahlenString(f.gezeigt, 1, wert, ISTWERT_DURCHFLUSS, true, TRUE);
-        EXPECT_EQ(s->CButton[KURVE_DURCHFLUSS]->text(), TextVon(T599_TachoDurchfluss) + QLatin1Char(' ') + wert);
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        AnzeigeGraph *s = Zeige();
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(testing::Message() << sprache << " " << f.volt);
+            stIoDatenZoneIn[5].f32IstwertVonIo = f.volt / 10.0f;
+            stIoDatenZoneIn[5].u16StatusVonIo = 0;
+            get_istwert(5);
+            get_istwert(5);
+            ASSERT_EQ(para(ISTWERT_DURCHFLUSS), f.parameter);
+            AktuallisiereListe();
+            const int letzter = (r.ListIndex.load() + ISTWERT_LISTE_LAENGE - 1) % ISTWERT_LISTE_LAENGE;
+            EXPECT_EQ(r.IstWertDurchFluss[letzter].load(), f.gezeigt);
+            s->Ontimer();
+            QString wert;
+            CreateZahlenString(f.gezeigt, 1, wert, ISTWERT_DURCHFLUSS, true, TRUE);
+            EXPECT_EQ(s->CButton[KURVE_DURCHFLUSS]->text(), TextVon(T599_TachoDurchfluss) + QLatin1Char(' ') + wert);
+            if (f.volt == 0.0f)
+                Bildschirm::Foto(s, QStringLiteral("trend_durchfluss_unter_bereich_%1").arg(sprache ? "en" : "de"));
+        }
+        Bildschirm::Aufraeumen();
     }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
     stIoDatenZoneIn[5].f32IstwertVonIo = 0.0f;
     vIstwerteZuruecksetzen();
 }

@@ -157,6 +157,7 @@ TEST_F(Kreislauf, LongLabelsEndInAnEllipsisWithinTheirKeys)
     const QChar punkte(0x2026);
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        Bezeichnung->LadeUserTexte(); // the unnamed ones in the language
         QStringList &labels = Bezeichnung->BezeichnungTextListe;
         labels[0] = lang;
         labels[1] = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
