@@ -12,6 +12,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Pumpenausgang.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/qt_menu.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QtTest/QTest>
@@ -142,6 +144,64 @@ TEST_F(DiagnoseRahmen, NoKeyOutsideItsStatesDoesNothingAndLongCaptionsAreSmaller
     EXPECT_TRUE(d->Button_Weiter->isHidden()) << "status 1: only Cancel";
     EXPECT_TRUE(d->Button_Nein->isHidden());
     EXPECT_FALSE(d->Button_Abbruch->isHidden());
+}
+
+// A tap where the window system finds it: on the widget under the point,
+// so that a hidden key takes none.
+void TippeAuf(QWidget *bild, QWidget *taste)
+{
+    const QPoint p = taste->geometry().center();
+    if (QWidget *w = bild->childAt(p))
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(bild, p));
+}
+
+// "Compensate flow and return?" answered with three fast taps on one key,
+// all before the next tick: the key acts once, its answer is logged once,
+// and neither key is there until the next message.
+TEST_F(DiagnoseRahmen, AnAnswerKeyActsOnceHoweverFastItIsTapped)
+{
+    const struct {
+        bool ja;
+        eDiagnoseStep danach;
+        eDFTexte taste;
+    } faelle[] = {{true, D_ABGLEICH_VL_RL_JA, T960_Ja}, {false, D_ABGLEICH_VL_RL_NEIN, T959_UeberSpringen}};
+    u16ExtKontakte = AnzeigeDiagnose::NIVEAU_MIN; // the level is fine: step 4 asks for no top-up
+    for (const auto &f : faelle) {
+        d->DiagnoseStep = D_ABGLEICH_VL_RL_JA;
+        d->SetzeMeldung(T971_AbglVorRueckLaufVornehmen, 2, T960_Ja, 0, T959_UeberSpringen, QString());
+        Takte(1); // past the keys' guard; waiting for a key, the tick moves nothing
+        ASSERT_EQ(d->DiagnoseStep, D_ABGLEICH_VL_RL_JA);
+        const int vorher = DateiZeilen(d->LogPfad()).size();
+        for (int i = 0; i < 3; ++i)
+            TippeAuf(d, f.ja ? d->Button_Weiter : d->Button_Nein);
+        EXPECT_EQ(d->DiagnoseStep, f.danach);
+        EXPECT_EQ(DateiZeilen(d->LogPfad()).mid(vorher), QStringList{sFkt_DfText(f.taste, DF_ERSTE_ZEILE)});
+        EXPECT_TRUE(d->Button_Weiter->isHidden());
+        EXPECT_TRUE(d->Button_Nein->isHidden());
+    }
+}
+
+// The finding of a too high flow with a DavOzer valve names both causes,
+// in both languages, and fits the message field.
+TEST_F(DiagnoseRahmen, TheTooHighFlowFindingReadsWholeInBothLanguages)
+{
+    const QStringList erwartet = {QString::fromUtf8("Durchflusssensor defekt oder DavOzer-Umlaufventil schließt nicht"),
+                                  QStringLiteral("Flow sensor faulty or DavOzer bypass valve does not close")};
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        // The screen takes its captions when it is made.
+        MenuWorker->CreateWindowNewMenu(DIAGNOSE_MENU, &b.fenster, 1);
+        d = DiagnoseWindow;
+        d->setParent(&b.fenster);
+        d->SetzeTextFensterBreit();
+        d->SetzeMeldung(T914_D412_DurchflussSensorDefektOder, 2, T116_DIALOG_WEITER, 0, T001_Leertext, QString());
+        EXPECT_EQ(d->DiagnoseText->text(), erwartet[sprache]);
+        const QFontMetrics fm(d->DiagnoseText->font());
+        EXPECT_LE(fm.boundingRect(QRect(QPoint(), d->DiagnoseText->size()), Qt::TextWordWrap, d->DiagnoseText->text()).height(),
+                  d->DiagnoseText->height());
+        Bildschirm::Foto(d, QStringLiteral("diagnose_durchfluss_zu_hoch_%1").arg(sprache ? "en" : "de"));
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
 }
 
 // "Diagnose gestartet" goes on by itself after 4 s and the question "Start

@@ -61,7 +61,11 @@ protected:
                        {T116_DIALOG_WEITER, QStringLiteral("Weiter\nzweite Zeile")},
                        {T115_DIALOG_ABBRUCH, QStringLiteral("Abbruch")}});
     }
-    void TearDown() override { vFkt_ResetSprachen(); }
+    void TearDown() override
+    {
+        vSetzeFrageUhr({});
+        vFkt_ResetSprachen();
+    }
 
     HostRoot root;
 };
@@ -175,6 +179,44 @@ TEST_F(Frage, ABoxReplacingAnotherTakesNoTapInItsFirstHalfSecond)
     });
     EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
     EXPECT_FALSE(spaeterOffen) << "a box that replaces none takes the first tap";
+}
+
+// At start the store's error message lies open when the distributor
+// question opens over it; the finger that answers the question must not
+// acknowledge the message unseen. On a stepped clock: a tap 150 ms after
+// the message is on top again is not taken, one 600 ms after it is.
+TEST_F(Frage, ABoxBackOnTopTakesNoTapInItsFirstHalfSecond)
+{
+    qint64 jetzt = 100000;
+    vSetzeFrageUhr([&] { return jetzt; });
+    int antwortOben = -1;
+    bool obenUeberUnten = false, nachFruehemTipp = false, nachSpaetemTipp = true;
+    QTimer::singleShot(0, [&] {
+        auto *unten = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        ASSERT_NE(unten, nullptr);
+        jetzt += 2000; // the message has been open a while
+        QTimer::singleShot(0, [&, unten] {
+            auto *oben = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+            obenUeberUnten = oben && oben != unten && unten->isVisible();
+            jetzt += 600;
+            if (oben)
+                QTest::mouseClick(oben->ButtonRight, Qt::LeftButton);
+        });
+        antwortOben = CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false,
+                                  QStringLiteral("WV1"));
+        // The message is on top again.
+        jetzt += 150;
+        QTest::mouseClick(unten->ButtonRight, Qt::LeftButton);
+        nachFruehemTipp = unten->isVisible();
+        jetzt += 450;
+        QTest::mouseClick(unten->ButtonRight, Qt::LeftButton);
+        nachSpaetemTipp = unten->isVisible();
+    });
+    EXPECT_EQ(CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()), 1);
+    EXPECT_TRUE(obenUeberUnten);
+    EXPECT_EQ(antwortOben, 1);
+    EXPECT_TRUE(nachFruehemTipp) << "a tap 150 ms after the box came back on top was taken";
+    EXPECT_FALSE(nachSpaetemTipp) << "a tap 600 ms after it was not";
 }
 
 TEST_F(Frage, RefusedOutsideTheGuiThread)

@@ -8,6 +8,7 @@
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
@@ -28,6 +29,7 @@
 #include <QGraphicsView>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -419,6 +421,47 @@ TEST_F(Trendseite, NegativeSamplesOfADrawnFlowOrPressureCurveAreReportedOnTheDeb
     EXPECT_TRUE(zeilen.empty());
     qInstallMessageHandler(alt);
     debugZeilen = nullptr;
+}
+
+// The pump is off: the linear flow transmitter (0.5-3.5 V for 2.0-40.0
+// l/min) reads below its lower voltage. The flow parameter keeps the
+// range's lower end; the trend records and shows no flow, never 2.0 l/min.
+TEST_F(Trendseite, AFlowBelowItsSensorsRangeIsRecordedAndShownAsNoFlow)
+{
+    for (const auto &[p, v] : {std::pair{FLOW, 0}, {FLOW_INPUT, 2}, {KONF_DF_0_10V_LOW, 50}, {KONF_DF_0_10V_HIGH, 350},
+                               {KONF_DF_GRENZE_LOW, 20}, {KONF_DF_GRENZE_HIGH, 400}, {OFFSET_FLOW, 0},
+                               {SCHWELLE_FLOW, 9}, {FILTER_FLOW, 0}, {LECKSTOP_BETRIEB, 0}})
+        put_parameter(T_INTEGER16(p), 0, T_INTEGER16(v), NUR_RAM, FALSE);
+    const struct {
+        float volt;
+        T_INTEGER32 parameter, gezeigt;
+    } faelle[] = {{0.0f, 20, 0}, {0.3f, 20, 0}, {0.5f, 20, 20}, {2.0f, 210, 210}};
+    cIstwertEintrag &r = ringe.ring[0];
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        AnzeigeGraph *s = Zeige();
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(testing::Message() << sprache << " " << f.volt);
+            stIoDatenZoneIn[5].f32IstwertVonIo = f.volt / 10.0f;
+            stIoDatenZoneIn[5].u16StatusVonIo = 0;
+            get_istwert(5);
+            get_istwert(5);
+            ASSERT_EQ(para(ISTWERT_DURCHFLUSS), f.parameter);
+            AktuallisiereListe();
+            const int letzter = (r.ListIndex.load() + ISTWERT_LISTE_LAENGE - 1) % ISTWERT_LISTE_LAENGE;
+            EXPECT_EQ(r.IstWertDurchFluss[letzter].load(), f.gezeigt);
+            s->Ontimer();
+            QString wert;
+            CreateZahlenString(f.gezeigt, 1, wert, ISTWERT_DURCHFLUSS, true, TRUE);
+            EXPECT_EQ(s->CButton[KURVE_DURCHFLUSS]->text(), TextVon(T599_TachoDurchfluss) + QLatin1Char(' ') + wert);
+            if (f.volt == 0.0f)
+                Bildschirm::Foto(s, QStringLiteral("trend_durchfluss_unter_bereich_%1").arg(sprache ? "en" : "de"));
+        }
+        Bildschirm::Aufraeumen();
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    stIoDatenZoneIn[5].f32IstwertVonIo = 0.0f;
+    vIstwerteZuruecksetzen();
 }
 
 // What the operator sees, in both languages, at the wide values.

@@ -5,6 +5,7 @@
 
 #include "Application/Anzeigen/AnzeigeGrundbild.h"
 #include "Application/Anzeigen/AnzeigeKachelEingabe.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Ablaufsteuerung.h"
@@ -16,6 +17,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
@@ -32,11 +34,13 @@
 #include "support/Pixel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,6 +229,59 @@ TEST_F(Grundbild, FinishedLookInGermanAndEnglish)
 
 // ---- Temperature scale ----
 
+// The companion switches the language to English and the unit to one with
+// a distributor while the home screen is shown: within a second the home
+// screen speaks English and shows page 3 of 6 with its left arrow.
+TEST_F(Grundbild, FollowsALanguageAndConfigurationChangeFromOutsideWithinASecond)
+{
+    Konfig(KONF_DURCHFLUSS_ANZEIGE);
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    setze(GER_KONF_QVM_WQX, 0);
+    setze(STATUS_BUTTONS, 0x011);
+    LastWindow = nullptr;
+    AnzeigeNaviLeiste leiste;
+    leiste.setParent(&b.fenster);
+    leiste.setGeometry(0, 0, 800, 100);
+    b.fenster.show();
+    leiste.show();
+    auto *vorher = dynamic_cast<AnzeigeGrundbild *>(LastWindow);
+    ASSERT_NE(vorher, nullptr);
+    const QString deutsch = sFkt_DfText(T599_TachoDurchfluss, DF_ERSTE_ZEILE);
+    EXPECT_TRUE(vorher->Tacho1a->StrName.startsWith(deutsch)) << qPrintable(vorher->Tacho1a->StrName);
+    EXPECT_EQ(vorher->ActDots->MaxValue, 4);
+    EXPECT_TRUE(vorher->ButtonLinks->isHidden());
+
+    // As the companion's writes arrive: the language through the parameter
+    // layer with its side effect, the configuration as stored.
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    setze(GER_KONF_QVM_WQX, 1);
+    QElapsedTimer uhr;
+    uhr.start();
+    AnzeigeGrundbild *nachher = nullptr;
+    while (uhr.elapsed() < 1000 && !nachher) {
+        QTest::qWait(20);
+        if (LastWindow != vorher)
+            nachher = dynamic_cast<AnzeigeGrundbild *>(LastWindow);
+    }
+    ASSERT_NE(nachher, nullptr) << "the home screen was not made anew within a second";
+    const QString englisch = sFkt_DfText(T599_TachoDurchfluss, DF_ERSTE_ZEILE);
+    ASSERT_NE(englisch, deutsch);
+    EXPECT_TRUE(nachher->Tacho1a->StrName.startsWith(englisch)) << qPrintable(nachher->Tacho1a->StrName);
+    EXPECT_EQ(nachher->ActDots->Value, 3);
+    EXPECT_EQ(nachher->ActDots->MaxValue, 6);
+    EXPECT_FALSE(nachher->ButtonLinks->isHidden());
+    nachher->setParent(&b.fenster);
+    nachher->move(0, 100);
+    Bildschirm::Foto(&b.fenster, QStringLiteral("grundbild_folgt_sprache_und_konfiguration"));
+
+    // Nothing changed: the page stays as it is.
+    QTest::qWait(300);
+    EXPECT_EQ(LastWindow, nachher);
+    setze(GER_KONF_QVM_WQX, 0);
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    setze(SPRACHE_WAHL, 0);
+}
+
 TEST_F(Grundbild, TemperatureScaleFollowsTheAlarmLimit)
 {
     struct Fall {
@@ -361,6 +418,7 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         int wert, alarm, warnung, hoch;
         const char *text;
         eTachoStatus farbe;
+        bool unterBereich; // the reading lies below the sensor's range
     } faelle[] = {
         {"no limits", true, false, false, false, false, 30, 0, 0, 0, "30", TACHO_NIX},
         {"below the alarm", true, false, false, false, false, 4, 5, 10, 40, "4", TACHO_ROT},
@@ -373,6 +431,8 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         {"flow alarm blink, off", true, true, false, false, false, 20, 5, 10, 40, "", TACHO_GRUEN},
         {"leak stop", true, false, false, true, false, 20, 5, 10, 40, "----", TACHO_GRUEN},
         {"mould emptying", true, false, false, false, true, 20, 5, 10, 40, "----", TACHO_GRUEN},
+        // The parameter keeps the range's lower end; no flow is shown.
+        {"below the sensor's range", true, false, false, false, false, 20, 5, 10, 40, "0", TACHO_ROT, true},
     };
     for (const auto &f : faelle) {
         ses_ein_flag = f.ein;
@@ -380,6 +440,7 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         blink2_flag = f.blink2;
         ls_flag = f.leck;
         change_aktiv = f.entleeren;
+        df_unter_messbereich = f.unterBereich;
         setze(ISTWERT_DURCHFLUSS, f.wert);
         setze(ALARM_FLOW, f.alarm);
         setze(ALARM_FLOW2, f.warnung);
@@ -389,6 +450,7 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         EXPECT_EQ(g->Tacho1a->TachoStatus, f.farbe) << f.name;
         EXPECT_EQ(g->Tacho1a->StatusAlt, f.farbe) << f.name << ": drawn";
     }
+    df_unter_messbereich = false;
     // The dial's arc shows the colour.
     EXPECT_TRUE(HatFarbe(::Bild(g->Tacho1a), QRect(0, 0, 198, 91), Bild(":images/Navi/Tacho/tacho_gruen").pixelColor(99, 40)));
 }

@@ -262,15 +262,22 @@ TEST_F(LogbuchSeite, LongNoteShowsTheLinesThatFitEndingInAnEllipsisAndIsEditedWh
                                            "in drei Monaten");
     const QString wort = QString(90, QLatin1Char('W')); // one word wider than the box
     const QString zwei = QStringLiteral("Dichtung am Pumpenausgang erneuert, Anlage auf Leckage gepr\u00fcft");
-    Datei(Zeile(JETZT_MS - 3000, lang.toUtf8().constData()) + Zeile(JETZT_MS - 2000, wort.toUtf8().constData()) +
-          Zeile(JETZT_MS - 1000, zwei.toUtf8().constData()));
+    // Its second line, shortened, measures the box's width in whole pixels
+    // and a little more in the label's own layout.
+    const QString knapp = QString::fromUtf8("ersetzt Sicherheitstemperaturbegrenzer ersetzt Temperaturfühler "
+                                            "( Kühlventil geprüft )");
+    Datei(Zeile(JETZT_MS - 4000, knapp.toUtf8().constData()) + Zeile(JETZT_MS - 3000, lang.toUtf8().constData()) +
+          Zeile(JETZT_MS - 2000, wort.toUtf8().constData()) + Zeile(JETZT_MS - 1000, zwei.toUtf8().constData()));
     auto *s = Zeige();
     Bildschirm::Foto(s, QStringLiteral("logbuch_lange_notizen"));
     const struct {
         LogbuchEintrag *z;
         QString notiz;
         bool gekuerzt;
-    } faelle[] = {{s->Eintrag[0], zwei, false}, {s->Eintrag[1], wort, true}, {s->Eintrag[2], lang, true}};
+    } faelle[] = {{s->Eintrag[0], zwei, false},
+                  {s->Eintrag[1], wort, true},
+                  {s->Eintrag[2], lang, true},
+                  {s->Eintrag[3], knapp, true}};
     for (const auto &f : faelle) {
         const QLabel *l = f.z->LogText;
         const QStringList zeilen = l->text().split(QLatin1Char('\n'));

@@ -466,6 +466,9 @@ TEST_F(ProzessListe, FlowShowsDashesWhileOffInLeakStopOrEmptyingAndBlinks)
         {"suction", [](bool a) { ls_flag = a; }, "----", "----"},
         {"emptying", [](bool a) { change_aktiv = a; }, "----", "----"},
         {"below threshold", [](bool a) { df_blink_flag = a; }, "----", ""},
+        // The parameter keeps the range's lower end: no flow is shown.
+        {"below the sensor's range", [](bool a) { df_unter_messbereich = a; }, MitEinheit(0, ISTWERT_DURCHFLUSS),
+         MitEinheit(0, ISTWERT_DURCHFLUSS)},
     };
     for (const auto &f : faelle) {
         f.setze(true);

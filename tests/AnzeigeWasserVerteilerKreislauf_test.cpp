@@ -145,6 +145,52 @@ TEST_F(Kreislauf, ShowsTheBoardsCircuitsAndEndsWithTheEndPiece)
     EXPECT_TRUE(s->ButKreis[7]->bLetzteKreis);
 }
 
+// Labels the operator named at length: each is cut at its end with "…"
+// and lies within its key (a centred label wider than the key lost both
+// ends); a short one is shown whole. The board's name in the heading the
+// same way.
+TEST_F(Kreislauf, LongLabelsEndInAnEllipsisWithinTheirKeys)
+{
+    KonfiguriereVerteilerAnzeige(3);
+    SetzePara(QUANT_CIRCUITS_1, 4);
+    const QString lang = QString::fromUtf8("Düsenseite Heißkanal links oben");
+    const QChar punkte(0x2026);
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        Bezeichnung->LadeUserTexte(); // the unnamed ones in the language
+        QStringList &labels = Bezeichnung->BezeichnungTextListe;
+        labels[0] = lang;
+        labels[1] = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+        labels[2] = QStringLiteral("Kern");
+        labels[UserTexte::ANZ_KREISE] = lang + QStringLiteral(" und der Auswerferseite rechts unten");
+        auto *s = Zeige();
+        Bildschirm::Foto(s, QStringLiteral("wv_kreislauf_lange_labels_%1").arg(sprache ? "en" : "de"));
+        for (int n = 0; n < 3; ++n) {
+            SCOPED_TRACE(n);
+            KreislaufButton *k = s->ButKreis[n];
+            const QString zeile = k->Beschriftung();
+            if (n == 2) {
+                EXPECT_EQ(zeile, QStringLiteral("Kern"));
+            } else {
+                EXPECT_TRUE(zeile.endsWith(punkte)) << qPrintable(zeile);
+                EXPECT_TRUE(labels[n].startsWith(zeile.chopped(1))) << qPrintable(zeile);
+            }
+            // Nothing of the label at the key's left and right edge.
+            const QImage bild = ::Bild(k);
+            const int y = k->isSecond ? 175 : 150;
+            for (int x : {0, k->width() - 1})
+                for (int dy = 0; dy < 20; ++dy)
+                    EXPECT_GT(qGray(bild.pixel(x, y + dy)), 128) << x << "," << y + dy;
+        }
+        const QString kopf = s->LUeberschrift->text();
+        EXPECT_TRUE(kopf.endsWith(punkte)) << qPrintable(kopf);
+        EXPECT_LE(s->LUeberschrift->fontMetrics().horizontalAdvance(kopf), s->LUeberschrift->width());
+        Bildschirm::Aufraeumen();
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    Bezeichnung->LadeUserTexte();
+}
+
 // ---- The view ----
 
 TEST_F(Kreislauf, OneBoardNeitherFreezesNorChanges)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,45 @@ TEST(Keyboard, EnterHandsOverAndCloseLeavesTheTargetAlone)
     EXPECT_EQ(ok.count(), 1);
     k.backButton->click();
     EXPECT_TRUE(k.outputText.isEmpty());
+}
+
+// A label edited again: the preset text is shown selected, and the first
+// key typed replaces it, as in any text field; a key typed after it goes
+// on at the end. Char left on by the last edit is off again, for the
+// keyboard opens on capitals.
+TEST(Keyboard, ReopensOnCapitalsWithCharOffAndTypingReplacesTheSelectedPreset)
+{
+    Bildschirm b;
+    Keyboard k(&b.fenster);
+    QLineEdit ziel;
+    k.setLineEdit(&ziel);
+    k.setText(QStringLiteral("Kreis 1"));
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    k.char_2->click();
+    ASSERT_TRUE(k.char_2->isChecked());
+    k.pushButtonClose->click();
+
+    k.setLineEdit(&ziel);
+    k.setText(QStringLiteral("Kreis 1"));
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    EXPECT_FALSE(k.char_2->isChecked()) << "Char lit over capitals";
+    EXPECT_EQ(k.Zeichen[TASTE_Q]->text(), QStringLiteral("Q"));
+    EXPECT_EQ(k.char_2->grab().toImage().pixelColor(k.char_2->width() / 2, 4), QColor(80, 150, 200));
+    ASSERT_EQ(k.lineEdit->selectedText(), QStringLiteral("Kreis 1")) << "the preset is shown selected";
+    QTest::mouseClick(k.Zeichen[TASTE_Q], Qt::LeftButton);
+    QTest::mouseClick(k.Zeichen[TASTE_1], Qt::LeftButton);
+    EXPECT_EQ(k.lineEdit->text(), QStringLiteral("Q1"));
+    k.enterButton->click();
+    EXPECT_EQ(ziel.text(), QStringLiteral("Q1"));
+
+    // Unselected, the preset is kept and typing appends.
+    k.setText(QStringLiteral("Kreis"));
+    k.show();
+    k.lineEdit->deselect();
+    QTest::mouseClick(k.Zeichen[TASTE_1], Qt::LeftButton);
+    EXPECT_EQ(k.lineEdit->text(), QStringLiteral("Kreis1"));
 }
 
 } // namespace

@@ -435,4 +435,17 @@ TEST(TextTabelle, NoTextTheUnitShowsIsAPlaceholderAndNoHelpIsADialogMessage)
         pruefe(m, "log-book message");
 }
 
+// Texts the operator reads as sentences end as sentences, and the choice
+// of the 0.5-3.5 V inputs reads as its voltages, in both languages.
+TEST(TextTabelle, NoTextBreaksOffMidSentenceAndTheHalfVoltRangeReadsAsDecimals)
+{
+    const Tabelle &t = texttabelle();
+    static const QRegularExpression abgebrochen(QStringLiteral("\\s(oder|und|or|and)$"));
+    for (const QMap<int, QString> *sprache : {&t.de, &t.en})
+        for (auto it = sprache->cbegin(); it != sprache->cend(); ++it)
+            EXPECT_FALSE(abgebrochen.match(it.value()).hasMatch()) << it.key() << ": " << it.value().toStdString();
+    EXPECT_EQ(t.de.value(T583_SCAN_0x5_3x5V), QStringLiteral("0,5-3,5 V"));
+    EXPECT_EQ(t.en.value(T583_SCAN_0x5_3x5V), QStringLiteral("0.5-3.5 V"));
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "Application/Anzeigen/AnzeigeWerkzeug.h"
+#include "Application/Regler/Parameter.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;
@@ -51,6 +52,27 @@ AnzeigeInfoIO *InfoWindow = nullptr;
 AnzeigeWVService *WVServiceWindow = nullptr;
 
 namespace {
+
+// What the screen shown now was made with: its type, the language and the
+// unit configuration (the page dots and arrows of the operating pages).
+eAnzeigeTyp gebautTyp = STANDARD_MENU;
+T_INTEGER32 gebautSprache = 0;
+T_INTEGER32 gebautKonf = 0;
+
+// The operating pages, which keep nothing the operator is editing: made
+// anew they show the same thing in the language and configuration of now.
+bool IstBetriebsSeite(eAnzeigeTyp typ)
+{
+    switch (typ) {
+    case ISTWERTE_UEBERSICHT:
+    case ANZEIGE_PROZESSLISTE:
+    case ANZEIGE_PROZESSLISTE2:
+    case ANZEIGE_GRAPH:
+    case WASSER_VERTEILER_KREISLAUF_MENU:
+    case WASSER_VERTEILER_ZONEN_MENU: return true;
+    default: return false;
+    }
+}
 
 // Makes the screen of TYP and keeps it in the type's pointer.
 template <class T>
@@ -119,10 +141,23 @@ void QtMenue::CreateWindowNewMenu(eAnzeigeTyp AnzeigeTyp, QWidget *AnzeigeAkt, i
     if (LastWindow)
         LastWindow->deleteLater();
     LastWindow = neu;
+    gebautTyp = AnzeigeTyp;
+    gebautSprache = para(SPRACHE_WAHL);
+    gebautKonf = para(GER_KONF_QVM_WQX);
 }
 
 void vFkt_ZeigeAktMenu(QWidget *caller)
 {
     if (AktMenu && MenuWorker)
         MenuWorker->CreateWindowNewMenu(AktMenu->MenuAnzeigeTyp, caller, 0);
+}
+
+bool bFkt_SeiteFolgtAenderungen(QWidget *caller)
+{
+    if (!LastWindow || !AktMenu || AktMenu->MenuAnzeigeTyp != gebautTyp || !IstBetriebsSeite(gebautTyp))
+        return false;
+    if (para(SPRACHE_WAHL) == gebautSprache && para(GER_KONF_QVM_WQX) == gebautKonf)
+        return false;
+    vFkt_ZeigeAktMenu(caller);
+    return true;
 }

@@ -87,3 +87,12 @@ extern AnzeigeWVService *WVServiceWindow;
 // calling widget and extra information 0: the usual step after setting
 // AktMenu.
 void vFkt_ZeigeAktMenu(QWidget *caller);
+
+// A change of the language or of the unit configuration (GER_KONF_QVM_WQX)
+// made from outside (the companion, a remote interface) while an operating
+// page is shown (home, process lists, trend, distributor pages): makes that
+// page anew through the factory, CALLER as the calling widget, so that its
+// texts, page dots and arrows follow. Other screens, where the operator may
+// be at work, show the change when they are next opened. True when the
+// page was made anew. GUI thread; the navigation bar's tick calls it.
+bool bFkt_SeiteFolgtAenderungen(QWidget *caller);

@@ -315,6 +315,11 @@ void AnzeigeDiagnose::OnButton_weiter_clicked()
         return;
     DiagnoseStatus = 0;
     WeiterTimer->Stoppe();
+    // The message is answered: its keys act once. Until a message shows
+    // them again a fast second tap finds no key (the state moves only at
+    // the next tick, and in some states a tap is logged each time).
+    Button_Weiter->hide();
+    Button_Nein->hide();
     if (DiagnoseStep == D_ABFRAGE_WO_STARTEN) {
         LogZeile(Button_Weiter->text());
         DiagnoseStep = D_EINSPRUNG_VOM_START;

@@ -15,25 +15,56 @@
 #include <QLabel>
 #include <QThread>
 
-#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // A box that opens where another was a moment ago (or on top of one) has
 // its keys where the operator's finger just was: they take no tap for
 // ButtonSimple::ANTIPP_SPERRE_MS, so that a second or late tap meant for
-// the box before answers nothing unseen.
-// Since the last box was answered (monotonic; invalid before the first).
-QElapsedTimer letzteAntwort;
+// the box before answers nothing unseen. The same holds for a box that
+// comes back on top when the box over it is answered.
+
+// The guard's clock (monotonic, ms); empty: the process's monotonic clock.
+std::function<qint64()> frageUhr;
+// When the last box was answered, on that clock; invalid before the first.
+bool antwortGueltig = false;
+qint64 letzteAntwortMs = 0;
+
+qint64 JetztMs()
+{
+    if (frageUhr)
+        return frageUhr();
+    static const QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return start.elapsed();
+}
+
+std::vector<AnzeigeFrage *> OffeneBoxen()
+{
+    std::vector<AnzeigeFrage *> boxen;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<AnzeigeFrage *>(w); f && f->isVisible())
+            boxen.push_back(f);
+    return boxen;
+}
 
 bool ErsetztEineBox()
 {
-    if (letzteAntwort.isValid() && letzteAntwort.elapsed() < ButtonSimple::ANTIPP_SPERRE_MS)
+    if (antwortGueltig && JetztMs() - letzteAntwortMs < ButtonSimple::ANTIPP_SPERRE_MS)
         return true;
-    const QWidgetList fenster = QApplication::topLevelWidgets();
-    return std::any_of(fenster.begin(), fenster.end(),
-                       [](QWidget *w) { return qobject_cast<AnzeigeFrage *>(w) && w->isVisible(); });
+    return !OffeneBoxen().empty();
+}
+
+void SperreTasten(AnzeigeFrage *frage)
+{
+    for (ButtonSimple *b : {frage->ButtonLeft, frage->ButtonRight})
+        b->SperreAntippen(ButtonSimple::ANTIPP_SPERRE_MS, JetztMs);
 }
 
 QString text(eDFTexte id, int modus)
@@ -113,17 +144,27 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
     knopf(frage->ButtonLeft, LeftText);
     knopf(frage->ButtonRight, RightText);
 
-    if (ErsetztEineBox()) {
-        frage->ButtonLeft->SperreAntippen(ButtonSimple::ANTIPP_SPERRE_MS);
-        frage->ButtonRight->SperreAntippen(ButtonSimple::ANTIPP_SPERRE_MS);
-    }
+    if (ErsetztEineBox())
+        SperreTasten(frage.get());
 
     // What the operator was shown and answered stays traceable in the log.
     LogS(QStringLiteral("Meldung %1").arg(int(MainText)));
     frage->exec();
-    letzteAntwort.start();
+    antwortGueltig = true;
+    letzteAntwortMs = JetztMs();
+    // A box this one lay over is on top again, under the finger that has
+    // just answered.
+    for (AnzeigeFrage *darunter : OffeneBoxen())
+        if (darunter != frage.get())
+            SperreTasten(darunter);
     LogS(QStringLiteral("Meldung %1 beantwortet: %2").arg(int(MainText)).arg(frage->iReturnValue == 1 ? 1 : 0));
     return frage->iReturnValue == 1 ? 1 : 0;
+}
+
+void vSetzeFrageUhr(std::function<qint64()> uhr)
+{
+    frageUhr = std::move(uhr);
+    antwortGueltig = false;
 }
 
 int CreateFrageWartend(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class ButtonSimple;
 
@@ -34,10 +36,16 @@ public slots:
 // A non-empty Zusatztext replaces every "#" of the main text, or is appended
 // when it has none. Returns 1 when the right-hand button closed the box,
 // else 0. A box that opens less than 0.5 s after another was answered, or
-// on top of an open one, takes no tap on its keys in its first 0.5 s.
+// on top of an open one, takes no tap on its keys in its first 0.5 s; so
+// does a box that is on top again when the box over it was answered.
 // Called from any other thread it shows nothing, logs and returns 0.
 int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
                 const QString &Zusatztext);
+
+// The clock of that tap guard (monotonic, ms): UHR, or with an empty
+// function the process's monotonic clock. For tests that step the time;
+// forgets when the last box was answered. GUI thread.
+void vSetzeFrageUhr(std::function<qint64()> uhr);
 
 // CreateFrage for a worker thread that cannot go on without the answer (the
 // software update's free-space question): the GUI thread shows the box, on

@@ -659,7 +659,7 @@ void AnzeigeGrundbild::GenerateDurchflussTacho()
         return AusTacho(Tacho1a);
     Tacho1a->StrMin = sFkt_GrenzeDurchflussDruck(para(ALARM_FLOW2), iExpDurchfl, ISTWERT_DURCHFLUSS);
     Tacho1a->StrMax = sFkt_GrenzeDurchflussDruck(para(ALARM_FLOW_HIGH), iExpDurchfl, ISTWERT_DURCHFLUSS);
-    iValue = Wert(ISTWERT_DURCHFLUSS);
+    iValue = i32Fkt_DurchflussAnzeige(Wert(ISTWERT_DURCHFLUSS));
     ZeigeStand(Tacho1a, StandDurchfluss(iValue, iExpDurchfl));
     Tacho1a->update();
 }
@@ -731,7 +731,7 @@ void AnzeigeGrundbild::GenerateFilmTacho()
 void AnzeigeGrundbild::ErneuereTachos()
 {
     if (TachoErlaubt[0]) {
-        iValue = Wert(ISTWERT_DURCHFLUSS);
+        iValue = i32Fkt_DurchflussAnzeige(Wert(ISTWERT_DURCHFLUSS));
         ZeigeStand(Tacho1a, StandDurchfluss(iValue, iExpDurchfl));
     }
     if (TachoErlaubt[2]) {

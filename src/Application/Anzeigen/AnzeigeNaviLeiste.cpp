@@ -20,6 +20,7 @@
 #include "global.h"
 #include "platform/Clock.h"
 
+#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -261,6 +262,11 @@ QString AnzeigeNaviLeiste::sFkt_HomeText()
 void AnzeigeNaviLeiste::update()
 {
     updateButtons();
+
+    // A language or configuration change from outside: the operating page
+    // shown follows it (not while a dialog holds the screen).
+    if (!QApplication::activeModalWidget())
+        bFkt_SeiteFolgtAenderungen(this);
 
     // Alarm key: red flashes every 500 ms for an alarm, yellow for a warning.
     const int alarm = CheckAlarme() | CheckAlarmeWasserVerteiler();

@@ -304,7 +304,7 @@ QString AnzeigeProzessListe::WertText(T_INTEGER16 p, bool refresh)
             return blink_flag.load() ? QStringLiteral("----") : QString();
         if (para(LECKSTOP_BETRIEB) != 0 || ls_flag.load() || change_aktiv.load())
             return QStringLiteral("----");
-        return MitEinheit(iValue, iExp, p);
+        return MitEinheit(i32Fkt_DurchflussAnzeige(iValue), iExp, p);
     }
     if (p == Y_AKT && refresh) {
         if (HeizenReduktionStartAktiv.load() && blink2_flag.load())

@@ -45,6 +45,14 @@ QLabel *DruckPlakette(QWidget *parent, int y)
     return l;
 }
 
+// The circuit labels' font: 18 px.
+QFont LabelSchrift()
+{
+    QFont f = GemeinsameSchrift();
+    f.setPixelSize(18);
+    return f;
+}
+
 T_INTEGER32 Kreiswert(T_INTEGER16 index, int k) { return get_parameter(index, T_INTEGER16(k), LESE_RAM); }
 
 // The live value of a parameter of the unit itself.
@@ -102,6 +110,12 @@ void KreislaufButton::SetFlowStellgrad(int value, int kreis, int decimals, bool 
     }
 }
 
+QString KreislaufButton::Beschriftung() const
+{
+    // Centred and wider than the key, a label would lose both its ends.
+    return QFontMetrics(LabelSchrift()).elidedText(text(), Qt::ElideRight, width());
+}
+
 void KreislaufButton::paintEvent(QPaintEvent *)
 {
     static const char *const rohr[2][3] = {
@@ -119,9 +133,8 @@ void KreislaufButton::paintEvent(QPaintEvent *)
     const int band = width() - 81;
     p.drawText(QRect(40, 90, band, 20), Qt::AlignCenter, TemperatureValue);
     p.drawText(QRect(40, 120, band, 20), Qt::AlignCenter, FlowValue);
-    f.setPixelSize(18);
-    p.setFont(f);
-    p.drawText(QRect(0, isSecond ? 175 : 150, width(), 20), Qt::AlignCenter, text());
+    p.setFont(LabelSchrift());
+    p.drawText(QRect(0, isSecond ? 175 : 150, width(), 20), Qt::AlignCenter, Beschriftung());
 }
 
 // ---- The page ----
@@ -220,7 +233,9 @@ void AnzeigeWasserVerteilerKreislauf::on_timer()
 void AnzeigeWasserVerteilerKreislauf::SetzeUeberschrift()
 {
     if (Bezeichnung && Bezeichnung->BezeichnungTextListe.size() >= UserTexte::ANZ_TEXTE)
-        LUeberschrift->setText(Bezeichnung->BezeichnungTextListe[UserTexte::ANZ_KREISE + Board()]);
+        LUeberschrift->setText(LUeberschrift->fontMetrics().elidedText(
+            Bezeichnung->BezeichnungTextListe[UserTexte::ANZ_KREISE + Board()], Qt::ElideRight,
+            LUeberschrift->contentsRect().width()));
 }
 
 void AnzeigeWasserVerteilerKreislauf::SetzeWerte()

@@ -63,6 +63,9 @@ public:
     // is below the flow threshold, else the value. FLOW false: VALUE is the
     // valve opening in per mille (DECIMALS 1 shows it as percent).
     void SetFlowStellgrad(int value, int kreis, int decimals, bool flow);
+    // The circuit label as painted: the key's text, cut at its end with
+    // "…" where it is wider than the key.
+    QString Beschriftung() const;
 
     QPixmap Released_Picture;
     bool isSecond = false;

@@ -2,6 +2,7 @@
 
 #include "Application/Anzeigen/TrendZeichnen.h"
 
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WertText.h"
@@ -62,7 +63,10 @@ QString LegendenText(const QString &name, eKurve k, int decimals)
 {
     QString wert;
     const int p = Kurven[k].parameter;
-    CreateZahlenString(para(T_INTEGER16(p)), decimals, wert, p, true, TRUE);
+    T_INTEGER32 v = para(T_INTEGER16(p));
+    if (k == KURVE_DURCHFLUSS)
+        v = i32Fkt_DurchflussAnzeige(v);
+    CreateZahlenString(v, decimals, wert, p, true, TRUE);
     return name + wert;
 }
 

@@ -24,6 +24,7 @@ std::atomic<T_INTEGER32> Istwert_Druck_Vl_C{0};
 std::atomic<T_INTEGER32> Istwert_Druck_Behaelter_C{0};
 std::atomic<T_UNSIGNED8> film_error_alarm{0};
 std::atomic<bool> df_blink_flag{false};
+std::atomic<bool> df_unter_messbereich{false};
 std::atomic<T_INTEGER16> druck_offsetDPS{0};
 std::atomic<T_UNSIGNED16> u16SenorStatusRegelFuehler{0};
 
@@ -251,7 +252,8 @@ T_INTEGER32 WurzelDurchfluss(T_FLOAT32 r)
     return T_INTEGER32(T_INTEGER32(para(CAL_FLOW) * std::sqrt(r * 4095.0f) * 10.0f) / 100);
 }
 
-T_INTEGER32 Durchfluss(T_FLOAT32 v)
+// UNTER: set when a linear transmitter reads below its lower voltage.
+T_INTEGER32 Durchfluss(T_FLOAT32 v, bool &unter)
 {
     const bool oel = para(KONF_OEL_WASSER_KAELTE) == 1;
     switch (para(FLOW)) {
@@ -260,6 +262,9 @@ T_INTEGER32 Durchfluss(T_FLOAT32 v)
         df_blink_flag = schwelle != 9 && (v < schwelle / 10000.0f || !PumpeEin());
         const T_FLOAT32 d = Spanne(KONF_DF_0_10V_HIGH, KONF_DF_0_10V_LOW);
         const T_FLOAT32 g = (v * 1000.0f - para(KONF_DF_0_10V_LOW) + para(OFFSET_FLOW)) / d;
+        // Below the transmitter's lower voltage the value stays at the
+        // range's lower end, which is no flow that was measured.
+        unter = g < 0.0f;
         return i16Fkt_NormToMb(g, T_INTEGER16(para(KONF_DF_GRENZE_LOW)), T_INTEGER16(para(KONF_DF_GRENZE_HIGH)));
     }
     case 1: {
@@ -301,6 +306,7 @@ T_INTEGER32 Durchfluss(T_FLOAT32 v)
 void KanalDurchfluss(sIoDatenZoneIn &k, T_FLOAT32 v)
 {
     if (para(LECKSTOP_BETRIEB) != 0 || !konf(KONF_DURCHFLUSS_ANZEIGE)) {
+        df_unter_messbereich = false;
         k.i16AnzeigeWert = 0;
         QuittiereAlarmLogbuchEintrag(AL_VOLUMEN_UNTER_4MA, 0);
         SetzeSH(SH_DURCHFLUSS, true, true);
@@ -309,7 +315,10 @@ void KanalDurchfluss(sIoDatenZoneIn &k, T_FLOAT32 v)
     StatusBits(SH_DURCHFLUSS, k.u16StatusMB);
     if (para(FLOW_INPUT) == 1)
         vFkt_AlarmWenn(AL_VOLUMEN_UNTER_4MA, k.f32IstwertVonIo < GRENZE_4MA);
-    const T_INTEGER32 q = Durchfluss(v);
+    bool unter = false;
+    const T_INTEGER32 q = Durchfluss(v, unter);
+    // Stored once: the screens and the trend read it from other threads.
+    df_unter_messbereich = unter || (k.u16StatusMB & STATUS_UNTERLAUF) != 0;
     k.i16AnzeigeWert = T_INTEGER16(q < 0 ? 0 : q > 9999 ? 9999 : q);
 }
 
@@ -740,6 +749,11 @@ void vFkt_BerechneAlleMesswerte()
         vKalkIstwert(k);
 }
 
+T_INTEGER32 i32Fkt_DurchflussAnzeige(T_INTEGER32 wert)
+{
+    return df_unter_messbereich.load() ? 0 : wert;
+}
+
 T_UNSIGNED16 u16GetSensorStatus(T_UNSIGNED16 u16Index)
 {
     int kanal = -1;
@@ -867,6 +881,7 @@ void vIstwerteZuruecksetzen()
     Istwert_Druck_Behaelter_C = 0;
     film_error_alarm = 0;
     df_blink_flag = false;
+    df_unter_messbereich = false;
     druck_offsetDPS = 0;
     u16SenorStatusRegelFuehler = 0;
     nullDruckdifferenz = sNullpunkt{};

@@ -88,6 +88,10 @@ extern std::atomic<T_INTEGER32> Istwert_Druck_Behaelter_C;
 extern std::atomic<T_UNSIGNED8> film_error_alarm;
 // The flow display blinks (below threshold or pump off).
 extern std::atomic<bool> df_blink_flag;
+// The flow reading lies below its sensor's range: a linear transmitter
+// below its lower voltage, or the input under range. ISTWERT_DURCHFLUSS
+// then holds the range's lower end (KONF_DF_GRENZE_LOW with a linear one).
+extern std::atomic<bool> df_unter_messbereich;
 // Zero offset of the differential-pressure transducer, per mille.
 extern std::atomic<T_INTEGER16> druck_offsetDPS;
 // u16StatusMB of the selected control sensor.
@@ -110,6 +114,10 @@ T_FLOAT32 f32Fkt_FilterKanal(sIoDatenZoneIn &k, T_FLOAT32 WertNeu, T_INTEGER16 F
 // Zero offsets of the flow in the two differential-pressure modes.
 T_FLOAT32 i16FktOffsetAbziehen(T_FLOAT32 wert);
 T_FLOAT32 i16FktOffsetLadenDPS(T_FLOAT32 wert);
+// The flow as the screens show and record it: WERT (ISTWERT_DURCHFLUSS as
+// the caller reads it), or 0 while the reading lies below its sensor's
+// range (no flow, never the range's lower end). Any thread.
+T_INTEGER32 i32Fkt_DurchflussAnzeige(T_INTEGER32 wert);
 // Range status of the sensor behind an actual-value parameter.
 T_UNSIGNED16 u16GetSensorStatus(T_UNSIGNED16 u16Index);
 

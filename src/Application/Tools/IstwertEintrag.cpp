@@ -2,6 +2,7 @@
 
 #include "Application/Tools/IstwertEintrag.h"
 
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 
@@ -51,7 +52,7 @@ void AktuallisiereListe()
     if (NeustartVerz.load(rlx) != 0)
         return;
     const Probe p{{T_INTEGER16(para(SOLLWERT_AKT)), T_INTEGER16(para(ISTWERT_INTERN)), T_INTEGER16(para(ISTWERT_EXT)),
-                   T_INTEGER16(para(ISTWERT_RUECKLAUF)), T_INTEGER16(para(ISTWERT_DURCHFLUSS)),
+                   T_INTEGER16(para(ISTWERT_RUECKLAUF)), T_INTEGER16(i32Fkt_DurchflussAnzeige(para(ISTWERT_DURCHFLUSS))),
                    T_INTEGER16(para(ISTWERT_DRUCK_VL)), T_INTEGER16(para(ISTWERT_DRUCK_BEHAELTER))}};
     schreibe(IstWertEintrag1Min10Min, p);
 

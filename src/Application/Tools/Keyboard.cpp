@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
@@ -169,6 +170,15 @@ void Keyboard::SetzeEbene(int ebene)
     }
 }
 
+void Keyboard::Schreibe(const QString &zeichen)
+{
+    // A selected text (a preset one is shown selected) is replaced, as in
+    // any text field; otherwise the keyboard writes at the end.
+    if (lineEdit->hasSelectedText())
+        outputText = lineEdit->text().remove(lineEdit->selectionStart(), lineEdit->selectedText().size());
+    outputText.append(zeichen);
+}
+
 bool Keyboard::eventFilter(QObject *o, QEvent *e)
 {
     // A control key of the grid whose word is wider than its key at 14
@@ -194,19 +204,27 @@ void Keyboard::SetzeSonderZeichen() { SetzeEbene(2); }
 
 void Keyboard::Zeige() { lineEdit->setText(outputText); }
 
+void Keyboard::NeuAufGrossen()
+{
+    shift = true;
+    SetzeGrosseZeichen();
+    // Char is left on by the last edit: the keyboard opens on capitals, so
+    // Char is off (without its toggle, which would load the lower case).
+    const QSignalBlocker still(char_2);
+    char_2->setChecked(false);
+}
+
 void Keyboard::setLineEdit(QLineEdit *line)
 {
     outputLineEdit = line;
-    shift = true;
-    SetzeGrosseZeichen();
+    NeuAufGrossen();
 }
 
 void Keyboard::setText(const QString &text)
 {
     outputText = text;
     Zeige();
-    shift = true;
-    SetzeGrosseZeichen();
+    NeuAufGrossen();
 }
 
 void Keyboard::keyboardHandler()
@@ -216,14 +234,14 @@ void Keyboard::keyboardHandler()
         return;
     const QString t = taste->text();
     if (taste == space) {
-        outputText.append(QLatin1Char(' '));
+        Schreibe(QStringLiteral(" "));
     } else if (t == QLatin1String("&&")) {
-        outputText.append(QLatin1Char('&'));
+        Schreibe(QStringLiteral("&"));
     } else if (t == QLatin1String("\\")) {
-        outputText.append(Zeichen[20]->text());
+        Schreibe(Zeichen[20]->text());
     } else {
         // Space, the ampersand and the backslash leave an armed shift alone.
-        outputText.append(t);
+        Schreibe(t);
         if (shift) {
             shift = false;
             SetzeKleineZeichen();

@@ -13,7 +13,8 @@
 //
 // The caller connects quittiert() and canceled(), sets the line edit that
 // receives the text (setLineEdit), optionally presets it (setText) and
-// shows the keyboard. The control keys are labelled in the unit's language
+// shows the keyboard; a preset text is shown selected, and the first key
+// typed replaces it. The control keys are labelled in the unit's language
 // (fixed when the keyboard is made); the blank keys of the special layer
 // are hidden. Enter copies the text into that line edit, empties its
 // own and emits quittiert(); Close emits canceled() and leaves the line
@@ -84,5 +85,9 @@ protected:
 
 private:
     void SetzeEbene(int ebene);
+    // An edit starts: shift armed, capitals, Char off.
+    void NeuAufGrossen();
+    // Types ZEICHEN: in place of a selected text, else at the end.
+    void Schreibe(const QString &zeichen);
     void Zeige();
 };

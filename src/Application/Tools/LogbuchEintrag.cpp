@@ -28,6 +28,21 @@ QLabel *Feld(QWidget *parent, const QRect &r)
     return l;
 }
 
+// REST shortened with "…" at its end to a line of BREITE px that the
+// label does not break again. elidedText measures in whole pixels, the
+// label lays its text out in fractions of one: a line it called exactly
+// BREITE wide may be a little wider, and its end ("…" with it) would
+// wrap onto a line the label has no room for.
+QString EineZeile(const QString &rest, const QFont &font, int breite)
+{
+    const QFontMetrics fm(font);
+    const QFontMetricsF genau(font);
+    QString t = fm.elidedText(rest, Qt::ElideRight, breite);
+    for (int b = breite - 1; b > 0 && genau.horizontalAdvance(t) > breite; --b)
+        t = fm.elidedText(rest, Qt::ElideRight, b);
+    return t;
+}
+
 // TEXT broken into the lines that fit FELD in FONT, as a word-wrapping
 // label breaks it (a word wider than the box is broken anywhere); when more
 // lines would follow, the last line that fits takes the rest of the text,
@@ -45,7 +60,7 @@ QString ZeilenImFeld(const QString &text, const QFont &font, const QSize &feld)
     for (QTextLine zeile = layout.createLine(); zeile.isValid(); zeile = layout.createLine()) {
         zeile.setLineWidth(feld.width());
         const bool letzte = teile.size() == zeilen - 1;
-        QString t = letzte ? fm.elidedText(text.mid(zeile.textStart()), Qt::ElideRight, feld.width())
+        QString t = letzte ? EineZeile(text.mid(zeile.textStart()), font, feld.width())
                            : text.mid(zeile.textStart(), zeile.textLength());
         while (t.endsWith(QLatin1Char(' ')))
             t.chop(1);
