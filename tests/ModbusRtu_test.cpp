@@ -3,6 +3,7 @@
 // would, the idle loop's evaluation answers, and the reply is taken where
 // the port would write it.
 #include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
@@ -80,6 +81,11 @@ protected:
     void SetUp() override
     {
         SetzeParameterZurueck();
+        Einrichten();
+    }
+    // Modbus at ADRESSE with the remote release, set point 40 degC (RAM only).
+    static void Einrichten()
+    {
         vSioZuruecksetzen();
         vFeldbusseZuruecksetzen();
         vFeldbusPauseSetzen([](int) {});
@@ -265,6 +271,48 @@ TEST_F(ModbusRtu, WriteIsRefusedWithExceptionFourWhileTheStoreCannotWrite)
     }
     EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 655)), Schreiben(ADRESSE, 1, 655));
     EXPECT_EQ(para(SOLLWERT1), 66);
+}
+
+// Every register a master can write, with the EEPROM known not writable:
+// a value that differs and the one RAM holds (RAM may hold a value whose
+// store failed) are refused alike with exception 4, by FC 6 and FC 16, and
+// change nothing; the operating-mode commands that switch (and so store
+// CONTROL_ON) are refused the same way and register 2 keeps its letter.
+// The operator learns it from the store's AL_EAROM.
+TEST_F(ModbusRtu, EveryWritableRegisterIsRefusedWhileTheStoreCannotKeepIt)
+{
+    UnbeschreibbaresEeprom gesperrt;
+    int register_ = 0;
+    for (int i = 0; stMBParameterObd[i].ModbusAddr != MB_OBD_ENDE; ++i) {
+        const MBParameterObd &z = stMBParameterObd[i];
+        if (!(z.u8_MB_Attribute & MB_LESEN_SCHREIBEN) || MB_GetTabellenIndex(z.ModbusAddr) == MB_OBD_ENDE)
+            continue;
+        ++register_;
+        std::vector<T_UNSIGNED16> werte{'r', 'p'}; // the command register: on, and off (the unit is off)
+        if (z.PMIndex != INV_PARA_INDEX) {
+            const T_INTEGER16 ram = T_INTEGER16(para(z.PMIndex));
+            const bool sollwert = z.PMIndex == SOLLWERT1; // in 0.1 degC on the wire
+            const auto draht = [&](T_INTEGER32 v) { return T_UNSIGNED16(sollwert ? v * 10 : v); };
+            ASSERT_EQ(check_scan_grenzen(z.PMIndex, 0, ram + 1), 0) << z.ModbusAddr;
+            werte = {draht(ram), draht(ram + 1)};
+        }
+        for (const T_UNSIGNED16 w : werte) {
+            SCOPED_TRACE(testing::Message() << "register " << z.ModbusAddr << " value " << w);
+            const ParameterAbbild vorher = stParameterAbbild();
+            const T_INTEGER16 buchstabe = iMBOperationalMode;
+            EXPECT_EQ(Anfrage(Schreiben(ADRESSE, z.ModbusAddr, w)), Ausnahme(ADRESSE, 6, 4));
+            EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, z.ModbusAddr, {w})), Ausnahme(ADRESSE, 16, 4));
+            EXPECT_TRUE(stParameterAbbild() == vorher) << "RAM unchanged";
+            EXPECT_EQ(iMBOperationalMode, buchstabe);
+        }
+    }
+    EXPECT_EQ(register_, 3) << "set point, command, pump flow set value";
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    err8 = 0;
+    vFkt_SchreibsperreMelden(); // the storage tick
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Al_Index, AL_EAROM);
+    EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz, 30002);
 }
 
 TEST_F(ModbusRtu, BroadcastWritesSilently)

@@ -3,6 +3,8 @@
 // unit's command flags.
 
 #include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -25,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <tuple>
 
 // The control sensor the sensor selection chose (6: the OPC UA value).
@@ -33,24 +37,20 @@ extern std::atomic<T_INTEGER16> AktuellerIstwert;
 
 namespace {
 
-// The RAM image of every parameter in every zone.
+// The RAM image of every parameter in every zone (ParameterUmgebung.h),
+// and changes, (index, zone) -> value.
+ParameterAbbild abbild() { return stParameterAbbild(); }
 using Abbild = std::map<std::pair<int, int>, T_INTEGER32>;
-Abbild abbild()
-{
-    Abbild a;
-    for (int i = 0; i < PARAMETER_MAX_2; ++i)
-        for (int z = 0; z < 16; ++z)
-            a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
-    return a;
-}
-// (index, zone) -> new value of what changed from VORHER to NACHHER; with
+// What changed from VORHER to NACHHER, with the new values; with
 // OHNE_STATUS not the two status words that every taken write refreshes.
-Abbild aenderungen(const Abbild &vorher, const Abbild &nachher, bool ohneStatus)
+Abbild aenderungen(const ParameterAbbild &vorher, const ParameterAbbild &nachher, bool ohneStatus)
 {
     Abbild d;
-    for (const auto &[k, v] : nachher)
-        if (vorher.at(k) != v && !(ohneStatus && (k.first == CONTROLLER_STATUS || k.first == GERAETE_STATUS)))
-            d[k] = v;
+    for (size_t k = 0; k < nachher.size(); ++k) {
+        const int index = int(k) / ANZ_ZONEN;
+        if (vorher[k] != nachher[k] && !(ohneStatus && (index == CONTROLLER_STATUS || index == GERAETE_STATUS)))
+            d[{index, int(k) % ANZ_ZONEN}] = nachher[k];
+    }
     return d;
 }
 std::string text(const Abbild &d)
@@ -182,7 +182,7 @@ TEST_F(Anfragen, WritesReachTheirParameterOrAreRefusedWithoutChange)
         SetzeParameterZurueck();
         ucSioTaktFlag = 0;
         sio_remote = f.fernbedienung;
-        const Abbild vorher = abbild();
+        const ParameterAbbild vorher = abbild();
         const int warteschlange = i16Fkt_EAStackAnzahl();
         EXPECT_EQ(frage(f.anfrage), f.antwort);
         const Abbild d = aenderungen(vorher, abbild(), f.antwort == "0");
@@ -254,7 +254,7 @@ TEST_F(Anfragen, WriteTheFullStoreCannotTakeIsRefused)
 {
     sio_remote = true;
     FuelleEAStackMitFremdenWorten();
-    const Abbild vorher = abbild();
+    const ParameterAbbild vorher = abbild();
     EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "1");
     EXPECT_EQ(frage("set_pumpmode::%%::NULL::%%::55::%%::NULL"), "1");
     EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});
@@ -290,7 +290,7 @@ TEST_F(Anfragen, ARequestIsTakenWholeOrNotAtAll)
         // value, none for the second.
         FuelleEAStackMitFremdenWorten();
         main_EAStack();
-        const Abbild vorher = abbild();
+        const ParameterAbbild vorher = abbild();
         EXPECT_EQ(frage(f.anfrage), "1");
         EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{}) << text(aenderungen(vorher, abbild(), false));
         EXPECT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS - 1) << "nothing queued";
@@ -309,7 +309,7 @@ TEST_F(Anfragen, ARequestIsTakenWholeOrNotAtAll)
 TEST_F(Anfragen, WriteTheStoreCannotKeepIsRefused)
 {
     sio_remote = true;
-    const Abbild vorher = abbild();
+    const ParameterAbbild vorher = abbild();
     {
         UnbeschreibbaresEeprom gesperrt;
         EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "1");
@@ -319,6 +319,120 @@ TEST_F(Anfragen, WriteTheStoreCannotKeepIsRefused)
     }
     EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "0");
     EXPECT_EQ(para(SOLLWERT1), 47);
+}
+
+// Whether the store keeps parameter P (a per-zone row only above address 1000).
+bool gespeichert(T_INTEGER16 p)
+{
+    const T_INTEGER16 a = dr_parameter[p].earom_adr;
+    return a >= 0 && (istParameterAllg(p) || a > 1000);
+}
+
+// A value within the limits of P in ZONE that differs from its RAM value;
+// none when the limits leave no other.
+std::optional<int16_t> andererWert(T_INTEGER16 p, int zone)
+{
+    const T_INTEGER32 ram = get_parameter(p, T_INTEGER16(zone), LESE_RAM);
+    const T_INTEGER32 unten = get_scan_grenze(p, T_UNSIGNED8(zone), false);
+    const T_INTEGER32 oben = get_scan_grenze(p, T_UNSIGNED8(zone), true);
+    for (const T_INTEGER32 w : {ram + 1, ram - 1, unten, oben})
+        if (w != ram && w >= unten && w <= oben && w >= -32768 && w <= 32767)
+            return int16_t(w);
+    return std::nullopt;
+}
+
+// With both EEPROMs known not writable, every listed id whose parameter is
+// stored, and the switching ids that store CONTROL_ON, is refused with "1",
+// whatever the write's side effects and also with the value RAM holds (it
+// may stem from a store that failed): nothing changes in RAM (a loaded
+// recipe stays loaded), no command runs (clock, interface), nothing is
+// queued. The operator learns it from the store's AL_EAROM.
+TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
+{
+    StarteParameterSpeicher(); // this root's EEPROM files and alarm log, no alarm active
+    sio_remote = true;
+    put_parameter(WERKZEUG_NR_AKTIV, 0, 3, NUR_RAM, FALSE); // a recipe is loaded
+    const auto sperrMeldungen = [] {
+        int n = 0;
+        for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e) {
+            const T_INTEGER16 zusatz = sLogBuch[i16Fkt_AlarmLogSlot(e)].Zusatz;
+            n += GetAlarmIndex(e) == AL_EAROM && (zusatz == 30002 || zusatz == 30003);
+        }
+        return n;
+    };
+    const int meldungenVorher = sperrMeldungen();
+    UnbeschreibbaresEeprom gesperrt(true);
+
+    struct Fall {
+        QByteArray id;
+        T_INTEGER16 p;
+        int zone;
+    };
+    std::vector<Fall> faelle;
+    for (const NodeParameterListe &t : NodeParameterListen) {
+        for (int i = 0; i < t.anzahl; ++i) {
+            const node_parameter_satz &z = t.zeilen[i];
+            if (z.ParamIndex < 0)
+                continue;
+            faelle.push_back({z.id, z.ParamIndex, 0});
+            if (z.ZoneType == zone_para)
+                faelle.push_back({QByteArray(z.id) + "_03", z.ParamIndex, 3});
+        }
+    }
+    int abgelehnt = 0;
+    int genommen = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.id.constData());
+        // The two switching ids act on CONTROL_ON: 1 switches on, 0 off.
+        const bool schalten = f.id == "CONTROL_ON" || f.id == "CTRL_COOL_EVACUATE_OFF";
+        const bool kept = schalten || gespeichert(f.p);
+        std::vector<int16_t> werte{int16_t(get_parameter(f.p, T_INTEGER16(f.zone), LESE_RAM))};
+        if (schalten)
+            werte = {1, 0};
+        else if (const auto w = andererWert(f.p, f.zone))
+            werte.push_back(*w);
+        for (const int16_t w : werte) {
+            SCOPED_TRACE(w);
+            const ParameterAbbild vorher = abbild();
+            const QStringList befehleVorher = root.commands();
+            const int wartend = i16Fkt_EAStackAnzahl();
+            const QByteArray a = frage("set_param::%%::" + f.id + "::%%::" + QByteArray::number(w));
+            if (!kept) {
+                // Not stored (process values, the clock): nothing a restart
+                // would lose, so the store has no say.
+                genommen += a == "0";
+                continue;
+            }
+            EXPECT_EQ(a, "1");
+            EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{}) << text(aenderungen(vorher, abbild(), false));
+            EXPECT_EQ(root.commands(), befehleVorher);
+            EXPECT_EQ(i16Fkt_EAStackAnzahl(), wartend) << "nothing queued";
+            ++abgelehnt;
+        }
+    }
+    // The settings requests of several values, the same way.
+    for (const QByteArray &r : {QByteArray("set_pumpmode::%%::2::%%::55::%%::NULL"),
+                                QByteArray("set_pumpmode::%%::NULL::%%::NULL::%%::") +
+                                    QByteArray::number(para(PUMPE_DRUCK_WERT)),
+                                QByteArray("set_thermocouple_type::%%::4::%%::3"),
+                                QByteArray("set_mode::%%::NULL::%%::") + QByteArray::number(para(LECKSTOP_BETRIEB))}) {
+        SCOPED_TRACE(r.constData());
+        const ParameterAbbild vorher = abbild();
+        const int wartend = i16Fkt_EAStackAnzahl();
+        EXPECT_EQ(frage(r), "1");
+        EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), wartend);
+        ++abgelehnt;
+    }
+    EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 3);
+    std::cout << abgelehnt << " writes refused, " << genommen << " of parameters not stored taken\n";
+    EXPECT_GT(abgelehnt, 600);
+
+    // The storage tick's report.
+    err8 = 0;
+    vFkt_SchreibsperreMelden();
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(sperrMeldungen() - meldungenVorher, 1);
 }
 
 // A request the unit does not know is refused with "1" (the companion

@@ -87,14 +87,32 @@ void FuelleEAStackMitFremdenWorten()
         push_EAStack(T_INTEGER16(1440 + i), T_INTEGER16(i));
 }
 
-UnbeschreibbaresEeprom::UnbeschreibbaresEeprom()
+UnbeschreibbaresEeprom::UnbeschreibbaresEeprom(bool auchExtern) : extern_(auchExtern)
 {
     QFile::rename(EaromDateiName(), EaromDateiName() + QStringLiteral(".weg"));
     earom_write(0, earom_read(0));
+    if (extern_) {
+        QFile::rename(ExtEaromDateiName(), ExtEaromDateiName() + QStringLiteral(".weg"));
+        ext_earom_write(0, ext_earom_read(0));
+    }
 }
 
 UnbeschreibbaresEeprom::~UnbeschreibbaresEeprom()
 {
     QFile::rename(EaromDateiName() + QStringLiteral(".weg"), EaromDateiName());
     earom_write(0, earom_read(0));
+    if (extern_) {
+        QFile::rename(ExtEaromDateiName() + QStringLiteral(".weg"), ExtEaromDateiName());
+        ext_earom_write(0, ext_earom_read(0));
+    }
+}
+
+ParameterAbbild stParameterAbbild()
+{
+    ParameterAbbild a;
+    a.reserve(PARAMETER_MAX_2 * ANZ_ZONEN);
+    for (int i = 0; i < PARAMETER_MAX_2; ++i)
+        for (int z = 0; z < ANZ_ZONEN; ++z)
+            a.push_back(rz[z].anz_parameter[i].load());
+    return a;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 // A known parameter state for one test: every RAM value of every zone at its
 // initial value, nothing unsaved, the stored words of every stored parameter
 // holding its initial value, the controller fields cleared, the
@@ -19,14 +21,24 @@ void StarteParameterSpeicher();
 // parameter's word finds the queue full.
 void FuelleEAStackMitFremdenWorten();
 
-// While it lives, the main EEPROM file of the test process is gone (moved
-// aside) and the store has learnt so from a failed word write: it knows it
-// cannot write the main EEPROM. The destructor brings the file back and
-// makes the store writable again (one word written).
+// While it lives, the main EEPROM file of the test process (with
+// AUCH_EXTERN the external one too) is gone (moved aside) and the store has
+// learnt so from a failed word write: it knows it cannot write the device.
+// The destructor brings the files back and makes the store writable again
+// (one word written).
 class UnbeschreibbaresEeprom {
 public:
-    UnbeschreibbaresEeprom();
+    explicit UnbeschreibbaresEeprom(bool auchExtern = false);
     ~UnbeschreibbaresEeprom();
     UnbeschreibbaresEeprom(const UnbeschreibbaresEeprom &) = delete;
     UnbeschreibbaresEeprom &operator=(const UnbeschreibbaresEeprom &) = delete;
+
+private:
+    bool extern_;
 };
+
+// The RAM image of every parameter (0..470) in every zone, the value of
+// (index, zone) at index x 16 + zone, to show that a refused write changed
+// nothing.
+using ParameterAbbild = std::vector<int>;
+ParameterAbbild stParameterAbbild();

@@ -23,7 +23,8 @@ constexpr auto rlx = std::memory_order_relaxed;
 
 T_INTEGER32 u32(T_UNSIGNED32 v) { return static_cast<T_INTEGER32>(v); }
 
-// The storage mode of what a write brings about beyond itself.
+// The storage mode of the follow-ups of a write: they are stored; only
+// the write itself is refused.
 T_UNSIGNED8 ohneAblehnung(T_UNSIGNED8 ram_earom)
 {
     return ram_earom == SPEICHERN_ODER_ABLEHNEN ? T_UNSIGNED8(SPEICHERN) : ram_earom;
@@ -123,15 +124,28 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         LogS(QStringLiteral("put_parameter_pre: Zone %1 abgewiesen").arg(zone));
         return false;
     }
+    // A peer's write the store cannot keep is refused before anything of
+    // it happens: the recipe check, a side effect (a clock shifted, a
+    // language or an interface switched) and the RAM value.
+    if (ram_earom == SPEICHERN_ODER_ABLEHNEN) {
+        std::vector<sParameterWert> werte = stFkt_GespeicherteWerte(index, zone, wert);
+        if (bCheckWerkzeug && bFkt_EntlaedtWerkzeug(index, wert, zone))
+            werte.push_back({WERKZEUG_NR_AKTIV, 0, -1});
+        if (!bFkt_SpeicherNimmt(werte)) {
+            LogS(QStringLiteral("put_parameter_pre: Parameter %1 Zone %2 abgewiesen, der Speicher kann ihn nicht "
+                                "behalten")
+                     .arg(index)
+                     .arg(zone));
+            return false;
+        }
+    }
     // Before the dispatch: a recipe parameter asked to change unloads the
-    // recipe even when the change is then refused.
+    // recipe even when the change is then refused by a side effect.
     if (bCheckWerkzeug)
         CheckWerkzeug(index, wert, zone);
 
-    // A parameter with side effects is carried out whole; only a plain
-    // write can be refused by a full write-behind queue.
     bool ergebnis = true;
-    if (bFkt_Nebenwirkung(index, zone, wert, ohneAblehnung(ram_earom), bViaSchnittstelle, ergebnis))
+    if (bFkt_Nebenwirkung(index, zone, wert, ram_earom, bViaSchnittstelle, ergebnis))
         return ergebnis;
     return bFkt_PutParameterStandard(index, zone, wert, ram_earom);
 }

@@ -20,12 +20,13 @@
 // Result of put_parameter_pre: false for the commands DELETE_ALL,
 // PARAMETER_STORE and IEA (never written), for a subnet mask or default
 // gateway the network check refuses, for an index or zone outside the
-// table, and for a plain write in storage mode SPEICHERN_ODER_ABLEHNEN that
-// the store refused (its queue full, or its device known not writable;
-// nothing changed); true in every
-// other case, also when the change was refused with a message or turned
-// into another value (the caller reloads what it shows). Parameters with
-// side effects take SPEICHERN_ODER_ABLEHNEN as SPEICHERN.
+// table, and for a write in storage mode SPEICHERN_ODER_ABLEHNEN that the
+// store cannot keep (its queue full, or the device of a value it stores
+// known not writable, Parameter.h bFkt_SpeicherNimmt); such a write is
+// refused before the recipe check and before any side effect, so nothing
+// changed. True in every other case, also when the change was refused
+// with a message or turned into another value (the caller reloads what it
+// shows).
 //
 // Threads: the caller's; side effects that run commands block it (commands
 // from the GUI thread run on a helper thread while its timers go on).

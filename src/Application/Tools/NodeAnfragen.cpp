@@ -125,8 +125,8 @@ bool ausserhalb(T_INTEGER16 index, int zone, int16_t wert)
 
 // A remote write: stored, recipe check, as an interface, then the
 // follow-ups of the new value. True when it was refused: the parameter
-// layer did not take it (the store's queue is full, or a network setting
-// failed its check), and nothing changed.
+// layer did not take it (the store's queue is full or its EEPROM cannot be
+// written, or a network setting failed its check), and nothing changed.
 bool schreibe(T_INTEGER16 index, int zone, int16_t wert)
 {
     if (!put_parameter_pre(index, T_INTEGER16(zone), wert, SPEICHERN_ODER_ABLEHNEN, true, true))
@@ -134,6 +134,10 @@ bool schreibe(T_INTEGER16 index, int zone, int16_t wert)
     check_mb_grenzen(index, T_INTEGER16(zone), wert, SPEICHERN);
     return false;
 }
+
+// Switching the unit on or off is refused while the store cannot keep
+// CONTROL_ON (VALUE): a restart would bring the other state back.
+bool controlOnNichtSpeicherbar(int16_t wert) { return !bFkt_SpeicherNimmt({{CONTROL_ON, 0, wert}}); }
 
 void beendeSelbstoptimierung()
 {
@@ -244,7 +248,7 @@ bool NodeProcess::WriteParameter(int16_t i16Value, const QByteArray &parameter, 
 
 bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)
 {
-    if ((ViaOPC_UA && !sio_remote) || ausserhalb(CONTROL_ON, 0, i16Value))
+    if ((ViaOPC_UA && !sio_remote) || ausserhalb(CONTROL_ON, 0, i16Value) || controlOnNichtSpeicherbar(i16Value))
         return true;
     if (i16Value == 1) {
         arburg_change_start = 0;
@@ -260,6 +264,9 @@ bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)
 bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA)
 {
     if ((ViaOPC_UA && !sio_remote) || ausserhalb(CTRL_COOL_EVACUATE_OFF, 0, i16Value))
+        return true;
+    // Bit 0x1 switches on, no bit off; the other two only start a sequence.
+    if ((i16Value & 0x6) == 0 && controlOnNichtSpeicherbar(i16Value & 0x1 ? 1 : 0))
         return true;
     beendeSelbstoptimierung();
     if (i16Value & 0x4) {
