@@ -15,9 +15,13 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "support/HostRoot.h"
+#include "Application/Tools/WorkerThreads.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <optional>
 #include <vector>
@@ -313,6 +317,59 @@ TEST_F(ModbusRtu, EveryWritableRegisterIsRefusedWhileTheStoreCannotKeepIt)
     EXPECT_EQ(err8, 1);
     EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Al_Index, AL_EAROM);
     EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz, 30002);
+}
+
+// Values acknowledged, then the EEPROM stops taking writes while they wait
+// in the queue: the store that fails is kept and masters are refused. The
+// EEPROM becomes writable again and no write is made: within 2 s (40 ticks
+// of the storage thread) the store knows it, the next write is taken, every
+// value acknowledged before the failure reaches the EEPROM, and a restart
+// loads them.
+TEST_F(ModbusRtu, WritesAreTakenAgainWithinTwoSecondsOfTheStoreRecovering)
+{
+    HostRoot root;
+    StarteParameterSpeicher(); // this root's EEPROM files
+    Einrichten();
+    ReglerInitState = 3; // the storage tick: the trial and the queue only
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 550)), Schreiben(ADRESSE, 1, 550));
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 28, 12)), Schreiben(ADRESSE, 28, 12));
+    EXPECT_TRUE(put_parameter_pre(TV_H, 0, 41, SPEICHERN_ODER_ABLEHNEN, true, true)) << "another peer's write";
+    EXPECT_TRUE(put_parameter_pre(CHANGE_TIME, 0, 20, SPEICHERN_ODER_ABLEHNEN, true, true));
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 4);
+
+    const QString eeprom = EaromDateiName();
+    ASSERT_TRUE(QFile::rename(eeprom, eeprom + ".weg"));
+    SpeicherTakt(); // the set point's store fails
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 600)), Ausnahme(ADRESSE, 6, 4));
+    for (int t = 0; t < 40; ++t)
+        SpeicherTakt();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen(), 5)
+        << "the four values and the alarm log's pointer of the failure's alarm: nothing dropped";
+
+    ASSERT_TRUE(QFile::rename(eeprom + ".weg", eeprom));
+    int takte = 0;
+    while (takte < 40 && Anfrage(Schreiben(ADRESSE, 1, 600)) != Schreiben(ADRESSE, 1, 600)) {
+        SpeicherTakt();
+        ++takte;
+    }
+    std::cout << "taken again after " << takte << " storage ticks (" << 50 * takte << " ms)\n";
+    EXPECT_LE(takte, 40);
+    EXPECT_EQ(para(SOLLWERT1), 60);
+    for (int t = 0; t < 10 && i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen() > 0; ++t)
+        SpeicherTakt();
+
+    // A restart loads what the EEPROM file holds.
+    for (const T_INTEGER16 p : {SOLLWERT1, PUMPE_DURCHFLUSS_WERT, TV_H, CHANGE_TIME})
+        put_parameter(p, 0, 0, NUR_RAM, FALSE);
+    StarteParameterSpeicher();
+    const std::pair<T_INTEGER16, T_INTEGER16> erwartet[] = {
+        {SOLLWERT1, 60}, {PUMPE_DURCHFLUSS_WERT, 12}, {TV_H, 41}, {CHANGE_TIME, 20}};
+    for (const auto &[p, v] : erwartet) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(para(p), v);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_KOPIE), v);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_KOMPL), T_INTEGER16(~v));
+    }
 }
 
 TEST_F(ModbusRtu, BroadcastWritesSilently)

@@ -53,8 +53,9 @@ struct Geraet {
     // Found new by the last start (empty or erased) and not yet reported.
     std::atomic<bool> neu{false};
     // The store knows it cannot write the device: its last word write
-    // failed, or the file could not be opened for writing at the start.
-    // Cleared by the next word write that succeeds.
+    // failed, or the file could not be written at the start. Cleared by
+    // the next word write that succeeds, or by a trial that finds the
+    // device writable (pruefeSchreibbar).
     std::atomic<bool> gesperrt{false};
     std::atomic<bool> sperreMelden{false}; // became so and not yet reported
 };
@@ -118,24 +119,38 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
     return ok ? FALSE : TRUE;
 }
 
-// A file that cannot be opened for writing (write-protected, immutable,
-// gone) refuses every store: known from the start, not only from the
-// first write a peer was promised.
+// Tries whether the device can be written: word 0 is read from the file
+// and written back in place, which changes nothing on the device (a cut
+// inside it leaves the same bytes). A file that cannot be written
+// (write-protected, immutable, gone) is so known from the start, not only
+// from the first write a peer was promised; one that can again is
+// writable again (vermerkeSchreiben).
 void pruefeSchreibbar(Geraet &g)
 {
     int fehlerNr = 0;
+    bool ok = false;
     QString datei;
     {
         QMutexLocker lock(&g.mutex);
         datei = g.datei;
+        if (datei.isEmpty())
+            return;
         const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
-            ::close(fd);
-            return;
+            char wort[2];
+            errno = EIO; // a short transfer sets none
+            ok = ::pread(fd, wort, 2, 0) == 2 && ::pwrite(fd, wort, 2, 0) == 2;
+            if (!ok)
+                fehlerNr = errno;
+            if (::close(fd) != 0 && ok) {
+                ok = false;
+                fehlerNr = errno;
+            }
+        } else {
+            fehlerNr = errno;
         }
-        fehlerNr = errno;
     }
-    vermerkeSchreiben(g, datei, false, fehlerNr);
+    vermerkeSchreiben(g, datei, ok, fehlerNr);
 }
 
 void leseGeraet(Geraet &g)
@@ -367,6 +382,14 @@ void melde(std::atomic<bool> Geraet::*melden, T_INTEGER16 Geraet::*nummer)
 void vFkt_NeueEepromsMelden() { melde(&Geraet::neu, &Geraet::neuMeldung); }
 void vFkt_SchreibsperreMelden() { melde(&Geraet::sperreMelden, &Geraet::sperrMeldung); }
 
+void vFkt_SchreibbarkeitPruefen()
+{
+    for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
+        if (g->gesperrt)
+            pruefeSchreibbar(*g);
+    }
+}
+
 bool bFkt_EaromSchreibbar(T_INTEGER16 index)
 {
     return !(index > EXT_EAROM_INDEX ? EEPROM_Ext : EEPROM_Phytec).gesperrt.load();
@@ -420,7 +443,13 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
     QMutexLocker schreiber(&EaSchreiberSperre());
     const T_BOOL fehler = earom_store_tripel(index, wert);
-    vFkt_EAStackWartendeAngleichen(index, wert);
+    // A device that failed is tried again, and this value with it.
+    if (fehler && !bFkt_EaromSchreibbar(index)) {
+        if (!bFkt_EAStackNachholen(index, wert))
+            LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d nicht nachholbar", index, wert));
+    } else {
+        vFkt_EAStackWartendeAngleichen(index, wert);
+    }
     return fehler;
 }
 
