@@ -35,6 +35,9 @@
 
 #include "Application/Regler/Def.h"
 
+#include <functional>
+#include <vector>
+
 // The value a screen, protocol, export or the companion should see: the
 // live value of the parameters that have one, else get_parameter (read
 // mode RAM_EAROM). General parameters are read in zone 0. A non-ZYKLISCH
@@ -51,6 +54,26 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 // of the low 16 bits of WERT, update_status, check_mb_grenzen (follow-ups
 // stored with SPEICHERN); true, or false when the write was refused.
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom);
+
+// A peer's write of one value: put_parameter_pre stored or refused
+// (SPEICHERN_ODER_ABLEHNEN), recipe check, as an interface, then its
+// follow-ups (check_mb_grenzen, stored). True when it was refused, and
+// nothing changed.
+struct sParameterWert;
+bool bFkt_SchreibeVonAussen(const sParameterWert &w);
+
+// A peer's request of several values, taken whole or not at all. Every
+// value is checked before the first is written: its limits, and whether
+// the store can keep all that the request stores (bFkt_SpeicherNimmt: the
+// values, what their side effects store, a recipe they unload). Then each
+// is written with SCHREIBE (true: refused). Should one be refused all the
+// same (another thread took the queue's last room, or the EEPROM failed,
+// in between), the values written before it are put back, newest first,
+// with their side effects and stored at once (so that a store of a new
+// value still queued takes the old one), and a recipe the request
+// unloaded is loaded again (its number restored). True when refused.
+bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
+                            const std::function<bool(const sParameterWert &)> &schreibe = bFkt_SchreibeVonAussen);
 
 // Switches INDEX (zone 0) between 0 and 1: 1 when its RAM value is 0, else
 // 0, through put_parameter_pre, stored, as an operator's edit.
