@@ -341,12 +341,17 @@ QString dateiName(Geraet &g)
 
 T_INTEGER16 einsMehr(T_INTEGER16 w, int n) { return static_cast<T_INTEGER16>(w + n); }
 
-void meldeReparatur(T_INTEGER16 zusatz)
+// A repaired triple (ART: which one) of INDEX in ZONE (words V, C, K, now
+// WERT): named in the log book, err8, AL_EAROM with ZUSATZ (collected
+// during the start-up load) and the repair count; nothing while
+// IgnoriereFehler is set.
+void meldeReparatur(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 zusatz, const QString &art,
+                    const T_INTEGER16 (&vck)[3], T_INTEGER16 wert)
 {
     if (IgnoriereFehler)
         return;
-    err8 = 1;
-    SetzeAlarmLogbuchEintrag(AL_EAROM, zusatz);
+    vFkt_ParameterAenderungMelden(
+        index, zone, zusatz, QStringLiteral("%1 %2 | %3 | %4 -> %5").arg(art).arg(vck[0]).arg(vck[1]).arg(vck[2]).arg(wert));
     const auto zaehler = static_cast<T_INTEGER16>(get_parameter(EA_ERR, 0, LESE_EAROM_WERT) + 1);
     put_parameter(EA_ERR, 0, zaehler, SPEICHERN_SOFORT, FALSE);
 }
@@ -484,13 +489,13 @@ void e2_dat_kontrolle(T_INTEGER16 index, T_INTEGER16 zone)
     if (index < 0 || index >= PARAMETER_MAX_2 || !get_rzp(zone) || dr_parameter[index].earom_adr < 0)
         return;
     const auto wort = [&](T_UNSIGNED8 modus) { return static_cast<T_INTEGER16>(get_parameter(index, zone, modus)); };
-    const sTripelEntscheid e = stFkt_EntscheideTripel(wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE),
-                                                      wort(LESE_EAROM_KOMPL), i16Fkt_GetKorrekturWert(index));
+    const T_INTEGER16 vck[3] = {wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE), wort(LESE_EAROM_KOMPL)};
+    const sTripelEntscheid e = stFkt_EntscheideTripel(vck[0], vck[1], vck[2], i16Fkt_GetKorrekturWert(index));
     if (e.befund == TRIPEL_GESUND)
         return;
     CheckWerkzeug(index, e.wert, zone);
     put_parameter(index, zone, e.wert, SPEICHERN_SOFORT, FALSE);
-    meldeReparatur(static_cast<T_INTEGER16>(index + 1000));
+    meldeReparatur(index, zone, static_cast<T_INTEGER16>(index + 1000), QStringLiteral("Tripel"), vck, e.wert);
 }
 
 void e2_dat_kontrolle_Parametersatz2(T_INTEGER16 index, T_INTEGER16 earom_adresse, bool WV_Parameter,
@@ -504,11 +509,13 @@ void e2_dat_kontrolle_Parametersatz2(T_INTEGER16 index, T_INTEGER16 earom_adress
     const auto wort = [&](int modus) {
         return static_cast<T_INTEGER16>(WV_Parameter ? GetParameterSatz2WV(wi, modus) : GetParameterSatz2(wi, modus));
     };
-    const sTripelEntscheid e = stFkt_EntscheideTripel(wort(1), wort(2), wort(3), i16Fkt_GetKorrekturWert(index));
+    const T_INTEGER16 vck[3] = {wort(1), wort(2), wort(3)};
+    const sTripelEntscheid e = stFkt_EntscheideTripel(vck[0], vck[1], vck[2], i16Fkt_GetKorrekturWert(index));
     if (e.befund == TRIPEL_GESUND)
         return;
     PutParameterSatz2(index, wi, e.wert);
-    meldeReparatur(static_cast<T_INTEGER16>(index + 2000));
+    meldeReparatur(index, AktZone, static_cast<T_INTEGER16>(index + 2000), QStringLiteral("Ersatzsatz-Tripel"), vck,
+                   e.wert);
 }
 
 T_INTEGER16 daten_kontrolle()

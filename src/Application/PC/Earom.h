@@ -52,7 +52,9 @@
 // backup-set triple repaired, + 3000 RAM value out of its limits reloaded;
 // word index + 10000 queued store failed; 5 x slot + 20000 alarm-log file;
 // 30000 main, 30001 external EEPROM found new and given the initial
-// values; 30002 main, 30003 external EEPROM cannot be written.
+// values; 30002 main, 30003 external EEPROM cannot be written; 31000 + n
+// the start-up load changed n values (each named in the service log book,
+// ParameterLaden.h), where one change keeps its own number.
 //
 // Threads: any. Every file access (open, seek, transfer, close) runs under
 // the device's mutex. Mirror words are read without a lock (each one an
