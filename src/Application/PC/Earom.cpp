@@ -82,6 +82,27 @@ void vermerkeSchreiben(Geraet &g, const QString &datei, bool ok, int fehlerNr)
     g.sperreMelden = true;
 }
 
+// Opens DATEI for writing, runs TRANSFER (bool(int fd)) on it and closes
+// it: true when all three succeeded, else FEHLERNR holds the errno of the
+// failure. The device's mutex held.
+template <typename Transfer> bool schreibZugriff(const QString &datei, Transfer transfer, int &fehlerNr)
+{
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        fehlerNr = errno;
+        return false;
+    }
+    errno = EIO; // a short transfer sets none
+    bool ok = transfer(fd);
+    if (!ok)
+        fehlerNr = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        fehlerNr = errno;
+    }
+    return ok;
+}
+
 T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
 {
     if (!imGeraet(adresse, g.worte))
@@ -93,22 +114,11 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
         QMutexLocker lock(&g.mutex);
         datei = g.datei;
         if (!datei.isEmpty()) {
-            const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
-            if (fd >= 0) {
-                const auto u = static_cast<T_UNSIGNED16>(wert);
-                const char bytes[2] = {char(u & 0xFF), char(u >> 8)};
-                errno = EIO; // a write of one byte sets none
-                ok = ::lseek(fd, off_t(2) * adresse, SEEK_SET) == off_t(2) * adresse
-                     && ::write(fd, bytes, 2) == 2;
-                if (!ok)
-                    fehlerNr = errno;
-                if (::close(fd) != 0 && ok) {
-                    ok = false;
-                    fehlerNr = errno;
-                }
-            } else {
-                fehlerNr = errno;
-            }
+            const auto u = static_cast<T_UNSIGNED16>(wert);
+            const char bytes[2] = {char(u & 0xFF), char(u >> 8)};
+            ok = schreibZugriff(datei, [&](int fd) {
+                return ::lseek(fd, off_t(2) * adresse, SEEK_SET) == off_t(2) * adresse && ::write(fd, bytes, 2) == 2;
+            }, fehlerNr);
         }
     }
     // Later reads and triple checks see the new word even when the device
@@ -135,20 +145,10 @@ void pruefeSchreibbar(Geraet &g)
         datei = g.datei;
         if (datei.isEmpty())
             return;
-        const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
+        ok = schreibZugriff(datei, [](int fd) {
             char wort[2];
-            errno = EIO; // a short transfer sets none
-            ok = ::pread(fd, wort, 2, 0) == 2 && ::pwrite(fd, wort, 2, 0) == 2;
-            if (!ok)
-                fehlerNr = errno;
-            if (::close(fd) != 0 && ok) {
-                ok = false;
-                fehlerNr = errno;
-            }
-        } else {
-            fehlerNr = errno;
-        }
+            return ::pread(fd, wort, 2, 0) == 2 && ::pwrite(fd, wort, 2, 0) == 2;
+        }, fehlerNr);
     }
     vermerkeSchreiben(g, datei, ok, fehlerNr);
 }

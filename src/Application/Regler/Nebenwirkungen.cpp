@@ -176,6 +176,16 @@ bool fernansicht(T_INTEGER32 wert, T_UNSIGNED8 modus)
 
 bool verteiler1() { return konf(KONF_VERTEILER_1); }
 
+// The release of one remote interface (EN_INTERFACE_...).
+bool istSchnittstellenFreigabe(T_INTEGER16 index)
+{
+    for (T_INTEGER16 i : {EN_INTERFACE_TTY, EN_INTERFACE_RS232, EN_INTERFACE_RS485, EN_INTERFACE_PB, EN_INTERFACE_CAN,
+                          EN_INTERFACE_OPC_UA})
+        if (index == i)
+            return true;
+    return false;
+}
+
 void parameterSpeicher(T_INTEGER32 wert)
 {
     switch (wert) {
@@ -288,6 +298,15 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     ergebnis = true;
     // Stored whatever the caller asked; a peer's write may still be refused.
     const T_UNSIGNED8 stets = modus == SPEICHERN_ODER_ABLEHNEN ? modus : T_UNSIGNED8(SPEICHERN);
+    if (istSchnittstellenFreigabe(index)) {
+        // The selection goes off; the running interface is not restarted.
+        if (wert == 0 && put_parameter(SIO_PROTOKOLL, zone, 0, modus, FALSE)) {
+            ergebnis = false;
+            return true;
+        }
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
+        return true;
+    }
     switch (index) {
     case ALARM_FLOW:
         if (bViaSchnittstelle) {
@@ -330,20 +349,6 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
         return true;
     }
-
-    case EN_INTERFACE_TTY:
-    case EN_INTERFACE_RS232:
-    case EN_INTERFACE_RS485:
-    case EN_INTERFACE_PB:
-    case EN_INTERFACE_CAN:
-    case EN_INTERFACE_OPC_UA:
-        // The selection goes off; the running interface is not restarted.
-        if (wert == 0 && put_parameter(SIO_PROTOKOLL, zone, 0, modus, FALSE)) {
-            ergebnis = false;
-            return true;
-        }
-        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
-        return true;
 
     case DEVICE_NR_LO:
         ergebnis = teilePaar(DEVICE_NR_LO, wert, stets);
@@ -470,6 +475,8 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 std::vector<sParameterWert> stFkt_GespeicherteWerte(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert)
 {
     const auto w16 = static_cast<T_INTEGER16>(wert);
+    if (istSchnittstellenFreigabe(index) && wert == 0)
+        return {{SIO_PROTOKOLL, zone, 0}, {index, zone, 0}};
     switch (index) {
     case SYSTEM_DATE:
     case SYSTEM_TIME:
@@ -485,15 +492,6 @@ std::vector<sParameterWert> stFkt_GespeicherteWerte(T_INTEGER16 index, T_INTEGER
     case SUBNET_MASK_LO:
     case STANDARD_GATEWAY_LO:
         return {{index, 0, untereHaelfte(wert)}, {static_cast<T_INTEGER16>(index + 1), 0, obereHaelfte(wert)}};
-    case EN_INTERFACE_TTY:
-    case EN_INTERFACE_RS232:
-    case EN_INTERFACE_RS485:
-    case EN_INTERFACE_PB:
-    case EN_INTERFACE_CAN:
-    case EN_INTERFACE_OPC_UA:
-        if (wert == 0)
-            return {{SIO_PROTOKOLL, zone, 0}, {index, zone, 0}};
-        return {{index, zone, w16}};
     default:
         return {{index, zone, w16}};
     }
