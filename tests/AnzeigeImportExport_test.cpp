@@ -161,6 +161,19 @@ TEST_F(ImportExport, ImportAsksThenReadsOrReportsTheFile)
     EXPECT_EQ(ja.gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden), TextVon(T341_ParameterListeImportiert),
                                                 TextVon(T351_USB_ParameterSatzLaden), TextVon(T350_USB_KonnteDateiNichtLesen)}));
     EXPECT_TRUE(stick->Frei());
+
+    // A value the unit's limits do not admit (SP_MAX 95, the factory limit
+    // lowered to 80 since) is taken at the limit and named below the message.
+    put_parameter(SP_MAX, 0, 95, SPEICHERN_SOFORT, FALSE);
+    stick->Schreibe("LogPara.bin", baFkt_ParametersatzDatei());
+    put_parameter(OBERE_GRENZE_SOLLWERT, 0, 80, SPEICHERN_SOFORT, FALSE);
+    put_parameter(SP_MAX, 0, 80, SPEICHERN_SOFORT, FALSE);
+    ja.gesehen.clear();
+    Klick(s->PushButton_Import);
+    ASSERT_EQ(ja.gesehen.size(), 2u);
+    EXPECT_TRUE(ja.gesehen[1].startsWith(TextVon(T341_ParameterListeImportiert) + "\n")) << ja.gesehen[1].toStdString();
+    EXPECT_TRUE(ja.gesehen[1].contains(QStringLiteral("95"))) << ja.gesehen[1].toStdString();
+    EXPECT_EQ(get_parameter(SP_MAX, 0, LESE_RAM), 80);
 }
 
 TEST_F(ImportExport, ExportKeysReportTheirOutcome)

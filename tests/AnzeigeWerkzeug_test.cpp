@@ -160,7 +160,8 @@ TEST_F(WerkzeugAnzeige, ApplyMarksTheRowActiveAndAFailedApplyShowsItsMessageAndC
     Klick(a->Eintrag[1]->WerkzeugAktivButton);
     EXPECT_EQ(para(SOLLWERT1), 30);
 
-    // A damaged recipe: the message, the mark and the values stay.
+    // A damaged recipe: the message with the damaged line below it; the
+    // mark and the values stay.
     QFile f(ordner + a->Liste().Dateien[2]);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.seek(f.size() - 4);
@@ -169,7 +170,9 @@ TEST_F(WerkzeugAnzeige, ApplyMarksTheRowActiveAndAFailedApplyShowsItsMessageAndC
     {
         Bediener bediener(Bediener::Rechts);
         Klick(a->Eintrag[2]->WerkzeugAktivButton);
-        EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T1084_DIALOG_FehlerBeimWerkzeugLaden)});
+        ASSERT_EQ(bediener.gesehen.size(), 1u);
+        EXPECT_TRUE(bediener.gesehen[0].startsWith(TextVon(T1084_DIALOG_FehlerBeimWerkzeugLaden) + "\n"));
+        EXPECT_TRUE(bediener.gesehen[0].contains(QStringLiteral("line 101: Xnde"))) << bediener.gesehen[0].toStdString();
     }
     EXPECT_EQ(para(SOLLWERT1), 30);
     EXPECT_EQ(Aktiv(), 1);

@@ -97,13 +97,19 @@ TEST_F(Grenzpruefung, LoweringTheUpperSetPointLimitPullsTheSetPointRangeDown)
 TEST_F(Grenzpruefung, CircuitLimitsFollowNewRangeLimitsAndOffStaysOff)
 {
     pruefeFolgen({
+        // The factory value -1 lies below OFF (9): it is OFF and stays so.
         {"TEMP_MIN raised",
          {{TEMP_MIN, 0, 10}, {ALARM_TEMP_CIR_MIN_X, 3, 9}, {ALARM_TEMP_CIR_MAX_X, 4, 12}, {ALARM_TEMP_CIR_MIN_X, 5, 25},
-          {ALARM_TEMP_MIN_1, 0, 9}},
+          {ALARM_TEMP_MIN_1, 0, 9}, {ALARM_TEMP_CIR_MAX_X, 6, -1}},
          TEMP_MIN,
          20,
          {{ALARM_TEMP_CIR_MIN_X, 3, 19}, {ALARM_TEMP_CIR_MAX_X, 4, 20}, {ALARM_TEMP_CIR_MIN_X, 5, 25},
-          {ALARM_TEMP_MIN_1, 0, 19}}},
+          {ALARM_TEMP_MIN_1, 0, 19}, {ALARM_TEMP_CIR_MAX_X, 6, 19}}},
+        {"TEMP_MIN lowered",
+         {{TEMP_MIN, 0, 10}, {ALARM_TEMP_CIR_MIN_X, 3, 9}, {ALARM_TEMP_CIR_MAX_X, 4, 12}, {ALARM_TEMP_CIR_MAX_X, 6, -1}},
+         TEMP_MIN,
+         0,
+         {{ALARM_TEMP_CIR_MIN_X, 3, -1}, {ALARM_TEMP_CIR_MAX_X, 4, 12}, {ALARM_TEMP_CIR_MAX_X, 6, -1}}},
         {"TEMP_MIN written unchanged",
          {{TEMP_MIN, 0, 10}, {ALARM_TEMP_CIR_MIN_X, 3, 5}},
          TEMP_MIN,

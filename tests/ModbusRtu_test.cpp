@@ -302,11 +302,11 @@ TEST_F(ModbusRtu, EveryWritableRegisterIsRefusedWhileTheStoreCannotKeepIt)
         }
         for (const T_UNSIGNED16 w : werte) {
             SCOPED_TRACE(testing::Message() << "register " << z.ModbusAddr << " value " << w);
-            const ParameterAbbild vorher = stParameterAbbild();
+            const ParameterAbbild vorher = LeseParameterAbbild();
             const T_INTEGER16 buchstabe = iMBOperationalMode;
             EXPECT_EQ(Anfrage(Schreiben(ADRESSE, z.ModbusAddr, w)), Ausnahme(ADRESSE, 6, 4));
             EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, z.ModbusAddr, {w})), Ausnahme(ADRESSE, 16, 4));
-            EXPECT_TRUE(stParameterAbbild() == vorher) << "RAM unchanged";
+            EXPECT_EQ(AbbildText(AbbildAenderungen(vorher, LeseParameterAbbild(), false)), " nothing") << "RAM unchanged";
             EXPECT_EQ(iMBOperationalMode, buchstabe);
         }
     }

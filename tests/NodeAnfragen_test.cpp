@@ -37,29 +37,14 @@ extern std::atomic<T_INTEGER16> AktuellerIstwert;
 
 namespace {
 
-// The RAM image of every parameter in every zone (ParameterUmgebung.h),
-// and changes, (index, zone) -> value.
-ParameterAbbild abbild() { return stParameterAbbild(); }
-using Abbild = std::map<std::pair<int, int>, T_INTEGER32>;
-// What changed from VORHER to NACHHER, with the new values; with
-// OHNE_STATUS not the two status words that every taken write refreshes.
-Abbild aenderungen(const ParameterAbbild &vorher, const ParameterAbbild &nachher, bool ohneStatus)
+// The RAM image of every parameter in every zone, and what changed in it.
+using Abbild = ParameterAbbild;
+Abbild abbild() { return LeseParameterAbbild(); }
+Abbild aenderungen(const Abbild &vorher, const Abbild &nachher, bool ohneStatus)
 {
-    Abbild d;
-    for (size_t k = 0; k < nachher.size(); ++k) {
-        const int index = int(k) / ANZ_ZONEN;
-        if (vorher[k] != nachher[k] && !(ohneStatus && (index == CONTROLLER_STATUS || index == GERAETE_STATUS)))
-            d[{index, int(k) % ANZ_ZONEN}] = nachher[k];
-    }
-    return d;
+    return AbbildAenderungen(vorher, nachher, ohneStatus);
 }
-std::string text(const Abbild &d)
-{
-    std::string s;
-    for (const auto &[k, v] : d)
-        s += " [" + std::to_string(k.first) + "," + std::to_string(k.second) + "]=" + std::to_string(v);
-    return s.empty() ? " nothing" : s;
-}
+std::string text(const Abbild &d) { return AbbildText(d); }
 
 struct Befehle {
     int start, stop, off60;
@@ -182,7 +167,7 @@ TEST_F(Anfragen, WritesReachTheirParameterOrAreRefusedWithoutChange)
         SetzeParameterZurueck();
         ucSioTaktFlag = 0;
         sio_remote = f.fernbedienung;
-        const ParameterAbbild vorher = abbild();
+        const Abbild vorher = abbild();
         const int warteschlange = i16Fkt_EAStackAnzahl();
         EXPECT_EQ(frage(f.anfrage), f.antwort);
         const Abbild d = aenderungen(vorher, abbild(), f.antwort == "0");
@@ -254,7 +239,7 @@ TEST_F(Anfragen, WriteTheFullStoreCannotTakeIsRefused)
 {
     sio_remote = true;
     FuelleEAStackMitFremdenWorten();
-    const ParameterAbbild vorher = abbild();
+    const Abbild vorher = abbild();
     EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "1");
     EXPECT_EQ(frage("set_pumpmode::%%::NULL::%%::55::%%::NULL"), "1");
     EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});
@@ -290,7 +275,7 @@ TEST_F(Anfragen, ARequestIsTakenWholeOrNotAtAll)
         // value, none for the second.
         FuelleEAStackMitFremdenWorten();
         main_EAStack();
-        const ParameterAbbild vorher = abbild();
+        const Abbild vorher = abbild();
         EXPECT_EQ(frage(f.anfrage), "1");
         EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{}) << text(aenderungen(vorher, abbild(), false));
         EXPECT_EQ(i16Fkt_EAStackAnzahl(), EA_STACK_SLOTS - 1) << "nothing queued";
@@ -309,7 +294,7 @@ TEST_F(Anfragen, ARequestIsTakenWholeOrNotAtAll)
 TEST_F(Anfragen, WriteTheStoreCannotKeepIsRefused)
 {
     sio_remote = true;
-    const ParameterAbbild vorher = abbild();
+    const Abbild vorher = abbild();
     {
         UnbeschreibbaresEeprom gesperrt;
         EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "1");
@@ -393,7 +378,7 @@ TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
             werte.push_back(*w);
         for (const int16_t w : werte) {
             SCOPED_TRACE(w);
-            const ParameterAbbild vorher = abbild();
+            const Abbild vorher = abbild();
             const QStringList befehleVorher = root.commands();
             const int wartend = i16Fkt_EAStackAnzahl();
             const QByteArray a = frage("set_param::%%::" + f.id + "::%%::" + QByteArray::number(w));
@@ -417,7 +402,7 @@ TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
                                 QByteArray("set_thermocouple_type::%%::4::%%::3"),
                                 QByteArray("set_mode::%%::NULL::%%::") + QByteArray::number(para(LECKSTOP_BETRIEB))}) {
         SCOPED_TRACE(r.constData());
-        const ParameterAbbild vorher = abbild();
+        const Abbild vorher = abbild();
         const int wartend = i16Fkt_EAStackAnzahl();
         EXPECT_EQ(frage(r), "1");
         EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});

@@ -5,9 +5,14 @@
 // stand-in beside the simulated unit.
 
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/NodeProcess.h"
 #include "support/HostRoot.h"
+#include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
 #include "support/UnitHarness.h"
 #include "support/ZidKonsole.h"
@@ -30,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -199,25 +205,35 @@ struct Wirkung {
     }
 };
 
-Wirkung wirkungVon(const std::vector<QByteArray> &teile)
+bool tickLaeuft(const NodeProcess &b)
+{
+    for (const QTimer *t : b.findChildren<QTimer *>())
+        if (t->isActive() && t->interval() == 500)
+            return true;
+    return false;
+}
+
+// The effects of BLOECKE, each handed over as one read.
+Wirkung wirkungVon(const std::vector<QByteArray> &bloecke)
 {
     NodeProcess b;
     std::vector<QByteArray> gesendet;
     b.SetzeSender([&](const QByteArray &n) { gesendet.push_back(n); });
     b.NodeSchreibtNoch = true;
-    for (const QByteArray &t : teile)
+    for (const QByteArray &t : bloecke)
         b.NimmAusgabe(t);
-    Wirkung w{false, !b.NodeSchreibtNoch, b.LinkdockAvailable == 3};
-    for (const QTimer *t : b.findChildren<QTimer *>())
-        w.tick = w.tick || (t->isActive() && t->interval() == 500);
-    // Nothing is left over to be handled a second time: undoing the
-    // effects and handing in an unrelated message changes nothing.
+    const Wirkung w{tickLaeuft(b), !b.NodeSchreibtNoch, b.LinkdockAvailable == 3};
+    // Nothing is kept to be handled a second time: undoing the effects and
+    // handing in an unrelated message changes nothing.
     b.NodeSchreibtNoch = true;
     b.LinkdockAvailable = 0;
-    b.NimmAusgabe("noreply::%%::other::%EOM%::");
+    b.NimmAusgabe("noreply::%%::other");
     EXPECT_TRUE(b.NodeSchreibtNoch);
     EXPECT_EQ(b.LinkdockAvailable, 0);
-    EXPECT_TRUE(gesendet.empty()) << "notices get no reply";
+    // Notices get no reply; a piece of one that reads as a request is
+    // refused.
+    for (const QByteArray &n : gesendet)
+        EXPECT_TRUE(n.endsWith("::%%::1::%EOM%::")) << n.constData();
     return w;
 }
 
@@ -229,161 +245,231 @@ std::vector<QByteArray> inStuecken(const QByteArray &alles, int groesse)
     return r;
 }
 
-TEST(NodeProcessLesen, EachMessageIsHandledOnceHoweverTheReadsFall)
+TEST(NodeProcessLesen, EachReadIsHandledOnItsOwnAndEndMarksSplitIt)
 {
     const QByteArray alle = kBereit + kExportFertig + kGateway;
+    const QByteArray ohneMarken = QByteArray(alle).replace("::%EOM%::", "");
     const int inEndeMarke = kBereit.size() + kExportFertig.size() - 4;
     const int inTrenner = kBereit.size() + 12;
     struct Fall {
         const char *name;
-        std::vector<QByteArray> teile;
+        std::vector<QByteArray> bloecke;
         Wirkung erwartet;
     } const faelle[] = {
-        {"three in one read", {alle}, {true, true, true}},
+        {"three marked in one read", {alle}, {true, true, true}},
         {"one per read", {kBereit, kExportFertig, kGateway}, {true, true, true}},
-        {"byte by byte", inStuecken(alle, 1), {true, true, true}},
-        {"in 7-byte pieces", inStuecken(alle, 7), {true, true, true}},
-        {"cut inside an end mark", {alle.left(inEndeMarke), alle.mid(inEndeMarke)}, {true, true, true}},
-        {"cut inside a separator", {alle.left(inTrenner), alle.mid(inTrenner)}, {true, true, true}},
+        {"one per read, unmarked", {"noreply::%%::readyToReceive", "noreply::%%::outputProcessData",
+                                    "noreply::%%::isLinkdockAvailableResponse::%%::1"}, {true, true, true}},
+        // Each name takes no further field, and the next field is a name again.
+        {"three unmarked in one read", {ohneMarken}, {true, true, true}},
+        {"unmarked notice after a marked one", {kBereit + "noreply::%%::outputProcessData"}, {true, true, false}},
+        // What the companion split over several writes is not put together.
+        {"byte by byte", inStuecken(alle, 1), {false, false, false}},
+        {"in 7-byte pieces", inStuecken(alle, 7), {false, false, false}},
+        // The rest of the end mark runs into the next message's id.
+        {"cut inside an end mark", {alle.left(inEndeMarke), alle.mid(inEndeMarke)}, {true, false, false}},
+        {"cut inside a separator", {alle.left(inTrenner), alle.mid(inTrenner)}, {true, false, true}},
+        {"a notice in two reads", {"noreply::%%::isLinkdockAvailableRes", "ponse::%%::1"}, {false, false, false}},
+        {"part of a name is no name", {kBereit, "noreply::%%::outputProcess"}, {true, false, false}},
+        // Where the gateway's "1" ends and the next id begins cannot be
+        // told: neither is carried out.
+        {"unmarked notice after a number", {"noreply::%%::isLinkdockAvailableResponse::%%::1noreply::%%::readyToReceive"},
+         {false, false, false}},
         {"text after a NUL is not read", {QByteArrayLiteral("noreply::%%::isLinkdockAvailableResponse::%%::1\0xx::%EOM%::")},
          {false, false, true}},
         {"a name with more after it matches nothing", {"noreply::%%::readyToReceive\n::%EOM%::" + kGateway},
          {false, false, true}},
-        {"a block without separator is ignored", {"readyToReceive::%EOM%::" + kGateway}, {false, false, true}},
+        {"a part without separator is ignored", {"readyToReceive::%EOM%::" + kGateway}, {false, false, true}},
         {"outputChangeLog also ends the export", {"noreply::%%::outputChangeLog::%EOM%::"}, {false, true, false}},
         {"unknown notice", {"noreply::%%::somethingElse::%EOM%::"}, {false, false, false}},
-        // A message that its name ends needs no end mark, also after marked ones.
-        {"unmarked notice after a marked one", {kBereit, "noreply::%%::outputProcessData"}, {true, true, false}},
-        {"part of a name waits for the rest", {kBereit, "noreply::%%::outputProcess"}, {true, false, false}},
     };
     for (const Fall &f : faelle)
-        EXPECT_EQ(wirkungVon(f.teile), f.erwartet) << f.name;
+        EXPECT_EQ(wirkungVon(f.bloecke), f.erwartet) << f.name;
 }
 
-// Five messages, three notices and two requests, as a companion sends them
-// with end marks, without, or on every other one only; cut into reads at
-// one place with a pause between them, handed over whole, byte by byte or
-// one message per read. Each must be carried out exactly once: the
-// notices' effects show, each request has its one reply, nothing is left.
-TEST(NodeProcessLesen, EveryMessageIsTakenOnceWithOrWithoutEndMarksHoweverTheReadsFall)
+// --- the read handler with real parameter writes ---
+
+QByteArray setParam(const QByteArray &id, const QByteArray &parameter, const QByteArray &wert)
 {
-    const QByteArray nachrichten[] = {
-        "noreply::%%::readyToReceive",
-        "q1::%%::set_param::%%::NO_SUCH_ID::%%::47",
-        "noreply::%%::isLinkdockAvailableResponse::%%::1",
-        "q2::%%::set_mode::%%::NULL::%%::NULL",
-        "noreply::%%::outputProcessData",
-    };
-    const std::vector<QByteArray> antworten = {"q1::%%::1::%EOM%::", "q2::%%::1::%EOM%::"};
-    enum class Marken { Alle, Keine, JedeZweite };
-    // Places to cut at: so many bytes from the beginning of a message, or
-    // from the end of its text (before its end mark).
-    const struct {
-        int nachricht;
-        int bytes;
-        bool vomEnde;
-    } schnitte[] = {
-        {0, 3, false},  // inside an id
-        {0, 9, false},  // inside a separator
-        {0, 18, false}, // inside a name
-        {0, 0, true},   // right after a name
-        {0, 4, true},   // inside an end mark (unmarked: inside the next message)
-        {1, 0, false},  // between two messages
-        {1, 1, false},  // inside a request id
-        {1, 12, false}, // inside a request name
-        {1, -1, true},  // inside a number
-        {1, 0, true},   // right after a number
-        {2, -1, true},  // right after a separator
-        {3, -2, true},  // inside "NULL"
-        {4, 20, false}, // inside the last name
-    };
+    return id + "::%%::set_param::%%::" + parameter + "::%%::" + wert;
+}
 
-    for (const Marken marken : {Marken::Alle, Marken::Keine, Marken::JedeZweite}) {
-        std::vector<QByteArray> einzeln;
-        for (size_t i = 0; i < std::size(nachrichten); ++i)
-            einzeln.push_back(nachrichten[i]
-                              + (marken == Marken::Alle || (marken == Marken::JedeZweite && i % 2 == 0)
-                                     ? QByteArray("::%EOM%::")
-                                     : QByteArray()));
-        QByteArray alles;
-        std::vector<int> anfang;
-        for (const QByteArray &n : einzeln) {
-            anfang.push_back(alles.size());
-            alles += n;
-        }
+// The unit with its parameters at their initial values, remote mode on; the
+// bridge's messages are kept, a value list shortened to "id:list".
+class Lesen : public ::testing::Test {
+protected:
+    HostRoot root;
+    std::vector<QByteArray> antworten;
 
-        struct Fall {
-            std::string name;
-            std::vector<QByteArray> lesungen;
-            int pauseMs;
-        };
-        std::vector<Fall> faelle{{"in one read", {alles}, 0}, {"byte by byte", inStuecken(alles, 1), 0}};
-        for (const int pause : {0, 10, 100}) {
-            faelle.push_back({"one message per read", einzeln, pause});
-            for (const auto &s : schnitte) {
-                const int bei = anfang[size_t(s.nachricht)] + s.bytes
-                                + (s.vomEnde ? int(nachrichten[s.nachricht].size()) : 0);
-                faelle.push_back({"cut at byte " + std::to_string(bei), {alles.left(bei), alles.mid(bei)}, pause});
-            }
-        }
-        for (const Fall &f : faelle) {
-            SCOPED_TRACE(testing::Message() << "marks " << int(marken) << ", " << f.name << ", pause " << f.pauseMs);
-            NodeProcess b;
-            std::vector<QByteArray> gesendet;
-            b.SetzeSender([&](const QByteArray &n) { gesendet.push_back(n); });
-            b.NodeSchreibtNoch = true;
-            for (size_t i = 0; i < f.lesungen.size(); ++i) {
-                if (i > 0 && f.pauseMs > 0)
-                    QTest::qWait(f.pauseMs);
-                b.NimmAusgabe(f.lesungen[i]);
-            }
-            // The last message is whole with its name: nothing waits for a pause.
-            EXPECT_EQ(b.WartendeBytes(), 0);
-            EXPECT_EQ(gesendet, antworten);
-            EXPECT_FALSE(b.NodeSchreibtNoch);
-            EXPECT_EQ(b.LinkdockAvailable, 3);
-            int ticks = 0;
-            for (const QTimer *t : b.findChildren<QTimer *>())
-                ticks += t->isActive() && t->interval() == 500;
-            EXPECT_EQ(ticks, 1);
-        }
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        sio_remote = true;
+    }
+    void TearDown() override { sio_remote = false; }
+    // Hands BLOECKE to a new bridge, one read each; the replies as
+    // "id:payload" and what changed in the parameter image.
+    ParameterAbbild lies(const std::vector<QByteArray> &bloecke, NodeProcess &b)
+    {
+        antworten.clear();
+        b.SetzeSender([this](const QByteArray &n) {
+            EXPECT_TRUE(n.endsWith("::%EOM%::")) << n.left(100).constData();
+            const int trenner = n.indexOf("::%%::");
+            const QByteArray nutzlast = n.mid(trenner + 6, n.size() - trenner - 6 - 9);
+            antworten.push_back(n.left(trenner) + ':' + (nutzlast.startsWith("TIMESTAMP") ? "list" : nutzlast));
+        });
+        const ParameterAbbild vorher = LeseParameterAbbild();
+        for (const QByteArray &block : bloecke)
+            b.NimmAusgabe(block);
+        return AbbildAenderungen(vorher, LeseParameterAbbild(), true);
+    }
+};
+
+// A write alone in its read is taken at once whatever its id; a value that
+// is not exactly a number is answered "1" at once; writes glued in one read
+// are split where that is certain and otherwise nothing of them is written.
+TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
+{
+    const QByteArray eom = "::%EOM%::";
+    const std::pair<int, int> sp1{SOLLWERT1, 0}, sp2{SOLLWERT2, 0}, leck{LECKSTOP_BETRIEB, 0};
+    struct Fall {
+        const char *name;
+        std::vector<QByteArray> bloecke;
+        std::vector<QByteArray> antworten;
+        ParameterAbbild geschrieben;
+    } const faelle[] = {
+        {"numeric id, 47", {setParam("11", "SOLLWERT1", "47")}, {"11:0"}, {{sp1, 47}}},
+        {"id of digits only, marked", {setParam("11", "SOLLWERT1", "47") + eom}, {"11:0"}, {{sp1, 47}}},
+        {"alphanumeric id, -25", {setParam("w4", "SOLLWERT1", "-25")}, {"w4:0"}, {{sp1, -25}}},
+        {"4x7", {setParam("w3", "SOLLWERT1", "4x7")}, {"w3:1"}, {}},
+        {"4x7, marked", {setParam("w3", "SOLLWERT1", "4x7") + eom}, {"w3:1"}, {}},
+        {"12.5", {setParam("w3", "SOLLWERT1", "12.5")}, {"w3:1"}, {}},
+        {"empty value", {setParam("w3", "SOLLWERT1", "")}, {"w3:1"}, {}},
+        {"NULL where no NULL is allowed", {setParam("w3", "SOLLWERT1", "NULL")}, {"w3:1"}, {}},
+        {"NULL leaves its parameter alone", {"m1::%%::set_mode::%%::NULL::%%::1"}, {"m1:0"}, {{leck, 1}}},
+        {"NULL beside a value that is no number", {"m1::%%::set_mode::%%::NULL::%%::1x"}, {"m1:1"}, {}},
+        {"two reads a moment apart, numeric ids",
+         {setParam("11", "SOLLWERT1", "47"), setParam("12", "SOLLWERT2", "48")}, {"11:0", "12:0"},
+         {{sp1, 47}, {sp2, 48}}},
+        {"two marked in one read", {setParam("11", "SOLLWERT1", "47") + eom + setParam("12", "SOLLWERT2", "-25") + eom},
+         {"11:0", "12:0"}, {{sp1, 47}, {sp2, -25}}},
+        {"two marked in one read, the first no number",
+         {setParam("w3", "SOLLWERT1", "4x7") + eom + setParam("w4", "SOLLWERT2", "-25")}, {"w3:1", "w4:0"},
+         {{sp2, -25}}},
+        // "4x7w4": the value could end after any of its bytes.
+        {"two unmarked in one read", {setParam("w3", "SOLLWERT1", "4x7") + setParam("w4", "SOLLWERT2", "-25")},
+         {"w3:1"}, {}},
+        {"two unmarked in one read, numeric ids",
+         {setParam("11", "SOLLWERT1", "47") + setParam("12", "SOLLWERT2", "48")}, {"11:1"}, {}},
+        {"two unmarked in one read, the first 12.5",
+         {setParam("w3", "SOLLWERT1", "12.5") + setParam("w4", "SOLLWERT2", "48")}, {"w3:1"}, {}},
+        // Whether the OPC UA mark is "1" or "1q" cannot be told.
+        {"a marked OPC UA write glued to a list request", {setParam("w1", "SOLLWERT1", "47::%%::1") + "q2::%%::get_param_data"},
+         {"w1:1"}, {}},
+        // After a name that takes no further field, the rest of the field is
+        // the next message's id.
+        {"notice and write in one read", {"noreply::%%::readyToReceive12::%%::set_param::%%::SOLLWERT1::%%::47"},
+         {"12:0"}, {{sp1, 47}}},
+        {"notice, list request and write in one read",
+         {"noreply::%%::readyToReceiveg1::%%::get_param_data13::%%::set_param::%%::SOLLWERT1::%%::-25"},
+         {"g1:list", "13:0"}, {{sp1, -25}}},
+        {"marked write, then list request and write unmarked",
+         {setParam("w1", "SOLLWERT1", "47") + eom + "g1::%%::get_param_dataw2::%%::set_param::%%::SOLLWERT2::%%::48"},
+         {"w1:0", "g1:list", "w2:0"}, {{sp1, 47}, {sp2, 48}}},
+        // A read that could be cut in more than one way writes nothing; a
+        // write whose id is certain learns so.
+        {"write, list request and write in one read",
+         {setParam("w1", "SOLLWERT1", "47") + "g1::%%::get_param_data13::%%::set_param::%%::SOLLWERT2::%%::-25"},
+         {"w1:1", "13:1"}, {}},
+        // A write split over two reads: each piece on its own.
+        {"a write in two reads", {setParam("w1", "SOLLWERT1", "-"), "25"}, {"w1:1"}, {}},
+        {"an unknown request, then a write", {"u1::%%::frobnicate", setParam("u2", "SOLLWERT1", "47")},
+         {"u1:1", "u2:0"}, {{sp1, 47}}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetzeParameterZurueck();
+        NodeProcess b;
+        const ParameterAbbild d = lies(f.bloecke, b);
+        EXPECT_EQ(antworten, f.antworten);
+        EXPECT_EQ(d, f.geschrieben) << AbbildText(d);
     }
 }
 
-// Without end marks: a message ending in a number is taken once the
-// companion pauses; messages glued in one write are told apart by the
-// names; where the glue cannot be cut, the write before is refused and
-// the message after it dropped.
-TEST(NodeProcessLesen, WithoutEndMarksMessagesEndAtTheNextNameOrAPause)
+// The whole fields of BLOECKE (split at end marks and separators, each part
+// read up to a NUL) that hold a decimal number.
+std::set<T_INTEGER32> gesendeteZahlen(const std::vector<QByteArray> &bloecke)
 {
-    NodeProcess b;
-    std::vector<QByteArray> gesendet;
-    b.SetzeSender([&](const QByteArray &n) { gesendet.push_back(n); });
-    b.NimmAusgabe("noreply::%%::isLinkdockAvailableResponse::%%::1");
-    EXPECT_EQ(b.LinkdockAvailable, 0) << "the number may go on";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.LinkdockAvailable == 3; }, 5000));
-    EXPECT_EQ(b.WartendeBytes(), 0);
-
-    // The request id "7" after the number 47 cannot be told from it.
-    b.NimmAusgabe("a1::%%::set_param::%%::NO_SUCH_ID::%%::477::%%::get_param_data");
-    QTest::qWait(400);
-    EXPECT_EQ(gesendet, std::vector<QByteArray>{"a1::%%::1::%EOM%::"});
-    EXPECT_EQ(b.WartendeBytes(), 0);
-
-    // A name glued to garbage: neither is carried out.
-    gesendet.clear();
-    b.LinkdockAvailable = 0;
-    b.NimmAusgabe("noreply::%%::somethingElsez9::%%::isLinkdockAvailableResponse::%%::1::%EOM%::");
-    EXPECT_TRUE(gesendet.empty());
-    EXPECT_EQ(b.LinkdockAvailable, 0);
+    std::set<T_INTEGER32> zahlen;
+    for (const QByteArray &block : bloecke)
+        for (QByteArray teil : QByteArray(block).replace("::%EOM%::", QByteArray(1, '\x01')).split('\x01')) {
+            if (teil.contains('\0'))
+                teil.truncate(teil.indexOf('\0'));
+            for (const QByteArray &feld : teil.replace("::%%::", QByteArray(1, '\x01')).split('\x01')) {
+                const QByteArray ziffern = feld.startsWith('-') ? feld.mid(1) : feld;
+                if (!ziffern.isEmpty() && ziffern.size() < 9
+                    && std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    zahlen.insert(feld.toInt());
+            }
+        }
+    return zahlen;
 }
 
-TEST(NodeProcessLesen, AnOverlongRemainderIsDroppedAndReadingGoesOn)
+// Write, list request and write as the companion writes them, handed over
+// in two reads cut at every byte: no parameter takes a value that no field
+// held whole, and every request whose bytes make up a part of a read on
+// their own is answered (a write with "0", its value stored).
+TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent)
 {
-    EXPECT_EQ(wirkungVon({kBereit, QByteArray(NodeProcess::MAX_REST_BYTES + 1, 'x'), kGateway}),
-              (Wirkung{true, false, true}));
-    // Within the limit the remainder is kept and glued to what follows.
-    EXPECT_EQ(wirkungVon({kBereit, "noreply::%%::outputProc", "essData::%EOM%::"}), (Wirkung{true, true, false}));
+    struct Anfrage {
+        QByteArray text;
+        QByteArray antwort;
+        ParameterAbbild geschrieben;
+    } const anfragen[] = {
+        {setParam("11", "SOLLWERT1", "47"), "11:0", {{{SOLLWERT1, 0}, 47}}},
+        {"7::%%::get_param_data", "7:list", {}},
+        {setParam("12", "SOLLWERT2", "-25"), "12:0", {{{SOLLWERT2, 0}, -25}}},
+    };
+    for (const QByteArray &marke : {QByteArray(), QByteArray("::%EOM%::")}) {
+        QByteArray alles;
+        std::vector<std::pair<int, int>> lage; // where each request lies, without its end mark
+        for (const Anfrage &a : anfragen) {
+            lage.push_back({alles.size(), alles.size() + a.text.size()});
+            alles += a.text + marke;
+        }
+        for (int schnitt = 0; schnitt < alles.size(); ++schnitt) {
+            SCOPED_TRACE(testing::Message() << (marke.isEmpty() ? "unmarked" : "marked") << ", cut at " << schnitt);
+            std::vector<QByteArray> bloecke{alles.left(schnitt), alles.mid(schnitt)};
+            if (schnitt == 0)
+                bloecke.erase(bloecke.begin());
+            SetzeParameterZurueck();
+            NodeProcess b;
+            const ParameterAbbild d = lies(bloecke, b);
+            const std::set<T_INTEGER32> gesendet = gesendeteZahlen(bloecke);
+            for (const auto &[stelle, wert] : d)
+                EXPECT_TRUE(gesendet.count(wert)) << "no field held" << AbbildText({{stelle, wert}});
+
+            // The parts of the reads (between end marks), where they lie.
+            std::set<std::pair<int, int>> teile;
+            for (int von = 0, b0 = 0; b0 < int(bloecke.size()); von += bloecke[size_t(b0)].size(), ++b0) {
+                const QByteArray &block = bloecke[size_t(b0)];
+                for (int t = 0;;) {
+                    const int eom = block.indexOf("::%EOM%::", t);
+                    teile.insert({von + t, von + (eom < 0 ? block.size() : eom)});
+                    if (eom < 0)
+                        break;
+                    t = eom + 9;
+                }
+            }
+            for (size_t i = 0; i < std::size(anfragen); ++i) {
+                if (!teile.count(lage[i]))
+                    continue;
+                EXPECT_EQ(std::count(antworten.begin(), antworten.end(), anfragen[i].antwort), 1) << i;
+                for (const auto &[stelle, wert] : anfragen[i].geschrieben)
+                    EXPECT_EQ(d.count(stelle) ? d.at(stelle) : -9999, wert) << i;
+            }
+        }
+    }
 }
 
 TEST(NodeProcessNeustart, FirstRestartAtOnceThenBacksOffUpToAMinute)
@@ -513,8 +599,9 @@ TEST_F(MitNode, StartsNicedWithItsArgumentsAndSendsOnlyTheGatewayQueryBeforeRead
     // queries go on between them.
     EXPECT_EQ(QByteArray(laeufe[0].empfangen).replace(kGatewayAbfrage, ""), exportNachricht + alarm);
 
-    // Two messages in one write, then one message in two writes (the
-    // gateway queries only ever lower the counter).
+    // Two messages in one write; then one message in two writes, whose
+    // pieces are not put together; then the message unmarked in one write
+    // (the gateway queries only ever lower the counter).
     b.NodeSchreibtNoch = true;
     schreibe(kExportFertig + kGateway);
     ASSERT_TRUE(warte([&] { return !b.NodeSchreibtNoch && b.LinkdockAvailable > 0; }));
@@ -523,6 +610,9 @@ TEST_F(MitNode, StartsNicedWithItsArgumentsAndSendsOnlyTheGatewayQueryBeforeRead
     schreibe("noreply::%%::isLinkdockAvailableRes");
     QTest::qWait(300);
     schreibe("ponse::%%::1::%EOM%::");
+    QTest::qWait(500);
+    EXPECT_EQ(b.LinkdockAvailable, 0);
+    schreibe("noreply::%%::isLinkdockAvailableResponse::%%::1");
     EXPECT_TRUE(warte([&] { return b.LinkdockAvailable > 0; }));
     EXPECT_EQ(laeufe.size(), 1u);
 }
@@ -585,15 +675,39 @@ TEST_F(MitNode, ACompanionFailingAtOnceIsRestartedWithGrowingDelays)
 
 // --- the stand-in beside the unit and its simulated boards ---
 
+// A console command to the stand-in under ROOT that does not block this
+// thread (the bridge answers the stand-in's request from it); the answer up
+// to its closing "ok" or "error" line.
+QByteArray konsoleNebenher(const QString &root, const QByteArray &zeile)
+{
+    QLocalSocket s;
+    s.connectToServer(root + "/run/zid-node.sock");
+    if (!s.waitForConnected(5000))
+        return {};
+    s.write(zeile + '\n');
+    s.flush();
+    QByteArray antwort;
+    if (!QTest::qWaitFor(
+            [&] {
+                antwort += s.readAll();
+                return antwort.endsWith("ok\n") || antwort.contains("error");
+            },
+            30000))
+        ADD_FAILURE() << "the stand-in's console does not answer " << zeile.constData();
+    return antwort;
+}
+
 // The stand-in without end marks, and with them on every other message
 // only: its "readyToReceive" and the request it writes right after it (in
-// the same moment, so mostly in one read) both take effect, and the
-// unit's alarms then reach it.
+// the same moment, so mostly in one read) both take effect, the unit's
+// alarms then reach it, and a write with an id of digits is answered and
+// stored.
 TEST(NodeProcessStandIn, WithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
 {
     for (const QByteArray marken : {"off", "some"}) {
         SCOPED_TRACE(marken.constData());
         HostRoot root;
+        SetzeParameterZurueck();
         ladeAlarmTexte();
         installiereZidStandIn(root.path());
         qputenv("ZID_END_MARKS", marken);
@@ -612,6 +726,19 @@ TEST(NodeProcessStandIn, WithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
                 return alarme.open(QIODevice::ReadOnly) && alarme.readAll().contains(";820;");
             },
             30000));
+        // The gateway query stops (an answer under way comes first), so that
+        // the stand-in's answer to it is not written in the moment of the
+        // write below (its next sample is 10 s away): glued behind the
+        // answer's "0", the write's id could not be told and the write would
+        // be dropped.
+        for (QTimer *t : b.findChildren<QTimer *>())
+            if (t->interval() == 3000)
+                t->stop();
+        QTest::qWait(100);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 12::%%::set_param::%%::SOLLWERT1::%%::47"), "0\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 47);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 13::%%::set_param::%%::SOLLWERT1::%%::4x7"), "1\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 47);
         qunsetenv("ZID_END_MARKS");
         b.Stop();
     }

@@ -7,9 +7,11 @@
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/USB_Parametersatz.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/ParameterUmgebung.h"
 #include "support/UsbStick.h"
 
 #include <QFile>
@@ -127,10 +129,10 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     // Imports FILE as the operator; the EEPROM queue flushed afterwards.
-    T_BOOL Import(const QByteArray &datei)
+    T_BOOL Import(const QByteArray &datei, QString *nichtUebernommen = nullptr)
     {
         stick.Schreibe("LogPara.bin", datei);
-        const T_BOOL r = LeseParametersatz2();
+        const T_BOOL r = LeseParametersatz2(nichtUebernommen);
         EXPECT_TRUE(stick.Frei());
         CheckStackCountDelay();
         return r;
@@ -333,6 +335,94 @@ TEST_F(Parametersatz, AnotherSoftwareVersionAsksFirst)
     ja.gesehen.clear();
     EXPECT_EQ(Import(d), 0);
     EXPECT_TRUE(ja.gesehen.empty());
+}
+
+// A set exported in one temperature unit and imported on a unit in another,
+// every pair of degC, degF and 0.1 degC: the unit takes the file's unit,
+// every value the import takes equals the file's, and what the file does
+// not carry (the factory set-point limits, the distributor ranges) reads in
+// the file's unit as a unit change converts it; nothing is named as not
+// taken. Then a value no limit of the unit admits is clamped and named.
+TEST_F(Parametersatz, ImportAcrossTemperatureUnitsTakesTheFilesValuesAndConvertsTheRest)
+{
+    for (T_INTEGER16 datei = 0; datei < 3; ++datei) {
+        for (T_INTEGER16 geraet = 0; geraet < 3; ++geraet) {
+            SCOPED_TRACE(QStringLiteral("file %1 on unit %2").arg(datei).arg(geraet).toStdString());
+            SetzeParameterZurueck();
+            vFkt_EinheitenMerken();
+            SetzeTemperaturEinheit(datei);
+            PruefeTemperaturWerkswerte(datei);
+            const QByteArray d = Export();
+            SetzeTemperaturEinheit(geraet);
+
+            QString nicht = QStringLiteral("unset");
+            ASSERT_EQ(Import(d, &nicht), 0);
+            EXPECT_EQ(nicht, QString());
+            PruefeTemperaturWerkswerte(datei);
+            // Every value the operator import takes, zone by zone as the
+            // reader counts them.
+            int letzter = -1, zone = 0, verglichen = 0;
+            for (const Satz &x : Saetze(d)) {
+                if (x.zeile == 1)
+                    continue;
+                zone = x.index == letzter ? zone + 1 : 0;
+                letzter = x.index;
+                if (dr_parameter[x.index].status_parameter & (0x1 | 0x4) || x.index == SPERR_CODE)
+                    continue;
+                EXPECT_EQ(get_parameter(T_INTEGER16(x.index), T_INTEGER16(zone), LESE_RAM), x.wert)
+                    << "parameter " << x.index << " zone " << zone;
+                EXPECT_EQ(get_parameter(T_INTEGER16(x.index), T_INTEGER16(zone), LESE_EAROM_WERT), x.wert)
+                    << "stored " << x.index << " zone " << zone;
+                ++verglichen;
+            }
+            EXPECT_GT(verglichen, 100);
+        }
+    }
+
+    // A degC file whose SP_MAX lies above the unit's factory limit (100
+    // degC, not in the file): clamped to it and named.
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
+    const QByteArray d = Export();
+    const std::vector<Satz> saetze = Saetze(d);
+    const Satz *spMax = Von(saetze, SP_MAX);
+    ASSERT_NE(spMax, nullptr);
+    SetzeTemperaturEinheit(1);
+    QString nicht;
+    ASSERT_EQ(Import(Ersetzt(d, *spMax, Record(spMax->zeile, spMax->adresse, SP_MAX, 150)), &nicht), 0);
+    EXPECT_EQ(para(GRAD_C_F), 0);
+    EXPECT_EQ(Gespeichert(SP_MAX), 100);
+    EXPECT_TRUE(nicht.contains(QStringLiteral("150"))) << nicht.toStdString();
+    EXPECT_TRUE(nicht.contains(QStringLiteral("-> 100"))) << nicht.toStdString();
+    EXPECT_EQ(nicht.count(QLatin1Char('\n')), 0) << "one value: " << nicht.toStdString();
+}
+
+// The service import keeps the unit's unit: a degC file's factory limits
+// land on a degF unit converted, and nothing the file does not carry moves.
+TEST_F(Parametersatz, ServiceImportConvertsTheFilesValuesIntoTheUnitsUnit)
+{
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
+    put_parameter(OBERE_GRENZE_SOLLWERT, 0, 90, SPEICHERN_SOFORT, FALSE);
+    const QByteArray d = Export();
+    put_parameter(OBERE_GRENZE_SOLLWERT, 0, 100, SPEICHERN_SOFORT, FALSE);
+    SetzeTemperaturEinheit(1);
+    put_parameter(SOLLWERT1, 0, 75, SPEICHERN_SOFORT, FALSE); // 75 degF, not a service value
+    ASSERT_EQ(para(OBERE_GRENZE_SOLLWERT), 212);
+    stick.Schreibe("LogPara.bin", d);
+    QString nicht;
+    {
+        QMutexLocker lock(&mutexUSB);
+        ASSERT_TRUE(stick.kanal.MountStick());
+        EXPECT_EQ(LeseServiceParametersatz(&nicht), 0);
+        stick.kanal.UnMountStick();
+    }
+    CheckStackCountDelay();
+    EXPECT_EQ(nicht, QString());
+    EXPECT_EQ(para(GRAD_C_F), 1);
+    EXPECT_EQ(Gespeichert(OBERE_GRENZE_SOLLWERT), 194) << "90 degC";
+    EXPECT_EQ(Gespeichert(UNTERE_GRENZE_SOLLWERT), -22) << "-30 degC";
+    EXPECT_EQ(Gespeichert(SOLLWERT1), 75);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // distributor port, real clicks through xdotool, screenshots from the X
 // display kept under the build folder for review.
 
+#include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "SensorSignal.h"
 #include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
@@ -52,12 +54,15 @@ public:
                             QString::number(fluss.raw(10.5), 'g', 10)};
         if (zwei)
             args << QStringLiteral("--card9");
+        args << Zusatz;
         p_.setProcessChannelMode(QProcess::SeparateChannels);
         p_.start(QStringLiteral("/usr/bin/python3"), args);
         if (!p_.waitForStarted(10000) || !p_.waitForReadyRead(10000))
             return false;
         return p_.readLine().trimmed() == "ready";
     }
+    // More arguments of the responder (EEPROM words: "--eeprom", "4=-1").
+    QStringList Zusatz;
     void sende(const QByteArray &zeile) { p_.write(zeile + '\n'); p_.waitForBytesWritten(1000); }
     // Every EEPROM write reported since the last call: (card, word) -> value.
     std::map<std::pair<int, int>, int> schreiben()
@@ -100,6 +105,21 @@ void Einstellungen(const QString &root, T_INTEGER16 geraet)
     for (T_INTEGER16 k = 0; k < 16; ++k)
         for (T_INTEGER16 g : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X})
             put_parameter(g, k, -1, SPEICHERN_SOFORT, FALSE);
+    platform::setDeviceRoot(QString());
+}
+
+// The stored settings of a distributor-only unit (GER_KONF_QVM_WQX 3 one
+// board, 4 two) just after its distributors were configured: their
+// parameters at the factory values (the temperature limits OFF at -1 under
+// TEMP_MIN 10) and marked as set, 4-20 mA flow transmitters.
+void WerksEinstellungen(const QString &root, T_INTEGER16 geraet)
+{
+    platform::setDeviceRoot(root);
+    StarteParameterSpeicher();
+    init_earom_wasserverteiler(1);
+    for (const auto &e : {std::pair<T_INTEGER16, T_INTEGER16>{GER_KONF_QVM_WQX, geraet}, {DEVICE_NR_LO, 4711},
+                          {DEVICE_NR_HI, 3}, {FLOW_INPUT, 1}})
+        put_parameter(e.first, 0, e.second, SPEICHERN_SOFORT, FALSE);
     platform::setDeviceRoot(QString());
 }
 
@@ -156,7 +176,85 @@ int Gespeichert(const XvfbEinheit &e, T_INTEGER16 index, int zone)
     return i + 1 < b.size() ? int16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8)) : -99999;
 }
 
+// The stored value of general parameter INDEX in the external EEPROM.
+int GespeichertAllg(const XvfbEinheit &e, T_INTEGER16 index)
+{
+    QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0050/eeprom"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -99999;
+    const QByteArray b = f.readAll();
+    const int i = 2 * 3 * (dr_parameter[index].earom_adr - 1000);
+    return i + 1 < b.size() ? int16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8)) : -99999;
+}
+
 void Foto(const QImage &img, const char *name) { img.save(Ordner() + QStringLiteral("/%1.png").arg(QLatin1String(name))); }
+
+// The alarm log as the unit left it: (alarm index, zone word) per record.
+std::vector<std::pair<int, int>> AlarmLog(const XvfbEinheit &e)
+{
+    QFile f(e.Root() + QStringLiteral("/home/root/alog.dat"));
+    std::vector<std::pair<int, int>> log;
+    if (!f.open(QIODevice::ReadOnly))
+        return log;
+    const QByteArray b = f.readAll();
+    auto wort = [&](int i) { return int(int16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8))); };
+    for (int k = 0; k + 10 <= b.size(); k += 10)
+        if (wort(k + 4) != -1)
+            log.emplace_back(wort(k + 4), wort(k + 8));
+    return log;
+}
+
+// A unit whose distributors were just configured (their temperature limits
+// OFF at the factory value) starts again, takes the boards in (their own
+// limits OFF too, TEMP_MIN 0.0 degC) and runs for a minute with every
+// circuit at 50 degC: no parameter memory error, no store alarm, every
+// temperature limit still OFF and no circuit alarm. One board and two;
+// screenshots of the circuits and the alarm list.
+TEST(VerteilerBedienung, OffLimitsStayOffThroughTheStartAndTheAdoptionUnderXvfb)
+{
+    for (const bool zwei : {false, true}) {
+        SCOPED_TRACE(zwei ? "two boards" : "one board");
+        const char *n = zwei ? "2" : "1";
+        XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+        WerksEinstellungen(e.Root(), zwei ? 4 : 3);
+        Boards boards;
+        boards.Zusatz = QStringList{QStringLiteral("--eeprom"),  QStringLiteral("4=-1"), QStringLiteral("--eeprom"),
+                                    QStringLiteral("5=-1"),      QStringLiteral("--eeprom9"), QStringLiteral("4=-1"),
+                                    QStringLiteral("--eeprom9"), QStringLiteral("5=-1")};
+        ASSERT_TRUE(Starte(e, boards, zwei)) << qPrintable(e.Fehler) << qPrintable(e.EinheitLog());
+        const qint64 ein = jetzt();
+        // A minute on; a circuit alarm would have come after about 10 s.
+        while (jetzt() - ein < 60000 && e.LaeuftEinheit())
+            QThread::msleep(500);
+        ASSERT_TRUE(e.LaeuftEinheit());
+        const QImage kreislauf = e.Bildschirm();
+        Foto(kreislauf, QStringLiteral("wv_aus_%1_kreislauf").arg(n).toLatin1().constData());
+        for (int k = 0; k < 8; ++k)
+            EXPECT_TRUE(Ist(kreislauf, Lampe(k), GRUEN)) << "circuit " << k + 1;
+
+        const QString log = e.EinheitLog();
+        EXPECT_FALSE(log.contains(QStringLiteral("Meldung 122"))) << "the parameter memory error";
+        EXPECT_FALSE(log.contains(QStringLiteral("Bereichspruefung beim Laden")));
+        for (const auto &[index, zone] : AlarmLog(e)) {
+            EXPECT_FALSE(index == AL_EAROM && zone == 0) << "a store alarm";
+            EXPECT_FALSE(zone > 0 && (index == AL_WV_TEMP_UEBER_MAX_KREIS_X || index == AL_WV_TEMP_UNTER_MIN_KREIS_X))
+                << "a circuit temperature alarm, circuit " << zone;
+        }
+        // TEMP_MIN is the boards' 0.0 degC: OFF is -1.
+        EXPECT_EQ(GespeichertAllg(e, TEMP_MIN), 0);
+        for (T_INTEGER16 g : {ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_1, ALARM_TEMP_MIN_2, ALARM_TEMP_MAX_2})
+            EXPECT_EQ(GespeichertAllg(e, g), -1) << g;
+        for (int k = 0; k < 16; ++k)
+            for (T_INTEGER16 g : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X})
+                EXPECT_EQ(Gespeichert(e, g, k), -1) << g << " circuit " << k + 1;
+
+        // The alarm list.
+        ASSERT_TRUE(Klick(e, QPoint(415, 51)));
+        QThread::msleep(1500);
+        Foto(e.Bildschirm(), QStringLiteral("wv_aus_%1_alarmliste").arg(n).toLatin1().constData());
+        EXPECT_TRUE(e.LaeuftEinheit());
+    }
+}
 
 TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
 {

@@ -4,11 +4,16 @@
 // adopted board is not offered again.
 
 #include "Application/PC/EaStack.h"
+#include "Application/PC/LogBuch.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerAbgleich.h"
+#include "Application/Regler/WertText.h"
 #include "support/ParameterUmgebung.h"
 #include "support/VerteilerUmgebung.h"
 
@@ -176,6 +181,146 @@ TEST(WasserVerteilerNeustart, AdoptedBoardIsNotOfferedAgainAtTheNextStart)
             ADD_FAILURE() << "asked again: " << int(g.first) << qPrintable(g.second);
         for (int n = 4; n <= 56; ++n)
             EXPECT_EQ(rec_buffer_wv1[n], WV_ParameterSatz->InternWV1EEPROMcopy[n]) << "word " << n;
+    }
+}
+
+// The distributor temperature limits, OFF at their factory value -1 under
+// TEMP_MIN 10, stay OFF through a start, the adoption of boards that bring
+// TEMP_MIN 0.0 degC and limits of their own, a minute of the unit on, the
+// operator's change of TEMP_MIN and another start; nothing of it is
+// reported as a store error and no circuit raises an alarm. A limit the
+// board holds is taken as it stands; a stored limit outside its range is
+// still reported. One distributor and two.
+TEST(WasserVerteilerNeustart, OffLimitsStayOffThroughStartsAndTheAdoption)
+{
+    struct sGrenze {
+        T_INTEGER16 index, zone;
+    };
+    std::vector<sGrenze> grenzen;
+    for (T_INTEGER16 i : {ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_1, ALARM_TEMP_MIN_2, ALARM_TEMP_MAX_2})
+        grenzen.push_back({i, 0});
+    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+        for (T_INTEGER16 i : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X})
+            grenzen.push_back({i, z});
+    ASSERT_EQ(grenzen.size(), 36u);
+    auto alleAus = [&](const char *wann, T_INTEGER16 ausser = -1) {
+        for (const sGrenze &g : grenzen) {
+            if (g.index == ausser)
+                continue;
+            EXPECT_TRUE(bFkt_WertIstAus(g.index, Para(g.index, g.zone)))
+                << wann << ": parameter " << g.index << " zone " << g.zone << " = " << Para(g.index, g.zone)
+                << " with TEMP_MIN " << Para(TEMP_MIN);
+            EXPECT_EQ(get_parameter(g.index, g.zone, LESE_EAROM_WERT), Para(g.index, g.zone)) << wann << " stored";
+        }
+    };
+    // The store's alarms of this start (AL_EAROM extra numbers) and the
+    // service log book's lines.
+    auto earom = [] {
+        std::vector<T_INTEGER16> z;
+        for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e)
+            if (GetAlarmIndex(e) == AL_EAROM)
+                z.push_back(sLogBuch[i16Fkt_AlarmLogSlot(e)].Zusatz);
+        return z;
+    };
+    auto logbuch = [] {
+        QVector<sLogbuchEintrag> e;
+        bFkt_LiesLogbuch(e);
+        return e.size();
+    };
+
+    for (const T_INTEGER16 geraet : {1, 2}) {
+        SCOPED_TRACE(geraet);
+        const int boards = geraet == 2 ? 2 : 1;
+        HostRoot root;
+        UnitHarness h;
+        ReglerInitState = 0;
+        StarteParameterSpeicher();
+        // As the settings configure the distributors: their parameters at
+        // the factory values, then the configuration.
+        ASSERT_TRUE(init_earom_wasserverteiler(1));
+        put_parameter(GER_KONF_QVM_WQX, 0, geraet, SPEICHERN_SOFORT, FALSE);
+        ASSERT_EQ(Para(TEMP_MIN), 10);
+        ASSERT_EQ(Para(ALARM_TEMP_CIR_MAX_X, 3), -1);
+        // The boards' own inlet limits: board 1's maximum 60.0 degC, the
+        // rest OFF (word -1).
+        for (int b = 0; b < boards; ++b) {
+            h.sim().setEepromWord(b, 4, 0xFFFF);
+            h.sim().setEepromWord(b, 5, b == 0 ? 600 : 0xFFFF);
+        }
+        auto starte = [&] {
+            vWasserVerteilerBilderZuruecksetzen();
+            StarteParameterSpeicher();
+            h.start();
+            h.run(4.0); // the boards' EEPROMs are read
+            ASSERT_FALSE(bLeseStatusWV1);
+            ASSERT_FALSE(bLeseStatusWV2);
+        };
+
+        const std::vector<T_INTEGER16> earomVorher = earom();
+        const int logbuchVorher = logbuch();
+        starte();
+        EXPECT_EQ(err8, 0);
+        EXPECT_EQ(earom(), earomVorher);
+        EXPECT_EQ(logbuch(), logbuchVorher) << "log-book lines of the start";
+        alleAus("start");
+
+        Gezeigt gezeigt;
+        PruefeVerteilerBoards([&](eDFTexte text, eDFTexte, eDFTexte rechts, const QString &zusatz) {
+            gezeigt.emplace_back(text, zusatz);
+            return rechts == T112_DIALOG_JA;
+        });
+        ASSERT_GE(gezeigt.size(), size_t(boards));
+        EXPECT_EQ(gezeigt[0].first, T1420_WV1NichtErkanntTransferWV1ToQVM);
+        h.run(20.0); // the pairing words reach the boards
+        CheckStackCountDelay();
+        EXPECT_EQ(Para(TEMP_MIN), 0) << "the board's";
+        EXPECT_EQ(Para(ALARM_TEMP_MAX_1), 60) << "the board's own limit";
+        alleAus("adopted", ALARM_TEMP_MAX_1);
+
+        // The unit on for a minute, every circuit at 40 degC: a limit left
+        // at 9 degC would raise its alarm after about 10 s.
+        for (int k = 0; k < 16; ++k)
+            h.sim().setDistributorChannel(k, 40.0);
+        reset_verz = 0;
+        GeraetEin(true);
+        h.run(60.0);
+        const int kreise = 8 * boards;
+        for (int k = 0; k < kreise; ++k) {
+            EXPECT_EQ(Para(IST_TEMP_CIR_X, T_INTEGER16(k)), 40) << "circuit " << k;
+            EXPECT_FALSE(WVAktiv(AL_WV_TEMP_UEBER_MAX_KREIS_X, k)) << "circuit " << k;
+            EXPECT_FALSE(WVAktiv(AL_WV_TEMP_UNTER_MIN_KREIS_X, k)) << "circuit " << k;
+            EXPECT_EQ(WVZaehler(AL_WV_TEMP_UEBER_MAX_KREIS_X, k), 0) << "circuit " << k;
+        }
+        // The alarms were evaluated all along: a real limit below 40 degC
+        // raises its alarm.
+        SetzePara(ALARM_TEMP_CIR_MAX_X, 30, 1);
+        h.run(12.0);
+        EXPECT_TRUE(WVAktiv(AL_WV_TEMP_UEBER_MAX_KREIS_X, 1)) << "evaluated";
+        SetzePara(ALARM_TEMP_CIR_MAX_X, -1, 1);
+        h.run(2.0);
+        GeraetEin(false);
+        EXPECT_EQ(err8, 0);
+        EXPECT_EQ(earom(), earomVorher);
+
+        // The operator raises TEMP_MIN: OFF moves along.
+        put_parameter_pre(TEMP_MIN, 0, 20, SPEICHERN, true, true);
+        CheckStackCountDelay();
+        EXPECT_EQ(Para(ALARM_TEMP_CIR_MIN_X, 5), 19);
+        alleAus("TEMP_MIN 20", ALARM_TEMP_MAX_1);
+
+        // Another start with one limit really outside its range: only that
+        // one is reported.
+        put_parameter(ALARM_TEMP_CIR_MAX_X, 2, 500, SPEICHERN_SOFORT, FALSE);
+        h.run(1.0);
+        std::vector<T_INTEGER16> erwartet = earom();
+        erwartet.insert(erwartet.begin(), T_INTEGER16(ALARM_TEMP_CIR_MAX_X + 3000));
+        const int zeilen = logbuch();
+        starte();
+        EXPECT_EQ(Para(ALARM_TEMP_CIR_MAX_X, 2), 19) << "its fallback";
+        EXPECT_EQ(earom(), erwartet) << "the newest first";
+        EXPECT_EQ(logbuch(), zeilen + 1);
+        alleAus("second start", ALARM_TEMP_MAX_1);
+        EXPECT_EQ(Para(ALARM_TEMP_MAX_1), 60);
     }
 }
 

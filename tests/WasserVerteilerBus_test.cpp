@@ -227,9 +227,10 @@ TEST(WasserVerteilerBus, UnpairedBoardIsTakenIntoTheUnitOnYes)
             board.readAllStandardOutput();
 
         // JA, the right-hand key of the small box at (160,90), 480x300. The
-        // start-up's range corrections leave the store's error message open,
-        // so the question replaces a box: its keys take taps after 0.5 s.
-        QThread::msleep(600);
+        // question is the first box of the start: the limits the settings
+        // left OFF are no store error, so no message lies under it and its
+        // keys take the tap at once.
+        EXPECT_FALSE(log().contains("Meldung 122")) << "the parameter memory error";
         ASSERT_TRUE(x.xdotool({"mousemove", "540", "340", "click", "1"}));
         std::vector<std::pair<int, int>> geschrieben;
         const QRegularExpression zeile(R"(^write (\d+) (-?\d+)$)");

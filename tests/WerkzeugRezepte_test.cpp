@@ -11,9 +11,12 @@
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/WerkzeugRezepte.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/WerkzeugEintrag.h"
 #include "Application/qt_menu.h"
@@ -289,7 +292,11 @@ TEST_F(Rezepte, DamagedAndForeignFilesFailAndChangeNothing)
             // The operator's apply key on the recipe screen.
             Bediener bediener(Bediener::Rechts);
             QTest::mouseClick(anzeige->Eintrag[0]->WerkzeugAktivButton, Qt::LeftButton);
-            EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T1084_DIALOG_FehlerBeimWerkzeugLaden)}) << f.fall;
+            // The message with the reason on a line of its own.
+            ASSERT_EQ(bediener.gesehen.size(), 1u) << f.fall;
+            EXPECT_TRUE(bediener.gesehen[0].startsWith(TextVon(T1084_DIALOG_FehlerBeimWerkzeugLaden) + "\n"))
+                << f.fall << ": " << bediener.gesehen[0].toStdString();
+            EXPECT_GT(bediener.gesehen[0].size(), TextVon(T1084_DIALOG_FehlerBeimWerkzeugLaden).size() + 8) << f.fall;
         }
         qInstallMessageHandler(alt);
         EXPECT_TRUE(Protokoll.contains(QLatin1String(f.grund))) << f.fall << ": " << Protokoll.toStdString();
@@ -470,6 +477,71 @@ TEST_F(Rezepte, ListNewestFirstAndTheActiveNumberStaysOnItsFile)
     WerkzeugRezepte neu;
     neu.LadeRezepte();
     EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 2);
+}
+
+// A recipe saved in one temperature unit applied on a unit in another,
+// every pair of degC, degF and 0.1 degC: it applies in its own unit with
+// every value as saved, the factory set-point limits and the distributor
+// ranges it does not carry read in its unit as a unit change converts them,
+// and the distributor limits that were OFF are OFF. A recipe whose value
+// the unit's limits do not admit is refused and the value named.
+TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
+{
+    // TEMP_MIN by GRAD_C_F as the unit change brings the factory value.
+    const T_INTEGER16 tempMin[3] = {10, 50, 100};
+    for (T_INTEGER16 rezept = 0; rezept < 3; ++rezept) {
+        for (T_INTEGER16 geraet = 0; geraet < 3; ++geraet) {
+            SCOPED_TRACE(QStringLiteral("recipe %1 on unit %2").arg(rezept).arg(geraet).toStdString());
+            SetzeParameterZurueck();
+            vFkt_EinheitenMerken();
+            // A unit with distributor 1 (the configuration word follows the
+            // setting, a derivation later for the dependent bits).
+            put_parameter(GER_KONF_QVM_WQX, 0, 1, NUR_RAM, FALSE);
+            load_mb_konstanten(0);
+            load_mb_konstanten(0);
+            SetzeTemperaturEinheit(rezept);
+            Setze(ALARM_TEMP_CIR_MAX_X, tempMin[rezept] + 30, 4); // a real limit
+            const QString name = Neu();
+            ASSERT_TRUE(Lies(ordner + name).contains("WQX_Parameters"));
+            SetzeTemperaturEinheit(geraet);
+
+            QString grund = QStringLiteral("unset");
+            ASSERT_TRUE(bFkt_WerkzeugAnwenden(ordner + name, &grund)) << grund.toStdString();
+            EXPECT_EQ(grund, QString());
+            CheckStackCountDelay();
+            PruefeTemperaturWerkswerte(rezept);
+            // Every main value as saved.
+            const QList<QByteArray> z = Zeilen(Lies(ordner + name));
+            for (int r = 0; r < LaengeWerkzeuglisteListe; ++r) {
+                const QByteArray &zeile = z[HauptZeilenNr(r)];
+                const int index = zeile.mid(10, 4).toInt();
+                if (dr_parameter[index].status_parameter & (SPEICHER_GERAETESPEZIFISCH | SPEICHER_SOFORT))
+                    continue;
+                EXPECT_EQ(Ram(index), zeile.mid(15, 6).toInt()) << "parameter " << index;
+            }
+            EXPECT_EQ(Ram(ALARM_TEMP_CIR_MAX_X, 4), tempMin[rezept] + 30);
+            for (T_INTEGER16 k : {0, 5, 15})
+                EXPECT_TRUE(bFkt_WertIstAus(ALARM_TEMP_CIR_MIN_X, Ram(ALARM_TEMP_CIR_MIN_X, k))) << k;
+        }
+    }
+
+    // A degC recipe whose SP_MAX lies above the unit's factory limit (100
+    // degC, not in the recipe): refused, the value named, nothing changed.
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
+    const QString name = Neu();
+    QList<QByteArray> z = Zeilen(Lies(ordner + name));
+    const int spMax = HauptZeilenNr(Reihe(SP_MAX));
+    z[spMax] = HauptZeile(spMax - 2, dr_parameter[SP_MAX].earom_adr, SP_MAX, 150) + "\r";
+    Schreibe(ordner + name, Verbinde(z));
+    SetzeTemperaturEinheit(1);
+    QString grund;
+    EXPECT_FALSE(bFkt_WerkzeugAnwenden(ordner + name, &grund));
+    EXPECT_TRUE(grund.contains(QStringLiteral("150"))) << grund.toStdString();
+    EXPECT_TRUE(grund.contains(QStringLiteral("100"))) << "the limit: " << grund.toStdString();
+    EXPECT_EQ(Ram(GRAD_C_F), 1);
+    EXPECT_EQ(Ram(OBERE_GRENZE_SOLLWERT), 212);
+    EXPECT_EQ(Ram(SP_MAX), 203);
 }
 
 } // namespace

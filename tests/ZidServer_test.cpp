@@ -314,9 +314,11 @@ TEST(StandInEndeMarken, LeavesThemOffOnEveryOtherMessageOrAllAsSwitched)
 
         const QByteArray marken = f.umgebung.isEmpty() ? QByteArray("on") : f.umgebung;
         EXPECT_TRUE(zidBefehl(root.path(), "status").contains("end marks " + marken));
-        // An id that a number before it would swallow is refused while marks are off.
+        // Any id goes, digits first included, with the marks as switched.
         if (f.umgebung == "off") {
-            EXPECT_TRUE(zidBefehl(root.path(), "send 7x::%%::get_param_data").startsWith("error: without end marks"));
+            zidBefehl(root.path(), "send 7x::%%::get_param_data", 500); // no reply: this test is the unit
+            const QByteArray anfrage = "7x::%%::get_param_data";
+            EXPECT_EQ(lies(anfrage.size()), anfrage);
         }
         EXPECT_EQ(zidBefehl(root.path(), "marks on"), "ok\n");
         node.write("isLinkdockAvailable::%%::1::%EOM%::");

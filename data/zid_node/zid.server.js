@@ -101,10 +101,6 @@ function send(fields) {
   ++sentCount;
   process.stdout.write(fields.join(SPLIT) + (mark ? EOM : ''));
 }
-// Without end marks the unit tells a request id from a number before it
-// only when the id begins with neither a digit nor a sign.
-const isUnmarkedId = (id) => !/^[-+0-9]/.test(id);
-
 // Names of the unit's own messages, which no request id may take.
 const UNIT_MESSAGES = ['isLinkdockAvailable', 'alarm', 'disableAlarm', 'excelExport', 'resetAndAllowAdoption'];
 
@@ -447,10 +443,6 @@ function command(line, answer) {
       }
       if (pending.has(fields[0]) || UNIT_MESSAGES.includes(fields[0])) {
         answer('error: id in use\n');
-        return;
-      }
-      if (endMarks !== 'on' && !isUnmarkedId(fields[0])) {
-        answer('error: without end marks an id must not begin with a digit or a sign\n');
         return;
       }
       ask(fields[0], fields.slice(1), (payload) => answer(`${payload}\nok\n`), () => answer('error: no reply\n'));

@@ -1,15 +1,17 @@
 // Feeds arbitrary bytes to the companion bridge as the companion's standard
-// output would deliver them: collected in pieces, cut at the end marks and
-// at the names that begin messages,
-// every request kind (the two lists and the four writes) and every notice
-// carried out on the real parameter table and the real companion lists.
-// Nothing from the companion may take the bridge outside its buffers or
-// tables, and every reply must be one well-formed message.
+// output would deliver them, one read at a time, each cut at its end marks
+// and where names tell glued messages apart; every request kind (the two
+// lists and the four writes) and every notice carried out on the real
+// parameter table and the real companion lists. Nothing from the companion
+// may take the bridge outside its buffers or tables, every reply must be one
+// well-formed message, and no write may be carried out with a value that is
+// not a whole field of the read: a write carried out holds, from its name
+// on, whole fields of one part of the read (between end marks, up to a NUL)
+// that end where a field ends.
 //
 // Input: byte 0 chooses remote mode (bit 0), distributors 1 and 2 (bits 1
-// and 2), a full write-behind queue (bit 3) and whether an end mark comes
-// first (bit 4). Then pieces: a length byte L and the next (L & 0x7F) + 1
-// bytes, handed over as one read. An end mark closes the input.
+// and 2) and a full write-behind queue (bit 3). Then reads: a length byte L
+// and the next L + 1 bytes.
 #include "ParameterNachbarn.h"
 #include "SioNachbarn.h"
 
@@ -80,6 +82,61 @@ void Pruefe(const QByteArray &nachricht)
         std::abort();
 }
 
+// The parts of BLOCK between end marks, each up to its first NUL.
+std::vector<QByteArray> TeileVon(const QByteArray &block)
+{
+    std::vector<QByteArray> teile;
+    for (int von = 0;;) {
+        const int eom = block.indexOf(kEom, von);
+        QByteArray teil = block.mid(von, (eom < 0 ? block.size() : eom) - von);
+        const int nul = teil.indexOf('\0');
+        if (nul >= 0)
+            teil.truncate(nul);
+        teile.push_back(teil);
+        if (eom < 0)
+            return teile;
+        von = eom + kEom.size();
+    }
+}
+
+// NACHRICHT from its name on is a run of whole fields of one of TEILE.
+bool AusGanzenFeldern(const QByteArray &nachricht, const std::vector<QByteArray> &teile)
+{
+    const int name = nachricht.indexOf(kSplit);
+    if (name < 0)
+        return false;
+    const QByteArray felder = nachricht.mid(name + kSplit.size());
+    for (const QByteArray &teil : teile)
+        for (int bei = teil.indexOf(felder); bei >= 0; bei = teil.indexOf(felder, bei + 1)) {
+            const int ende = bei + felder.size();
+            if (bei >= kSplit.size() && teil.mid(bei - kSplit.size(), kSplit.size()) == kSplit
+                && (ende == teil.size() || teil.mid(ende, kSplit.size()) == kSplit))
+                return true;
+        }
+    return false;
+}
+
+// The name (field 2) of NACHRICHT is one of the four writes.
+bool IstSchreiben(const QByteArray &nachricht)
+{
+    const int von = nachricht.indexOf(kSplit) + kSplit.size();
+    if (von < kSplit.size())
+        return false;
+    const int bis = nachricht.indexOf(kSplit, von);
+    const QByteArray name = nachricht.mid(von, bis < 0 ? -1 : bis - von);
+    return name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode";
+}
+
+// Hands BLOCK to the bridge as one read, after checking what it carries out.
+void Lies(NodeProcess &bruecke, const QByteArray &block)
+{
+    const std::vector<QByteArray> teile = TeileVon(block);
+    for (const NodeProcess::Nachricht &n : NodeProcess::Zerlege(block))
+        if (n.umgang == NodeProcess::Umgang::Ausfuehren && IstSchreiben(n.bytes) && !AusGanzenFeldern(n.bytes, teile))
+            std::abort();
+    bruecke.NimmAusgabe(block);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -99,16 +156,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
 
     NodeProcess bruecke;
     bruecke.SetzeSender(Pruefe);
-    if (wahl & 0x10)
-        bruecke.NimmAusgabe(kEom);
     size_t i = 1;
     while (i < groesse) {
-        const size_t n = std::min<size_t>((daten[i] & 0x7F) + 1, groesse - i - 1);
+        const size_t n = std::min<size_t>(size_t(daten[i]) + 1, groesse - i - 1);
         ++i;
-        bruecke.NimmAusgabe(QByteArray(reinterpret_cast<const char *>(daten + i), int(n)));
+        Lies(bruecke, QByteArray(reinterpret_cast<const char *>(daten + i), int(n)));
         i += n;
     }
-    // What is still waiting for its end mark, or for the pause.
-    bruecke.NimmAusgabe(kEom);
     return 0;
 }

@@ -8,10 +8,12 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/Parameter.h"
 #include "platform/DevicePath.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -107,12 +109,52 @@ UnbeschreibbaresEeprom::~UnbeschreibbaresEeprom()
     }
 }
 
-ParameterAbbild stParameterAbbild()
+ParameterAbbild LeseParameterAbbild()
 {
     ParameterAbbild a;
-    a.reserve(PARAMETER_MAX_2 * ANZ_ZONEN);
     for (int i = 0; i < PARAMETER_MAX_2; ++i)
-        for (int z = 0; z < ANZ_ZONEN; ++z)
-            a.push_back(rz[z].anz_parameter[i].load());
+        for (int z = 0; z < 16; ++z)
+            a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
     return a;
+}
+
+ParameterAbbild AbbildAenderungen(const ParameterAbbild &vorher, const ParameterAbbild &nachher, bool ohneStatus)
+{
+    ParameterAbbild d;
+    for (const auto &[k, v] : nachher)
+        if (vorher.at(k) != v && !(ohneStatus && (k.first == CONTROLLER_STATUS || k.first == GERAETE_STATUS)))
+            d[k] = v;
+    return d;
+}
+
+std::string AbbildText(const ParameterAbbild &d)
+{
+    std::string s;
+    for (const auto &[k, v] : d)
+        s += " [" + std::to_string(k.first) + "," + std::to_string(k.second) + "]=" + std::to_string(v);
+    return s.empty() ? " nothing" : s;
+}
+
+void SetzeTemperaturEinheit(T_INTEGER16 grad)
+{
+    put_parameter_pre(GRAD_C_F, 0, grad, SPEICHERN, false, true);
+    CheckStackCountDelay();
+}
+
+void PruefeTemperaturWerkswerte(T_INTEGER16 grad)
+{
+    // degC: the rows' initial values; degF and 0.1 degC as converted.
+    static const T_INTEGER16 werte[3][6] = {
+        {-30, 100, -30, 95, 10, 120},
+        {-22, 212, -22, 203, 50, 248},
+        {-300, 1000, -300, 950, 100, 1200},
+    };
+    ASSERT_TRUE(grad >= 0 && grad <= 2);
+    const T_INTEGER16 index[7] = {GRAD_C_F, UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX,
+                                  TEMP_MIN, TEMP_MAX};
+    for (int k = 0; k < 7; ++k) {
+        const T_INTEGER16 erwartet = k == 0 ? grad : werte[grad][k - 1];
+        EXPECT_EQ(get_parameter(index[k], 0, LESE_RAM), erwartet) << "parameter " << index[k];
+        EXPECT_EQ(get_parameter(index[k], 0, LESE_EAROM_WERT), erwartet) << "stored " << index[k];
+    }
 }

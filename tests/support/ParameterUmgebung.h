@@ -1,5 +1,10 @@
 #pragma once
-#include <vector>
+
+#include "Application/Regler/Def.h"
+
+#include <map>
+#include <string>
+#include <utility>
 
 // A known parameter state for one test: every RAM value of every zone at its
 // initial value, nothing unsaved, the stored words of every stored parameter
@@ -8,8 +13,16 @@
 // distributors, degC, pressure off, l/min), err8 cleared, the
 // write-behind queue empty. The EEPROM files of the test process lie in a
 // folder of their own, opened on the first call.
-
 void SetzeParameterZurueck();
+
+// The RAM value of every parameter in every zone, by (index, zone).
+using ParameterAbbild = std::map<std::pair<int, int>, T_INTEGER32>;
+ParameterAbbild LeseParameterAbbild();
+// What changed from VORHER to NACHHER: (index, zone) -> new value; with
+// OHNE_STATUS not the two status words that every taken write refreshes.
+ParameterAbbild AbbildAenderungen(const ParameterAbbild &vorher, const ParameterAbbild &nachher, bool ohneStatus);
+// " [index,zone]=value" for each entry, " nothing" for none.
+std::string AbbildText(const ParameterAbbild &d);
 
 // One start of the unit's parameter store on the host root in force: alarm
 // states back to process start, both EEPROM files and the alarm-log file
@@ -37,8 +50,14 @@ private:
     bool extern_;
 };
 
-// The RAM image of every parameter (0..470) in every zone, the value of
-// (index, zone) at index x 16 + zone, to show that a refused write changed
-// nothing.
-using ParameterAbbild = std::vector<int>;
-ParameterAbbild stParameterAbbild();
+// GRAD_C_F (0 degC, 1 degF, 2 0.1 degC) as an operator sets it in the
+// settings: every temperature converted (the unit change), stored once the
+// write-behind queue has drained.
+void SetzeTemperaturEinheit(T_INTEGER16 grad);
+
+// The factory values of the temperature settings a recipe or parameter set
+// does not carry, and of the set-point range it does, as the unit change
+// brings them into unit GRAD: GRAD_C_F itself, UNTERE_GRENZE_SOLLWERT,
+// OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX, TEMP_MIN and TEMP_MAX, each in RAM
+// and stored (failures through EXPECT).
+void PruefeTemperaturWerkswerte(T_INTEGER16 grad);

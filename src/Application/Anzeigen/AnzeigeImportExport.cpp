@@ -29,7 +29,13 @@ struct sTastenBilder {
 const sTastenBilder IMPORT_BILDER = {":images/Allgemein/load_r", ":images/Allgemein/load_p", ":images/Allgemein/load_d"};
 const sTastenBilder EXPORT_BILDER = {":images/Allgemein/save_r", ":images/Allgemein/save_p", ":images/Allgemein/save_d"};
 
-void meldung(eDFTexte id) { CreateFrage(id, T001_Leertext, T114_DIALOG_OK, false, QString()); }
+// A message; one with lines of its own (ZEILEN) below comes in the large
+// box.
+void meldung(eDFTexte id, const QString &zeilen = QString())
+{
+    const bool mehr = !zeilen.isEmpty();
+    CreateFrage(id, T001_Leertext, T114_DIALOG_OK, mehr, mehr ? QLatin1Char('\n') + zeilen : QString());
+}
 
 bool StickDa() { return UsbKanal && UsbKanal->StickErkannt(); }
 
@@ -133,7 +139,12 @@ void AnzeigeImportExport::OnPushButton_ImportPara_clicked()
         return;
     if (CreateFrage(T351_USB_ParameterSatzLaden, T113_DIALOG_NEIN, T112_DIALOG_JA, false, QString()) != 1)
         return;
-    meldung(LeseParametersatz2() ? T350_USB_KonnteDateiNichtLesen : T341_ParameterListeImportiert);
+    // The values the unit could not take as they stood are named below.
+    QString nicht;
+    if (LeseParametersatz2(&nicht))
+        meldung(T350_USB_KonnteDateiNichtLesen);
+    else
+        meldung(T341_ParameterListeImportiert, nicht);
 }
 
 void AnzeigeImportExport::OnPushButton_ExportPara_clicked()

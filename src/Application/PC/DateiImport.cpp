@@ -109,8 +109,10 @@ QString lade(const QString &pfad, const QString &stick)
         return kopiere(echt, QStringLiteral("/manual/"), name);
     if (name == PARAMETERSATZ) {
         // Reads "LogPara.bin" from the stick's top folder.
-        return LeseServiceParametersatz() == 0 ? PARAMETERSATZ + QStringLiteral(" ins QVM eingelesen")
-                                               : QStringLiteral("Fehler beim Einlesen von: ") + PARAMETERSATZ;
+        QString nicht;
+        if (LeseServiceParametersatz(&nicht) != 0)
+            return QStringLiteral("Fehler beim Einlesen von: ") + PARAMETERSATZ;
+        return PARAMETERSATZ + QStringLiteral(" ins QVM eingelesen") + (nicht.isEmpty() ? QString() : "\n" + nicht);
     }
     return text(DATEIIMPORT_UNGUELTIG);
 }

@@ -13,6 +13,8 @@
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Treiber_HW.h"
 
+#include <functional>
+
 std::atomic<T_INTEGER16> Temp_Min_Alt{0};
 
 namespace {
@@ -80,22 +82,84 @@ void setzeSchnittstellenVorgaben(T_INTEGER16 protokoll, T_UNSIGNED8 modus)
         put_parameter(EN_ARBURG_NACHFUELLEN, 0, 0, modus, FALSE);
 }
 
-void fuerAlleZonen(void (*pruefe)(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8), T_INTEGER16 index,
-                   T_INTEGER16 grenzwert, T_UNSIGNED8 modus)
+// A limit of INDEX in ZONE that stood at or below OFF under the old
+// minimum ALT (ALT - 1) is OFF, whatever brought it there (the factory
+// value -1, a board word, the range pass at start): it goes to OFF under
+// the new minimum NEU.
+void nachfuehrenAus(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
-    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
-        pruefe(index, z, grenzwert, modus);
+    if (ram(index, zone) <= alt - 1)
+        put_parameter(index, zone, T_INTEGER16(neu - 1), modus, FALSE);
 }
 
-// The unit's four temperature alarms (zone 0) and the circuits' (every
-// zone) against a new temperature range limit.
-void pruefeTemperaturAlarme(void (*pruefe)(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8),
-                            T_INTEGER16 grenzwert, T_UNSIGNED8 modus)
+using Pruefung = std::function<void(T_INTEGER16 index, T_INTEGER16 zone)>;
+
+// The distributor limits that follow the range parameter BEREICH, each
+// zone of a per-zone one, as PRUEFE sees them.
+void fuerFolgende(T_INTEGER16 bereich, const Pruefung &pruefe)
 {
-    for (T_INTEGER16 index : {ALARM_TEMP_MIN_1, ALARM_TEMP_MIN_2, ALARM_TEMP_MAX_1, ALARM_TEMP_MAX_2})
-        pruefe(index, 0, grenzwert, modus);
-    fuerAlleZonen(pruefe, ALARM_TEMP_CIR_MIN_X, grenzwert, modus);
-    fuerAlleZonen(pruefe, ALARM_TEMP_CIR_MAX_X, grenzwert, modus);
+    auto alleZonen = [&](T_INTEGER16 index) {
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+            pruefe(index, z);
+    };
+    switch (bereich) {
+    case TEMP_MIN:
+    case TEMP_MAX:
+        // The unit's four temperature alarms (zone 0), then the circuits'.
+        for (T_INTEGER16 index : {ALARM_TEMP_MIN_1, ALARM_TEMP_MIN_2, ALARM_TEMP_MAX_1, ALARM_TEMP_MAX_2})
+            pruefe(index, 0);
+        alleZonen(ALARM_TEMP_CIR_MIN_X);
+        alleZonen(ALARM_TEMP_CIR_MAX_X);
+        break;
+    case FLOW_MIN:
+    case FLOW_MAX:
+        alleZonen(ALARM_FLOW_CIR_MIN_X);
+        alleZonen(VALVE_FLOW_SET_X);
+        break;
+    default:
+        break;
+    }
+}
+
+// The follow-ups of BEREICH changed from ALT to WERT, for the limits
+// BEHALTEN does not keep.
+void folgeBereich(T_INTEGER16 bereich, T_INTEGER16 alt, T_INTEGER16 wert, T_UNSIGNED8 modus,
+                  const std::function<bool(T_INTEGER16, T_INTEGER16)> &behalten)
+{
+    auto fuer = [&](const Pruefung &pruefe) {
+        fuerFolgende(bereich, [&](T_INTEGER16 index, T_INTEGER16 zone) {
+            if (!behalten || !behalten(index, zone))
+                pruefe(index, zone);
+        });
+    };
+    switch (bereich) {
+    case TEMP_MIN:
+        if (wert == alt)
+            break;
+        // All OFF values first: a limit that was OFF must not be taken for
+        // one below the new range.
+        fuer([&](T_INTEGER16 i, T_INTEGER16 z) { nachfuehrenAus(i, z, alt, wert, modus); });
+        fuer([&](T_INTEGER16 i, T_INTEGER16 z) { check_if_under_off_min(i, z, wert, modus); });
+        break;
+    case FLOW_MIN:
+        fuer([&](T_INTEGER16 i, T_INTEGER16 z) {
+            if (i == ALARM_FLOW_CIR_MIN_X)
+                nachfuehrenAus(i, z, alt, wert, modus);
+        });
+        fuer([&](T_INTEGER16 i, T_INTEGER16 z) {
+            if (i == ALARM_FLOW_CIR_MIN_X)
+                check_if_under_off_min(i, z, wert, modus);
+            else
+                check_if_under_min(i, z, wert, modus);
+        });
+        break;
+    case TEMP_MAX:
+    case FLOW_MAX:
+        fuer([&](T_INTEGER16 i, T_INTEGER16 z) { check_if_over_max(i, z, wert, modus); });
+        break;
+    default:
+        break;
+    }
 }
 
 // Pump modes that need what was just switched off fall back to 0. The
@@ -114,8 +178,7 @@ void pumpenModusZurueck(std::initializer_list<T_INTEGER16> modi, T_UNSIGNED8 mod
 
 void check_if_off(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 minimum, T_UNSIGNED8 modus)
 {
-    if (ram(index, zone) == T_INTEGER16(Temp_Min_Alt.load() - 1))
-        put_parameter(index, zone, T_INTEGER16(minimum - 1), modus, FALSE);
+    nachfuehrenAus(index, zone, Temp_Min_Alt.load(), minimum, modus);
 }
 
 void check_if_over_max(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 maximum, T_UNSIGNED8 modus)
@@ -253,22 +316,10 @@ void check_mb_grenzen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_U
         vInitFeldbusse();
         break;
     case FLOW_MIN:
-        fuerAlleZonen(check_if_off, ALARM_FLOW_CIR_MIN_X, wert, modus);
-        fuerAlleZonen(check_if_under_off_min, ALARM_FLOW_CIR_MIN_X, wert, modus);
-        fuerAlleZonen(check_if_under_min, VALVE_FLOW_SET_X, wert, modus);
-        break;
     case FLOW_MAX:
-        fuerAlleZonen(check_if_over_max, ALARM_FLOW_CIR_MIN_X, wert, modus);
-        fuerAlleZonen(check_if_over_max, VALVE_FLOW_SET_X, wert, modus);
-        break;
     case TEMP_MIN:
-        if (wert == Temp_Min_Alt.load())
-            break;
-        pruefeTemperaturAlarme(check_if_off, wert, modus);
-        pruefeTemperaturAlarme(check_if_under_off_min, wert, modus);
-        break;
     case TEMP_MAX:
-        pruefeTemperaturAlarme(check_if_over_max, wert, modus);
+        folgeBereich(index, Temp_Min_Alt.load(), wert, modus, {});
         break;
     case VALVE_DT_COM:
         if (wert != grenze(VALVE_DT_COM, false))
@@ -277,4 +328,24 @@ void check_mb_grenzen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_U
     default:
         break;
     }
+}
+
+bool bFkt_AusUnterBezug(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert)
+{
+    if (!iHatParameterScanOff(index))
+        return false;
+    const std::atomic<T_INTEGER16> *bezug = dr_parameter[index].pv_Min;
+    const std::atomic<T_INTEGER16> *erster = &rz[0].anz_parameter[0];
+    const std::less<const std::atomic<T_INTEGER16> *> vor;
+    if (!bezug || vor(bezug, erster) || !vor(bezug, erster + PARAMETER_MAX_2))
+        return false;
+    return wert <= get_scan_grenze(index, zone, false);
+}
+
+void vFkt_VerteilerGrenzenNachfuehren(T_INTEGER16 bereich, T_INTEGER16 alt, T_UNSIGNED8 modus,
+                                      const std::function<bool(T_INTEGER16, T_INTEGER16)> &behalten)
+{
+    const T_INTEGER16 wert = ram(bereich, 0);
+    if (wert != alt)
+        folgeBereich(bereich, alt, wert, modus, behalten);
 }

@@ -8,6 +8,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/ProgrammRegler.h"
@@ -238,7 +239,11 @@ bool bereichsDurchgang()
             continue;
         for (T_INTEGER16 z = 0; z < zonenVon(i); ++z) {
             const auto alt = static_cast<T_INTEGER16>(get_parameter(i, z, LESE_RAM));
-            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), alt) == 0)
+            // A limit OFF under another minimum (the factory value -1 under
+            // TEMP_MIN 10) is OFF, not outside its limits: it stays, and is
+            // not written through to a board that has not been compared yet.
+            if (check_scan_grenzen(i, static_cast<T_UNSIGNED8>(z), alt) == 0
+                || bFkt_AusUnterBezug(i, static_cast<T_UNSIGNED8>(z), alt))
                 continue;
             // A limit no value can meet (no language file: 0..-1) changes
             // nothing; a live value without storage address is no part of
@@ -248,6 +253,9 @@ bool bereichsDurchgang()
             if (neu != alt && dr_parameter[i].earom_adr >= 0)
                 meldeBereichskorrektur(i, z, alt, neu);
             sofort(i, neu, z);
+            // The limits that refer to a moved range (TEMP_MIN, ...) keep
+            // their meaning (OFF stays OFF), as after an operator's change.
+            vFkt_VerteilerGrenzenNachfuehren(i, alt, SPEICHERN_SOFORT);
         }
     }
     return geaendert;

@@ -126,13 +126,14 @@ template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
 }
 
 // Converts every parameter of LISTE with FN; a distributor temperature alarm
-// at OFF in the old unit becomes OFF in the new unit instead.
+// at or below OFF in the old unit (OFF, as the alarms read it) becomes OFF
+// in the new unit instead.
 void wandleListe(const T_INTEGER16 *liste, Umrechnung fn, int k, T_UNSIGNED8 modus)
 {
     for (; *liste != EINHEITEN_LISTE_ENDE; ++liste) {
         const T_INTEGER16 index = *liste;
         fuerJedeZone(index, [&](T_INTEGER16 z, T_INTEGER16 v) {
-            if (istTemperaturAlarm(index) && v == ALARM_TEMP_AUS_alt)
+            if (istTemperaturAlarm(index) && v <= ALARM_TEMP_AUS_alt)
                 put_parameter(index, z, untereGrenze(index), modus, FALSE);
             else
                 put_parameter(index, z, saettige(fn(v, k)), modus, FALSE);
@@ -232,6 +233,23 @@ void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
     else
         return;
     grenz_check(modus);
+}
+
+void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss)
+{
+    // The unit parameter first: the conversions take the measuring ranges
+    // of the new unit from it.
+    auto wechsle = [](T_INTEGER16 index, T_INTEGER16 neu, void (*umrechnen)(T_INTEGER16, T_INTEGER16, T_UNSIGNED8)) {
+        const T_INTEGER16 alt = p0(index);
+        if (neu == alt || check_scan_grenzen(index, 0, neu) != 0)
+            return;
+        put_parameter(index, 0, neu, NUR_RAM, FALSE);
+        umrechnen(alt, neu, NUR_RAM);
+    };
+    wechsle(GRAD_C_F, grad, berechne_einheiten);
+    wechsle(DRUCK_EINHEITEN, druck, berechne_druck_einheiten);
+    wechsle(DURCHFLUSS_EINHEITEN, fluss, berechne_durchfluss_einheiten);
+    load_mb_konstanten(0);
 }
 
 void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)

@@ -39,6 +39,19 @@ void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 
+// Before a set of values written in its own units is taken as it stands
+// (a parameter-set file, a mould recipe): the unit takes the set's units
+// GRAD, DRUCK and FLUSS (the set's GRAD_C_F, DRUCK_EINHEITEN and
+// DURCHFLUSS_EINHEITEN; a value outside its unit parameter's limits, -1 for
+// one the set does not carry, leaves that quantity as it is), and every
+// present value is converted as a unit change in the settings converts it,
+// all in RAM (storage mode 0, marked unsaved). So what the set does not
+// carry (the factory set-point limits, the distributor ranges) reads in the
+// set's units, and the set's values meet the limits of their own units.
+// Ends with the measuring-range constants of the new units. The caller
+// stores (ram_to_earom) or reloads (init_ram). The thread of the caller.
+void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss);
+
 // Reloads every unit-dependent parameter and the three unit parameters from
 // the EEPROMs (undoes units switched temporarily), then re-derives the
 // measuring-range constants and the actual values in those units.

@@ -6,16 +6,23 @@
 #include "Application/PC/Earom.h"
 #include "Application/PC/UsbDatei.h"
 #include "Application/Regler/Crc16.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_SatzMenues.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/Log.h"
 #include "platform/DevicePath.h"
 
 #include <QFile>
+#include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -29,18 +36,78 @@ QByteArray satz(int zeile, int adresse, int index, int wert)
     return text + sFkt_PruefFeld(text).toLatin1() + "\r\n";
 }
 
-// Takes the checked values into RAM, clamps those outside their limits,
-// then stores them and re-derives the configuration and controller values.
-void uebernehme(const std::vector<sSatzWert> &werte)
+// The service import keeps the unit's units: the stored settings a unit
+// change converts, as they stand, so that what the set does not carry comes
+// back exactly once the set's values have been converted into the unit's
+// units (a round trip through degF would round 0.1 degC values).
+class Umrechenbare {
+public:
+    Umrechenbare()
+    {
+        auto merke = [this](T_INTEGER16 i) {
+            if (dr_parameter[i].earom_adr < 0)
+                return; // a live value, computed anew
+            for (T_INTEGER16 z = 0; z < (istParameterAllg(i) ? 1 : ANZ_ZONEN); ++z)
+                werte_.push_back({i, z, T_INTEGER16(get_parameter(i, z, LESE_RAM))});
+        };
+        for (const T_INTEGER16 *liste : {celsius10_abs_tab, celsius10_rel_tab, gesamt_tab, bar_psi_tab, durchfluss_tab})
+            for (const T_INTEGER16 *p = liste; *p != EINHEITEN_LISTE_ENDE; ++p)
+                merke(*p);
+        for (T_INTEGER16 i : {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI, ALARM_LIMIT, VALVE_DT_COM, GRAD_C_F,
+                              DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN})
+            merke(i);
+    }
+    // Every value but those of AUSSER back as it was.
+    void zurueck(const std::vector<sSatzWert> &ausser) const
+    {
+        for (const sSatzWert &v : werte_) {
+            const bool genommen = std::any_of(ausser.begin(), ausser.end(), [&](const sSatzWert &w) {
+                return w.Index == v.Index && w.Zone == v.Zone;
+            });
+            if (!genommen && get_parameter(v.Index, v.Zone, LESE_RAM) != v.Wert)
+                put_parameter(v.Index, v.Zone, v.Wert, NUR_RAM, FALSE);
+        }
+    }
+
+private:
+    std::vector<sSatzWert> werte_;
+};
+
+// Takes the checked values into RAM in the units of the set: the unit first
+// takes the set's units, converting what the set does not carry (the
+// service import, which does not take the units, converts the set's values
+// back into the unit's units and restores everything else); then the
+// values are checked against the limits of those units once all are in
+// (limits depend on other parameters of the set). A value still outside its
+// limits is clamped and named in NICHTUEBERNOMMEN. Then all is stored and
+// the configuration and controller values are derived anew.
+void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
 {
+    const std::vector<sSatzWert> &werte = p.Werte;
+    const T_INTEGER16 grad = T_INTEGER16(para(GRAD_C_F)), druck = T_INTEGER16(para(DRUCK_EINHEITEN)),
+                      fluss = T_INTEGER16(para(DURCHFLUSS_EINHEITEN));
+    std::unique_ptr<Umrechenbare> vorher;
+    if (art == SATZ_SERVICE)
+        vorher = std::make_unique<Umrechenbare>();
+    vFkt_EinheitenDesSatzes(p.Grad, p.Druck, p.Fluss);
     for (const sSatzWert &w : werte)
         put_parameter(w.Index, w.Zone, w.Wert, NUR_RAM, FALSE);
-    // Limits may depend on other parameters of the set: checked once all are in.
+    if (vorher) {
+        vFkt_EinheitenDesSatzes(grad, druck, fluss);
+        vorher->zurueck(werte);
+    }
+    // Twice: the configuration bits that follow others come one derivation
+    // later.
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+    QStringList nicht;
     for (const sSatzWert &w : werte) {
         const T_INTEGER32 jetzt = get_parameter(w.Index, w.Zone, LESE_RAM);
-        if (check_scan_grenzen(w.Index, T_UNSIGNED8(w.Zone), jetzt) == 0)
+        if (check_scan_grenzen(w.Index, T_UNSIGNED8(w.Zone), jetzt) == 0
+            || bFkt_AusUnterBezug(w.Index, T_UNSIGNED8(w.Zone), jetzt))
             continue;
         const T_INTEGER16 neu = BegrenzeParameter(w.Index, T_UNSIGNED8(w.Zone), jetzt);
+        nicht << sFkt_SatzWertNichtGenommen(w.Index, w.Zone, jetzt, neu);
         put_parameter(w.Index, w.Zone, neu, NUR_RAM, FALSE);
         LogS(QStringLiteral("LogPara.bin: Parameter %1 Zone %2: %3 ausserhalb der Grenzen, %4 uebernommen")
                  .arg(w.Index)
@@ -48,6 +115,8 @@ void uebernehme(const std::vector<sSatzWert> &werte)
                  .arg(jetzt)
                  .arg(neu));
     }
+    if (nichtUebernommen)
+        *nichtUebernommen = nicht.join(QLatin1Char('\n'));
     ram_to_earom();
     load_mb_konstanten(0);
     calc_parameter(0);
@@ -66,7 +135,8 @@ bool versionBestaetigt(T_INTEGER16 version)
 // Checks INHALT and asks about another software version while the stick is
 // still held; FREIGEBEN then closes the file and releases the stick before
 // the values are taken.
-T_BOOL liesUndUebernimm(bool gelesen, const QByteArray &inhalt, eSatzArt art, const std::function<void()> &freigeben)
+T_BOOL liesUndUebernimm(bool gelesen, const QByteArray &inhalt, eSatzArt art, const std::function<void()> &freigeben,
+                        QString *nichtUebernommen)
 {
     const sSatzPruefung p = gelesen ? stFkt_PruefeParametersatz(inhalt, art) : sSatzPruefung();
     const bool weiter = p.Ok && versionBestaetigt(p.Version);
@@ -75,7 +145,7 @@ T_BOOL liesUndUebernimm(bool gelesen, const QByteArray &inhalt, eSatzArt art, co
         LogS(QStringLiteral("LogPara.bin nicht eingelesen"));
     if (!weiter)
         return 1;
-    uebernehme(p.Werte);
+    uebernehme(p, art, nichtUebernommen);
     LogS(QStringLiteral("LogPara.bin eingelesen: %1 Werte").arg(p.Werte.size()));
     return 0;
 }
@@ -103,15 +173,15 @@ bool SpeichereParametersatz2()
     return datei.Schliesse();
 }
 
-T_BOOL LeseParametersatz2()
+T_BOOL LeseParametersatz2(QString *NichtUebernommen)
 {
     UsbDateiSitzung datei(QString::fromLatin1(KENNUNG), QIODevice::ReadOnly);
     QByteArray inhalt;
     const bool gelesen = datei.LiesAlles(inhalt, MAX_DATEI_BYTES);
-    return liesUndUebernimm(gelesen, inhalt, SATZ_BEDIENER, [&] { datei.Schliesse(); });
+    return liesUndUebernimm(gelesen, inhalt, SATZ_BEDIENER, [&] { datei.Schliesse(); }, NichtUebernommen);
 }
 
-T_BOOL LeseServiceParametersatz()
+T_BOOL LeseServiceParametersatz(QString *NichtUebernommen)
 {
     QFile datei;
     QByteArray inhalt;
@@ -121,5 +191,28 @@ T_BOOL LeseServiceParametersatz()
         inhalt = datei.read(MAX_DATEI_BYTES + 1);
         gelesen = inhalt.size() <= MAX_DATEI_BYTES && datei.error() == QFileDevice::NoError;
     }
-    return liesUndUebernimm(gelesen, inhalt, SATZ_SERVICE, [&] { datei.close(); });
+    return liesUndUebernimm(gelesen, inhalt, SATZ_SERVICE, [&] { datei.close(); }, NichtUebernommen);
+}
+
+QString sFkt_SatzWertNichtGenommen(T_INTEGER16 Index, T_INTEGER16 Zone, T_INTEGER32 Wert, T_INTEGER32 Stattdessen)
+{
+    QString name;
+    vFkt_DurchlaufeSatzMenues([&](const sSatzEintrag &e) {
+        if (name.isEmpty() && e.Item && e.Index == Index && e.Zone == Zone)
+            name = sFkt_DfText(e.Item->DataFlash_ParaTextIndex, DF_ERSTE_ZEILE).trimmed() + e.Nummer;
+    });
+    if (name.isEmpty())
+        name = istParameterAllg(Index) ? QStringLiteral("Parameter %1").arg(Index)
+                                       : QStringLiteral("Parameter %1 (%2)").arg(Index).arg(Zone + 1);
+    auto text = [&](T_INTEGER32 v) {
+        QString t;
+        CreateZahlenString(v, i8Fkt_GetScanExp(Index), t, Index, true, TRUE);
+        return t;
+    };
+    QString zeile = QStringLiteral("%1: %2 (%3 .. %4)")
+                        .arg(name, text(Wert), text(get_scan_grenze(Index, T_UNSIGNED8(Zone), false)),
+                             text(get_scan_grenze(Index, T_UNSIGNED8(Zone), true)));
+    if (Stattdessen != Wert)
+        zeile += QStringLiteral(" -> ") + text(Stattdessen);
+    return zeile;
 }

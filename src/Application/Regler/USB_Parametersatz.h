@@ -36,16 +36,25 @@
 // belongs to no parameter, a value lies outside -32768..32767, more than 16
 // records run for one per-zone parameter, or the file does not end in the
 // trailer directly after a record. Another software version in record 1
-// asks T349_USB_SWStimmtNichtTrotzdem first. The values taken go into RAM,
-// a value outside its present limits is clamped (and logged), and then all
-// are stored through the EEPROM queue; the unit's number and lock code
-// (DEVICE_NR_LO, DEVICE_NR_HI, SPERR_CODE) are never taken from a file.
+// asks T349_USB_SWStimmtNichtTrotzdem first. The values are taken in the
+// units they were written in: when the set carries GRAD_C_F,
+// DRUCK_EINHEITEN or DURCHFLUSS_EINHEITEN, the unit first takes those
+// units and converts what the set does not carry, as a unit change in the
+// settings does (TqbEinh.h). The values go into RAM, are checked against
+// the limits of their units, a value still outside them is clamped (logged
+// and named to the caller), and then all are stored through the EEPROM
+// queue; the unit's number and lock code (DEVICE_NR_LO, DEVICE_NR_HI,
+// SPERR_CODE) are never taken from a file. The service import leaves the
+// unit's units as they are (they are no service parameters): its values
+// are converted from the file's units into the unit's, as a unit change
+// converts them, and nothing else changes.
 //
 // GUI thread only.
 
 #include "Application/Regler/Def.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -64,16 +73,26 @@ bool SpeichereParametersatz2();
 // itself; the stick is mounted by the open and unmounted by the close. 0
 // when read to its trailer and taken, 1 in every other case (then nothing
 // was changed). The caller shows T341_ParameterListeImportiert or
-// T350_USB_KonnteDateiNichtLesen.
-T_BOOL LeseParametersatz2();
+// T350_USB_KonnteDateiNichtLesen; with 0, NICHTUEBERNOMMEN (when given)
+// names, one line each, the values the unit could not take as they stood
+// (sFkt_SatzWertNichtGenommen), empty when it took every value.
+T_BOOL LeseParametersatz2(QString *NichtUebernommen = nullptr);
 
 // Reads "LogPara.bin" from the top folder of the stick into the service
 // parameters (status_parameter bits 0x20, 0x40, 0x80 or 0x100). The caller
 // holds mutexUSB and has mounted the stick (HW_USB::MountStick succeeded)
 // and unmounts it afterwards: this function neither locks nor mounts; it
 // opens the file under "/media/usb-drive/" itself, never through a link.
-// Result as LeseParametersatz2.
-T_BOOL LeseServiceParametersatz();
+// Result and NICHTUEBERNOMMEN as LeseParametersatz2.
+T_BOOL LeseServiceParametersatz(QString *NichtUebernommen = nullptr);
+
+// One line naming a value of a set (a parameter set, a recipe) that the
+// unit does not take as it stands: the parameter's name as its menu shows
+// it (with its circuit or board number), WERT and the limits in force,
+// with their decimals and units, and the value taken STATTDESSEN when it
+// differs ("<name>: 150 °C (10 °C .. 100 °C) -> 100 °C").
+// GUI thread (the menu texts).
+QString sFkt_SatzWertNichtGenommen(T_INTEGER16 Index, T_INTEGER16 Zone, T_INTEGER32 Wert, T_INTEGER32 Stattdessen);
 
 // ---- the reader's pieces, for tests and the fuzz target ----
 
@@ -94,6 +113,9 @@ struct sSatzPruefung {
     bool Ok = false;            // the whole file is sound
     T_INTEGER16 Version = 0;    // the value of record 1
     std::vector<sSatzWert> Werte; // the values ART takes, in file order
+    // The file's units (GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN),
+    // whether ART takes them or not; -1 where the file carries none.
+    T_INTEGER16 Grad = -1, Druck = -1, Fluss = -1;
 };
 
 // ---- record fields, shared with the mould recipe file ----

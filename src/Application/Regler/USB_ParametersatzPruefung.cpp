@@ -93,6 +93,12 @@ sSatzPruefung stFkt_PruefeParametersatz(const QByteArray &Datei, eSatzArt Art)
         letzterIndex = index;
         letzteAdresse = adresse;
         letzteZone = zone;
+        if (zone == 0 && index == GRAD_C_F)
+            p.Grad = T_INTEGER16(wert);
+        else if (zone == 0 && index == DRUCK_EINHEITEN)
+            p.Druck = T_INTEGER16(wert);
+        else if (zone == 0 && index == DURCHFLUSS_EINHEITEN)
+            p.Fluss = T_INTEGER16(wert);
         if (nimmt(Art, T_INTEGER16(index)))
             p.Werte.push_back(sSatzWert{T_INTEGER16(index), T_INTEGER16(zone), T_INTEGER16(wert)});
     }

@@ -5,6 +5,7 @@
 
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/Log.h"
@@ -355,6 +356,12 @@ void UebernimmBoard(const sBoard &b)
         return;
     b.sperre = true;
     ++dateiAufschub;
+    // The ranges other limits refer to, as they were: the limits that are
+    // not the board's own words follow a change of them at the end.
+    const T_INTEGER16 bereiche[] = {TEMP_MIN, TEMP_MAX, FLOW_MIN, FLOW_MAX};
+    T_INTEGER16 bereicheVorher[4];
+    for (int i = 0; i < 4; ++i)
+        bereicheVorher[i] = T_INTEGER16(get_parameter(bereiche[i], 0, LESE_RAM));
     // The limits of some words follow others (FLOW_MAX bounds the circuit
     // flow alarms and is bounded by KONF_DF_FLOW_HIGH; TEMP_MIN and
     // TEMP_MAX bound each other), so the board's values are first brought
@@ -403,6 +410,16 @@ void UebernimmBoard(const sBoard &b)
         b.bild()[n] = BerechneWort(b, n);
         korrigiert.push_back(n);
     }
+    // The circuits' temperature limits are kept by no board, and the other
+    // board's words wait for its own adoption: a limit that was OFF under
+    // the unit's TEMP_MIN stays OFF under the board's, and none is left
+    // outside the board's ranges.
+    auto vomBoard = [&](T_INTEGER16 index, T_INTEGER16 zone) {
+        const T_INTEGER16 n = EAIndex(b, index, zone);
+        return n >= WV_EA_BOARD_ERSTES && n <= b.adoptionBis;
+    };
+    for (int i = 0; i < 4; ++i)
+        vFkt_VerteilerGrenzenNachfuehren(bereiche[i], bereicheVorher[i], SPEICHERN, vomBoard);
     if (b.nummer == 1) {
         const T_INTEGER16 w = b.gelesen[WV_1_EA_EN_WV_PARAMETER];
         for (size_t i = 0; i < sizeof FREIGABEN / sizeof FREIGABEN[0]; ++i)

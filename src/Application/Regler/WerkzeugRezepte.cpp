@@ -8,10 +8,12 @@
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_Parametersatz.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/Systemdienste.h"
@@ -102,27 +104,30 @@ struct sVerteilerWert {
     T_INTEGER16 Index, Zone, Wert;
 };
 
-// Reading one recipe into RAM: the main values go into RAM line by line
-// (the limits of the later lines and of the check at the end depend on
-// them) and are kept for that check; the distributor values are only
-// collected and written once the whole file has passed, because the reload
-// after a failure leaves the distributor rows alone on a unit without
-// distributor. Also the expected line number, and what failed (for the log).
+// Reading one recipe into RAM: the main values are collected up to "Ende",
+// then the unit takes the recipe's units (converting what the recipe does
+// not carry) and the main values go into RAM (the limits of the
+// distributor lines and of the check at the end depend on them); the
+// distributor values are only collected and written once the whole file
+// has passed, because the reload after a failure leaves the distributor
+// rows alone on a unit without distributor. Also the expected line number,
+// and what failed: for the log, and for the operator GRUND.
 struct Leser {
     int n = 0;
     std::vector<std::pair<T_INTEGER16, T_INTEGER16>> haupt;
     std::vector<sVerteilerWert> verteiler;
-    QString fehler;
+    QString fehler, grund;
 
-    bool falsch(const QString &grund, const QByteArray &zeile)
+    bool falsch(const QString &was, const QByteArray &zeile)
     {
-        fehler = grund + QStringLiteral(" in line %1: ").arg(n) + QString::fromLatin1(zeile);
+        fehler = was + QStringLiteral(" in line %1: ").arg(n) + QString::fromLatin1(zeile);
+        grund = fehler;
         return false;
     }
 
-    int fehlt(const QString &grund, const QByteArray &zeile)
+    int fehlt(const QString &was, const QByteArray &zeile)
     {
-        falsch(grund, zeile);
+        falsch(was, zeile);
         return -2;
     }
 
@@ -171,11 +176,18 @@ struct Leser {
         const int p = parameter(z, 5, ZweiterParametesatz, LaengeWerkzeuglisteListe, wert);
         if (p == -2)
             return false;
-        if (p >= 0 && !nieAusRezept(p)) {
-            put_parameter(T_INTEGER16(p), 0, T_INTEGER16(wert), NUR_RAM, FALSE);
+        if (p >= 0 && !nieAusRezept(p))
             haupt.emplace_back(T_INTEGER16(p), T_INTEGER16(wert));
-        }
         return true;
+    }
+
+    // The recipe's value of INDEX, -1 when it carries none.
+    T_INTEGER16 hauptWert(T_INTEGER16 index) const
+    {
+        for (const auto &[i, wert] : haupt)
+            if (i == index)
+                return wert;
+        return -1;
     }
 
     bool verteilerZeile(const QByteArray &z)
@@ -188,9 +200,18 @@ struct Leser {
         const int p = parameter(z, 10, WV_WerkzeugParameterTabelle, LaengeWerkzeuglisteListeWV, wert);
         if (p == -2)
             return false;
-        if (p >= 0 && !nieAusRezept(p)
-            && check_scan_grenzen(T_INTEGER16(p), static_cast<T_UNSIGNED8>(zone), wert) == 0)
-            verteiler.push_back({T_INTEGER16(p), T_INTEGER16(zone), T_INTEGER16(wert)});
+        if (p < 0 || nieAusRezept(p))
+            return true;
+        // A limit at or below its OFF value is OFF, also where the unit's
+        // OFF value differs from the one the recipe was saved under
+        // (another TEMP_MIN).
+        const auto index = T_INTEGER16(p);
+        const auto kreis = static_cast<T_UNSIGNED8>(zone);
+        if (check_scan_grenzen(index, kreis, wert) == 0 || bFkt_AusUnterBezug(index, kreis, wert))
+            verteiler.push_back({index, T_INTEGER16(zone), T_INTEGER16(wert)});
+        else
+            qWarning().noquote() << "Werkzeug: Verteilerwert ausserhalb der Grenzen, uebergangen:"
+                                 << sFkt_SatzWertNichtGenommen(index, T_INTEGER16(zone), wert, wert);
         return true;
     }
 
@@ -214,7 +235,13 @@ struct Leser {
         }
         if (!ende)
             return falsch(QStringLiteral("no \"Ende\""), QByteArray());
-        // Limits and ranges follow GRAD_C_F and the other units just read.
+        // The recipe applies in its own units: what it does not carry (the
+        // factory set-point limits, the distributor ranges) is converted
+        // into them first, then its values go in and the limits follow.
+        vFkt_EinheitenDesSatzes(hauptWert(GRAD_C_F), hauptWert(DRUCK_EINHEITEN), hauptWert(DURCHFLUSS_EINHEITEN));
+        for (const auto &[index, wert] : haupt)
+            put_parameter(index, 0, wert, NUR_RAM, FALSE);
+        load_mb_konstanten(0);
         load_mb_konstanten(0);
         if (zeilen.naechste(z) && z == "WQX_Parameters") {
             bool endeWv = false;
@@ -230,8 +257,11 @@ struct Leser {
                 return falsch(QStringLiteral("no \"EndeWV\""), QByteArray());
         }
         for (const auto &[index, wert] : haupt) {
-            if (check_scan_grenzen(index, 0, wert) != 0)
-                return falsch(QStringLiteral("parameter %1 outside its limits").arg(index), QByteArray::number(wert));
+            if (check_scan_grenzen(index, 0, wert) != 0) {
+                falsch(QStringLiteral("parameter %1 outside its limits").arg(index), QByteArray::number(wert));
+                grund = sFkt_SatzWertNichtGenommen(index, 0, wert, wert);
+                return false;
+            }
         }
         for (const sVerteilerWert &v : verteiler)
             put_parameter(v.Index, v.Zone, v.Wert, NUR_RAM, FALSE);
@@ -373,7 +403,7 @@ bool bFkt_WerkzeugSpeichern(const QString &Ordner, QString &Name, const QString 
     return true;
 }
 
-bool bFkt_WerkzeugAnwenden(const QString &Pfad)
+bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund)
 {
     QFile f(Pfad);
     QByteArray daten;
@@ -382,7 +412,12 @@ bool bFkt_WerkzeugAnwenden(const QString &Pfad)
     f.close();
 
     Leser leser;
-    const bool ok = daten.size() <= MAX_DATEI_BYTES && leser.lies(daten);
+    const bool gross = daten.size() > MAX_DATEI_BYTES;
+    if (gross)
+        leser.falsch(QStringLiteral("file above %1 bytes").arg(MAX_DATEI_BYTES), QByteArray());
+    const bool ok = !gross && leser.lies(daten);
+    if (Grund)
+        *Grund = ok ? QString() : leser.grund;
     if (ok) {
         ram_to_earom();
     } else {

@@ -34,15 +34,21 @@
 //
 // XP_H (address 20, index 17) with 35: "0000:0020:0017:000035:-094".
 //
-// Applying a recipe writes its values into RAM as they stand (no unit
-// conversion, none of the side effects of a change); it is all or nothing:
-// a bad line (short, check field, line number, an address that no
-// parameter of the recipe lists has, zone above 15, a block without its end
-// marker) or a main value outside its limits (checked once the recipe's own
-// units are in force) reloads every parameter from the EEPROMs, after the
+// Applying a recipe writes its values into RAM as they stand (none of the
+// side effects of a change), in the recipe's own units: when its
+// GRAD_C_F, DRUCK_EINHEITEN or DURCHFLUSS_EINHEITEN differ from the unit's,
+// the unit first takes them and converts every setting the recipe does not
+// carry (the factory set-point limits, the distributor ranges) as a unit
+// change in the settings does (TqbEinh.h). It is all or nothing: a bad line
+// (short, check field, line number, an address that no parameter of the
+// recipe lists has, zone above 15, a block without its end marker) or a
+// main value outside its limits (checked once the recipe's own units are
+// in force) reloads every parameter from the EEPROMs, after the
 // write-behind queue has been drained, so the unit keeps what it had.
 // Parameters with status_parameter bit 0x1 or 0x4 are never taken; a
-// distributor value outside its limits is skipped.
+// distributor limit at or below its OFF value (OFF under another TEMP_MIN)
+// is taken as it stands; any other distributor value outside its limits is
+// skipped (and logged).
 //
 // WERKZEUG_NR_AKTIV (-1 or a list position) names the recipe applied or
 // saved last. The list keeps it on its file: a list load moves it to that
@@ -132,9 +138,11 @@ bool bFkt_UmbenennenErlaubt(const QString &Stempel, qint64 JetztMs);
 
 // Applies the recipe file at PFAD (see above). True when applied (values
 // stored through the queue), false when refused (every parameter reloaded
-// from the EEPROMs). Either way the configuration word and the controller
-// internals are derived anew. GUI thread.
-bool bFkt_WerkzeugAnwenden(const QString &Pfad);
+// from the EEPROMs); then GRUND (when given) says why, for the operator: the
+// value outside its limits (sFkt_SatzWertNichtGenommen), else the damaged
+// line. Either way the configuration word and the controller internals
+// are derived anew. GUI thread.
+bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund = nullptr);
 
 // WERKZEUG_NR_AKTIV := WERT, stored.
 void vFkt_SetzeWerkzeugNrAktiv(int Wert);

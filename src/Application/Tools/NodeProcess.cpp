@@ -33,25 +33,21 @@ constexpr qint64 kSchnellesEndeMs = 10000;
 constexpr qint64 kGuterLaufMs = 60000;
 constexpr int kMaxWartezeitMs = 60000;
 constexpr int kAlarmTextEinheiten = 199;
-// A message without end mark that ends in a number is taken once the
-// companion has written nothing more for this long: the number may go on
-// in its next write. Longer than any pause inside one message.
-constexpr int kBlockRuheMs = 200;
 
-// Splits at every separator, keeping empty fields.
-QList<QByteArray> teile(const QByteArray &block)
+// Splits at every separator, keeping empty fields; ANFANG, when given,
+// takes where each field begins.
+QList<QByteArray> teile(const QByteArray &block, QList<int> *anfang = nullptr)
 {
     QList<QByteArray> felder;
-    int von = 0;
-    for (;;) {
+    for (int von = 0;;) {
         const int bei = block.indexOf(NodeProcess::MESSAGE_SPLIT, von);
+        if (anfang)
+            anfang->append(von);
+        felder.append(block.mid(von, (bei < 0 ? block.size() : bei) - von));
         if (bei < 0)
-            break;
-        felder.append(block.mid(von, bei - von));
+            return felder;
         von = bei + NodeProcess::MESSAGE_SPLIT.size();
     }
-    felder.append(block.mid(von));
-    return felder;
 }
 
 // A field that holds exactly a number in base 2 (an optional sign, then
@@ -75,75 +71,47 @@ std::optional<long long> zahlZurBasis2(const QByteArray &feld)
     return negativ ? -wert : wert;
 }
 
-// The names the companion sends (field 2) and the fields a whole message of
-// each has at least, id and name included. No name is the beginning of
+// The names the companion sends (field 2), and whether a message of that
+// name ends with it (takes no further fields). No name is the beginning of
 // another.
 struct Name {
     QByteArray text;
-    int felder;
+    bool ohneFelder;
 };
 const Name kNamen[] = {
-    {QByteArrayLiteral("readyToReceive"), 2},
-    {QByteArrayLiteral("outputProcessData"), 2},
-    {QByteArrayLiteral("outputChangeLog"), 2},
-    {QByteArrayLiteral("isLinkdockAvailableResponse"), 3},
-    {QByteArrayLiteral("get_param_data"), 2},
-    {QByteArrayLiteral("get_param_metadata"), 2},
-    {QByteArrayLiteral("set_param"), 4},
-    {QByteArrayLiteral("set_pumpmode"), 5},
-    {QByteArrayLiteral("set_thermocouple_type"), 4},
-    {QByteArrayLiteral("set_mode"), 4},
+    {QByteArrayLiteral("readyToReceive"), true},
+    {QByteArrayLiteral("outputProcessData"), true},
+    {QByteArrayLiteral("outputChangeLog"), true},
+    {QByteArrayLiteral("isLinkdockAvailableResponse"), false},
+    {QByteArrayLiteral("get_param_data"), true},
+    {QByteArrayLiteral("get_param_metadata"), true},
+    {QByteArrayLiteral("set_param"), false},
+    {QByteArrayLiteral("set_pumpmode"), false},
+    {QByteArrayLiteral("set_thermocouple_type"), false},
+    {QByteArrayLiteral("set_mode"), false},
 };
 
-const Name *bekannterName(const QByteArray &feld)
+bool bekannterName(const QByteArray &feld)
+{
+    return std::any_of(std::begin(kNamen), std::end(kNamen), [&](const Name &n) { return feld == n.text; });
+}
+
+// The name without further fields that FELD begins with when more follows
+// it in FELD (the next message's id, glued to it); null otherwise.
+const Name *nameMitAnhang(const QByteArray &feld)
 {
     for (const Name &n : kNamen)
-        if (feld == n.text)
+        if (n.ohneFelder && feld.size() > n.text.size() && feld.startsWith(n.text))
             return &n;
     return nullptr;
 }
 
-// The name FELD begins with (or is), null when none.
-const Name *nameAmAnfang(const QByteArray &feld)
-{
-    for (const Name &n : kNamen)
-        if (feld.startsWith(n.text))
-            return &n;
-    return nullptr;
-}
+// FELD may be the name field of a message glued to the one before it.
+bool kannNameSein(const QByteArray &feld) { return bekannterName(feld) || nameMitAnhang(feld); }
 
-bool anfangEinesNamens(const QByteArray &feld)
+bool istSchreiben(const QByteArray &name)
 {
-    for (const Name &n : kNamen)
-        if (n.text.size() > feld.size() && n.text.startsWith(feld))
-            return true;
-    return false;
-}
-
-// Length of the number ("-" or "+" and digits) or "NULL" FELD begins
-// with; 0 when it begins with neither.
-int zahlAmAnfang(const QByteArray &feld)
-{
-    if (feld.startsWith("NULL"))
-        return 4;
-    int i = !feld.isEmpty() && (feld[0] == '-' || feld[0] == '+') ? 1 : 0;
-    const int ziffern = i;
-    while (i < feld.size() && feld[i] >= '0' && feld[i] <= '9')
-        ++i;
-    return i > ziffern ? i : 0;
-}
-
-// FELD ends with the beginning of a separator or an end mark, or may still
-// grow into a number or "NULL": the rest of it may follow.
-bool endetOffen(const QByteArray &feld)
-{
-    if (feld.isEmpty() || feld == "-" || feld == "+" || (feld.size() < 4 && QByteArray("NULL").startsWith(feld)))
-        return true;
-    for (const QByteArray &zeichen : {NodeProcess::MESSAGE_SPLIT, NodeProcess::EOM})
-        for (int n = 1; n < zeichen.size(); ++n)
-            if (feld.endsWith(zeichen.left(n)))
-                return true;
-    return false;
+    return name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode";
 }
 
 QByteArray nachricht(const QByteArray &name, const QByteArray &nutzlast)
@@ -160,16 +128,13 @@ bool gueltigerAlarm(int AlarmIndex)
 
 NodeProcess::NodeProcess(QObject *parent)
     : QObject(parent), NodeDataConnector(std::make_unique<NodeNet>()), nodeTimer(new QTimer(this)),
-      nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this)), blockTimer(new QTimer(this))
+      nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this))
 {
     // Children of the bridge, so that they move into its thread with it.
     connect(nodeTimer, &QTimer::timeout, this, &NodeProcess::CheckAlarmsAndOthers);
     connect(nodeTimer2, &QTimer::timeout, this, &NodeProcess::QueryIsLinkdockAvailable);
     nodeTimer3->setSingleShot(true);
     connect(nodeTimer3, &QTimer::timeout, this, &NodeProcess::StartProcess);
-    blockTimer->setSingleShot(true);
-    blockTimer->setInterval(kBlockRuheMs);
-    connect(blockTimer, &QTimer::timeout, this, [this] { NimmBlockGanz(); });
 }
 
 NodeProcess::~NodeProcess()
@@ -260,11 +225,6 @@ void NodeProcess::StartProcess()
 
     killed = false;
     LinkdockAvailable = 0;
-    // A new companion starts with a clean slate: nothing of the last run's
-    // output is glued to its first message.
-    nodeOutput.clear();
-    blockTimer->stop();
-    restOhneId = false;
 
     const QString ordner = QString::fromLatin1(kNodeOrdner);
     const QString laufzeitDatei = platform::devicePath(ordner + QStringLiteral("/node"));
@@ -444,161 +404,109 @@ void NodeProcess::GebeAus()
         errorOutput = fehler;
 }
 
-NodeProcess::Zerlegung NodeProcess::Zerlege(const QByteArray &bereich, bool ersteOhneId)
+std::vector<NodeProcess::Nachricht> NodeProcess::Zerlege(const QByteArray &block)
 {
-    // Fields and where each begins.
-    QList<QByteArray> felder;
-    QList<int> anfang;
+    std::vector<Nachricht> nachrichten;
     for (int von = 0;;) {
-        const int bei = bereich.indexOf(MESSAGE_SPLIT, von);
-        anfang.append(von);
-        felder.append(bereich.mid(von, (bei < 0 ? bereich.size() : bei) - von));
-        if (bei < 0)
+        const int eom = block.indexOf(EOM, von);
+        const QByteArray teil = block.mid(von, (eom < 0 ? block.size() : eom) - von);
+        if (!teil.isEmpty())
+            ZerlegeTeil(teil, nachrichten);
+        if (eom < 0)
             break;
-        von = bei + MESSAGE_SPLIT.size();
+        von = eom + EOM.size();
     }
-
-    Zerlegung z;
-    int von = 0;    // where the message being read begins
-    int idFeld = 0; // the field holding its id
-    bool ohneId = ersteOhneId;
-    for (int j = 2; j < felder.size(); ++j) {
-        if (j < idFeld + 2 || !bekannterName(felder[j]))
-            continue;
-        // A name after the message's own: a message begins here, its id at
-        // the end of field G, glued to the end of the message before (its
-        // name, or its last number or "NULL").
-        const int g = j - 1;
-        const QByteArray &geklebt = felder[g];
-        int schnitt = 0;
-        if (g == idFeld + 1) {
-            if (const Name *n = nameAmAnfang(geklebt))
-                schnitt = n->text.size();
-        } else {
-            schnitt = zahlAmAnfang(geklebt);
-        }
-        if (schnitt > 0 && schnitt < geklebt.size()) {
-            z.nachrichten.push_back({bereich.mid(von, anfang[g] + schnitt - von), false, ohneId});
-            von = anfang[g] + schnitt;
-            ohneId = false;
-        } else {
-            // Where one ends and the next one's id begins cannot be told:
-            // the one before is not carried out, the next one is dropped.
-            z.nachrichten.push_back({bereich.mid(von, anfang[g] + geklebt.size() - von), true, ohneId});
-            von = anfang[g];
-            ohneId = true;
-        }
-        idFeld = g;
-    }
-    z.rest = von;
-    z.restOhneId = ohneId;
-    return z;
+    return nachrichten;
 }
 
-NodeProcess::Ende NodeProcess::WieEndet(const QByteArray &nachricht)
+// One part of a block (between end marks): one message, or several glued
+// together. A later message's name is a field of the part (its id is the
+// end of the field before); where that field ends a message that takes no
+// further fields, its name tells where the id begins. Anywhere else the id
+// could begin at any byte, and a value be cut short or run into the id.
+void NodeProcess::ZerlegeTeil(const QByteArray &teil, std::vector<Nachricht> &nachrichten)
 {
-    const QList<QByteArray> felder = teile(nachricht);
-    if (felder.size() < 2)
-        return Ende::Offen;
-    const Name *name = bekannterName(felder[1]);
-    if (felder.size() == 2) {
-        if (name)
-            return name->felder == 2 ? Ende::Ganz : Ende::Offen;
-        // Part of a name, or a name with the beginning of the next
-        // message's id after it.
-        if (anfangEinesNamens(felder[1]) || nameAmAnfang(felder[1]) || endetOffen(felder[1]))
-            return Ende::Offen;
-        return Ende::NachPause;
-    }
-    if (name && felder.size() < name->felder)
-        return Ende::Offen;
-    const QByteArray &letztes = felder.last();
-    const int zahl = zahlAmAnfang(letztes);
-    if (endetOffen(letztes) || (zahl > 0 && zahl < letztes.size()))
-        return Ende::Offen;
-    return Ende::NachPause;
-}
-
-void NodeProcess::NimmAusgabe(const QByteArray &bytes)
-{
-    nodeOutput.append(bytes);
-    Zerteile(false);
-}
-
-void NodeProcess::NimmBlockGanz()
-{
-    Zerteile(true);
-}
-
-void NodeProcess::Zerteile(bool ruhe)
-{
-    std::vector<Stueck> fertig;
-    bool nachPause = false;
-    for (;;) {
-        const int eom = nodeOutput.indexOf(EOM);
-        const QByteArray bereich = eom >= 0 ? nodeOutput.left(eom) : nodeOutput;
-        Zerlegung z = Zerlege(bereich, restOhneId);
-        fertig.insert(fertig.end(), z.nachrichten.begin(), z.nachrichten.end());
-        const QByteArray letzte = bereich.mid(z.rest);
-        if (eom >= 0) {
-            fertig.push_back({letzte, false, z.restOhneId});
-            nodeOutput.remove(0, eom + EOM.size());
-            restOhneId = false;
-            continue;
-        }
-        const Ende ende = WieEndet(letzte);
-        if (ende == Ende::Ganz || (ende == Ende::NachPause && ruhe)) {
-            fertig.push_back({letzte, false, z.restOhneId});
-            nodeOutput.clear();
-            restOhneId = false;
-        } else {
-            nodeOutput.remove(0, z.rest);
-            restOhneId = z.restOhneId;
-            nachPause = ende == Ende::NachPause;
-        }
-        break;
-    }
-    if (nodeOutput.size() > MAX_REST_BYTES) {
-        LogS(QStringLiteral("Companion output without end mark dropped: %1 bytes").arg(nodeOutput.size()));
-        nodeOutput.clear();
-        restOhneId = false;
-        nachPause = false;
-    }
-    if (nachPause)
-        blockTimer->start();
-    else
-        blockTimer->stop();
-    // Carried out once the buffer is consistent: a handler may write to
-    // the companion.
-    for (const Stueck &s : fertig)
-        VerarbeiteNachricht(s);
-}
-
-void NodeProcess::VerarbeiteNachricht(const Stueck &stueck)
-{
-    if (stueck.ohneId) {
-        LogS(QStringLiteral("Companion message without a clear id dropped: %1")
-                 .arg(QString::fromUtf8(stueck.bytes.left(100))));
-        return;
-    }
-    QByteArray block = stueck.bytes;
-    if (!block.contains(MESSAGE_SPLIT))
-        return;
-    const int nul = block.indexOf('\0');
+    QByteArray text = teil;
+    const int nul = text.indexOf('\0');
     if (nul >= 0)
-        block.truncate(nul);
-    const QList<QByteArray> felder = teile(block);
-    if (felder.size() < 2)
+        text.truncate(nul);
+    if (!text.contains(MESSAGE_SPLIT)) {
+        nachrichten.push_back({teil, Umgang::Verwerfen});
         return;
-    if (stueck.verstuemmelt) {
-        // Its end is not certain: nothing of it is carried out, and a
-        // write learns that nothing was changed.
-        LogS(QStringLiteral("Companion message without a clear end not carried out: %1")
-                 .arg(QString::fromUtf8(block.left(100))));
-        const QByteArray &name = felder[1];
-        if (felder[0] != "noreply"
-            && (name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode"))
-            Sende(nachricht(felder[0], QByteArrayLiteral("1")));
+    }
+    QList<int> anfang;
+    const QList<QByteArray> f = teile(text, &anfang);
+    const int n = f.size();
+
+    struct Stueck {
+        QByteArray bytes;
+        bool idSicher;   // it begins where it is cut
+        bool endeSicher; // and ends there
+    };
+    std::vector<Stueck> stuecke;
+    bool mehrdeutig = false;
+    int s = 0;            // the field holding the message's id
+    int idVon = 0;        // where in that field the id begins
+    bool idSicher = true; // the first message's id begins the part
+    for (;;) {
+        const int von = anfang[s] + idVon;
+        const Name *name = nameMitAnhang(f[s + 1]);
+        if (name && s + 2 < n && kannNameSein(f[s + 2])) {
+            const int ende = anfang[s + 1] + name->text.size();
+            stuecke.push_back({text.mid(von, ende - von), idSicher, true});
+            ++s;
+            idVon = name->text.size();
+            idSicher = true;
+            continue;
+        }
+        int j = s + 2;
+        while (j < n && !kannNameSein(f[j]))
+            ++j;
+        if (j == n) {
+            stuecke.push_back({text.mid(von), idSicher, true});
+            break;
+        }
+        // Field J may be the next message's name: where this message ends
+        // in field J-1 and the next one's id begins cannot be told.
+        mehrdeutig = true;
+        stuecke.push_back({text.mid(von, anfang[j - 1] + f[j - 1].size() - von), idSicher, false});
+        s = j - 1;
+        idVon = 0;
+        idSicher = false;
+    }
+
+    for (Stueck &st : stuecke) {
+        const QList<QByteArray> felder = teile(st.bytes);
+        const bool schreibt = felder.size() > 1 && istSchreiben(felder[1]);
+        Umgang u = Umgang::Verwerfen;
+        if (st.idSicher && st.endeSicher && !(mehrdeutig && schreibt))
+            u = Umgang::Ausfuehren;
+        else if (st.idSicher && schreibt && felder[0] != "noreply")
+            u = Umgang::Ablehnen;
+        nachrichten.push_back({std::move(st.bytes), u});
+    }
+}
+
+void NodeProcess::NimmAusgabe(const QByteArray &block)
+{
+    nodeOutput = block;
+    for (const Nachricht &n : Zerlege(block))
+        VerarbeiteNachricht(n);
+}
+
+void NodeProcess::VerarbeiteNachricht(const Nachricht &n)
+{
+    const QString text = QString::fromUtf8(n.bytes.left(100));
+    if (n.umgang == Umgang::Verwerfen) {
+        LogS(QStringLiteral("Companion output dropped, no message or its bounds cannot be told: ") + text);
+        return;
+    }
+    const QList<QByteArray> felder = teile(n.bytes);
+    if (n.umgang == Umgang::Ablehnen) {
+        // Where it ends is not certain: nothing of it is carried out, and
+        // the companion learns that nothing was changed.
+        LogS(QStringLiteral("Companion write not carried out, its bounds cannot be told: ") + text);
+        Sende(nachricht(felder[0], QByteArrayLiteral("1")));
         return;
     }
     if (felder[0] == "noreply") {

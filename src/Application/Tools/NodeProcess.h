@@ -26,23 +26,29 @@
 //   request                      its id     "get_param_data", "get_param_metadata", "set_param",
 //                                           "set_pumpmode", "set_thermocouple_type", "set_mode"
 //
-// What the companion writes is collected and cut into messages however the
-// reads fall; it need not send end marks, on all messages or on any:
-//   - an end mark ends a message;
-//   - a field that is one of the names above, after the name of the message
-//     being read, begins the next message; its id is what follows that
-//     message's end, which is its name or its last number or "NULL"
-//     (e.g. "noreply::%%::readyToReceiver1::%%::get_param_data" is two
-//     messages). Where that cannot be told (no number there, or nothing
-//     after it) the message before is not carried out (a write is answered
-//     "1") and the next one is dropped;
-//   - without an end mark, a message whose name ends it (no arguments) is
-//     taken as soon as the name is whole; one that ends in a number or
-//     "NULL" once the companion has written nothing more for 200 ms, since
-//     the number may go on in its next write; one still short of a field,
-//     or cut inside a name, separator or end mark, waits for the rest.
-// A companion without end marks must therefore not begin a request id
-// with a digit or a sign (it would read as part of the number before it).
+// What the companion writes reaches the unit in reads: all bytes waiting
+// when the unit reads are one block, and the block's end is the end of a
+// message (the companion writes each message with one write). Nothing is
+// kept for the next read, nothing waits for more:
+//   - an end mark, where present, ends a message; the part after the last
+//     one is a message too;
+//   - a part that holds more than one message (the unit read late, and the
+//     companion sends no end marks) is cut only where the cut is certain:
+//     after a name that takes no further fields ("readyToReceive",
+//     "outputProcessData", "outputChangeLog", "get_param_data",
+//     "get_param_metadata"), when the rest of that field is the next
+//     message's id and the field after it is a name again
+//     ("noreply::%%::readyToReceive12::%%::set_param::..." is two messages);
+//   - where a part could be cut in more than one way (a name follows in a
+//     later field of a message that takes further fields: its last field,
+//     a value say, may end anywhere in the next id), nothing of it that
+//     writes is carried out: a write whose id is certain is answered "1",
+//     the rest is logged and dropped;
+//   - a message the companion split over two writes is not put together:
+//     each piece is refused or dropped (and logged) on its own.
+// A value is taken only when its field holds exactly the number (or
+// "NULL" where allowed). Any id but "noreply" is a request id, digits
+// included.
 //
 // Threads: the bridge lives in the companion-process thread (lowest
 // priority), where its slots, timers and the child's notifications run.
@@ -78,9 +84,6 @@ public:
     // Places used of each alarm queue; a full queue drops further indices
     // until the next send tick has emptied it.
     static constexpr int ALARM_PLAETZE = 19;
-    // An unterminated remainder of the companion's output beyond this is
-    // dropped (and logged).
-    static constexpr int MAX_REST_BYTES = 64 * 1024;
 
     explicit NodeProcess(QObject *parent = nullptr);
     ~NodeProcess() override;
@@ -127,12 +130,22 @@ public:
     void SendExportProcessData();
     void ResetAndAllowAdoption();
 
-    // Takes bytes the companion wrote to its standard output: collects them
-    // and handles each complete message (GebeAus calls it).
-    void NimmAusgabe(const QByteArray &bytes);
-    // Bytes of the companion's output that wait for the rest of their
-    // message (for inspection).
-    int WartendeBytes() const { return nodeOutput.size(); }
+    // Takes one block the companion wrote to its standard output (one read)
+    // and handles the messages in it (GebeAus calls it).
+    void NimmAusgabe(const QByteArray &block);
+
+    // How a message cut out of a block is handled: carried out; refused
+    // with "1" (a write whose id is certain, in a part that could be cut in
+    // more than one way); or dropped and logged.
+    enum class Umgang { Ausfuehren, Ablehnen, Verwerfen };
+    struct Nachricht {
+        QByteArray bytes; // from its id to its end, without end mark
+        Umgang umgang;
+    };
+    // The messages of BLOCK in order, as NimmAusgabe handles them; a part
+    // without a field separator is no message and is dropped. Any thread:
+    // it only reads its argument.
+    static std::vector<Nachricht> Zerlege(const QByteArray &block);
 
     // The companion's writes (NodeAnfragen.cpp). Result false: taken and
     // written (reply "0"); true: refused, nothing changed (reply "1").
@@ -201,32 +214,10 @@ public slots:
     void QueryIsLinkdockAvailable();
 
 private:
-    // One message cut out of the companion's output. VERSTUEMMELT: where it
-    // ends could not be told, so it is not carried out; OHNEID: its id
-    // could not be told, so it is dropped.
-    struct Stueck {
-        QByteArray bytes;
-        bool verstuemmelt;
-        bool ohneId;
-    };
-    // The messages of BEREICH (no end mark inside) that end before the last
-    // one, and where that last one begins (REST) and whether its id is lost.
-    struct Zerlegung {
-        std::vector<Stueck> nachrichten;
-        int rest = 0;
-        bool restOhneId = false;
-    };
-    static Zerlegung Zerlege(const QByteArray &bereich, bool ersteOhneId);
-    // How a message without end mark stands: whole (take it), whole unless
-    // more follows (take it after the pause), or short of its end (wait).
-    enum class Ende { Ganz, NachPause, Offen };
-    static Ende WieEndet(const QByteArray &nachricht);
-    // Cuts what was collected into messages and carries them out; RUHE:
-    // the companion has paused.
-    void Zerteile(bool ruhe);
+    // Appends the messages of one part of a block (between end marks).
+    static void ZerlegeTeil(const QByteArray &teil, std::vector<Nachricht> &nachrichten);
     void Sende(const QByteArray &nachricht);
-    void VerarbeiteNachricht(const Stueck &stueck);
-    void NimmBlockGanz();
+    void VerarbeiteNachricht(const Nachricht &nachricht);
     void Notiz(const QList<QByteArray> &felder);
     // Carries out a request (fields as received, id first) and returns the
     // reply payload; no value: no reply.
@@ -239,13 +230,11 @@ private:
     std::unique_ptr<NodeNet> NodeDataConnector; // builds the parameter lists
     // What the companion last wrote to its standard error; never interpreted.
     QByteArray errorOutput;
-    // Read from the companion's standard output and not yet handled: the
-    // beginning of a message.
+    // The block last read from the companion's standard output.
     QByteArray nodeOutput;
     QTimer *nodeTimer;  // 500 ms send tick
     QTimer *nodeTimer2; // 3000 ms gateway query
     QTimer *nodeTimer3; // one-shot start (100 ms after the thread's start, and delayed restarts)
-    QTimer *blockTimer; // pause that ends a message without end mark
     // Priority-inheriting: alarms are queued from the real-time CANopen
     // thread too (through the alarm log).
     mutable platform::PiMutex AlarmLogMutex;
@@ -259,8 +248,6 @@ private:
     std::atomic<bool> DoExportProcessData{false};
     std::atomic<bool> DoResetAndAllowAdoption{false};
 
-    // The message waiting in nodeOutput has no id that could be told.
-    bool restOhneId = false;
     QElapsedTimer laufzeit;        // since the last start
     int neustartWartezeitMs = 0;   // last back-off delay, 0: none yet
     bool naechsterNeustartSofort = true;

@@ -20,7 +20,11 @@ namespace {
 
 QPixmap Bild(const char *name) { return QPixmap(QString::fromLatin1(name)); }
 
-void Meldung(eDFTexte text) { CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, QString()); }
+// A message, with the line GRUND below it when given.
+void Meldung(eDFTexte text, const QString &grund = QString())
+{
+    CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, grund.isEmpty() ? QString() : QLatin1Char('\n') + grund);
+}
 
 bool Frage(eDFTexte text) { return CreateFrage(text, T115_DIALOG_ABBRUCH, T112_DIALOG_JA, false, QString()) == 1; }
 
@@ -78,13 +82,16 @@ bool WerkzeugEintrag::SaveToFlash(QString &FileName, bool NurKopfzeile)
                                   platform::localNow());
 }
 
-bool WerkzeugEintrag::LoadFromFlash()
+bool WerkzeugEintrag::LoadFromFlash(QString *Grund)
 {
     const QString name = DateiName();
     // Only a file of the recipe folder; anything else fails like a bad file.
-    if (!bFkt_DateiImOrdner(WorkingDirectory, name))
+    if (!bFkt_DateiImOrdner(WorkingDirectory, name)) {
+        if (Grund)
+            *Grund = name;
         return true;
-    return !bFkt_WerkzeugAnwenden(QDir(WorkingDirectory).filePath(name));
+    }
+    return !bFkt_WerkzeugAnwenden(QDir(WorkingDirectory).filePath(name), Grund);
 }
 
 void WerkzeugEintrag::SetActive()
@@ -109,8 +116,9 @@ void WerkzeugEintrag::OnAktivateButtonClicked()
 {
     if (RezeptAktiv)
         return;
-    if (LoadFromFlash()) {
-        Meldung(T1084_DIALOG_FehlerBeimWerkzeugLaden);
+    QString grund;
+    if (LoadFromFlash(&grund)) {
+        Meldung(T1084_DIALOG_FehlerBeimWerkzeugLaden, grund);
         return;
     }
     vFkt_SetzeWerkzeugNrAktiv(AktIndex);

@@ -35,8 +35,9 @@ public:
     // when written.
     bool SaveToFlash(QString &FileName, bool NurKopfzeile);
     // Applies the recipe at AktIndex. False when applied, true when it
-    // failed (every parameter as before).
-    bool LoadFromFlash();
+    // failed (every parameter as before); then GRUND, when given, says why
+    // for the operator.
+    bool LoadFromFlash(QString *Grund = nullptr);
 
     // The text keyboard for a new recipe (the screen's new key, row 0).
     void InsertNewItem();
