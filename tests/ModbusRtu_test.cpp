@@ -306,7 +306,8 @@ TEST_F(ModbusRtu, EveryWritableRegisterIsRefusedWhileTheStoreCannotKeepIt)
             const T_INTEGER16 buchstabe = iMBOperationalMode;
             EXPECT_EQ(Anfrage(Schreiben(ADRESSE, z.ModbusAddr, w)), Ausnahme(ADRESSE, 6, 4));
             EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, z.ModbusAddr, {w})), Ausnahme(ADRESSE, 16, 4));
-            EXPECT_EQ(AbbildText(AbbildAenderungen(vorher, LeseParameterAbbild(), false)), " nothing") << "RAM unchanged";
+            EXPECT_EQ(AbbildText(AbbildAenderungen(vorher, LeseParameterAbbild(), false)), " nothing")
+                << "RAM unchanged";
             EXPECT_EQ(iMBOperationalMode, buchstabe);
         }
     }

@@ -350,8 +350,9 @@ void meldeReparatur(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 zusatz, con
 {
     if (IgnoriereFehler)
         return;
-    vFkt_ParameterAenderungMelden(
-        index, zone, zusatz, QStringLiteral("%1 %2 | %3 | %4 -> %5").arg(art).arg(vck[0]).arg(vck[1]).arg(vck[2]).arg(wert));
+    const QString was =
+        QStringLiteral("%1 %2 | %3 | %4 -> %5").arg(art).arg(vck[0]).arg(vck[1]).arg(vck[2]).arg(wert);
+    vFkt_ParameterAenderungMelden(index, zone, zusatz, was);
     const auto zaehler = static_cast<T_INTEGER16>(get_parameter(EA_ERR, 0, LESE_EAROM_WERT) + 1);
     put_parameter(EA_ERR, 0, zaehler, SPEICHERN_SOFORT, FALSE);
 }

@@ -84,7 +84,10 @@ QString adressText(T_UNSIGNED32 a)
 
 QString paarText(T_INTEGER16 lo) { return adressText(u32Fkt_GetParameterPaar(lo, 0)); }
 
-T_INTEGER16 untereHaelfte(T_INTEGER32 wert) { return static_cast<T_INTEGER16>(static_cast<T_UNSIGNED32>(wert) & 0xFFFFu); }
+T_INTEGER16 untereHaelfte(T_INTEGER32 wert)
+{
+    return static_cast<T_INTEGER16>(static_cast<T_UNSIGNED32>(wert) & 0xFFFFu);
+}
 T_INTEGER16 obereHaelfte(T_INTEGER32 wert) { return static_cast<T_INTEGER16>(static_cast<T_UNSIGNED32>(wert) >> 16); }
 
 // Splits the 32-bit WERT into the pair LO (low half) and LO + 1 (high
