@@ -364,6 +364,21 @@ TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
                 faelle.push_back({QByteArray(z.id) + "_03", z.ParamIndex, 3});
         }
     }
+    // RAM of every parameter in every zone, as a flat list (about 850
+    // requests: the map of LeseParameterAbbild is too slow here).
+    const auto ram = [] {
+        std::vector<T_INTEGER32> v;
+        for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+            for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+                v.push_back(get_parameter(i, z, LESE_RAM));
+        return v;
+    };
+    const auto erstesAnders = [](const std::vector<T_INTEGER32> &a, const std::vector<T_INTEGER32> &b) {
+        const auto p = std::mismatch(a.begin(), a.end(), b.begin());
+        const auto k = int(p.first - a.begin());
+        return p.first == a.end() ? std::string("nothing") : "parameter " + std::to_string(k / ANZ_ZONEN) + " zone "
+                                                                  + std::to_string(k % ANZ_ZONEN) + " changed";
+    };
     int abgelehnt = 0;
     int genommen = 0;
     for (const Fall &f : faelle) {
@@ -378,18 +393,18 @@ TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
             werte.push_back(*w);
         for (const int16_t w : werte) {
             SCOPED_TRACE(w);
-            const Abbild vorher = abbild();
-            const QStringList befehleVorher = root.commands();
-            const int wartend = i16Fkt_EAStackAnzahl();
-            const QByteArray a = frage("set_param::%%::" + f.id + "::%%::" + QByteArray::number(w));
             if (!kept) {
                 // Not stored (process values, the clock): nothing a restart
                 // would lose, so the store has no say.
-                genommen += a == "0";
+                genommen += frage("set_param::%%::" + f.id + "::%%::" + QByteArray::number(w)) == "0";
                 continue;
             }
-            EXPECT_EQ(a, "1");
-            EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{}) << text(aenderungen(vorher, abbild(), false));
+            const std::vector<T_INTEGER32> vorher = ram();
+            const QStringList befehleVorher = root.commands();
+            const int wartend = i16Fkt_EAStackAnzahl();
+            EXPECT_EQ(frage("set_param::%%::" + f.id + "::%%::" + QByteArray::number(w)), "1");
+            const std::vector<T_INTEGER32> nachher = ram();
+            EXPECT_TRUE(nachher == vorher) << erstesAnders(vorher, nachher);
             EXPECT_EQ(root.commands(), befehleVorher);
             EXPECT_EQ(i16Fkt_EAStackAnzahl(), wartend) << "nothing queued";
             ++abgelehnt;
