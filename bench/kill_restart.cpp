@@ -5,7 +5,9 @@
 // moment, restart. Prints the counts (unsound triples, values nobody wrote,
 // loaded values other than the stored ones) and the loss window: per run,
 // how long before the kill the oldest acknowledged value that the EEPROM
-// does not hold was acknowledged (0 when none was lost); p50, p99 and max.
+// does not hold was acknowledged (0 when none was lost); p50, p99 and max,
+// and the runs whose window exceeds what the queue needs to reach a value
+// (50 ms for each parameter written).
 // Not a test: run it by hand on a quiet machine, from the build folder
 // whose bin/ holds ZRP2 and unit-sim (a Release build).
 //
@@ -45,7 +47,10 @@ int main(int argc, char **argv)
                 "than 1 s before the kill: %d\n",
                 Perzentil(b.verlustfensterMs, 0.5), Perzentil(b.verlustfensterMs, 0.99),
                 Perzentil(b.verlustfensterMs, 1.0), b.aelterAlsEineSekunde);
+    std::printf("  runs that lost a value acknowledged more than %.0f ms (50 ms a parameter written) before the "
+                "kill: %d\n",
+                b.warteschlangeMs, b.ausserhalbDerWarteschlange);
     const bool gut = b.fehler.isEmpty() && b.ungesundNachStart == 0 && b.nieGeschrieben == 0 && b.ramAbweichend == 0
-                     && b.aelterAlsEineSekunde == 0;
+                     && b.aelterAlsEineSekunde == 0 && b.ausserhalbDerWarteschlange == 0;
     return gut ? 0 : 1;
 }

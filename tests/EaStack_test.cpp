@@ -8,9 +8,11 @@
 #include "Application/Tools/WorkerThreads.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -171,4 +173,78 @@ TEST_F(EaStack, DrainAndPeriodicWriterKeepTheOrderOfOneWord)
     }
     ende = true;
     speicher.join();
+}
+
+namespace {
+
+// The three words of P in ZONE as the device files hold them (the mirrors
+// read again from the files).
+std::vector<T_INTEGER32> imGeraet(T_INTEGER16 p, T_INTEGER16 zone = 0)
+{
+    LeseEaromToRAM();
+    LeseExtEaromToRAM();
+    return {get_parameter(p, zone, LESE_EAROM_WERT), get_parameter(p, zone, LESE_EAROM_KOPIE),
+            get_parameter(p, zone, LESE_EAROM_KOMPL)};
+}
+std::vector<T_INTEGER32> tripel(T_INTEGER16 v) { return {v, v, T_INTEGER16(~v)}; }
+
+} // namespace
+
+// Values queued when the main EEPROM stops taking writes: the store that
+// fails is kept, with the value written to its word since; the main
+// EEPROM's other entries wait (the external EEPROM's are written
+// meanwhile) and a drain leaves them waiting. The storage tick tries the
+// device again, and once it can be written every value reaches the file,
+// none dropped.
+TEST_F(EaStack, FailedStoreWaitsForItsDeviceAndIsMadeWhenItRecovers)
+{
+    put_parameter(SOLLWERT1, 0, 41, SPEICHERN, FALSE);
+    put_parameter(TV_H, 0, 33, SPEICHERN, FALSE);
+    put_parameter(VALVE_DT_X, 2, 7, SPEICHERN, FALSE); // external EEPROM
+    put_parameter(SOLLWERT2, 0, 44, SPEICHERN, FALSE);
+    const QString datei = EaromDateiName();
+    ASSERT_TRUE(QFile::rename(datei, datei + ".weg"));
+
+    EXPECT_EQ(SpeicherTakt(), SPEICHER_EA_STACK);
+    EXPECT_EQ(err8, 1);
+    EXPECT_FALSE(bFkt_EaromSchreibbar(W));
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1) << "SOLLWERT1 kept";
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 3);
+    for (int t = 0; t < 20; ++t)
+        SpeicherTakt();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2) << "the external value written, the main EEPROM's waiting";
+    EXPECT_EQ(imGeraet(VALVE_DT_X, 2), tripel(7));
+    CheckStackCountDelay();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2) << "a drain does not wait for the device";
+    EXPECT_FALSE(put_parameter(SOLLWERT1, 0, 42, SPEICHERN, FALSE));
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2) << "the kept store takes the newer value";
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(W), 42);
+
+    ASSERT_TRUE(QFile::rename(datei + ".weg", datei));
+    for (int t = 0; t < 10 + 3; ++t) // the next trial, then three stores
+        SpeicherTakt();
+    EXPECT_TRUE(bFkt_EaromSchreibbar(W));
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 0);
+    EXPECT_EQ(imGeraet(SOLLWERT1), tripel(42));
+    EXPECT_EQ(imGeraet(TV_H), tripel(33));
+    EXPECT_EQ(imGeraet(SOLLWERT2), tripel(44));
+}
+
+// A direct store that fails is kept the same way and made once the device
+// can be written; one that can never be made (no external EEPROM) is not.
+TEST_F(EaStack, FailedDirectStoreIsMadeWhenTheDeviceRecovers)
+{
+    const QString datei = EaromDateiName();
+    ASSERT_TRUE(QFile::rename(datei, datei + ".weg"));
+    put_parameter(SOLLWERT1, 0, 52, SPEICHERN_SOFORT, FALSE);
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1);
+    put_parameter(TV_H, 0, 35, SPEICHERN_SOFORT, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1) << "the second behind the kept one";
+    ASSERT_TRUE(QFile::rename(datei + ".weg", datei));
+    CheckStackCountDelay(); // tries the device first
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen() + i16Fkt_EAStackAnzahl(), 0);
+    EXPECT_EQ(imGeraet(SOLLWERT1), tripel(52));
+    EXPECT_EQ(imGeraet(TV_H), tripel(35));
 }

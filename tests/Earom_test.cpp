@@ -369,24 +369,24 @@ TEST_F(EaromGeraet, RepairAfterSoftwareChangeIsSilent)
     EXPECT_FALSE(IgnoriereFehler) << "only up to the end of the load";
 }
 
-TEST_F(EaromGeraet, FailedWritesAreReportedNotHidden)
+TEST_F(EaromGeraet, FailedWritesAreReportedAndKept)
 {
     starte();
-    ASSERT_TRUE(QFile::remove(root.file(HAUPT)));
-    // A direct store: true, one log line, err8 through the parameter layer.
-    EXPECT_TRUE(earom_store(30, 12));
-    EXPECT_EQ(earom_read(30), 12) << "the mirror takes it regardless";
-    put_parameter(SOLLWERT2, 0, 44, SPEICHERN_SOFORT, FALSE);
-    EXPECT_EQ(err8, 1);
-
-    // A queued store: the writer reports it with the word index + 10000.
-    err8 = 0;
-    vAlarmeAufStartZustand();
     put_parameter(SOLLWERT1, 0, 45, SPEICHERN, FALSE);
+    ASSERT_TRUE(QFile::remove(root.file(HAUPT)));
+    // A queued store: the writer reports it with the word index + 10000
+    // and keeps it for when the device can be written again.
+    vAlarmeAufStartZustand();
     EXPECT_EQ(err8, 0) << "queued, nothing failed yet";
     EXPECT_TRUE(main_EAStack());
     EXPECT_EQ(letzterAlarmZusatz(), 30 + 10000);
-    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0) << "dropped, no retry";
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1) << "kept, not dropped";
+
+    // A direct store: true, one log line, err8 through the parameter layer.
+    EXPECT_TRUE(earom_store(33, 12));
+    EXPECT_EQ(earom_read(33), 12) << "the mirror takes it regardless";
+    put_parameter(SOLLWERT2, 0, 44, SPEICHERN_SOFORT, FALSE);
+    EXPECT_EQ(err8, 1);
 }
 
 // The store learns that it cannot write a device from a failed word write

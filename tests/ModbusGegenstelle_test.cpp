@@ -113,7 +113,8 @@ TEST_F(ModbusGegenstelle, MbpollReadsAndWritesWithTheRemoteRelease)
 // A main EEPROM file that cannot be written (immutable, as root sets it):
 // the unit knows it from its start, logs the store's alarm, and refuses
 // mbpoll's write with exception 4 instead of taking a value a restart
-// would lose.
+// would lose; once the file can be written again, it takes writes again
+// by itself.
 TEST_F(ModbusGegenstelle, MbpollWriteIsRefusedWhileTheEepromCannotBeWritten)
 {
     unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_ADRESSE, SLAVE}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7},
@@ -150,6 +151,17 @@ TEST_F(ModbusGegenstelle, MbpollWriteIsRefusedWhileTheEepromCannotBeWritten)
     }
     EXPECT_TRUE(gemeldet);
     EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();
+
+    // Writable again, and no write made meanwhile: 2 s later the unit
+    // takes mbpoll's write, stores it, and a restart loads it.
+    ASSERT_TRUE(chattr("-i"));
+    QTest::qWait(2000);
+    const Ausgabe b = Mbpoll(port(), {"-r", "1"}, {"655"});
+    EXPECT_EQ(b.code, 0) << b.text.toStdString() << unit.Log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(SOLLWERT1) == Tripel(66); }, 5000)) << "stored";
+    unit.EinheitStoppen();
+    ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Register(1) == 660; }, 60000)) << "66 degC loaded";
 }
 
 TEST_F(ModbusGegenstelle, PymodbusSwitchesOnEchoesAndBadFramesGetNoReply)

@@ -3,6 +3,7 @@
 // would, the idle loop's evaluation answers, and the reply is taken where
 // the port would write it.
 #include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
@@ -14,9 +15,13 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "support/HostRoot.h"
+#include "Application/Tools/WorkerThreads.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <optional>
 #include <vector>
@@ -80,6 +85,11 @@ protected:
     void SetUp() override
     {
         SetzeParameterZurueck();
+        Einrichten();
+    }
+    // Modbus at ADRESSE with the remote release, set point 40 degC (RAM only).
+    static void Einrichten()
+    {
         vSioZuruecksetzen();
         vFeldbusseZuruecksetzen();
         vFeldbusPauseSetzen([](int) {});
@@ -265,6 +275,102 @@ TEST_F(ModbusRtu, WriteIsRefusedWithExceptionFourWhileTheStoreCannotWrite)
     }
     EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 655)), Schreiben(ADRESSE, 1, 655));
     EXPECT_EQ(para(SOLLWERT1), 66);
+}
+
+// Every register a master can write, with the EEPROM known not writable:
+// a value that differs and the one RAM holds (RAM may hold a value whose
+// store failed) are refused alike with exception 4, by FC 6 and FC 16, and
+// change nothing; the operating-mode commands that switch (and so store
+// CONTROL_ON) are refused the same way and register 2 keeps its letter.
+// The operator learns it from the store's AL_EAROM.
+TEST_F(ModbusRtu, EveryWritableRegisterIsRefusedWhileTheStoreCannotKeepIt)
+{
+    UnbeschreibbaresEeprom gesperrt;
+    int register_ = 0;
+    for (int i = 0; stMBParameterObd[i].ModbusAddr != MB_OBD_ENDE; ++i) {
+        const MBParameterObd &z = stMBParameterObd[i];
+        if (!(z.u8_MB_Attribute & MB_LESEN_SCHREIBEN) || MB_GetTabellenIndex(z.ModbusAddr) == MB_OBD_ENDE)
+            continue;
+        ++register_;
+        std::vector<T_UNSIGNED16> werte{'r', 'p'}; // the command register: on, and off (the unit is off)
+        if (z.PMIndex != INV_PARA_INDEX) {
+            const T_INTEGER16 ram = T_INTEGER16(para(z.PMIndex));
+            const bool sollwert = z.PMIndex == SOLLWERT1; // in 0.1 degC on the wire
+            const auto draht = [&](T_INTEGER32 v) { return T_UNSIGNED16(sollwert ? v * 10 : v); };
+            ASSERT_EQ(check_scan_grenzen(z.PMIndex, 0, ram + 1), 0) << z.ModbusAddr;
+            werte = {draht(ram), draht(ram + 1)};
+        }
+        for (const T_UNSIGNED16 w : werte) {
+            SCOPED_TRACE(testing::Message() << "register " << z.ModbusAddr << " value " << w);
+            const ParameterAbbild vorher = LeseParameterAbbild();
+            const T_INTEGER16 buchstabe = iMBOperationalMode;
+            EXPECT_EQ(Anfrage(Schreiben(ADRESSE, z.ModbusAddr, w)), Ausnahme(ADRESSE, 6, 4));
+            EXPECT_EQ(Anfrage(SchreibenN(ADRESSE, z.ModbusAddr, {w})), Ausnahme(ADRESSE, 16, 4));
+            EXPECT_EQ(AbbildText(AbbildAenderungen(vorher, LeseParameterAbbild(), false)), " nothing")
+                << "RAM unchanged";
+            EXPECT_EQ(iMBOperationalMode, buchstabe);
+        }
+    }
+    EXPECT_EQ(register_, 3) << "set point, command, pump flow set value";
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    err8 = 0;
+    vFkt_SchreibsperreMelden(); // the storage tick
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Al_Index, AL_EAROM);
+    EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz, 30002);
+}
+
+// Values acknowledged, then the EEPROM stops taking writes while they wait
+// in the queue: the store that fails is kept and masters are refused. The
+// EEPROM becomes writable again and no write is made: within 2 s (40 ticks
+// of the storage thread) the store knows it, the next write is taken, every
+// value acknowledged before the failure reaches the EEPROM, and a restart
+// loads them.
+TEST_F(ModbusRtu, WritesAreTakenAgainWithinTwoSecondsOfTheStoreRecovering)
+{
+    HostRoot root;
+    StarteParameterSpeicher(); // this root's EEPROM files
+    Einrichten();
+    ReglerInitState = 3; // the storage tick: the trial and the queue only
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 550)), Schreiben(ADRESSE, 1, 550));
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 28, 12)), Schreiben(ADRESSE, 28, 12));
+    EXPECT_TRUE(put_parameter_pre(TV_H, 0, 41, SPEICHERN_ODER_ABLEHNEN, true, true)) << "another peer's write";
+    EXPECT_TRUE(put_parameter_pre(CHANGE_TIME, 0, 20, SPEICHERN_ODER_ABLEHNEN, true, true));
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 4);
+
+    const QString eeprom = EaromDateiName();
+    ASSERT_TRUE(QFile::rename(eeprom, eeprom + ".weg"));
+    SpeicherTakt(); // the set point's store fails
+    EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 600)), Ausnahme(ADRESSE, 6, 4));
+    for (int t = 0; t < 40; ++t)
+        SpeicherTakt();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen(), 5)
+        << "the four values and the alarm log's pointer of the failure's alarm: nothing dropped";
+
+    ASSERT_TRUE(QFile::rename(eeprom + ".weg", eeprom));
+    int takte = 0;
+    while (takte < 40 && Anfrage(Schreiben(ADRESSE, 1, 600)) != Schreiben(ADRESSE, 1, 600)) {
+        SpeicherTakt();
+        ++takte;
+    }
+    std::cout << "taken again after " << takte << " storage ticks (" << 50 * takte << " ms)\n";
+    EXPECT_LE(takte, 40);
+    EXPECT_EQ(para(SOLLWERT1), 60);
+    for (int t = 0; t < 10 && i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen() > 0; ++t)
+        SpeicherTakt();
+
+    // A restart loads what the EEPROM file holds.
+    for (const T_INTEGER16 p : {SOLLWERT1, PUMPE_DURCHFLUSS_WERT, TV_H, CHANGE_TIME})
+        put_parameter(p, 0, 0, NUR_RAM, FALSE);
+    StarteParameterSpeicher();
+    const std::pair<T_INTEGER16, T_INTEGER16> erwartet[] = {
+        {SOLLWERT1, 60}, {PUMPE_DURCHFLUSS_WERT, 12}, {TV_H, 41}, {CHANGE_TIME, 20}};
+    for (const auto &[p, v] : erwartet) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(para(p), v);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_KOPIE), v);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_KOMPL), T_INTEGER16(~v));
+    }
 }
 
 TEST_F(ModbusRtu, BroadcastWritesSilently)

@@ -3,6 +3,8 @@
 // unit's command flags.
 
 #include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -25,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <tuple>
 
 // The control sensor the sensor selection chose (6: the OPC UA value).
@@ -300,6 +304,135 @@ TEST_F(Anfragen, WriteTheStoreCannotKeepIsRefused)
     }
     EXPECT_EQ(frage("set_param::%%::SOLLWERT1::%%::47"), "0");
     EXPECT_EQ(para(SOLLWERT1), 47);
+}
+
+// Whether the store keeps parameter P (a per-zone row only above address 1000).
+bool gespeichert(T_INTEGER16 p)
+{
+    const T_INTEGER16 a = dr_parameter[p].earom_adr;
+    return a >= 0 && (istParameterAllg(p) || a > 1000);
+}
+
+// A value within the limits of P in ZONE that differs from its RAM value;
+// none when the limits leave no other.
+std::optional<int16_t> andererWert(T_INTEGER16 p, int zone)
+{
+    const T_INTEGER32 ram = get_parameter(p, T_INTEGER16(zone), LESE_RAM);
+    const T_INTEGER32 unten = get_scan_grenze(p, T_UNSIGNED8(zone), false);
+    const T_INTEGER32 oben = get_scan_grenze(p, T_UNSIGNED8(zone), true);
+    for (const T_INTEGER32 w : {ram + 1, ram - 1, unten, oben})
+        if (w != ram && w >= unten && w <= oben && w >= -32768 && w <= 32767)
+            return int16_t(w);
+    return std::nullopt;
+}
+
+// With both EEPROMs known not writable, every listed id whose parameter is
+// stored, and the switching ids that store CONTROL_ON, is refused with "1",
+// whatever the write's side effects and also with the value RAM holds (it
+// may stem from a store that failed): nothing changes in RAM (a loaded
+// recipe stays loaded), no command runs (clock, interface), nothing is
+// queued. The operator learns it from the store's AL_EAROM.
+TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
+{
+    StarteParameterSpeicher(); // this root's EEPROM files and alarm log, no alarm active
+    sio_remote = true;
+    put_parameter(WERKZEUG_NR_AKTIV, 0, 3, NUR_RAM, FALSE); // a recipe is loaded
+    const auto sperrMeldungen = [] {
+        int n = 0;
+        for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e) {
+            const T_INTEGER16 zusatz = sLogBuch[i16Fkt_AlarmLogSlot(e)].Zusatz;
+            n += GetAlarmIndex(e) == AL_EAROM && (zusatz == 30002 || zusatz == 30003);
+        }
+        return n;
+    };
+    const int meldungenVorher = sperrMeldungen();
+    UnbeschreibbaresEeprom gesperrt(true);
+
+    struct Fall {
+        QByteArray id;
+        T_INTEGER16 p;
+        int zone;
+    };
+    std::vector<Fall> faelle;
+    for (const NodeParameterListe &t : NodeParameterListen) {
+        for (int i = 0; i < t.anzahl; ++i) {
+            const node_parameter_satz &z = t.zeilen[i];
+            if (z.ParamIndex < 0)
+                continue;
+            faelle.push_back({z.id, z.ParamIndex, 0});
+            if (z.ZoneType == zone_para)
+                faelle.push_back({QByteArray(z.id) + "_03", z.ParamIndex, 3});
+        }
+    }
+    // RAM of every parameter in every zone, as a flat list (about 850
+    // requests: the map of LeseParameterAbbild is too slow here).
+    const auto ram = [] {
+        std::vector<T_INTEGER32> v;
+        for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+            for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+                v.push_back(get_parameter(i, z, LESE_RAM));
+        return v;
+    };
+    const auto erstesAnders = [](const std::vector<T_INTEGER32> &a, const std::vector<T_INTEGER32> &b) {
+        const auto p = std::mismatch(a.begin(), a.end(), b.begin());
+        const auto k = int(p.first - a.begin());
+        return p.first == a.end() ? std::string("nothing") : "parameter " + std::to_string(k / ANZ_ZONEN) + " zone "
+                                                                  + std::to_string(k % ANZ_ZONEN) + " changed";
+    };
+    int abgelehnt = 0;
+    int genommen = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.id.constData());
+        // The two switching ids act on CONTROL_ON: 1 switches on, 0 off.
+        const bool schalten = f.id == "CONTROL_ON" || f.id == "CTRL_COOL_EVACUATE_OFF";
+        const bool kept = schalten || gespeichert(f.p);
+        std::vector<int16_t> werte{int16_t(get_parameter(f.p, T_INTEGER16(f.zone), LESE_RAM))};
+        if (schalten)
+            werte = {1, 0};
+        else if (const auto w = andererWert(f.p, f.zone))
+            werte.push_back(*w);
+        for (const int16_t w : werte) {
+            SCOPED_TRACE(w);
+            if (!kept) {
+                // Not stored (process values, the clock): nothing a restart
+                // would lose, so the store has no say.
+                genommen += frage("set_param::%%::" + f.id + "::%%::" + QByteArray::number(w)) == "0";
+                continue;
+            }
+            const std::vector<T_INTEGER32> vorher = ram();
+            const QStringList befehleVorher = root.commands();
+            const int wartend = i16Fkt_EAStackAnzahl();
+            EXPECT_EQ(frage("set_param::%%::" + f.id + "::%%::" + QByteArray::number(w)), "1");
+            const std::vector<T_INTEGER32> nachher = ram();
+            EXPECT_TRUE(nachher == vorher) << erstesAnders(vorher, nachher);
+            EXPECT_EQ(root.commands(), befehleVorher);
+            EXPECT_EQ(i16Fkt_EAStackAnzahl(), wartend) << "nothing queued";
+            ++abgelehnt;
+        }
+    }
+    // The settings requests of several values, the same way.
+    for (const QByteArray &r : {QByteArray("set_pumpmode::%%::2::%%::55::%%::NULL"),
+                                QByteArray("set_pumpmode::%%::NULL::%%::NULL::%%::") +
+                                    QByteArray::number(para(PUMPE_DRUCK_WERT)),
+                                QByteArray("set_thermocouple_type::%%::4::%%::3"),
+                                QByteArray("set_mode::%%::NULL::%%::") + QByteArray::number(para(LECKSTOP_BETRIEB))}) {
+        SCOPED_TRACE(r.constData());
+        const Abbild vorher = abbild();
+        const int wartend = i16Fkt_EAStackAnzahl();
+        EXPECT_EQ(frage(r), "1");
+        EXPECT_EQ(aenderungen(vorher, abbild(), false), Abbild{});
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), wartend);
+        ++abgelehnt;
+    }
+    EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 3);
+    std::cout << abgelehnt << " writes refused, " << genommen << " of parameters not stored taken\n";
+    EXPECT_GT(abgelehnt, 600);
+
+    // The storage tick's report.
+    err8 = 0;
+    vFkt_SchreibsperreMelden();
+    EXPECT_EQ(err8, 1);
+    EXPECT_EQ(sperrMeldungen() - meldungenVorher, 1);
 }
 
 // A request the unit does not know is refused with "1" (the companion

@@ -106,27 +106,39 @@ TEST_F(ParameterLaden, OlderSoftwareVersionIsMigratedOnce)
     }
 }
 
-// Each value moved is named in the service log book; the store's alarm
-// names the first.
-TEST_F(ParameterLaden, ValuesOutsideTheirLimitsFallBackAndAreReported)
+// Each value the start changes is named in the service log book, a remote
+// release left without a remote interface too; one AL_EAROM entry reports
+// them together with their number.
+TEST_F(ParameterLaden, ValuesOutsideTheirLimitsFallBackAndAreReportedTogether)
 {
-    speichere(SP_MAX, 500); // limits -30..100 in degC: fallback 100
-    speichere(HYST_HI, 0);  // 5..100: fallback 5
+    speichere(SP_MAX, 500);          // limits -30..100 in degC: fallback 100
+    speichere(HYST_HI, 0);           // 5..100: fallback 5
+    speichere(SIO_PROTOKOLL, 20);    // no such protocol: off ...
+    speichere(SIO_REMOTE_STATUS, 1); // ... and so no remote release
     put_parameter(RELAIS_NR, 0, 5, NUR_RAM, FALSE); // not stored
     starte();
     EXPECT_EQ(ram(SP_MAX), 100);
     EXPECT_EQ(gespeichert(SP_MAX), 100);
     EXPECT_EQ(ram(HYST_HI), 5);
+    EXPECT_EQ(ram(SIO_PROTOKOLL), 0);
+    EXPECT_EQ(gespeichert(SIO_REMOTE_STATUS), 0);
     EXPECT_EQ(ram(RELAIS_NR), dr_parameter[RELAIS_NR].initial_wert);
     EXPECT_EQ(err8, 1);
+    const QStringList zeilen = logbuch();
+    EXPECT_EQ(zeilen, QStringList({"2210 SP_MAX: 500 -> 100 (-30..100)", "2210 HYST_HI: 0 -> 5 (5..100)",
+                                   "2210 SIO_PROTOKOLL: 20 -> 0 (0..13)",
+                                   "2210 SIO_REMOTE_STATUS: 1 -> 0 (SIO_PROTOKOLL 0)"}));
+    int earom = 0;
+    for (int e = 0; e < ALARM_LOG_EINTRAEGE; ++e)
+        earom += GetAlarmIndex(e) == AL_EAROM;
+    EXPECT_EQ(earom, 1);
     EXPECT_EQ(GetAlarmIndex(0), AL_EAROM);
-    EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz, SP_MAX + 3000);
-    EXPECT_EQ(logbuch(), QStringList({"2210 SP_MAX: 500 -> 100 (-30..100)", "2210 HYST_HI: 0 -> 5 (5..100)"}));
+    EXPECT_EQ(sLogBuch[i16Fkt_AlarmLogSlot(0)].Zusatz, 31000 + zeilen.size());
 
     // The next start finds them within their limits: nothing more.
     starte();
     EXPECT_EQ(err8, 0);
-    EXPECT_EQ(logbuch().size(), 2);
+    EXPECT_EQ(logbuch().size(), zeilen.size());
 }
 
 // SP_MIN and SP_MAX fall back to the stored set-point range when their
@@ -229,10 +241,12 @@ TEST_F(ParameterLaden, DistributorResetSetsTheMarkerAndEveryZone)
 // SIO_PROTOKOLL 11 in the set-point range -30..400, and its alarm log held
 // 12 entries. A damaged version word is no software change; a short file
 // keeps what it holds; an empty or erased file is a new EEPROM; values the
-// range pass moves are reported. No row clears the alarm log.
+// range pass moves are reported, each named in the log book and all of
+// one start by one AL_EAROM entry. No row clears the alarm log.
 TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
 {
     using Datei = std::function<void(QByteArray &)>;
+    constexpr T_INTEGER16 MEHRERE = 31000;
     const auto tripel = [](QByteArray &b, T_INTEGER16 i, T_INTEGER16 v, T_INTEGER16 c, T_INTEGER16 k) {
         const int w = 3 * dr_parameter[i].earom_adr;
         setzeWort(b, w, v);
@@ -243,7 +257,7 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
         const char *was;
         Datei datei;
         T_INTEGER16 spMin, spMax, sollwert, protokoll;
-        T_INTEGER16 alarmZusatz; // the AL_EAROM entry of this start
+        T_INTEGER16 alarmZusatz; // the AL_EAROM entry of this start (MEHRERE: many changes, counted)
         int eaErr;               // repairs counted
     } faelle[] = {
         {"erased version word, one damaged triple",
@@ -251,10 +265,10 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
              tripel(b, SW_VERSION, 0, 0, 0);
              tripel(b, SP_MAX, 150, 7, ~150);
          },
-         10, 150, 80, 11, SW_VERSION + 1000, 2},
+         10, 150, 80, 11, 31003, 2},
         {"version triple garbled to an older release",
-         [&](QByteArray &b) { tripel(b, SW_VERSION, 2020, 2021, 0x1234); }, 10, 150, 80, 11, SW_VERSION + 1000, 1},
-        {"all 0x00", [](QByteArray &b) { b.fill(0); }, -30, 100, -30, 0, TIMER_LOW + 1000, -1},
+         [&](QByteArray &b) { tripel(b, SW_VERSION, 2020, 2021, 0x1234); }, 10, 150, 80, 11, 31002, 1},
+        {"all 0x00", [](QByteArray &b) { b.fill(0); }, -30, 100, -30, 0, MEHRERE, -1},
         {"short, 2001 bytes", [](QByteArray &b) { b.truncate(2001); }, 10, 150, 80, 11, -1, -1},
         {"empty", [](QByteArray &b) { b.clear(); }, -30, 95, 0, 0, 30000, 0},
         {"all 0xFF", [](QByteArray &b) { b.fill(char(0xFF)); }, -30, 95, 0, 0, 30000, 0},
@@ -263,19 +277,19 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
              b.fill(char(0xFF));
              b[3 * dr_parameter[SW_VERSION].earom_adr * 2] = 0x12;
          },
-         -30, 100, -30, 0, TIMER_LOW + 1000, -1},
+         -30, 100, -30, 0, MEHRERE, -1},
         {"garbage",
          [](QByteArray &b) {
              std::mt19937 zufall(55);
              for (char &c : b)
                  c = char(zufall());
          },
-         -30, 100, -30, 0, TIMER_LOW + 1000, -1},
+         -30, 100, -30, 0, MEHRERE, -1},
         {"crossed limits", [&](QByteArray &b) {
              tripel(b, SP_MIN, 200, 200, ~200);
              tripel(b, SP_MAX, 50, 50, ~50);
          },
-         200, 400, 200, 11, SOLLWERT1 + 3000, 0},
+         200, 400, 200, 11, 31003, 0},
         // SOLLWERT1 falls to SP_MIN 200, SP_MAX to the range's top 160, then
         // SP_MIN (above it) to the bottom: the set point is checked again.
         {"crossed limits, top of the range below SP_MIN",
@@ -284,7 +298,7 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
              tripel(b, SP_MAX, 50, 50, ~50);
              tripel(b, OBERE_GRENZE_SOLLWERT, 160, 160, ~160);
          },
-         -30, 160, -30, 11, SOLLWERT1 + 3000, 0},
+         -30, 160, -30, 11, 31006, 0},
     };
     speichere(UNTERE_GRENZE_SOLLWERT, -30);
     speichere(OBERE_GRENZE_SOLLWERT, 400);
@@ -308,6 +322,7 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
         f.datei(haupt);
         root.write(HAUPT, haupt);
         root.write(alog, logVorher);
+        const int zeilenVorher = int(logbuch().size());
 
         starte();
         EXPECT_EQ(ram(SP_MIN), f.spMin);
@@ -331,8 +346,14 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
         EXPECT_EQ(usb, 12);
         EXPECT_FALSE(neueFirmware);
         EXPECT_EQ(earom.size(), 1u);
-        if (f.alarmZusatz >= 0 && !earom.empty()) {
+        if (f.alarmZusatz == MEHRERE && !earom.empty()) {
+            EXPECT_GT(earom[0], MEHRERE);
+        } else if (f.alarmZusatz >= 0 && !earom.empty()) {
             EXPECT_EQ(earom[0], f.alarmZusatz);
+        }
+        // Several changes: their number, each named in the log book.
+        if (!earom.empty() && earom[0] > MEHRERE) {
+            EXPECT_EQ(earom[0] - MEHRERE, logbuch().size() - zeilenVorher);
         }
         EXPECT_EQ(err8, 1);
         if (f.eaErr >= 0) {

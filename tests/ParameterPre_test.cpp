@@ -3,11 +3,13 @@
 // check, the results, and the toggle of the function keys.
 
 #include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Tools/Treiber_HW.h"
 #include "platform/Clock.h"
@@ -175,6 +177,49 @@ TEST_F(ParameterPre, CommandsAndRefusedRequestsReturnFalse)
     EXPECT_EQ(para(DELETE_ALL), 0);
     EXPECT_EQ(para(PARAMETER_STORE), 0);
     EXPECT_EQ(bediener.gesehen.size(), 2u); // mask and gateway refused
+}
+
+// A request of several values whose second is refused after the joint
+// check passed (another writer takes the queue's last room in between):
+// the first is put back, in RAM and in the store, and the recipe it
+// unloaded is loaded again.
+TEST_F(ParameterPre, JointWriteRefusedHalfwayPutsTheFirstValueBack)
+{
+    put_parameter(WERKZEUG_NR_AKTIV, 0, 4, SPEICHERN_SOFORT, FALSE); // recipe 4 loaded
+    const T_INTEGER32 modus = para(MODUS_PUMPE);
+    const T_INTEGER32 stellwert = para(PUMPE_STELLWERT);
+    ASSERT_NE(modus, 2);
+    int geschrieben = 0;
+    const bool abgelehnt = bFkt_SchreibeGemeinsam({{MODUS_PUMPE, 0, 2}, {PUMPE_STELLWERT, 0, 55}},
+                                                  [&](const sParameterWert &w) {
+                                                      if (++geschrieben == 2)
+                                                          FuelleEAStackMitFremdenWorten();
+                                                      return bFkt_SchreibeVonAussen(w);
+                                                  });
+    EXPECT_TRUE(abgelehnt);
+    EXPECT_EQ(geschrieben, 2);
+    EXPECT_EQ(para(MODUS_PUMPE), modus);
+    EXPECT_EQ(para(PUMPE_STELLWERT), stellwert);
+    EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 4);
+
+    CheckStackCountDelay(); // everything queued, written
+    LeseEaromToRAM();       // the mirror from the file
+    for (const T_INTEGER16 p : {MODUS_PUMPE, PUMPE_STELLWERT, WERKZEUG_NR_AKTIV}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_WERT), para(p));
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_KOMPL), T_INTEGER16(~para(p)));
+    }
+
+    // Checked first, nothing written: a value outside its limits, or a
+    // store that cannot keep them all.
+    geschrieben = 0;
+    const auto zaehle = [&](const sParameterWert &w) { return ++geschrieben, bFkt_SchreibeVonAussen(w); };
+    EXPECT_TRUE(bFkt_SchreibeGemeinsam({{MODUS_PUMPE, 0, 2}, {PUMPE_STELLWERT, 0, 1000}}, zaehle));
+    FuelleEAStackMitFremdenWorten();
+    main_EAStack();
+    EXPECT_TRUE(bFkt_SchreibeGemeinsam({{MODUS_PUMPE, 0, 2}, {PUMPE_STELLWERT, 0, 55}}, zaehle)) << "room for one";
+    EXPECT_EQ(geschrieben, 0);
+    EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 4);
 }
 
 TEST_F(ParameterPre, ToggleSwitchesBetweenZeroAndOneAndStores)

@@ -88,16 +88,24 @@ void FuelleEAStackMitFremdenWorten()
         push_EAStack(T_INTEGER16(1440 + i), T_INTEGER16(i));
 }
 
-UnbeschreibbaresEeprom::UnbeschreibbaresEeprom()
+UnbeschreibbaresEeprom::UnbeschreibbaresEeprom(bool auchExtern) : extern_(auchExtern)
 {
     QFile::rename(EaromDateiName(), EaromDateiName() + QStringLiteral(".weg"));
     earom_write(0, earom_read(0));
+    if (extern_) {
+        QFile::rename(ExtEaromDateiName(), ExtEaromDateiName() + QStringLiteral(".weg"));
+        ext_earom_write(0, ext_earom_read(0));
+    }
 }
 
 UnbeschreibbaresEeprom::~UnbeschreibbaresEeprom()
 {
     QFile::rename(EaromDateiName() + QStringLiteral(".weg"), EaromDateiName());
     earom_write(0, earom_read(0));
+    if (extern_) {
+        QFile::rename(ExtEaromDateiName() + QStringLiteral(".weg"), ExtEaromDateiName());
+        ext_earom_write(0, ext_earom_read(0));
+    }
 }
 
 ParameterAbbild LeseParameterAbbild()

@@ -34,16 +34,20 @@ void StarteParameterSpeicher();
 // parameter's word finds the queue full.
 void FuelleEAStackMitFremdenWorten();
 
-// While it lives, the main EEPROM file of the test process is gone (moved
-// aside) and the store has learnt so from a failed word write: it knows it
-// cannot write the main EEPROM. The destructor brings the file back and
-// makes the store writable again (one word written).
+// While it lives, the main EEPROM file of the test process (with
+// AUCH_EXTERN the external one too) is gone (moved aside) and the store has
+// learnt so from a failed word write: it knows it cannot write the device.
+// The destructor brings the files back and makes the store writable again
+// (one word written).
 class UnbeschreibbaresEeprom {
 public:
-    UnbeschreibbaresEeprom();
+    explicit UnbeschreibbaresEeprom(bool auchExtern = false);
     ~UnbeschreibbaresEeprom();
     UnbeschreibbaresEeprom(const UnbeschreibbaresEeprom &) = delete;
     UnbeschreibbaresEeprom &operator=(const UnbeschreibbaresEeprom &) = delete;
+
+private:
+    bool extern_;
 };
 
 // GRAD_C_F (0 degC, 1 degF, 2 0.1 degC) as an operator sets it in the

@@ -268,6 +268,7 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
             return b;
         }
     }
+    b.warteschlangeMs = 50.0 * double(worte.size());
     std::mt19937 zufall(saat);
     std::uniform_int_distribution<int> dauerMs(300, 3000);
 
@@ -377,6 +378,7 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         }
         b.verlustfensterMs.push_back(fenster);
         b.aelterAlsEineSekunde += fenster > 1000;
+        b.ausserhalbDerWarteschlange += fenster > b.warteschlangeMs;
         ++b.laeufe;
         if (fortschritt)
             fortschritt(lauf, b);

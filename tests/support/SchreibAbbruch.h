@@ -35,6 +35,11 @@ struct sAbbruchBilanz {
     int nieGeschrieben = 0;      // stored values nobody wrote (a fallback among them)
     int ramAbweichend = 0;       // values the next start loaded other than the stored ones
     int aelterAlsEineSekunde = 0; // runs that lost a value acknowledged more than 1 s before the kill
+    // Runs that lost a value acknowledged longer before the kill than the
+    // queue takes to reach it: 50 ms (one store a tick) for each parameter
+    // the peers write, as each waits behind at most all the others.
+    int ausserhalbDerWarteschlange = 0;
+    double warteschlangeMs = 0; // that bound
     // Per run: how long before the kill the oldest acknowledged value that
     // the file does not hold (nor a later one) was acknowledged; 0 when
     // none was lost.

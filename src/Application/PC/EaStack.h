@@ -13,6 +13,14 @@
 // the last value written. Both positions are advanced before use, so after
 // init_EAStack the first entry goes into slot 1.
 //
+// A store that fails on a device is not dropped: the device is then known
+// not writable (Earom.h), the entry is kept aside and the device's other
+// entries stay queued, while the entries of the other device go on being
+// written. Once the device is found writable again (the storage thread
+// tries it, vFkt_SchreibbarkeitPruefen), the kept entry is stored first,
+// then the rest. A direct store that fails is kept the same way. So no
+// value the queue took is lost to a device that recovers.
+//
 // Locks: mutexPusPopStack guards positions, count and the entry being
 // written; it is never held during a file write. It is priority-inheriting,
 // since the real-time CANopen thread queues parameter writes too. One writer lock is held
@@ -42,22 +50,28 @@ extern platform::PiMutex mutexPusPopStack;
 // anything is queued.
 void init_EAStack();
 
-// Queues one store: a waiting entry of IINDEX takes the value in place,
-// else a new entry goes to the end. True when refused because 400 entries
+// Queues one store: a waiting (or kept failed) entry of IINDEX takes the
+// value in place, else a new entry goes to the end. True when refused because 400 entries
 // of other words are waiting (the caller decides what becomes of the
 // value), false when queued. Any thread.
 T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert);
 
-// Takes the oldest entry into EINTRAG; false when the queue is empty.
+// Takes the oldest entry whose device is not known to be unwritable into
+// EINTRAG (a kept failed store first); false when there is none.
 bool pop_EAStack(StEAStore &eintrag);
 
-// One write step: takes the oldest entry and stores it. True when the store
-// failed (log line "iIndex:%3d  FalscherWert=%6d", AL_EAROM with word index
-// + 10000; the entry is dropped); false when it succeeded or nothing waited.
+// One write step: takes the oldest entry whose device is not known to be
+// unwritable (pop_EAStack) and stores it. True when the store failed (log
+// line "iIndex:%3d  FalscherWert=%6d", AL_EAROM with word index + 10000);
+// the entry is kept to be stored again once its device can be written, or
+// dropped when it never can be (no external EEPROM). False when it
+// succeeded or nothing could be taken.
 T_BOOL main_EAStack();
 
 // Writes everything queued at once in the calling thread, with the
 // periodic writer held off (bBlockEEPROMwrite); failures are ORed into err8.
+// A device known not writable is tried first (vFkt_SchreibbarkeitPruefen);
+// entries of a device that still cannot be written stay queued.
 void CheckStackCountDelay();
 
 // Runs ARBEIT and tells whether the parameter store reported no error
@@ -68,17 +82,24 @@ void CheckStackCountDelay();
 // clears err8 is CheckForDialogBox there).
 bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
-// Entries waiting (0 to 400).
+// Entries waiting in the ring (0 to 400), kept failed stores not counted.
 int i16Fkt_EAStackAnzahl();
+// Failed stores kept to be made again (0 to 2, one per device).
+int i16Fkt_EAStackNachzuholen();
 
 // The value word at word index INDEX as it will stand once every queued
 // store has been written: the waiting value for INDEX, else the one being
 // written, else the mirror word. The parameter layer compares against
 // this, so that a value changed and changed back before its queued store
-// ran is queued again and the device ends with the last value written.
+// ran is queued again and the device ends with the last value written. A
+// kept failed store counts as waiting.
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index);
 
 // For the direct store: the writer lock, and the update of a waiting entry
-// of word index INDEX to WERT (called with the writer lock held).
+// of word index INDEX to WERT (called with the writer lock held). A direct
+// store that failed on a device now known not writable hands its value to
+// bFkt_EAStackNachholen instead, to be stored again once the device can be
+// written (false: no place to keep it, the value is lost to the device).
 QMutex &EaSchreiberSperre();
 void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert);
+bool bFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert);

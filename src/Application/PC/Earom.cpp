@@ -53,8 +53,9 @@ struct Geraet {
     // Found new by the last start (empty or erased) and not yet reported.
     std::atomic<bool> neu{false};
     // The store knows it cannot write the device: its last word write
-    // failed, or the file could not be opened for writing at the start.
-    // Cleared by the next word write that succeeds.
+    // failed, or the file could not be written at the start. Cleared by
+    // the next word write that succeeds, or by a trial that finds the
+    // device writable (pruefeSchreibbar).
     std::atomic<bool> gesperrt{false};
     std::atomic<bool> sperreMelden{false}; // became so and not yet reported
 };
@@ -81,6 +82,27 @@ void vermerkeSchreiben(Geraet &g, const QString &datei, bool ok, int fehlerNr)
     g.sperreMelden = true;
 }
 
+// Opens DATEI for writing, runs TRANSFER (bool(int fd)) on it and closes
+// it: true when all three succeeded, else FEHLERNR holds the errno of the
+// failure. The device's mutex held.
+template <typename Transfer> bool schreibZugriff(const QString &datei, Transfer transfer, int &fehlerNr)
+{
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        fehlerNr = errno;
+        return false;
+    }
+    errno = EIO; // a short transfer sets none
+    bool ok = transfer(fd);
+    if (!ok)
+        fehlerNr = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        fehlerNr = errno;
+    }
+    return ok;
+}
+
 T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
 {
     if (!imGeraet(adresse, g.worte))
@@ -92,22 +114,11 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
         QMutexLocker lock(&g.mutex);
         datei = g.datei;
         if (!datei.isEmpty()) {
-            const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
-            if (fd >= 0) {
-                const auto u = static_cast<T_UNSIGNED16>(wert);
-                const char bytes[2] = {char(u & 0xFF), char(u >> 8)};
-                errno = EIO; // a write of one byte sets none
-                ok = ::lseek(fd, off_t(2) * adresse, SEEK_SET) == off_t(2) * adresse
-                     && ::write(fd, bytes, 2) == 2;
-                if (!ok)
-                    fehlerNr = errno;
-                if (::close(fd) != 0 && ok) {
-                    ok = false;
-                    fehlerNr = errno;
-                }
-            } else {
-                fehlerNr = errno;
-            }
+            const auto u = static_cast<T_UNSIGNED16>(wert);
+            const char bytes[2] = {char(u & 0xFF), char(u >> 8)};
+            ok = schreibZugriff(datei, [&](int fd) {
+                return ::lseek(fd, off_t(2) * adresse, SEEK_SET) == off_t(2) * adresse && ::write(fd, bytes, 2) == 2;
+            }, fehlerNr);
         }
     }
     // Later reads and triple checks see the new word even when the device
@@ -118,24 +129,28 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
     return ok ? FALSE : TRUE;
 }
 
-// A file that cannot be opened for writing (write-protected, immutable,
-// gone) refuses every store: known from the start, not only from the
-// first write a peer was promised.
+// Tries whether the device can be written: word 0 is read from the file
+// and written back in place, which changes nothing on the device (a cut
+// inside it leaves the same bytes). A file that cannot be written
+// (write-protected, immutable, gone) is so known from the start, not only
+// from the first write a peer was promised; one that can again is
+// writable again (vermerkeSchreiben).
 void pruefeSchreibbar(Geraet &g)
 {
     int fehlerNr = 0;
+    bool ok = false;
     QString datei;
     {
         QMutexLocker lock(&g.mutex);
         datei = g.datei;
-        const int fd = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
+        if (datei.isEmpty())
             return;
-        }
-        fehlerNr = errno;
+        ok = schreibZugriff(datei, [](int fd) {
+            char wort[2];
+            return ::pread(fd, wort, 2, 0) == 2 && ::pwrite(fd, wort, 2, 0) == 2;
+        }, fehlerNr);
     }
-    vermerkeSchreiben(g, datei, false, fehlerNr);
+    vermerkeSchreiben(g, datei, ok, fehlerNr);
 }
 
 void leseGeraet(Geraet &g)
@@ -326,12 +341,18 @@ QString dateiName(Geraet &g)
 
 T_INTEGER16 einsMehr(T_INTEGER16 w, int n) { return static_cast<T_INTEGER16>(w + n); }
 
-void meldeReparatur(T_INTEGER16 zusatz)
+// A repaired triple (ART: which one) of INDEX in ZONE (words V, C, K, now
+// WERT): named in the log book, err8, AL_EAROM with ZUSATZ (collected
+// during the start-up load) and the repair count; nothing while
+// IgnoriereFehler is set.
+void meldeReparatur(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 zusatz, const QString &art,
+                    const T_INTEGER16 (&vck)[3], T_INTEGER16 wert)
 {
     if (IgnoriereFehler)
         return;
-    err8 = 1;
-    SetzeAlarmLogbuchEintrag(AL_EAROM, zusatz);
+    const QString was =
+        QStringLiteral("%1 %2 | %3 | %4 -> %5").arg(art).arg(vck[0]).arg(vck[1]).arg(vck[2]).arg(wert);
+    vFkt_ParameterAenderungMelden(index, zone, zusatz, was);
     const auto zaehler = static_cast<T_INTEGER16>(get_parameter(EA_ERR, 0, LESE_EAROM_WERT) + 1);
     put_parameter(EA_ERR, 0, zaehler, SPEICHERN_SOFORT, FALSE);
 }
@@ -366,6 +387,14 @@ void melde(std::atomic<bool> Geraet::*melden, T_INTEGER16 Geraet::*nummer)
 
 void vFkt_NeueEepromsMelden() { melde(&Geraet::neu, &Geraet::neuMeldung); }
 void vFkt_SchreibsperreMelden() { melde(&Geraet::sperreMelden, &Geraet::sperrMeldung); }
+
+void vFkt_SchreibbarkeitPruefen()
+{
+    for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
+        if (g->gesperrt)
+            pruefeSchreibbar(*g);
+    }
+}
 
 bool bFkt_EaromSchreibbar(T_INTEGER16 index)
 {
@@ -420,7 +449,13 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
     QMutexLocker schreiber(&EaSchreiberSperre());
     const T_BOOL fehler = earom_store_tripel(index, wert);
-    vFkt_EAStackWartendeAngleichen(index, wert);
+    // A device that failed is tried again, and this value with it.
+    if (fehler && !bFkt_EaromSchreibbar(index)) {
+        if (!bFkt_EAStackNachholen(index, wert))
+            LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d nicht nachholbar", index, wert));
+    } else {
+        vFkt_EAStackWartendeAngleichen(index, wert);
+    }
     return fehler;
 }
 
@@ -455,13 +490,13 @@ void e2_dat_kontrolle(T_INTEGER16 index, T_INTEGER16 zone)
     if (index < 0 || index >= PARAMETER_MAX_2 || !get_rzp(zone) || dr_parameter[index].earom_adr < 0)
         return;
     const auto wort = [&](T_UNSIGNED8 modus) { return static_cast<T_INTEGER16>(get_parameter(index, zone, modus)); };
-    const sTripelEntscheid e = stFkt_EntscheideTripel(wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE),
-                                                      wort(LESE_EAROM_KOMPL), i16Fkt_GetKorrekturWert(index));
+    const T_INTEGER16 vck[3] = {wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE), wort(LESE_EAROM_KOMPL)};
+    const sTripelEntscheid e = stFkt_EntscheideTripel(vck[0], vck[1], vck[2], i16Fkt_GetKorrekturWert(index));
     if (e.befund == TRIPEL_GESUND)
         return;
     CheckWerkzeug(index, e.wert, zone);
     put_parameter(index, zone, e.wert, SPEICHERN_SOFORT, FALSE);
-    meldeReparatur(static_cast<T_INTEGER16>(index + 1000));
+    meldeReparatur(index, zone, static_cast<T_INTEGER16>(index + 1000), QStringLiteral("Tripel"), vck, e.wert);
 }
 
 void e2_dat_kontrolle_Parametersatz2(T_INTEGER16 index, T_INTEGER16 earom_adresse, bool WV_Parameter,
@@ -475,11 +510,13 @@ void e2_dat_kontrolle_Parametersatz2(T_INTEGER16 index, T_INTEGER16 earom_adress
     const auto wort = [&](int modus) {
         return static_cast<T_INTEGER16>(WV_Parameter ? GetParameterSatz2WV(wi, modus) : GetParameterSatz2(wi, modus));
     };
-    const sTripelEntscheid e = stFkt_EntscheideTripel(wort(1), wort(2), wort(3), i16Fkt_GetKorrekturWert(index));
+    const T_INTEGER16 vck[3] = {wort(1), wort(2), wort(3)};
+    const sTripelEntscheid e = stFkt_EntscheideTripel(vck[0], vck[1], vck[2], i16Fkt_GetKorrekturWert(index));
     if (e.befund == TRIPEL_GESUND)
         return;
     PutParameterSatz2(index, wi, e.wert);
-    meldeReparatur(static_cast<T_INTEGER16>(index + 2000));
+    meldeReparatur(index, AktZone, static_cast<T_INTEGER16>(index + 2000), QStringLiteral("Ersatzsatz-Tripel"), vck,
+                   e.wert);
 }
 
 T_INTEGER16 daten_kontrolle()

@@ -52,7 +52,9 @@
 // backup-set triple repaired, + 3000 RAM value out of its limits reloaded;
 // word index + 10000 queued store failed; 5 x slot + 20000 alarm-log file;
 // 30000 main, 30001 external EEPROM found new and given the initial
-// values; 30002 main, 30003 external EEPROM cannot be written.
+// values; 30002 main, 30003 external EEPROM cannot be written; 31000 + n
+// the start-up load changed n values (each named in the service log book,
+// ParameterLaden.h), where one change keeps its own number.
 //
 // Threads: any. Every file access (open, seek, transfer, close) runs under
 // the device's mutex. Mirror words are read without a lock (each one an
@@ -108,12 +110,14 @@ void InitExtEaromFile();
 // err8 := 1 and AL_EAROM with 30000 (main) or 30001 (external), once. Called by the start-up load when the alarm log can take it.
 void vFkt_NeueEepromsMelden();
 
-// A device the store knows it cannot write: its file could not be opened
-// for writing at Init (write-protected, immutable), or its last word write
-// failed (disk full, file gone, ...); a later word write that succeeds
-// makes it writable again. Peers' writes that would be stored on it are
-// refused meanwhile (SPEICHERN_ODER_ABLEHNEN, Parameter.h), instead of
-// taking a value that lives in RAM only.
+// A device the store knows it cannot write: its file could not be written
+// at Init (write-protected, immutable), or its last word write failed
+// (disk full, file gone, ...); a later word write that succeeds, or a
+// trial of the storage thread (vFkt_SchreibbarkeitPruefen), makes it
+// writable again. Peers' writes that would be stored on it are refused
+// meanwhile (SPEICHERN_ODER_ABLEHNEN, Parameter.h), instead of taking a
+// value that lives in RAM only; the queued and failed stores wait for it
+// (EaStack.h).
 //
 // bFkt_EaromSchreibbar: false while the device of word index INDEX (<= 3000
 // main, above external) is known not writable. Any thread.
@@ -124,6 +128,10 @@ bool bFkt_EaromSchreibbar(T_INTEGER16 index);
 // thread's tick and at the end of the start-up load; never under the
 // store's writer lock.
 void vFkt_SchreibsperreMelden();
+// Tries each device known not writable: word 0 read and written back in
+// place under the device's lock; a success makes it writable again
+// (logged). Storage thread (its tick) and a bulk drain.
+void vFkt_SchreibbarkeitPruefen();
 
 // Host path of each file; empty before its Init function ran.
 QString EaromDateiName();
@@ -153,7 +161,9 @@ T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert);
 // external EEPROM an external store writes nothing and fails only when
 // distributor 1 is configured. Queued stores of the same word that are
 // still waiting take this value too, so that the queue cannot later put
-// back an older one.
+// back an older one. A store that failed on a device now known not
+// writable is kept by the queue and made again once the device can be
+// written (EaStack.h).
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 
 // The three word writes of earom_store alone, for the queue writer, which

@@ -410,6 +410,14 @@ T_UNSIGNED16 MB_GetTabellenIndex(T_UNSIGNED16 adresse)
     return MB_OBD_ENDE;
 }
 
+namespace {
+
+// Set by MBSteuerung when the store cannot keep the CONTROL_ON a command
+// would write; MB_WriteOneWord answers exception 4 for it. Idle thread.
+bool steuerungNichtGespeichert = false;
+
+} // namespace
+
 T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UNSIGNED16 wert)
 {
     const MBParameterObd &z = stMBParameterObd[zeile];
@@ -428,7 +436,12 @@ T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UN
         if (sollwert) // from 0.1 degC to the unit's temperature unit
             v = celsius_to_akt(v, TRUE, para(GRAD_C_F) == 2, FALSE);
         if (v == get_parameter(z.PMIndex, 0, LESE_RAM)) {
-            if (sollwert)
+            // Equal to RAM is not yet kept: RAM may hold a value whose
+            // store failed. The store is asked (it queues nothing when it
+            // holds the value already).
+            if (put_parameter(z.PMIndex, 0, v, SPEICHERN_ODER_ABLEHNEN, FALSE))
+                ergebnis = MB_EX_GERAET;
+            else if (sollwert)
                 u8_MB_TSOLL1Error = 0;
         } else if (const T_INTEGER16 grenze = check_scan_grenzen(z.PMIndex, 0, v); grenze != 0) {
             ergebnis = MB_EX_WERT;
@@ -448,6 +461,10 @@ T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UN
     if (u8_MB_SteuerWortError) {
         u8_MB_SteuerWortError = 0;
         ergebnis = MB_EX_WERT;
+    }
+    if (steuerungNichtGespeichert) {
+        steuerungNichtGespeichert = false;
+        ergebnis = MB_EX_GERAET;
     }
     return ergebnis;
 }
@@ -469,11 +486,20 @@ T_INTEGER16 MBSteuerung(T_UNSIGNED8 u8FunctionCode, T_INTEGER16 wert)
         if (remote)
             arburg_off_60_start = 1;
         return wert;
+    // Switching the unit off or on is refused, register 2 unchanged, while
+    // the store cannot keep CONTROL_ON: a restart would bring the other
+    // state back.
     case 'p':
-        if (remote)
-            put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN, false, true);
+        if (remote && !put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN_ODER_ABLEHNEN, false, true)) {
+            steuerungNichtGespeichert = true;
+            return Betriebsart();
+        }
         return wert;
     case 'r':
+        if (remote && !bFkt_SpeicherNimmt({{CONTROL_ON, 0, 1}})) {
+            steuerungNichtGespeichert = true;
+            return Betriebsart();
+        }
         if (remote) {
             arburg_change_start = 0;
             arburg_change_stop = 1;

@@ -109,12 +109,16 @@ void vFkt_MB_SendErrorCode(T_UNSIGNED8 u8_FunctionCode, T_UNSIGNED8 u8_ErrorNr, 
 // Row of register ADRESSE when it exists in this configuration, else 0xFFFF.
 T_UNSIGNED16 MB_GetTabellenIndex(T_UNSIGNED16 adresse);
 // One register write (row, function code, value): 0, or the exception 1, 3
-// or 4.
+// or 4. Exception 4: the store cannot keep the value now (its queue full,
+// or its EEPROM known not writable), also when the value equals the RAM
+// value; nothing changed.
 T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UNSIGNED16 wert);
 // Handler of register 2, the operating-mode command: "a" start the mould
 // emptying, "k" cool down and switch off, "p" switch off, "r" regulate
 // (ends a self-optimisation, switches on), "s" nothing; any other value is
-// refused (exception 3) and register 2 keeps the present letter.
+// refused (exception 3) and register 2 keeps the present letter. "p" and
+// "r" are refused (exception 4, register 2 keeps the present letter) while
+// the store cannot keep CONTROL_ON.
 T_INTEGER16 MBSteuerung(T_UNSIGNED8 u8FunctionCode, T_INTEGER16 wert);
 // One step of the feedback refresh in a cycle of four (letter and
 // temperatures, alarm byte 1, alarm byte 2, status and alarm feedback).

@@ -84,23 +84,33 @@ QString adressText(T_UNSIGNED32 a)
 
 QString paarText(T_INTEGER16 lo) { return adressText(u32Fkt_GetParameterPaar(lo, 0)); }
 
-void teilePaar(T_INTEGER16 lo, T_INTEGER32 wert, T_UNSIGNED8 modus)
+T_INTEGER16 untereHaelfte(T_INTEGER32 wert)
 {
-    const T_UNSIGNED32 u = static_cast<T_UNSIGNED32>(wert);
-    put_parameter(lo, 0, static_cast<T_INTEGER16>(u & 0xFFFFu), modus, FALSE);
-    put_parameter(static_cast<T_INTEGER16>(lo + 1), 0, static_cast<T_INTEGER16>(u >> 16), modus, FALSE);
+    return static_cast<T_INTEGER16>(static_cast<T_UNSIGNED32>(wert) & 0xFFFFu);
+}
+T_INTEGER16 obereHaelfte(T_INTEGER32 wert) { return static_cast<T_INTEGER16>(static_cast<T_UNSIGNED32>(wert) >> 16); }
+
+// Splits the 32-bit WERT into the pair LO (low half) and LO + 1 (high
+// half); false when the store refused a half (SPEICHERN_ODER_ABLEHNEN).
+bool teilePaar(T_INTEGER16 lo, T_INTEGER32 wert, T_UNSIGNED8 modus)
+{
+    if (put_parameter(lo, 0, untereHaelfte(wert), modus, FALSE))
+        return false;
+    return !put_parameter(static_cast<T_INTEGER16>(lo + 1), 0, obereHaelfte(wert), modus, FALSE);
 }
 
 bool festeAdresse() { return para(DHCP_STATUS) == 0; }
 
-void setzeAdresse(T_INTEGER32 wert, T_UNSIGNED8 modus)
+bool setzeAdresse(T_INTEGER32 wert, T_UNSIGNED8 modus)
 {
-    teilePaar(IP_ADR_LO, wert, modus);
+    if (!teilePaar(IP_ADR_LO, wert, modus))
+        return false;
     if (!festeAdresse() || !HW_Device)
-        return;
+        return true;
     HW_Device->set_ip_address(paarText(IP_ADR_LO));
     // The default route may have gone with the old address.
     HW_Device->set_gateway(paarText(STANDARD_GATEWAY_LO));
+    return true;
 }
 
 bool setzeMaske(T_INTEGER32 wert, T_UNSIGNED8 modus)
@@ -110,7 +120,8 @@ bool setzeMaske(T_INTEGER32 wert, T_UNSIGNED8 modus)
         vFkt_Meldung(T1228_FormatNetMaskFehlerhaft);
         return false;
     }
-    teilePaar(SUBNET_MASK_LO, wert, modus);
+    if (!teilePaar(SUBNET_MASK_LO, wert, modus))
+        return false;
     if (festeAdresse() && HW_Device) {
         HW_Device->set_netmask(maske, paarText(IP_ADR_LO));
         HW_Device->set_gateway(paarText(STANDARD_GATEWAY_LO));
@@ -127,7 +138,8 @@ bool setzeGateway(T_INTEGER32 wert, T_UNSIGNED8 modus)
         vFkt_Meldung(T1229_FormatStandardGatewayFalsch);
         return false;
     }
-    teilePaar(STANDARD_GATEWAY_LO, wert, modus);
+    if (!teilePaar(STANDARD_GATEWAY_LO, wert, modus))
+        return false;
     if (festeAdresse() && HW_Device)
         HW_Device->set_gateway(adressText(gateway));
     return true;
@@ -135,36 +147,47 @@ bool setzeGateway(T_INTEGER32 wert, T_UNSIGNED8 modus)
 
 // ---- remote view ----
 
-void fernansichtAus(T_INTEGER32 wert, T_UNSIGNED8 modus)
+bool fernansichtAus(T_INTEGER32 wert, T_UNSIGNED8 modus)
 {
-    put_parameter(VNC_VIEWER, 0, static_cast<T_INTEGER16>(wert), modus, FALSE);
+    if (put_parameter(VNC_VIEWER, 0, static_cast<T_INTEGER16>(wert), modus, FALSE))
+        return false;
     if (bFkt_FernansichtLaeuft())
         vFkt_FernansichtStoppen();
+    return true;
 }
 
-void fernansicht(T_INTEGER32 wert, T_UNSIGNED8 modus)
+bool fernansicht(T_INTEGER32 wert, T_UNSIGNED8 modus)
 {
-    if (wert != 1) {
-        fernansichtAus(wert, modus);
-        return;
-    }
+    if (wert != 1)
+        return fernansichtAus(wert, modus);
     // A code every unit shares would open every unit's screen: the view
     // stays off until the code has been changed.
     if (para(VNC_PASSWD) == dr_parameter[VNC_PASSWD].initial_wert) {
         vFkt_Meldung(T1485_ViewerCodeZuerstAendern);
-        fernansichtAus(0, modus);
-        return;
+        return fernansichtAus(0, modus);
     }
-    put_parameter(VNC_VIEWER, 0, 1, modus, FALSE);
+    if (put_parameter(VNC_VIEWER, 0, 1, modus, FALSE))
+        return false;
     // A second server could not take the port and, ending, would remove
     // the running one's flag file.
     if (!bFkt_FernansichtLaeuft())
         bFkt_FernansichtStarten(static_cast<T_INTEGER16>(para(VNC_PASSWD)));
+    return true;
 }
 
 // ---- resets ----
 
 bool verteiler1() { return konf(KONF_VERTEILER_1); }
+
+// The release of one remote interface (EN_INTERFACE_...).
+bool istSchnittstellenFreigabe(T_INTEGER16 index)
+{
+    for (T_INTEGER16 i : {EN_INTERFACE_TTY, EN_INTERFACE_RS232, EN_INTERFACE_RS485, EN_INTERFACE_PB, EN_INTERFACE_CAN,
+                          EN_INTERFACE_OPC_UA})
+        if (index == i)
+            return true;
+    return false;
+}
 
 void parameterSpeicher(T_INTEGER32 wert)
 {
@@ -276,10 +299,21 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
                        bool bViaSchnittstelle, bool &ergebnis)
 {
     ergebnis = true;
+    // Stored whatever the caller asked; a peer's write may still be refused.
+    const T_UNSIGNED8 stets = modus == SPEICHERN_ODER_ABLEHNEN ? modus : T_UNSIGNED8(SPEICHERN);
+    if (istSchnittstellenFreigabe(index)) {
+        // The selection goes off; the running interface is not restarted.
+        if (wert == 0 && put_parameter(SIO_PROTOKOLL, zone, 0, modus, FALSE)) {
+            ergebnis = false;
+            return true;
+        }
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
+        return true;
+    }
     switch (index) {
     case ALARM_FLOW:
         if (bViaSchnittstelle) {
-            bFkt_PutParameterStandard(index, zone, wert, modus);
+            ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
         } else {
             vFkt_Frage(T1407_VerringerungParameterEigeneGefahr, T115_DIALOG_ABBRUCH, T114_DIALOG_OK,
                        [=] { bFkt_PutParameterStandard(ALARM_FLOW, zone, wert, modus); });
@@ -299,7 +333,7 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
                       .addSecs(wert == 1 ? 3600 : -3600)
                       .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         uhrSichern();
-        bFkt_PutParameterStandard(index, zone, wert, modus);
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
         return true;
 
     case DELETE_ALL:
@@ -315,24 +349,12 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
             verriegelt_flag = 1;
             wert = 0;
         }
-        bFkt_PutParameterStandard(index, zone, wert, modus);
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
         return true;
     }
 
-    case EN_INTERFACE_TTY:
-    case EN_INTERFACE_RS232:
-    case EN_INTERFACE_RS485:
-    case EN_INTERFACE_PB:
-    case EN_INTERFACE_CAN:
-    case EN_INTERFACE_OPC_UA:
-        // The selection goes off; the running interface is not restarted.
-        if (wert == 0)
-            put_parameter(SIO_PROTOKOLL, zone, 0, modus, FALSE);
-        bFkt_PutParameterStandard(index, zone, wert, modus);
-        return true;
-
     case DEVICE_NR_LO:
-        teilePaar(DEVICE_NR_LO, wert, SPEICHERN);
+        ergebnis = teilePaar(DEVICE_NR_LO, wert, stets);
         return true;
 
     case PARAMETER_STORE:
@@ -345,7 +367,7 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
             stb_flag = 1;
             wert = 0;
         }
-        bFkt_PutParameterStandard(index, zone, wert, modus);
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
         return true;
 
     case OPTIMIERUNG: {
@@ -367,7 +389,7 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     }
 
     case SPRACHE_WAHL:
-        bFkt_PutParameterStandard(index, zone, i32Fkt_SpracheWechseln(wert, para(SPRACHE_WAHL)), modus);
+        ergebnis = bFkt_PutParameterStandard(index, zone, i32Fkt_SpracheWechseln(wert, para(SPRACHE_WAHL)), modus);
         return true;
 
     case SIO_PROTOKOLL:
@@ -376,9 +398,12 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     case SIO_BAUDRATE:
     case CAN_BAUDRATE:
     case INTERFACE_WV_ON:
-        // Always stored, whatever the caller asked; the interface restarts
-        // with the new settings.
-        put_parameter(index, zone, static_cast<T_INTEGER16>(wert), SPEICHERN, FALSE);
+        // The interface restarts with the new settings; one the store
+        // refused leaves the running interface alone.
+        if (put_parameter(index, zone, static_cast<T_INTEGER16>(wert), stets, FALSE)) {
+            ergebnis = false;
+            return true;
+        }
         check_mb_grenzen(index, zone, static_cast<T_INTEGER16>(wert), SPEICHERN);
         vInitFeldbusse();
         return true;
@@ -392,7 +417,7 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         return true;
 
     case IP_ADR_LO:
-        setzeAdresse(wert, modus);
+        ergebnis = setzeAdresse(wert, modus);
         return true;
     case SUBNET_MASK_LO:
         ergebnis = setzeMaske(wert, modus);
@@ -402,13 +427,13 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         return true;
 
     case VNC_VIEWER:
-        fernansicht(wert, modus);
+        ergebnis = fernansicht(wert, modus);
         return true;
     case VNC_PASSWD:
         if (bFkt_FernansichtLaeuft())
             vFkt_Meldung(T1465_ViewerCodeDarfNichtVerstelltWerden);
         else
-            put_parameter(VNC_PASSWD, 0, static_cast<T_INTEGER16>(wert), modus, FALSE);
+            ergebnis = !put_parameter(VNC_PASSWD, 0, static_cast<T_INTEGER16>(wert), modus, FALSE);
         return true;
 
     case GER_KONF_QVM_WQX:
@@ -417,20 +442,22 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 
     case ISTWERT_OPC_UA:
         WatchdogCounterIstwertOpcUa = 0;
-        bFkt_PutParameterStandard(index, zone, wert, modus);
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
         return true;
 
     case FLOW_MIN:
     case TEMP_MIN:
         Temp_Min_Alt = static_cast<T_INTEGER16>(para(index));
-        bFkt_PutParameterStandard(index, zone, wert, modus);
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
         return true;
 
-    case VALVE_DT_X:
-        if (wert != get_parameter(VALVE_DT_X, zone, LESE_RAM))
+    case VALVE_DT_X: {
+        const bool anders = wert != get_parameter(VALVE_DT_X, zone, LESE_RAM);
+        ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
+        if (ergebnis && anders)
             VALVE_DT_X_Veraendert = true;
-        bFkt_PutParameterStandard(index, zone, wert, modus);
         return true;
+    }
 
     case COPY_TO_WV1:
         vFkt_Frage(T1422_SollDerInhaltQVMtoWV1kopiertWerden, T113_DIALOG_NEIN, T112_DIALOG_JA, CopyQVMtoWV1);
@@ -445,5 +472,30 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 
     default:
         return false;
+    }
+}
+
+std::vector<sParameterWert> stFkt_GespeicherteWerte(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert)
+{
+    const auto w16 = static_cast<T_INTEGER16>(wert);
+    if (istSchnittstellenFreigabe(index) && wert == 0)
+        return {{SIO_PROTOKOLL, zone, 0}, {index, zone, 0}};
+    switch (index) {
+    case SYSTEM_DATE:
+    case SYSTEM_TIME:
+    case DELETE_ALL:
+    case OPTIMIERUNG:
+    case LINKDOCK_ZULASSEN:
+    case COPY_TO_WV1:
+    case COPY_TO_WV2:
+    case AUSGAENGE_4:
+        return {};
+    case DEVICE_NR_LO:
+    case IP_ADR_LO:
+    case SUBNET_MASK_LO:
+    case STANDARD_GATEWAY_LO:
+        return {{index, 0, untereHaelfte(wert)}, {static_cast<T_INTEGER16>(index + 1), 0, obereHaelfte(wert)}};
+    default:
+        return {{index, zone, w16}};
     }
 }

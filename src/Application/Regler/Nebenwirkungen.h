@@ -16,13 +16,31 @@
 // interface and companion threads for remote writes).
 
 #include "Application/Regler/Def.h"
+#include "Application/Regler/Parameter.h" // sParameterWert
+
+#include <vector>
 
 // When INDEX has a side effect: carries the write of WERT to INDEX in ZONE
 // (general parameters already in zone 0) out, puts put_parameter_pre's
 // result into ERGEBNIS and returns true. For every other parameter: false,
-// nothing done (the caller takes the plain write).
+// nothing done (the caller takes the plain write). With MODUS
+// SPEICHERN_ODER_ABLEHNEN the values the write stores may be refused by the
+// store; ERGEBNIS is then false, and what the side effect would have done
+// after the refused store (restarting an interface, applying an address)
+// is left undone. Rows stored whatever the caller asks (DEVICE_NR_LO, the
+// interface settings) keep such a refusal too.
 bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus,
                        bool bViaSchnittstelle, bool &ergebnis);
+
+// The values a write of WERT to INDEX in ZONE stores, as far as they are
+// known before it runs: the parameter itself (both halves of DEVICE_NR_LO
+// and of an address pair; SIO_PROTOKOLL 0 as well when an interface is
+// switched off), nothing for the commands that are not stored (clock,
+// deletion, self-optimisation, adoption, distributor copies, IO test). A
+// language whose set-up fails is stored as -1, not as WERT. The values of
+// parameters without storage address are listed too; bFkt_SpeicherNimmt
+// passes over them.
+std::vector<sParameterWert> stFkt_GespeicherteWerte(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert);
 
 // DELETE_ALL: deletes the operator's data, exactly these (application
 // directory A, "/home/root" on the device; what does not exist is skipped):

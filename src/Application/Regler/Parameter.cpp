@@ -197,6 +197,18 @@ bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte)
     return neu <= EA_STACK_SLOTS - i16Fkt_EAStackAnzahl();
 }
 
+bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte)
+{
+    for (const sParameterWert &w : werte) {
+        if (!istRamIndex(w.index) || !istZone(w.zone) || dr_parameter[w.index].earom_adr < 0)
+            continue;
+        const T_INTEGER32 wort = wortIndex(dr_parameter[w.index], w.zone);
+        if (wort >= 0 && !bFkt_EaromSchreibbar(static_cast<T_INTEGER16>(wort)))
+            return false;
+    }
+    return bFkt_SpeicherHatPlatz(werte);
+}
+
 T_INTEGER32 get_scan_grenze(T_INTEGER16 index, T_UNSIGNED8, bool oben)
 {
     if (!istZeile(index))
@@ -287,12 +299,15 @@ bool IstParameterAktiv(T_INTEGER16 index)
     return istRamIndex(index) && ram0(index) != 0;
 }
 
+bool bFkt_EntlaedtWerkzeug(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone)
+{
+    return istRamIndex(index) && istZone(zone) && ram0(WERKZEUG_NR_AKTIV) != -1
+           && (dr_parameter[index].status_parameter & SPEICHER_REZEPT) && wert != get_parameter(index, zone, LESE_RAM);
+}
+
 void CheckWerkzeug(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone)
 {
-    if (!istRamIndex(index) || !istZone(zone))
-        return;
-    if (ram0(WERKZEUG_NR_AKTIV) != -1 && (dr_parameter[index].status_parameter & SPEICHER_REZEPT)
-        && wert != get_parameter(index, zone, LESE_RAM))
+    if (bFkt_EntlaedtWerkzeug(index, wert, zone))
         put_parameter(WERKZEUG_NR_AKTIV, 0, -1, SPEICHERN, FALSE);
 }
 

@@ -98,6 +98,13 @@ struct sParameterWert {
 };
 bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte);
 
+// Whether the store can keep these values now: the device of each stored
+// one is not known to be unwritable (bFkt_EaromSchreibbar), whatever the
+// value (a RAM value equal to it may stem from a store that failed), and
+// the queue has room for them (bFkt_SpeicherHatPlatz). Values of
+// parameters that are not stored are no matter. Any thread.
+bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte);
+
 // WERT clamped to the limits (the lower limit wins when they cross).
 T_INTEGER16 BegrenzeParameter(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);
 
@@ -110,8 +117,10 @@ bool IstParameterAktiv(T_INTEGER16 index);
 
 // Recipe check: when a recipe is loaded (WERKZEUG_NR_AKTIV not -1) and a
 // recipe-relevant parameter gets a value different from its RAM value in
-// ZONE, WERKZEUG_NR_AKTIV becomes -1 (stored).
+// ZONE, WERKZEUG_NR_AKTIV becomes -1 (stored). bFkt_EntlaedtWerkzeug tells
+// whether it would.
 void CheckWerkzeug(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone);
+bool bFkt_EntlaedtWerkzeug(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone);
 
 // Fallback value of a damaged stored triple: the row's number plus the
 // referenced value.

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QFile>
 
+#include <algorithm>
 #include <bitset>
 #include <functional>
 
@@ -171,27 +172,55 @@ QString parameterName(T_INTEGER16 index, T_INTEGER16 zone)
                                    : QStringLiteral("Parameter %1 Zone %2").arg(index).arg(zone);
 }
 
-// A value the range pass moved from ALT to its fallback NEU: a line in the
-// service log book naming the parameter ("2210 SOLLWERT1: 80 -> 200
-// (200..50)": the store's alarm code, the value and the limits it was
-// outside of), and, unless a software change silences the load's reports,
-// err8 and AL_EAROM with index + 3000, so that the operator learns why a
-// value (a set point) changed at the start.
+// The changes of values the start-up load reported, collected for one
+// alarm-log entry at its end. Start-up thread.
+struct StartAenderungen {
+    bool sammeln = false;
+    int anzahl = 0;
+    T_INTEGER16 zusatz = 0; // the AL_EAROM extra number of the first
+} startAenderungen;
+
+// AL_EAROM extra number of a start-up load that changed several values:
+// this plus their number.
+constexpr int START_AENDERUNGEN = 31000;
+
+// The one alarm-log entry of the start-up load's changes: the change's own
+// extra number when there was one, START_AENDERUNGEN + their number when
+// there were several. Ends the collecting.
+void meldeStartAenderungen()
+{
+    const StartAenderungen a = startAenderungen;
+    startAenderungen = {};
+    if (a.anzahl == 0)
+        return;
+    SetzeAlarmLogbuchEintrag(AL_EAROM, a.anzahl == 1 ? a.zusatz
+                                                     : T_INTEGER16(START_AENDERUNGEN + std::min(a.anzahl, 1767)));
+}
+
+// A value the range pass moved from ALT to its fallback NEU ("SP_MAX: 80
+// -> 200 (200..50)": the value and the limits it was outside of).
 void meldeBereichskorrektur(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 alt, T_INTEGER16 neu)
 {
-    const QString text = QStringLiteral("%1 %2: %3 -> %4 (%5..%6)")
-                             .arg(AlarmListe[AL_EAROM].CodeNummer)
-                             .arg(parameterName(index, zone))
-                             .arg(alt)
-                             .arg(neu)
-                             .arg(get_scan_grenze(index, T_UNSIGNED8(zone), false))
-                             .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true));
-    LogS(QStringLiteral("Bereichspruefung beim Laden: ") + text);
-    SetzeLogbuchEintrag(text, true, 0);
-    if (IgnoriereFehler)
+    vFkt_ParameterAenderungMelden(index, zone, static_cast<T_INTEGER16>(index + 3000),
+                                  QStringLiteral("%1 -> %2 (%3..%4)")
+                                      .arg(alt)
+                                      .arg(neu)
+                                      .arg(get_scan_grenze(index, T_UNSIGNED8(zone), false))
+                                      .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true)));
+}
+
+// A remote release without a remote interface (SIO_PROTOKOLL 0, as a
+// range pass may leave it) is switched off, stored at once and reported
+// like the change it follows; the start would otherwise clear it silently
+// (MesswerteInit).
+void fernfreigabeOhneProtokoll()
+{
+    const T_INTEGER16 alt = ram0(SIO_REMOTE_STATUS);
+    if (ram0(SIO_PROTOKOLL) != 0 || alt == 0)
         return;
-    err8 = 1;
-    SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(index + 3000));
+    sofort(SIO_REMOTE_STATUS, 0);
+    vFkt_ParameterAenderungMelden(SIO_REMOTE_STATUS, 0, static_cast<T_INTEGER16>(SIO_REMOTE_STATUS + 3000),
+                                  QStringLiteral("%1 -> 0 (SIO_PROTOKOLL 0)").arg(alt));
 }
 
 bool ohneBereichspruefung(T_INTEGER16 index)
@@ -270,11 +299,29 @@ void vFkt_EinheitenMerken()
         Programme->LadeProgramme();
 }
 
+void vFkt_ParameterAenderungMelden(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 zusatz, const QString &was)
+{
+    const QString text =
+        QStringLiteral("%1 %2: %3").arg(AlarmListe[AL_EAROM].CodeNummer).arg(parameterName(index, zone), was);
+    LogS(QStringLiteral("Parameter beim Laden geaendert: ") + text);
+    SetzeLogbuchEintrag(text, true, 0);
+    if (IgnoriereFehler)
+        return;
+    err8 = 1;
+    if (!startAenderungen.sammeln) {
+        SetzeAlarmLogbuchEintrag(AL_EAROM, zusatz);
+        return;
+    }
+    if (startAenderungen.anzahl++ == 0)
+        startAenderungen.zusatz = zusatz;
+}
+
 T_BOOL IstVerteilerInitialisiert() { return ext_earom_read(0) == VERTEILER_MARKE ? TRUE : FALSE; }
 
 void ParameterStartLaden()
 {
     IgnoriereFehler = false;
+    startAenderungen = {true, 0, 0};
     vFkt_NeueEepromsMelden();
     InitBetriebsStunden();
     GetCurrentDate();
@@ -282,7 +329,9 @@ void ParameterStartLaden()
     init_ram();
     vKopiereLogEintraegeAusFlashInsRam();
     init_ParameterSatz2();
+    fernfreigabeOhneProtokoll();
     IgnoriereFehler = false;
+    meldeStartAenderungen();
     vFkt_SchreibsperreMelden();
 }
 

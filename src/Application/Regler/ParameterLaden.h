@@ -22,6 +22,8 @@
 
 #include "Application/Regler/Def.h"
 
+#include <QString>
+
 #include <atomic>
 
 // The software version SW_VERSION must hold.
@@ -40,8 +42,20 @@ extern std::atomic<T_INTEGER16> anz_para_grad_c_f_alt;
 extern std::atomic<T_INTEGER16> anz_para_bar_psi_alt;
 extern std::atomic<T_INTEGER16> anz_para_lmin_m3h_galmin_alt;
 
-// The whole start-up load in its order (see above).
+// The whole start-up load in its order (see above). The values it changes
+// (triples repaired, values moved into their limits, a remote release
+// switched off with SIO_PROTOKOLL 0 after the backup-set check) are each
+// named in the service log book and reported together by one AL_EAROM
+// entry at its end: with the change's own extra number when there was one,
+// with 31000 + their number when there were several.
 void ParameterStartLaden();
+
+// A value the load changed (INDEX in ZONE, AL_EAROM extra number ZUSATZ,
+// WAS: how, e.g. "80 -> 200 (200..50)"): a line in the service log book
+// naming the parameter ("2210 SOLLWERT1: 80 -> 200 (200..50)"), and unless
+// IgnoriereFehler is set err8 := 1 and AL_EAROM, collected during
+// ParameterStartLaden, at once otherwise.
+void vFkt_ParameterAenderungMelden(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 zusatz, const QString &was);
 
 // True when external word 0 holds the distributor marker 23125.
 T_BOOL IstVerteilerInitialisiert();
@@ -61,7 +75,8 @@ void InitZaehlerstaende();
 // values (stored at once; each stored value so changed is reported by a
 // line in the service log book naming the parameter, its value and limits,
 // and, unless a software change silences the load, by err8 and AL_EAROM
-// with index + 3000; repeated while it changes something, since a fallback
+// with index + 3000, vFkt_ParameterAenderungMelden; repeated while it
+// changes something, since a fallback
 // can move another parameter's limit), the units remembered. A parameter
 // whose fallback is another parameter's value (SP_MAX falls back to
 // OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded.

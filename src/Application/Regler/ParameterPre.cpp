@@ -23,7 +23,8 @@ constexpr auto rlx = std::memory_order_relaxed;
 
 T_INTEGER32 u32(T_UNSIGNED32 v) { return static_cast<T_INTEGER32>(v); }
 
-// The storage mode of what a write brings about beyond itself.
+// The storage mode of the follow-ups of a write: they are stored; only
+// the write itself is refused.
 T_UNSIGNED8 ohneAblehnung(T_UNSIGNED8 ram_earom)
 {
     return ram_earom == SPEICHERN_ODER_ABLEHNEN ? T_UNSIGNED8(SPEICHERN) : ram_earom;
@@ -123,17 +124,80 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         LogS(QStringLiteral("put_parameter_pre: Zone %1 abgewiesen").arg(zone));
         return false;
     }
+    // A peer's write the store cannot keep is refused before anything of
+    // it happens: the recipe check, a side effect (a clock shifted, a
+    // language or an interface switched) and the RAM value.
+    if (ram_earom == SPEICHERN_ODER_ABLEHNEN) {
+        std::vector<sParameterWert> werte = stFkt_GespeicherteWerte(index, zone, wert);
+        if (bCheckWerkzeug && bFkt_EntlaedtWerkzeug(index, wert, zone))
+            werte.push_back({WERKZEUG_NR_AKTIV, 0, -1});
+        if (!bFkt_SpeicherNimmt(werte)) {
+            LogS(QStringLiteral("put_parameter_pre: Parameter %1 Zone %2 abgewiesen, der Speicher kann ihn nicht "
+                                "behalten")
+                     .arg(index)
+                     .arg(zone));
+            return false;
+        }
+    }
     // Before the dispatch: a recipe parameter asked to change unloads the
-    // recipe even when the change is then refused.
+    // recipe even when the change is then refused by a side effect.
     if (bCheckWerkzeug)
         CheckWerkzeug(index, wert, zone);
 
-    // A parameter with side effects is carried out whole; only a plain
-    // write can be refused by a full write-behind queue.
     bool ergebnis = true;
-    if (bFkt_Nebenwirkung(index, zone, wert, ohneAblehnung(ram_earom), bViaSchnittstelle, ergebnis))
+    if (bFkt_Nebenwirkung(index, zone, wert, ram_earom, bViaSchnittstelle, ergebnis))
         return ergebnis;
     return bFkt_PutParameterStandard(index, zone, wert, ram_earom);
+}
+
+bool bFkt_SchreibeVonAussen(const sParameterWert &w)
+{
+    if (!put_parameter_pre(w.index, w.zone, w.wert, SPEICHERN_ODER_ABLEHNEN, true, true))
+        return true;
+    check_mb_grenzen(w.index, w.zone, w.wert, SPEICHERN);
+    return false;
+}
+
+bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
+                            const std::function<bool(const sParameterWert &)> &schreibe)
+{
+    std::vector<sParameterWert> gespeichert;
+    bool entlaedt = false;
+    for (const sParameterWert &w : werte) {
+        if (check_scan_grenzen(w.index, T_UNSIGNED8(w.zone), w.wert) != 0)
+            return true;
+        const std::vector<sParameterWert> g = stFkt_GespeicherteWerte(w.index, w.zone, w.wert);
+        gespeichert.insert(gespeichert.end(), g.begin(), g.end());
+        entlaedt |= bFkt_EntlaedtWerkzeug(w.index, w.wert, w.zone);
+    }
+    if (entlaedt)
+        gespeichert.push_back({WERKZEUG_NR_AKTIV, 0, -1});
+    if (!bFkt_SpeicherNimmt(gespeichert))
+        return true;
+
+    const auto werkzeug = static_cast<T_INTEGER16>(para(WERKZEUG_NR_AKTIV));
+    std::vector<sParameterWert> vorher;
+    for (const sParameterWert &w : werte) {
+        const auto alt = static_cast<T_INTEGER16>(get_parameter(w.index, w.zone, LESE_RAM));
+        if (!schreibe(w)) {
+            vorher.push_back({w.index, w.zone, alt});
+            continue;
+        }
+        // Put back newest first, each with its side effects, stored at once:
+        // a store of the new value still waiting in the queue takes the old
+        // one (earom_store), so the queue cannot bring the new one back.
+        for (auto z = vorher.rbegin(); z != vorher.rend(); ++z) {
+            put_parameter_pre(z->index, z->zone, z->wert, SPEICHERN_SOFORT, false, true);
+            check_mb_grenzen(z->index, z->zone, z->wert, SPEICHERN);
+        }
+        if (para(WERKZEUG_NR_AKTIV) != werkzeug)
+            put_parameter(WERKZEUG_NR_AKTIV, 0, werkzeug, SPEICHERN_SOFORT, FALSE);
+        LogS(QStringLiteral("Gemeinsames Schreiben bei Parameter %1 abgewiesen, %2 zurueckgenommen")
+                 .arg(w.index)
+                 .arg(vorher.size()));
+        return true;
+    }
+    return false;
 }
 
 void ToggleParameter(T_INTEGER16 index)

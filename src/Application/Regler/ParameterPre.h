@@ -20,12 +20,13 @@
 // Result of put_parameter_pre: false for the commands DELETE_ALL,
 // PARAMETER_STORE and IEA (never written), for a subnet mask or default
 // gateway the network check refuses, for an index or zone outside the
-// table, and for a plain write in storage mode SPEICHERN_ODER_ABLEHNEN that
-// the store refused (its queue full, or its device known not writable;
-// nothing changed); true in every
-// other case, also when the change was refused with a message or turned
-// into another value (the caller reloads what it shows). Parameters with
-// side effects take SPEICHERN_ODER_ABLEHNEN as SPEICHERN.
+// table, and for a write in storage mode SPEICHERN_ODER_ABLEHNEN that the
+// store cannot keep (its queue full, or the device of a value it stores
+// known not writable, Parameter.h bFkt_SpeicherNimmt); such a write is
+// refused before the recipe check and before any side effect, so nothing
+// changed. True in every other case, also when the change was refused
+// with a message or turned into another value (the caller reloads what it
+// shows).
 //
 // Threads: the caller's; side effects that run commands block it (commands
 // from the GUI thread run on a helper thread while its timers go on).
@@ -33,6 +34,9 @@
 // (BedienerAnfragen.h).
 
 #include "Application/Regler/Def.h"
+
+#include <functional>
+#include <vector>
 
 // The value a screen, protocol, export or the companion should see: the
 // live value of the parameters that have one, else get_parameter (read
@@ -50,6 +54,26 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 // of the low 16 bits of WERT, update_status, check_mb_grenzen (follow-ups
 // stored with SPEICHERN); true, or false when the write was refused.
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom);
+
+// A peer's write of one value: put_parameter_pre stored or refused
+// (SPEICHERN_ODER_ABLEHNEN), recipe check, as an interface, then its
+// follow-ups (check_mb_grenzen, stored). True when it was refused, and
+// nothing changed.
+struct sParameterWert;
+bool bFkt_SchreibeVonAussen(const sParameterWert &w);
+
+// A peer's request of several values, taken whole or not at all. Every
+// value is checked before the first is written: its limits, and whether
+// the store can keep all that the request stores (bFkt_SpeicherNimmt: the
+// values, what their side effects store, a recipe they unload). Then each
+// is written with SCHREIBE (true: refused). Should one be refused all the
+// same (another thread took the queue's last room, or the EEPROM failed,
+// in between), the values written before it are put back, newest first,
+// with their side effects and stored at once (so that a store of a new
+// value still queued takes the old one), and a recipe the request
+// unloaded is loaded again (its number restored). True when refused.
+bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
+                            const std::function<bool(const sParameterWert &)> &schreibe = bFkt_SchreibeVonAussen);
 
 // Switches INDEX (zone 0) between 0 and 1: 1 when its RAM value is 0, else
 // 0, through put_parameter_pre, stored, as an operator's edit.

@@ -123,17 +123,9 @@ bool ausserhalb(T_INTEGER16 index, int zone, int16_t wert)
     return check_scan_grenzen(index, T_UNSIGNED8(zone), wert) != 0;
 }
 
-// A remote write: stored, recipe check, as an interface, then the
-// follow-ups of the new value. True when it was refused: the parameter
-// layer did not take it (the store's queue is full, or a network setting
-// failed its check), and nothing changed.
-bool schreibe(T_INTEGER16 index, int zone, int16_t wert)
-{
-    if (!put_parameter_pre(index, T_INTEGER16(zone), wert, SPEICHERN_ODER_ABLEHNEN, true, true))
-        return true;
-    check_mb_grenzen(index, T_INTEGER16(zone), wert, SPEICHERN);
-    return false;
-}
+// Switching the unit on or off is refused while the store cannot keep
+// CONTROL_ON (VALUE): a restart would bring the other state back.
+bool controlOnNichtSpeicherbar(int16_t wert) { return !bFkt_SpeicherNimmt({{CONTROL_ON, 0, wert}}); }
 
 void beendeSelbstoptimierung()
 {
@@ -143,39 +135,18 @@ void beendeSelbstoptimierung()
     }
 }
 
-// The values of one request, taken whole or not at all: every one is
-// checked (limits, room in the store) before the first is written. Should
-// a write be refused all the same (another writer took the store's last
-// room meanwhile), the values written before it are put back.
+// The values of one request whose write flag is set, taken whole or not
+// at all (bFkt_SchreibeGemeinsam); only in remote mode.
 bool schreibeGemeinsam(std::initializer_list<std::pair<T_INTEGER16, Feld>> werte)
 {
     if (!sio_remote)
         return true;
     std::vector<sParameterWert> gewuenscht;
     for (const auto &[index, f] : werte) {
-        if (!f.schreiben)
-            continue;
-        if (ausserhalb(index, 0, f.wert))
-            return true;
-        gewuenscht.push_back({index, 0, f.wert});
+        if (f.schreiben)
+            gewuenscht.push_back({index, 0, f.wert});
     }
-    if (gewuenscht.empty())
-        return false;
-    if (!bFkt_SpeicherHatPlatz(gewuenscht))
-        return true;
-    std::vector<sParameterWert> vorher;
-    for (const sParameterWert &w : gewuenscht) {
-        const auto alt = static_cast<T_INTEGER16>(para(w.index));
-        if (schreibe(w.index, 0, w.wert)) {
-            for (auto z = vorher.rbegin(); z != vorher.rend(); ++z) {
-                put_parameter_pre(z->index, 0, z->wert, SPEICHERN, false, true);
-                check_mb_grenzen(z->index, 0, z->wert, SPEICHERN);
-            }
-            return true;
-        }
-        vorher.push_back({w.index, 0, alt});
-    }
-    return false;
+    return !gewuenscht.empty() && bFkt_SchreibeGemeinsam(gewuenscht);
 }
 
 } // namespace
@@ -239,12 +210,12 @@ bool NodeProcess::WriteParameter(int16_t i16Value, const QByteArray &parameter, 
         return true;
     if (ausserhalb(z->ParamIndex, zone, i16Value))
         return true;
-    return schreibe(z->ParamIndex, zone, i16Value);
+    return bFkt_SchreibeVonAussen({z->ParamIndex, T_INTEGER16(zone), i16Value});
 }
 
 bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)
 {
-    if ((ViaOPC_UA && !sio_remote) || ausserhalb(CONTROL_ON, 0, i16Value))
+    if ((ViaOPC_UA && !sio_remote) || ausserhalb(CONTROL_ON, 0, i16Value) || controlOnNichtSpeicherbar(i16Value))
         return true;
     if (i16Value == 1) {
         arburg_change_start = 0;
@@ -260,6 +231,9 @@ bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)
 bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA)
 {
     if ((ViaOPC_UA && !sio_remote) || ausserhalb(CTRL_COOL_EVACUATE_OFF, 0, i16Value))
+        return true;
+    // Bit 0x1 switches on, no bit off; the other two only start a sequence.
+    if ((i16Value & 0x6) == 0 && controlOnNichtSpeicherbar(i16Value & 0x1 ? 1 : 0))
         return true;
     beendeSelbstoptimierung();
     if (i16Value & 0x4) {

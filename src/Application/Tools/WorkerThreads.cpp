@@ -25,8 +25,12 @@
 InterruptThread *Intproz = nullptr;
 
 namespace {
-// Only the storage thread touches it (tests drive it without threads).
+// Only the storage thread touches them (tests drive it without threads).
 int Zaehler_1s = 0;
+int Zaehler_Pruefen = 0;
+
+// Ticks between two trials of an EEPROM known not writable (500 ms).
+constexpr int PRUEF_TAKTE = 10;
 
 void FeldbusStatus()
 {
@@ -38,11 +42,18 @@ void FeldbusStatus()
 void SpeicherZyklusZuruecksetzen()
 {
     Zaehler_1s = 0;
+    Zaehler_Pruefen = 0;
 }
 
 int SpeicherTakt()
 {
     int arbeit = SPEICHER_NICHTS;
+    // A device that could not be written is tried again, so that the
+    // stores waiting for it are made and peers' writes taken once it can.
+    if (--Zaehler_Pruefen <= 0) {
+        Zaehler_Pruefen = PRUEF_TAKTE;
+        vFkt_SchreibbarkeitPruefen();
+    }
     if (!bBlockEEPROMwrite) {
         if (main_EAStack())
             err8 |= 1;

@@ -26,7 +26,9 @@ enum eSpeicherArbeit : int {
 };
 
 // One 50 ms tick of the storage thread (eeprom_thread::CheckStack then
-// writes the log line of lost real-time slots, Echtzeit.h). Unless bBlockEEPROMwrite is set,
+// writes the log line of lost real-time slots, Echtzeit.h). Every 10th tick
+// (the first one included) an EEPROM known not writable is tried again
+// (vFkt_SchreibbarkeitPruefen). Unless bBlockEEPROMwrite is set,
 // one value of the write-behind queue is stored (a failure ORed into err8);
 // then an EEPROM that has become not writable is reported
 // (vFkt_SchreibsperreMelden).
