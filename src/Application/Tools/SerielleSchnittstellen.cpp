@@ -249,14 +249,9 @@ SioEmpfaenger Uart5Empfaenger(T_INTEGER32 protokoll)
 
 void SerialEingang(eSerialPort port, const QByteArray &daten)
 {
-    if (port != eSerialPort::Uart5 && daten.size() >= SERIAL_MAX_BATCH) {
-        // More than several IO-board replies at once: stale, and the bus
-        // receivers would lose step; their own time-outs recover from the
-        // dropped batch.
-        qDebug() << (port == eSerialPort::Uart6 ? "SizeOverflow U6 max[80]: " : "SizeOverflow max[80]: ")
-                 << daten.size();
-        return;
-    }
+    // Several IO-board replies in one batch are the replies of the slots
+    // the tick made up after a hold: each is a reply to a request of ours,
+    // and the bus receivers take them one after the other.
     if (SerialBeobachter b = beobachter)
         b(port, daten);
 

@@ -53,11 +53,11 @@ void SerialReadUart2();
 void SerialReadUart6();
 void SerialReadUart5();
 
-// The byte input after the read. IO-bus ports (uart2, uart6): a batch of
-// 80 bytes or more is dropped whole with a debug line, a shorter one goes
-// byte by byte to the port's IO-bus receiver. Machine port (uart5): read in
-// pieces of at most 80 bytes, every byte goes to the receiver that
-// SIO_PROTOKOLL selects, whatever the length of the batch.
+// The byte input after the read, whatever the length of the batch. IO-bus
+// ports (uart2, uart6): byte by byte to the port's IO-bus receiver (after a
+// hold the replies of the slots the tick made up come in together). Machine
+// port (uart5): in pieces of at most 80 bytes, every byte to the receiver
+// that SIO_PROTOKOLL selects.
 enum class eSerialPort { Uart2, Uart6, Uart5 };
 constexpr int SERIAL_MAX_BATCH = 80;
 void SerialEingang(eSerialPort port, const QByteArray &daten);
