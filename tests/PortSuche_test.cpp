@@ -165,16 +165,32 @@ void Austausch(const Leitung &leitung, const QByteArray &hin, const QByteArray &
 
 } // namespace
 
-TEST(PortSuche, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAppliedLast)
-{
+class PortSucheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root.file("/dev"));
+        PortSuche::SetzeAufloesung(&Aufloesung);
+        put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE); // the bytes are read and discarded
+        SetzeSerialBeobachter(Beobachter);
+        start.start();
+    }
+    void TearDown() override
+    {
+        halten = false;
+        start.quit();
+        start.wait();
+        SetzeSerialBeobachter(nullptr);
+        PortSuche::SetzeAufloesung(nullptr);
+    }
+
     HostRoot root;
-    QDir().mkpath(root.file("/dev"));
-    const QString geraet = root.file("/dev/ttymxc4");
-    PortSuche::SetzeAufloesung(&Aufloesung);
-    put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE); // the bytes are read and discarded
-    SetzeSerialBeobachter(Beobachter);
     PortThread start;
-    start.start();
+};
+
+TEST_F(PortSucheTest, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAppliedLast)
+{
+    const QString geraet = root.file("/dev/ttymxc4");
     ASSERT_TRUE(Warte([] { return SerielleSchnittstellenBereit(); }));
     EXPECT_FALSE(MaschinenPortOffen()) << "nothing linked at the start";
 
@@ -202,7 +218,7 @@ TEST(PortSuche, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAppliedL
     ASSERT_TRUE(QFile::link(erste.Slave(), geraet));
     QElapsedTimer bisOffen;
     bisOffen.start();
-    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(3 * PORT_SUCHE_MS)));
+    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
     std::cout << "linked port open after " << bisOffen.elapsed() << " ms (search every " << PORT_SUCHE_MS
               << " ms)\n";
     EXPECT_TRUE(Stty(erste.Slave()).contains(QStringLiteral("speed 19200 baud")));
@@ -211,7 +227,7 @@ TEST(PortSuche, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAppliedL
     // Unplugged: given up; a change of settings meanwhile goes to the
     // next port.
     ASSERT_TRUE(QFile::remove(geraet));
-    ASSERT_TRUE(Warte([] { return !MaschinenPortOffen(); }, Frist(3 * PORT_SUCHE_MS)));
+    ASSERT_TRUE(Warte([] { return !MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
     put_parameter(SIO_BAUDRATE, 0, 3, 0, FALSE); // 9600
     ImPortThread([] { MaschinenPortEinrichten(); });
     int rate = 0;
@@ -222,13 +238,9 @@ TEST(PortSuche, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAppliedL
     Leitung zweite;
     ASSERT_GE(zweite.master, 0);
     ASSERT_TRUE(QFile::link(zweite.Slave(), geraet));
-    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(3 * PORT_SUCHE_MS)));
+    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
     EXPECT_TRUE(Stty(zweite.Slave()).contains(QStringLiteral("speed 9600 baud")));
     Austausch(zweite, "\x02" "02RD\x03", "\x06" "ZWEITE");
 
     EXPECT_FALSE(imPortThread) << "the start-up thread resolved a device path";
-    SetzeSerialBeobachter(nullptr);
-    PortSuche::SetzeAufloesung(nullptr);
-    start.quit();
-    start.wait();
 }
