@@ -102,9 +102,9 @@ TEST_F(RelaisTest, FlowAlarmLocksHeatingAfter3s)
     put_parameter_pre(EN_FLOW, 0, 1, NUR_RAM, false, true);
     h.run(3.0);
     setze(ALARM_FLOW, get_parameter(ISTWERT_DURCHFLUSS, 0, LESE_RAM) * 2);
-    for (int i = 0; i < 400 && !bFkt_AlarmAktiv(AL_DURCHFLUSS_MIN); ++i)
+    for (int i = 0; i < 400 && !aktiv(AL_DURCHFLUSS_MIN); ++i)
         h.step(5);
-    ASSERT_TRUE(bFkt_AlarmAktiv(AL_DURCHFLUSS_MIN));
+    ASSERT_TRUE(aktiv(AL_DURCHFLUSS_MIN));
     h.run(2.9);
     EXPECT_FALSE(status_lock_heat);
     h.run(1.2);

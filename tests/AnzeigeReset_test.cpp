@@ -329,6 +329,10 @@ TEST_F(Wartung, ResetWhoseStoreFailsSaysSoAndCancelDoesNothing)
 {
     u32_anz_ZaehlerZyklusFuellen = 77;
     AnzeigeReset *s = Zeige();
+    // The screen's refresh is run by hand: its 700 ms timer would show the
+    // store's own message over the failure box or after it, by where its
+    // phase falls in the box's half-second tap guard.
+    s->timerReset->stop();
     {
         Bediener abbruch(Bediener::Links);
         Klick(s->PBut_ResetZyklenFuellen);
@@ -349,16 +353,17 @@ TEST_F(Wartung, ResetWhoseStoreFailsSaysSoAndCancelDoesNothing)
             voll.reset();
     };
     Klick(s->PBut_ResetZyklenFuellen);
-    ASSERT_GE(bediener.gesehen.size(), 2u);
-    EXPECT_EQ((std::vector<QString>(bediener.gesehen.begin(), bediener.gesehen.begin() + 2)),
-              (std::vector<QString>{TextVon(T1196_DIALOG_ZaehlerZuruecksetzen),
-                                    TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen)}));
+    EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T1196_DIALOG_ZaehlerZuruecksetzen),
+                                                      TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen)}));
     EXPECT_EQ(Ereignisse(), QStringList{Erste(MeldungListe[ME_RESET_COUNTER_VALVEFILLING])});
-    // The failure box takes taps only after 0.5 s; meanwhile the screen's
-    // refresh may already show the store's own message over it.
-    const bool gemeldet = bediener.gesehen.size() == 3 && bediener.gesehen[2] == TextVon(T122_DIALOG_Err8Fehlermeldung);
-    EXPECT_TRUE(err8.load() != 0 || gemeldet) << "left for the store's own message";
-    EXPECT_LE(bediener.gesehen.size(), 3u);
+    EXPECT_NE(err8.load(), 0) << "left for the store's own message";
+    // The next refresh shows it, once.
+    s->OnTimer();
+    s->OnTimer();
+    EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T1196_DIALOG_ZaehlerZuruecksetzen),
+                                                      TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen),
+                                                      TextVon(T122_DIALOG_Err8Fehlermeldung)}));
+    EXPECT_EQ(err8.load(), 0);
 }
 
 TEST_F(Wartung, BackKeyReturnsToTheInfoScreen)

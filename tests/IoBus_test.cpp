@@ -9,11 +9,14 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Tools/SerielleSchnittstellen.h"
 #include "support/HostRoot.h"
+#include "support/LogMitschnitt.h"
 #include "support/UnitHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -327,6 +330,88 @@ TEST_F(IoBusTest, WriteSlotsSendTheStackFromTheTopOrAnIdleCommand)
     EXPECT_EQ(i16SchreibAdresseWV1, 0);
     EXPECT_EQ(leer2, 4) << "board 2's empty stack gives idle write slots";
     EXPECT_EQ(h.sim().eepromWord(0, 7), 777);
+}
+
+// The start-up thread held for 150 ms (15 deadlines) at every place of the
+// schedule: the tick makes up five slots one after the other, and the
+// replies to their requests are read together (80 bytes on a port where
+// five boards answer: the boards at cards 1 and 5 answer here too, as
+// fitted ones do, though the unit does not use their replies). Every reply
+// is taken, once, and the writes queued for the distributor EEPROMs reach
+// their boards.
+TEST_F(IoBusTest, AfterAHoldEveryReplyOfTheSlotsMadeUpIsTakenAndNoBoardWriteIsLost)
+{
+    static int groessterBatch;
+    groessterBatch = 0;
+    SetzeSerialBeobachter([](eSerialPort port, const QByteArray &daten) {
+        if (port != eSerialPort::Uart5)
+            groessterBatch = std::max(groessterBatch, int(daten.size()));
+    });
+    h.setResponder([this](int port, const uint8_t *d, size_t n) {
+        std::vector<uint8_t> r = h.sim().handleRequest(port, d, n);
+        if (r.empty() && port == 0 && n == MBIO_ANFRAGE_LAENGE && (d[10] == 1 || d[10] == 5))
+            r = antwort(d[10], d[11]);
+        return r;
+    });
+    LogMitschnitt log;
+    h.start(false);
+    h.step(60);
+    constexpr int WORTE = 8;
+    for (int j = 1; j <= WORTE; ++j) {
+        WV1_EEPROM_Stack[j] = T_INTEGER16(10 + j);
+        WV2_EEPROM_Stack[j] = T_INTEGER16(10 + j);
+        WV_ParameterSatz->InternWV1EEPROMcopy[10 + j] = T_INTEGER16(1000 + j);
+        WV_ParameterSatz->InternWV2EEPROMcopy[10 + j] = T_INTEGER16(2000 + j);
+    }
+    i16SchreibAdresseWV1 = WORTE;
+    i16SchreibAdresseWV2 = WORTE;
+    const long antwortenVorher = h.replies();
+    const uint32_t genommenVorher =
+        stIoBusZaehler.Antworten + stIoBusZaehler.UnbekannterBefehl + stIoBusZaehler.FremdeKarte;
+
+    // Seven slots a round, two of them ticks in time: after sixty rounds a
+    // hold has begun at every place of the schedule.
+    for (int runde = 0; runde < IO_COM_LIST_LAENGE; ++runde) {
+        h.step(2);
+        h.hold(15);
+    }
+    h.step(2);
+    SetzeSerialBeobachter(nullptr);
+
+    EXPECT_GE(groessterBatch, 5 * MBIO_ANTWORT_LAENGE);
+    EXPECT_TRUE(log.zeilen(QStringLiteral("SizeOverflow")).isEmpty()) << log.zeilen().join('\n').toStdString();
+    const uint32_t genommen =
+        stIoBusZaehler.Antworten + stIoBusZaehler.UnbekannterBefehl + stIoBusZaehler.FremdeKarte - genommenVorher;
+    EXPECT_EQ(long(genommen), h.replies() - antwortenVorher) << "every reply taken";
+    EXPECT_EQ(stIoBusZaehler.Zeitueberschreitung, 0u);
+    EXPECT_EQ(stIoBusZaehler.CrcFehler, 0u);
+    EXPECT_EQ(stIoBusZaehler.Rahmenfehler, 0u);
+    EXPECT_EQ(stIoBusZaehler.Doppelt, 0u);
+    EXPECT_EQ(i16SchreibAdresseWV1, 0);
+    EXPECT_EQ(i16SchreibAdresseWV2, 0);
+    for (int j = 1; j <= WORTE; ++j) {
+        EXPECT_EQ(h.sim().eepromWord(0, 10 + j), 1000 + j) << j;
+        EXPECT_EQ(h.sim().eepromWord(1, 10 + j), 2000 + j) << j;
+    }
+}
+
+// Replies of both ports read one port after the other, as after a hold:
+// a distributor's reply doubled on the other port is still stored once.
+TEST_F(IoBusTest, ReplyDoubledOnBothPortsAfterAHoldIsStoredOnce)
+{
+    ReglerInitState = 1;
+    Lese_EEPROM_WV1();
+    for (int i = 0; i < 5; ++i)
+        vFkt_MBIO_TransmitIoCardBus(&SioMBIO, nullptr);
+    const std::vector<uint8_t> eeprom = antwort(8, 0x5A, 0, 0, 0, 0x0505);
+    std::vector<uint8_t> port0 = eeprom;
+    for (const auto &r : {antwort(0, 0x10, 0.25f), antwort(9, 0x50)})
+        port0.insert(port0.end(), r.begin(), r.end());
+    einspeisen(port0);
+    einspeisen(eeprom, 1);
+    EXPECT_EQ(u8LeseAdresseWV1, 5);
+    EXPECT_EQ(stIoBusZaehler.Doppelt, 1u);
+    EXPECT_EQ(stIoBusZaehler.Antworten, 3u);
 }
 
 TEST_F(IoBusTest, ValveBitsAndOverrideOfTheDistributorRequests)

@@ -1,4 +1,4 @@
-// The start-up thread's serial ports: byte input (the IO bus's 80-byte rule,
+// The start-up thread's serial ports: byte input (batches of every length,
 // the machine port read in pieces) and the dispatch by protocol, the
 // machine-port settings, and the hand-over of sending and set-up from other
 // threads, end to end on a pseudo-terminal.
@@ -81,7 +81,7 @@ bool Warte(Pred pred, int ms = 10000)
 
 } // namespace
 
-TEST(SerialEingang, IoBusDropsBatchesOf80AndTheMachinePortTakesEveryLength)
+TEST(SerialEingang, EveryPortTakesBatchesOfEveryLength)
 {
     SetzeSerialBeobachter(Beobachter);
     BeobachtungLeeren();
@@ -96,7 +96,7 @@ TEST(SerialEingang, IoBusDropsBatchesOf80AndTheMachinePortTakesEveryLength)
     SetzeSerialBeobachter(nullptr);
     EXPECT_EQ(beobachtet, QByteArray(79, 'a') + QByteArray(80, 'b') + QByteArray(200, 'c'));
     EXPECT_EQ(beobachteteBatches, 3);
-    EXPECT_EQ(busBatches, 2) << "only the 79-byte batches of the IO-bus ports";
+    EXPECT_EQ(busBatches, 4) << "the IO-bus ports' batches of 80 bytes too (replies read together after a hold)";
 }
 
 TEST(SerialEingang, MachinePortReceiverFollowsProtocol)

@@ -216,8 +216,9 @@ TEST_F(SollwertTest, ControlSensorFallsBackWithItsInfoAlarms)
         err1_2_ext_sen_flag = 0;
         fuehler_auswahl();
         EXPECT_EQ(AktuellerIstwert, f.fuehler) << f.name;
-        if (f.alarm != AL_NO_ALARM)
+        if (f.alarm != AL_NO_ALARM) {
             EXPECT_TRUE(aktiv(f.alarm)) << f.name;
+        }
         EXPECT_EQ(ram(CONTROL_ON), f.aus ? 0 : 1) << f.name;
         EXPECT_EQ(bKeinRegelSensorVerfuegbar, f.aus) << f.name;
         EXPECT_EQ(arburg_st_allgemein & 0x02, f.fuehler == 3 ? 0 : 0x02) << f.name;

@@ -1,27 +1,27 @@
-// ThreadSanitizer build only: makes Qt's locks and its cross-thread event
-// hand-over visible to the sanitizer.
+// ThreadSanitizer build only: makes Qt's locks and its cross-thread
+// hand-overs visible to the sanitizer.
 //
 // The distribution's Qt is not built with ThreadSanitizer, so QMutex::lock()
-// and unlock() (called out of line by QMutexLocker) and the event queue of
-// QCoreApplication::postEvent() synchronise in code the sanitizer never
-// sees; every value guarded by a QMutex, and every object handed to another
-// thread's event loop, would then be reported as a race. This library is
-// linked ahead of QtCore: each function below takes the place of Qt's, calls
-// Qt's own, and tells the sanitizer of the happens-before edge it makes
-// (release on unlock and on posting, acquire on lock and on delivery).
-// It changes no behaviour and is never part of an ordinary build.
+// and unlock() (called out of line by QMutexLocker) and Qt's event queue
+// synchronise in code the sanitizer never sees; every value guarded by a
+// QMutex, and every object handed to another thread's event loop, would
+// then be reported as a race. This library is linked ahead of QtCore: each
+// function below takes the place of Qt's, calls Qt's own, and tells the
+// sanitizer of the happens-before edge it makes (release on unlock,
+// acquire on lock). It changes no behaviour and is never part of an
+// ordinary build.
 //
 // Only calls that enter QtCore through its symbol table can be taken over:
-// QtCore calls its own functions directly, so the events Qt delivers from
-// its queue, the wake-up of a caller blocked in Qt, and a thread's end go
-// past the functions above. Those the unit relies on are made visible at
-// the public entry our code calls instead: the functor given to
+// QtCore calls its own functions directly (postEvent() and the delivery of
+// the events it queued among them), so the wake-up of a caller blocked in
+// Qt, the delivery of a queued call and a thread's end go past any function
+// taken over here. Those the unit relies on are made visible at the public
+// entry our code calls instead: the functor given to
 // QMetaObject::invokeMethod() is wrapped in one that tells of its call,
 // and a QThread tells of its end through its finished() signal, which
-// wait() and isFinished() then take up.
+// wait() and isFinished() then take up. What a queued signal carries from
+// one thread to another is not covered.
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMutex>
 #include <QThread>
 #include <QVariant>
@@ -94,24 +94,6 @@ void QBasicMutex::unlockInternal() noexcept
     static const auto qt = qtEigene<void (*)(QBasicMutex *)>("_ZN11QBasicMutex14unlockInternalEv");
     __tsan_release(this);
     qt(this);
-}
-
-// An event posted in one thread is delivered in the receiver's thread: what
-// the poster wrote before posting is visible to the handler.
-void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
-{
-    static const auto qt = qtEigene<void (*)(QObject *, QEvent *, int)>(
-        "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
-    __tsan_release(event);
-    qt(receiver, event, priority);
-}
-
-bool QCoreApplication::notifyInternal2(QObject *receiver, QEvent *event)
-{
-    static const auto qt = qtEigene<bool (*)(QObject *, QEvent *)>(
-        "_ZN16QCoreApplication15notifyInternal2EP7QObjectP6QEvent");
-    __tsan_acquire(event);
-    return qt(receiver, event);
 }
 
 // ---- QMetaObject::invokeMethod() with a functor ----

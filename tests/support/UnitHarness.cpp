@@ -26,10 +26,13 @@
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/Zonenregelung.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/NodeProcess.h"
+#include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/Systemdienste.h"
 #include "support/ParameterUmgebung.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -105,8 +108,10 @@ void UnitHarness::send(TimingWindow *, const uint8_t *data, uint32_t n, bool uar
     const int port = uart6 ? 1 : 0;
     h->frames_.push_back({port, std::vector<uint8_t>(data, data + n), h->ticks_});
     std::vector<uint8_t> reply = h->responder_ ? h->responder_(port, data, n) : h->sim_->handleRequest(port, data, n);
-    if (!reply.empty())
+    if (!reply.empty()) {
+        ++h->replies_;
         h->pendingReplies_.emplace_back(port, std::move(reply));
+    }
 }
 
 void UnitHarness::start(bool release)
@@ -158,4 +163,23 @@ void UnitHarness::step(long n)
 void UnitHarness::run(double seconds)
 {
     step(static_cast<long>(seconds * 100.0 + 0.5));
+}
+
+void UnitHarness::hold(long missed)
+{
+    const long made = std::min<long>(missed, TAKT_NACHHOLEN_MAX);
+    for (long i = 0; i < made; ++i) {
+        std::lock_guard<platform::PiMutex> lock(msMutex);
+        timing(nullptr);
+    }
+    QByteArray batch[2];
+    for (const auto &r : pendingReplies_)
+        batch[r.first].append(reinterpret_cast<const char *>(r.second.data()), int(r.second.size()));
+    pendingReplies_.clear();
+    if (!batch[0].isEmpty())
+        SerialEingang(eSerialPort::Uart2, batch[0]);
+    if (!batch[1].isEmpty())
+        SerialEingang(eSerialPort::Uart6, batch[1]);
+    sim_->step(0.01 * double(missed));
+    ticks_ += made;
 }

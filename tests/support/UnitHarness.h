@@ -54,6 +54,15 @@ public:
     void step(long n = 1);
     // Runs SECONDS of unit time in steps of tick and idle.
     void run(double seconds);
+    // The start-up thread held for MISSED deadlines: when it runs again the
+    // tick makes up at most TAKT_NACHHOLEN_MAX slots one after the other
+    // (the others are lost), and only then are the replies to their
+    // requests read, each port's in one batch through the serial input;
+    // the plant has gone on meanwhile.
+    void hold(long missed);
+
+    // Replies the boards (or the responder) gave so far, each port counted.
+    long replies() const { return replies_; }
 
     // Frames sent so far (cleared by clearFrames).
     const std::vector<Frame> &frames() const { return frames_; }
@@ -68,4 +77,5 @@ private:
     std::vector<Frame> frames_;
     std::vector<std::pair<int, std::vector<uint8_t>>> pendingReplies_;
     long ticks_ = 0;
+    long replies_ = 0;
 };

@@ -28,8 +28,7 @@ namespace {
 // Property bits of a list item.
 constexpr T_INTEGER16 FETT = 0x4;
 constexpr T_INTEGER16 LED = 0x8;
-constexpr T_INTEGER16 EINGANG = 0x10;
-constexpr T_INTEGER16 AUSGANG = 0x20;
+constexpr T_INTEGER16 EINGANG = 0x10;  // 0x20 (an output) is not tested here
 constexpr T_INTEGER16 ERWEITERT = 0x40;  // status word (input) or extended outputs (output)
 constexpr T_INTEGER16 DIAGNOSE = 0x100; // inputs of the diagnosis board
 

@@ -10,6 +10,7 @@
 #include "Application/Tools/Log.h"
 #include "Application/Tools/TimingWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -63,9 +64,28 @@ T_UNSIGNED8 u8_mb_io_RxTimeOutLadeWert = 2;
 
 tMBIO_Sender aktSender = nullptr;
 
-// The reply (card << 8 | command) stored since the last request, -1 none:
-// the same reply again within one request is a doubled one.
-T_INTEGER32 i32LetzteAntwort = -1;
+// The replies (card << 8 | command) stored since the last request: the same
+// reply again before the next request is a doubled one. One in a tick's
+// time; several when the tick made up slots after a hold and the replies of
+// their requests came in together, those of both ports one after the other.
+constexpr int ANTWORTEN_JE_FENSTER = 8;
+T_INTEGER32 i32Antworten[ANTWORTEN_JE_FENSTER];
+int iAntworten = 0;
+
+bool bSchonGespeichert(T_INTEGER32 kennung)
+{
+    return std::find(i32Antworten, i32Antworten + iAntworten, kennung) != i32Antworten + iAntworten;
+}
+
+void Gespeichert(T_INTEGER32 kennung)
+{
+    // More replies than requests can have been made up: the oldest go.
+    if (iAntworten == ANTWORTEN_JE_FENSTER) {
+        std::copy(i32Antworten + 1, i32Antworten + iAntworten, i32Antworten);
+        --iAntworten;
+    }
+    i32Antworten[iAntworten++] = kennung;
+}
 
 bool nullOderEins(T_INTEGER16 index)
 {
@@ -510,7 +530,7 @@ void vFkt_MBIO_TransmitIoCardBus(s_mb_io_SioBuf *pBuf, TimingWindow *AktWindow)
     b[15] = T_UNSIGNED8(crc & 0xFF);
     b[16] = T_UNSIGNED8(crc >> 8);
 
-    i32LetzteAntwort = -1;
+    iAntworten = 0;
     stIoBusZaehler.Anfragen.fetch_add(1, std::memory_order_relaxed);
     Senden(AktWindow, pBuf, false);
     if (e.u8KAdresse == 8 || e.u8KAdresse == 9)
@@ -546,11 +566,11 @@ void vFkt_MBIO_IoEmpfangKomunikation(s_mb_io_SioBuf *pBuf)
     }
     const T_UNSIGNED8 befehl = r[2];
     const T_INTEGER32 kennung = (T_INTEGER32(karte) << 8) | befehl;
-    if (kennung == i32LetzteAntwort) {
+    if (bSchonGespeichert(kennung)) {
         stIoBusZaehler.Doppelt.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    i32LetzteAntwort = kennung;
+    Gespeichert(kennung);
     stIoDatenKarteIn[karte].u16Watchdog = 0;
     const T_UNSIGNED16 wort = T_UNSIGNED16((r[12] << 8) | r[13]);
     const bool gespeichert = karte < 8 ? bBasisOderDiagnose(karte, befehl, r, wort) : bVerteiler(karte, befehl, r, wort);
@@ -615,5 +635,5 @@ void vFkt_MBIO_Zuruecksetzen()
         k.u16Watchdog = 0;
     }
     u8_mb_io_RxTimeOutLadeWert = 2;
-    i32LetzteAntwort = -1;
+    iAntworten = 0;
 }

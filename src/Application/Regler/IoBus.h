@@ -40,10 +40,13 @@
 //   | 14,15 | CRC-16/MODBUS over bytes 0..13, low byte first          |
 //
 // Each port has its own receiver, so bytes of the two ports never mix in
-// one frame. A reply is stored at most once per request: the same card and
-// command answered again (for instance on both ports) before the next
-// request is dropped and counted, so that a doubled distributor EEPROM read
-// reply cannot advance the read address twice.
+// one frame; a receiver takes what its port's read delivers, however long
+// (after a hold of the start-up thread the tick makes up slots one after the
+// other, and the replies of their requests come in together). A reply is
+// stored at most once per request: the same card and command answered
+// again (for instance on both ports) before the next request is dropped and
+// counted, so that a doubled distributor EEPROM read reply cannot advance
+// the read address twice.
 //
 // Threads: sender, receivers and time-out run in the start-up thread (the
 // 10 ms tick under msMutex and the serial read handlers). The images they

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int SATZ_ZEILE2 = 8;    // "%02d:%04d:"
 constexpr int SATZ_SCHRITT = 48;  // "%02d:" and nine "%04d:"
 constexpr int FELDER_ALT = 10;    // a step line of at most this many fields has no check field
 const QByteArray ENDE("EndeProgramm");
@@ -108,6 +107,8 @@ bool bFkt_ProgrammDateiLesen(const QByteArray &Inhalt, T_INTEGER32 GradCF, const
     P.Modus = PROGRAMM_AUS;
     P.Einheit = GradCF;
 
+    // Line 2: only its step count is used; its mode and its check field are
+    // not evaluated (a loaded program starts with Modus 1).
     int schritte = 0;
     if (zeilen.size() > 1) {
         bool zahl = true;

@@ -4,6 +4,7 @@
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/PortSuche.h"
 #include "Application/Tools/TimingWindow.h"
 #include "platform/DevicePath.h"
 
@@ -11,9 +12,10 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
+#include <iterator>
+#include <vector>
 
 #include <poll.h>
 
@@ -32,69 +34,136 @@ std::atomic<SerialBeobachter> beobachter{nullptr};
 std::function<void(const QByteArray &)> maschinenPortVorlauf;
 uint32_t maschinenPortSendungen = 0;
 
-// Properties of each port: its device path, and the file it resolved to
-// when it was opened (a link's target, a pseudo-terminal of a peer).
+// The device path of each port (portName() drops a leading "/dev/").
 constexpr char GERAET[] = "zrp2Geraet";
-constexpr char ZIEL[] = "zrp2Ziel";
 
-// The start messages of the three ports, by port.
-const char *Meldung(const QSerialPort *port)
+// The three places of a port: the global, the device, the read handler,
+// whether it is an IO-bus port, and the start message.
+struct sPortPlatz {
+    QSerialPort **port;
+    const char *name;
+    void (*handler)();
+    bool ioBus;
+    const char *meldung;
+};
+const sPortPlatz portPlaetze[] = {
+    {&serialPort_uart2, "ttymxc1", SerialReadUart2, true, "Port2 geoeffnet"},
+    {&serialPort_uart6, "ttymxc5", SerialReadUart6, true, "Port 6 geoeffnet"},
+    {&serialPort_uart5, "ttymxc4", SerialReadUart5, false, "Port5 geoeffnet"},
+};
+constexpr int PORT_PLAETZE = int(std::size(portPlaetze));
+
+// Start-up thread only: the search, and per place the ports taken over so
+// far (a lost port's late error report must not drop its successor).
+PortSuche *portSuche = nullptr;
+uint32_t uebernommen[PORT_PLAETZE] = {};
+
+// The machine port's settings as the start-up thread applied them last: a
+// port the search opens later is set up with them.
+std::atomic<uint64_t> maschinenPortEinstellung{0};
+
+uint64_t Einstellung(const QSerialPort &port)
 {
-    if (port == serialPort_uart2)
-        return "Port2 geoeffnet";
-    if (port == serialPort_uart6)
-        return "Port 6 geoeffnet";
-    return "Port5 geoeffnet";
+    return uint64_t(uint32_t(port.baudRate())) << 32 | uint64_t(uint8_t(int8_t(port.dataBits()))) << 16
+           | uint64_t(uint8_t(int8_t(port.parity()))) << 8 | uint64_t(uint8_t(int8_t(port.stopBits())));
 }
 
-void Schliesse(QSerialPort *port, const char *grund)
+// Sets what differs from EINSTELLUNG (on an open port each setting is a
+// call to the driver).
+void Angleichen(QSerialPort &port, uint64_t einstellung)
 {
+    const auto baud = qint32(uint32_t(einstellung >> 32));
+    const auto daten = QSerialPort::DataBits(int8_t(uint8_t(einstellung >> 16)));
+    const auto paritaet = QSerialPort::Parity(int8_t(uint8_t(einstellung >> 8)));
+    const auto stopp = QSerialPort::StopBits(int8_t(uint8_t(einstellung)));
+    if (port.baudRate() != baud)
+        port.setBaudRate(baud, QSerialPort::AllDirections);
+    if (port.dataBits() != daten)
+        port.setDataBits(daten);
+    if (port.parity() != paritaet)
+        port.setParity(paritaet);
+    if (port.stopBits() != stopp)
+        port.setStopBits(stopp);
+    if (port.flowControl() != QSerialPort::NoFlowControl)
+        port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+// IO-bus ports: 115200 baud 8N1. The machine port keeps its defaults until
+// the remote interface applies its parameters, and a port opened later
+// what was applied last.
+void Einrichten(QSerialPort &port, bool ioBus)
+{
+    if (ioBus) {
+        port.setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+        port.setParity(QSerialPort::NoParity);
+        port.setStopBits(QSerialPort::OneStop);
+        port.setFlowControl(QSerialPort::NoFlowControl);
+    } else {
+        Angleichen(port, maschinenPortEinstellung);
+    }
+}
+
+void Verwerfen(int i, const char *grund);
+
+// Connects PORT, now the port of place I, to its byte input, handled
+// directly in this thread.
+void Anschliessen(int i, QSerialPort *port)
+{
+    const sPortPlatz &p = portPlaetze[i];
+    QObject::connect(port, &QSerialPort::readyRead, port, p.handler, Qt::DirectConnection);
+    // A device that fails (a line unplugged, a peer's pseudo-terminal
+    // ended) leaves a port that reads nothing any more: it is given up,
+    // after the signal has returned, and opened again when the device is
+    // back.
+    const uint32_t nummer = ++uebernommen[i];
+    QObject::connect(port, &QSerialPort::errorOccurred, port, [i, port, nummer](QSerialPort::SerialPortError fehler) {
+        if ((fehler == QSerialPort::ResourceError || fehler == QSerialPort::ReadError) && port->isOpen())
+            ImPortThreadAusfuehren([i, nummer] {
+                if (uebernommen[i] == nummer)
+                    Verwerfen(i, "Port verloren");
+            });
+    });
+}
+
+// Start-up thread: a port the search opened becomes the port of place I.
+void Uebernehmen(int i, QSerialPort *port)
+{
+    QSerialPort *alt = *portPlaetze[i].port;
+    // The production test holds the machine port and the distributor side
+    // from its start on; they stay its own.
+    if (fertigungstest_aktiv.load() || alt->isOpen()) {
+        portSuche->Zurueckgeben(i, port, QStringLiteral("Port nicht uebernommen"));
+        return;
+    }
+    // Set up again meanwhile (the remote interface started): what was
+    // applied last counts.
+    if (!portPlaetze[i].ioBus)
+        Angleichen(*port, Einstellung(*alt));
+    port->setProperty(GERAET, alt->property(GERAET));
+    Anschliessen(i, port);
+    *portPlaetze[i].port = port;
+    delete alt;
+    // Its read notifier may have had its turn here before this hand-over.
+    if (port->bytesAvailable() > 0)
+        portPlaetze[i].handler();
+}
+
+// Start-up thread: gives the port of place I up. A closed port with its
+// name and settings takes its place (there is always a port object), and
+// the search thread closes the old one.
+void Verwerfen(int i, const char *grund)
+{
+    QSerialPort *port = *portPlaetze[i].port;
     if (!port->isOpen())
         return;
-    qDebug() << grund << port->portName() << port->errorString();
-    port->close();
-    port->clearError();
-}
-
-// Opens PORT when it is closed and its device is there; true when it is
-// open afterwards. Start-up thread.
-bool Oeffne(QSerialPort *port)
-{
-    if (port->isOpen())
-        return true;
-    if (!port->open(QIODevice::ReadWrite))
-        return false;
-    port->setProperty(ZIEL, QFileInfo(port->property(GERAET).toString()).canonicalFilePath());
-    qDebug() << Meldung(port) << port->portName();
-    if (port == serialPort_uart5)
-        SioEinstellungAnwenden(*port);
-    return true;
-}
-
-// Creates the port NAME, its byte input handled directly in this thread.
-// IO-bus ports get 115200 baud 8N1; the machine port keeps its defaults
-// until the remote interface applies its parameters.
-QSerialPort *NeuerPort(const char *name, void (*handler)(), bool ioBus)
-{
-    auto *port = new QSerialPort();
-    const QString pfad = platform::serialPortPath(QString::fromLatin1(name));
-    port->setPortName(pfad);
-    port->setProperty(GERAET, pfad); // portName() drops a leading "/dev/"
-    if (ioBus) {
-        port->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
-        port->setParity(QSerialPort::NoParity);
-        port->setStopBits(QSerialPort::OneStop);
-        port->setFlowControl(QSerialPort::NoFlowControl);
-    }
-    QObject::connect(port, &QSerialPort::readyRead, port, handler, Qt::DirectConnection);
-    // A device that fails (a line unplugged, a peer's pseudo-terminal
-    // ended) leaves a port that reads nothing any more: it is closed, after
-    // the signal has returned, and opened again when the device is back.
-    QObject::connect(port, &QSerialPort::errorOccurred, port, [port](QSerialPort::SerialPortError fehler) {
-        if ((fehler == QSerialPort::ResourceError || fehler == QSerialPort::ReadError) && port->isOpen())
-            QMetaObject::invokeMethod(port, [port] { Schliesse(port, "Port verloren"); }, Qt::QueuedConnection);
-    });
-    return port;
+    auto *ersatz = new QSerialPort();
+    ersatz->setPortName(port->property(GERAET).toString());
+    ersatz->setProperty(GERAET, port->property(GERAET));
+    Angleichen(*ersatz, Einstellung(*port));
+    *portPlaetze[i].port = ersatz;
+    ++uebernommen[i];
+    port->disconnect();
+    portSuche->Zurueckgeben(i, port, QString::fromLatin1(grund));
 }
 
 } // namespace
@@ -105,45 +174,44 @@ void OeffneSerielleSchnittstellen()
     kontext->setObjectName(QStringLiteral("PortThreadKontext"));
     portThreadKontext = kontext;
 
-    serialPort_uart2 = NeuerPort("ttymxc1", SerialReadUart2, true);
-    serialPort_uart6 = NeuerPort("ttymxc5", SerialReadUart6, true);
-    serialPort_uart5 = NeuerPort("ttymxc4", SerialReadUart5, false);
-    for (QSerialPort *port : {serialPort_uart2, serialPort_uart6, serialPort_uart5}) {
-        if (!Oeffne(port)) // no input from it, its writes fail; the unit runs on without it
+    std::vector<PortSuche::Platz> plaetze;
+    for (int i = 0; i < PORT_PLAETZE; ++i) {
+        const sPortPlatz &p = portPlaetze[i];
+        const QString pfad = platform::serialPortPath(QString::fromLatin1(p.name));
+        auto *port = new QSerialPort();
+        port->setPortName(pfad);
+        port->setProperty(GERAET, pfad);
+        if (p.ioBus)
+            Einrichten(*port, true);
+        Anschliessen(i, port);
+        *p.port = port;
+        // Opened here, before the tick runs; a port that does not open
+        // produces no input and its writes fail, the unit runs on without it.
+        QString offen;
+        if (port->open(QIODevice::ReadWrite)) {
+            qDebug() << p.meldung << port->portName();
+            offen = QFileInfo(pfad).canonicalFilePath();
+        } else {
             qDebug() << "Port nicht geoeffnet" << port->portName() << port->errorString();
+        }
+        plaetze.push_back({pfad, offen, p.meldung, [ioBus = p.ioBus](QSerialPort &neu) { Einrichten(neu, ioBus); },
+                           [i](QSerialPort *neu) { ImPortThreadAusfuehren([i, neu] { Uebernehmen(i, neu); }); },
+                           [i] { ImPortThreadAusfuehren([i] { Verwerfen(i, "Port verloren"); }); }});
     }
-
+    maschinenPortEinstellung = Einstellung(*serialPort_uart5); // its defaults so far
     // A port missing at the start (a peer linked later, unit-sim started
-    // after the unit) or lost since is opened once its device is there.
-    auto *suche = new QTimer(kontext);
-    QObject::connect(suche, &QTimer::timeout, kontext, OeffneFehlendePorts);
-    suche->start(PORT_SUCHE_MS);
+    // after the unit) or lost since is looked for in a thread of its own.
+    portSuche = PortSuche::Starten(std::move(plaetze), [] { return fertigungstest_aktiv.load(); });
 
     bereit = true;
 }
 
-void OeffneFehlendePorts()
+void MaschinenPortEinrichten()
 {
-    // The production test holds the machine port and the distributor side
-    // from its start on; they stay its own.
-    if (fertigungstest_aktiv.load())
+    if (!serialPort_uart5)
         return;
-    for (QSerialPort *port : {serialPort_uart2, serialPort_uart6, serialPort_uart5}) {
-        if (!port)
-            continue;
-        // Not the device it was opened on any more: gone, or another
-        // pseudo-terminal linked in its place.
-        const QString ziel = QFileInfo(port->property(GERAET).toString()).canonicalFilePath();
-        if (port->isOpen() && ziel != port->property(ZIEL).toString())
-            Schliesse(port, "Port verloren");
-        if (!port->isOpen() && !ziel.isEmpty())
-            Oeffne(port);
-    }
-}
-
-bool OeffneMaschinenPort()
-{
-    return serialPort_uart5 && !fertigungstest_aktiv.load() && Oeffne(serialPort_uart5);
+    SioEinstellungAnwenden(*serialPort_uart5);
+    maschinenPortEinstellung = Einstellung(*serialPort_uart5);
 }
 
 bool SerielleSchnittstellenBereit()
@@ -181,14 +249,9 @@ SioEmpfaenger Uart5Empfaenger(T_INTEGER32 protokoll)
 
 void SerialEingang(eSerialPort port, const QByteArray &daten)
 {
-    if (port != eSerialPort::Uart5 && daten.size() >= SERIAL_MAX_BATCH) {
-        // More than several IO-board replies at once: stale, and the bus
-        // receivers would lose step; their own time-outs recover from the
-        // dropped batch.
-        qDebug() << (port == eSerialPort::Uart6 ? "SizeOverflow U6 max[80]: " : "SizeOverflow max[80]: ")
-                 << daten.size();
-        return;
-    }
+    // Several IO-board replies in one batch are the replies of the slots
+    // the tick made up after a hold: each is a reply to a request of ours,
+    // and the bus receivers take them one after the other.
     if (SerialBeobachter b = beobachter)
         b(port, daten);
 

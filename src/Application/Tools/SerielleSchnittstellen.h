@@ -28,19 +28,17 @@ extern QSerialPort *serialPort_uart5;
 // Creates the hand-over target and opens the three ports (the calling
 // thread becomes their owner: the start-up thread). A port that does not
 // open produces no input and its writes fail; the start goes on. From then
-// on, every PORT_SUCHE_MS, OeffneFehlendePorts() runs in that thread.
+// on a thread of its own looks for the ports' devices (PortSuche.h): a port
+// missing at the start (a peer linked later) or back since is opened there
+// and handed over; a port whose device went away or was replaced (another
+// pseudo-terminal linked at its path), or failed (read error), is given up
+// at once and closed there. Not while the production test holds the ports.
+// The start-up thread itself makes no file-system call for it.
 void OeffneSerielleSchnittstellen();
-constexpr int PORT_SUCHE_MS = 1000;
-// Closes each port whose device went away or was replaced (another
-// pseudo-terminal linked at its path) and opens each closed port whose
-// device is there: a device missing at the start (a peer linked later) or
-// back since. A port whose device fails (read error) is closed at once.
-// The machine port gets the format and baud rate of its parameters. Not
-// while the production test holds the ports. Start-up thread.
-void OeffneFehlendePorts();
-// Opens the machine port when it is closed (not while the production test
-// holds it); true when it is open afterwards. Start-up thread.
-bool OeffneMaschinenPort();
+// Applies the machine port's format and baud rate from SIO_FORMAT and
+// SIO_BAUDRATE, whether the port is open or not; a port opened later by
+// the search gets the same. Start-up thread.
+void MaschinenPortEinrichten();
 // True once OeffneSerielleSchnittstellen() has finished (any thread).
 bool SerielleSchnittstellenBereit();
 
@@ -55,11 +53,11 @@ void SerialReadUart2();
 void SerialReadUart6();
 void SerialReadUart5();
 
-// The byte input after the read. IO-bus ports (uart2, uart6): a batch of
-// 80 bytes or more is dropped whole with a debug line, a shorter one goes
-// byte by byte to the port's IO-bus receiver. Machine port (uart5): read in
-// pieces of at most 80 bytes, every byte goes to the receiver that
-// SIO_PROTOKOLL selects, whatever the length of the batch.
+// The byte input after the read, whatever the length of the batch. IO-bus
+// ports (uart2, uart6): byte by byte to the port's IO-bus receiver (after a
+// hold the replies of the slots the tick made up come in together). Machine
+// port (uart5): in pieces of at most 80 bytes, every byte to the receiver
+// that SIO_PROTOKOLL selects.
 enum class eSerialPort { Uart2, Uart6, Uart5 };
 constexpr int SERIAL_MAX_BATCH = 80;
 void SerialEingang(eSerialPort port, const QByteArray &daten);

@@ -115,12 +115,7 @@ void TimingWindow::InitSerialFeldbus()
         bInitSerialPort = false;
         if (HW_Device)
             HW_Device->uart5_tty_switch_gpio1_8();
-        if (serialPort_uart5) {
-            // A port missing so far is tried again at each start of the
-            // interface.
-            OeffneMaschinenPort();
-            SioEinstellungAnwenden(*serialPort_uart5);
-        }
+        MaschinenPortEinrichten();
     });
 }
 

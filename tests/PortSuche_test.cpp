@@ -1,0 +1,246 @@
+// The search for the serial ports' devices: it runs in a thread of its own,
+// so that a slow file system does not hold the start-up thread; a port
+// linked later is opened there and works in the start-up thread, one
+// unplugged is given up, and one linked again is opened with the machine
+// port's settings as the start-up thread applied them last.
+#include "Application/Regler/Drproto.h"
+#include "Application/Tools/PortSuche.h"
+#include "Application/Tools/SerielleSchnittstellen.h"
+#include "support/HostRoot.h"
+#include "support/XvfbEinheit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iostream>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The start-up thread as far as the ports go.
+class PortThread : public QThread {
+protected:
+    void run() override
+    {
+        OeffneSerielleSchnittstellen();
+        exec();
+    }
+};
+
+template <typename Pred>
+bool Warte(Pred pred, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The path resolution of the search, standing in for a file system that
+// may be held as long as the test wants.
+std::atomic<bool> halten{false};
+std::atomic<bool> gehalten{false};
+std::atomic<bool> imPortThread{false};
+std::atomic<int> aufloesungen{0};
+
+QString Aufloesung(const QString &pfad)
+{
+    if (IstPortThread())
+        imPortThread = true;
+    ++aufloesungen;
+    while (halten) {
+        gehalten = true;
+        QThread::msleep(5);
+    }
+    gehalten = false;
+    return QFileInfo(pfad).canonicalFilePath();
+}
+
+// The master side of a pseudo-terminal, as the moulding machine holds it.
+struct Leitung {
+    int master = -1;
+    Leitung()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return;
+        termios t;
+        tcgetattr(master, &t);
+        cfmakeraw(&t);
+        tcsetattr(master, TCSANOW, &t);
+    }
+    ~Leitung() { ::close(master); }
+    QString Slave() const { return QString::fromLocal8Bit(ptsname(master)); }
+    QByteArray Lies(int n) const
+    {
+        QByteArray r;
+        QElapsedTimer t;
+        t.start();
+        while (r.size() < n && t.elapsed() < 10000) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0) {
+                char buf[64];
+                const ssize_t k = ::read(master, buf, sizeof buf);
+                if (k > 0)
+                    r.append(buf, int(k));
+            }
+        }
+        return r;
+    }
+};
+
+QMutex beobachtungMutex;
+QByteArray beobachtet;
+
+void Beobachter(eSerialPort port, const QByteArray &daten)
+{
+    QMutexLocker lock(&beobachtungMutex);
+    if (port == eSerialPort::Uart5)
+        beobachtet += daten;
+}
+
+// Runs WORK in the start-up thread and waits for it.
+template <typename F>
+void ImPortThread(F work)
+{
+    std::atomic<bool> fertig{false};
+    ASSERT_TRUE(ImPortThreadAusfuehren([&] {
+        work();
+        fertig = true;
+    }));
+    ASSERT_TRUE(Warte([&] { return fertig.load(); }));
+}
+
+bool MaschinenPortOffen()
+{
+    bool offen = false;
+    ImPortThread([&] { offen = serialPort_uart5->isOpen(); });
+    return offen;
+}
+
+QString Stty(const QString &pfad)
+{
+    QProcess p;
+    p.start(QStringLiteral("stty"), {QStringLiteral("-F"), pfad, QStringLiteral("-a")});
+    p.waitForFinished(5000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// Bytes both ways between the line's master and the start-up thread's port.
+void Austausch(const Leitung &leitung, const QByteArray &hin, const QByteArray &zurueck)
+{
+    {
+        QMutexLocker lock(&beobachtungMutex);
+        beobachtet.clear();
+    }
+    ASSERT_EQ(::write(leitung.master, hin.constData(), size_t(hin.size())), hin.size());
+    EXPECT_TRUE(Warte([&] {
+        QMutexLocker lock(&beobachtungMutex);
+        return beobachtet.size() >= hin.size();
+    }));
+    {
+        QMutexLocker lock(&beobachtungMutex);
+        EXPECT_EQ(beobachtet, hin);
+    }
+    ImPortThread([&] { serialPort_uart5->write(zurueck); });
+    EXPECT_EQ(leitung.Lies(zurueck.size()), zurueck);
+}
+
+} // namespace
+
+class PortSucheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root.file("/dev"));
+        PortSuche::SetzeAufloesung(&Aufloesung);
+        put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE); // the bytes are read and discarded
+        SetzeSerialBeobachter(Beobachter);
+        start.start();
+    }
+    void TearDown() override
+    {
+        halten = false;
+        start.quit();
+        start.wait();
+        SetzeSerialBeobachter(nullptr);
+        PortSuche::SetzeAufloesung(nullptr);
+    }
+
+    HostRoot root;
+    PortThread start;
+};
+
+TEST_F(PortSucheTest, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAppliedLast)
+{
+    const QString geraet = root.file("/dev/ttymxc4");
+    ASSERT_TRUE(Warte([] { return SerielleSchnittstellenBereit(); }));
+    EXPECT_FALSE(MaschinenPortOffen()) << "nothing linked at the start";
+
+    // A held search holds nothing of the start-up thread: its work runs
+    // while the path resolution waits.
+    const int vorher = aufloesungen;
+    halten = true;
+    ASSERT_TRUE(Warte([] { return gehalten.load(); }));
+    std::atomic<int> laeufe{0};
+    for (int i = 0; i < 20; ++i)
+        ImPortThread([&] { ++laeufe; });
+    EXPECT_EQ(laeufe, 20);
+    EXPECT_TRUE(gehalten) << "still held";
+    halten = false;
+    EXPECT_GT(aufloesungen, vorher);
+
+    // The interface applies its settings while the port is missing.
+    put_parameter(SIO_FORMAT, 0, 7, 0, FALSE);   // 8N1
+    put_parameter(SIO_BAUDRATE, 0, 4, 0, FALSE); // 19200
+    ImPortThread([] { MaschinenPortEinrichten(); });
+
+    // Linked later: opened at the search's next round, with those settings.
+    Leitung erste;
+    ASSERT_GE(erste.master, 0);
+    ASSERT_TRUE(QFile::link(erste.Slave(), geraet));
+    QElapsedTimer bisOffen;
+    bisOffen.start();
+    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
+    std::cout << "linked port open after " << bisOffen.elapsed() << " ms (search every " << PORT_SUCHE_MS
+              << " ms)\n";
+    EXPECT_TRUE(Stty(erste.Slave()).contains(QStringLiteral("speed 19200 baud")));
+    Austausch(erste, "\x02" "01RD\x03", "\x06" "ANTWORT");
+
+    // Unplugged: given up; a change of settings meanwhile goes to the
+    // next port.
+    ASSERT_TRUE(QFile::remove(geraet));
+    ASSERT_TRUE(Warte([] { return !MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
+    put_parameter(SIO_BAUDRATE, 0, 3, 0, FALSE); // 9600
+    ImPortThread([] { MaschinenPortEinrichten(); });
+    int rate = 0;
+    ImPortThread([&] { rate = serialPort_uart5->baudRate(); });
+    EXPECT_EQ(rate, 9600) << "kept by the port object that stands in";
+
+    // Another line linked at the path: opened and working.
+    Leitung zweite;
+    ASSERT_GE(zweite.master, 0);
+    ASSERT_TRUE(QFile::link(zweite.Slave(), geraet));
+    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
+    EXPECT_TRUE(Stty(zweite.Slave()).contains(QStringLiteral("speed 9600 baud")));
+    Austausch(zweite, "\x02" "02RD\x03", "\x06" "ZWEITE");
+
+    EXPECT_FALSE(imPortThread) << "the start-up thread resolved a device path";
+}
