@@ -11,8 +11,13 @@ namespace {
 
 // Turns in a row that wait for the input's read handler. The descriptors
 // stay readable, so the event loop comes back at once; the handler of a
-// descriptor that was readable in the same pass has run by then.
+// descriptor that was readable in the same pass has run by then. Turns
+// further apart than kAufschubAbstandNs had the thread held (or the process
+// stopped) between them, when the handler had no chance to come: the count
+// starts again, else a hold right after a turn that waited would leave the
+// slots made up for it without the bytes that came meanwhile.
 constexpr int kHoechstensAufschieben = 2;
+constexpr int64_t kAufschubAbstandNs = 1000000;
 
 } // namespace
 
@@ -118,9 +123,15 @@ void TaktGeber::Weiter()
 {
     // More bytes wait (the thread may have been held after a read as well
     // as before it): the read handler comes first, with them.
-    if (eingang_.wartet && aufgeschoben_ < kHoechstensAufschieben && eingang_.wartet()) {
-        ++aufgeschoben_;
-        return;
+    if (eingang_.wartet && eingang_.wartet()) {
+        const int64_t jetzt = platform::monotonicNs();
+        if (jetzt - aufgeschobenNs_ > kAufschubAbstandNs)
+            aufgeschoben_ = 0;
+        if (aufgeschoben_ < kHoechstensAufschieben) {
+            ++aufgeschoben_;
+            aufgeschobenNs_ = jetzt;
+            return;
+        }
     }
     aufgeschoben_ = 0;
     const QByteArray bytes = gehalten_;

@@ -116,8 +116,9 @@ private:
     std::function<void()> schlitz_;
     Eingang eingang_;
     // Turns in a row left to the input's read handler; bounded, so that a
-    // handler that does not come cannot hold the tick.
+    // handler that does not come cannot hold the tick; the last of them.
     int aufgeschoben_ = 0;
+    int64_t aufgeschobenNs_ = 0;
     QByteArray gehalten_; // read, waiting for the slots due
     EingangsPlan plan_;
     QSocketNotifier *notifier_ = nullptr;
