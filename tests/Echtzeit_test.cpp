@@ -317,6 +317,7 @@ struct Leitungsbild {
     std::vector<int64_t> bytes; // arrival, ns
     std::vector<int64_t> sendungen; // our sends on the line, ns
     int64_t haltVon, haltBis;
+    std::vector<std::pair<int64_t, int64_t>> weitereHalte = {};
 };
 constexpr int64_t MS = 1000000;
 constexpr int64_t PERIODE = 10 * MS;
@@ -351,13 +352,19 @@ std::string Empfangen(const Leitungsbild &l, int64_t bis, uint32_t *meisteSchlit
     };
     // The moments the thread runs: each deadline and each byte outside the
     // hold, and the end of the hold.
-    std::vector<int64_t> laeufe{l.haltBis};
+    std::vector<std::pair<int64_t, int64_t>> halte = l.weitereHalte;
+    halte.emplace_back(l.haltVon, l.haltBis);
+    std::vector<int64_t> laeufe;
+    for (const auto &h : halte)
+        laeufe.push_back(h.second);
     for (int64_t f = PERIODE; f <= bis; f += PERIODE)
         laeufe.push_back(f);
     laeufe.insert(laeufe.end(), l.bytes.begin(), l.bytes.end());
     std::sort(laeufe.begin(), laeufe.end());
     for (int64_t t : laeufe) {
-        if (t <= bis && (t < l.haltVon || t >= l.haltBis))
+        const bool gehalten =
+            std::any_of(halte.begin(), halte.end(), [t](const auto &h) { return t >= h.first && t < h.second; });
+        if (t <= bis && !gehalten)
             lauf(t);
     }
     return folge;
@@ -446,7 +453,8 @@ TEST(EingangsPlan, BytesOfAHoldReachTheReceiverWithExactlyTheGapsTheLineHad)
 
 // Held so long that slots are lost (150 ms: five slots stand for fifteen
 // deadlines): a frame that kept coming and one whose three-byte tail came
-// as the hold began are both taken whole; a pseudo-terminal's frame handed
+// as the hold began are both taken whole; so is a frame slower than the
+// line's pace through two holds in a row; a pseudo-terminal's frame handed
 // over at once in a hold comes whole, after the quiet the line had before.
 TEST(EingangsPlan, FramesSurviveAHoldThatLosesSlots)
 {
@@ -462,6 +470,21 @@ TEST(EingangsPlan, FramesSurviveAHoldThatLosesSlots)
         EXPECT_EQ(schlitze, TAKT_NACHHOLEN_MAX) << gesamt;
         EXPECT_TRUE(Ganz(folge)) << gesamt << ": " << folge;
         EXPECT_EQ(std::count(folge.begin(), folge.end(), 'B'), gesamt);
+    }
+    // A master a little slower than the line's pace (a byte every 1.35
+    // character times), the thread held for 39 ms and, after one run, for
+    // 32 ms more: the first hold brought fewer bytes than the pace allows,
+    // yet the bytes of the second still continue the frame.
+    {
+        Leitungsbild langsam{zeichen, {}, {}, 0, 0};
+        for (int i = 0; i < 255; ++i)
+            langsam.bytes.push_back(2 * PERIODE + 4 * MS + i * zeichen * 135 / 100);
+        langsam.weitereHalte.emplace_back(langsam.bytes[40] + 100000, langsam.bytes[40] + 39 * MS);
+        langsam.haltVon = langsam.bytes[40] + 39 * MS + 100000;
+        langsam.haltBis = langsam.haltVon + 32 * MS;
+        const std::string folge = Empfangen(langsam, langsam.bytes.back() + 4 * PERIODE);
+        EXPECT_TRUE(Ganz(folge)) << folge;
+        EXPECT_EQ(std::count(folge.begin(), folge.end(), 'B'), 255);
     }
     // The request before it answered just before the hold: the first slot
     // after the reply still comes before the frame.

@@ -25,6 +25,7 @@ void EingangsPlan::Beginn(int64_t jetztNs)
 {
     zuletztNs_ = jetztNs;
     bytesNs_ = INT64_MIN / 2;
+    gelesenNs_ = INT64_MIN / 2;
 }
 
 std::vector<int> EingangsPlan::Verteilen(int64_t jetztNs, uint64_t fristen, int64_t verspaetungNs, uint32_t schlitze,
@@ -38,7 +39,10 @@ std::vector<int> EingangsPlan::Verteilen(int64_t jetztNs, uint64_t fristen, int6
     int64_t erstes = jetztNs, letztes = jetztNs;
     if (anzahl > 0) {
         const int64_t spanne = int64_t(anzahl - 1) * zeichen;
-        const bool imRahmen = zuletztNs_ - bytesNs_ < periodeNs_ && sendungen == sendungenBeiBytes_;
+        // Judged by when bytes were last read, not by the estimate of their
+        // arrival, which may lie well before it where the line was slower
+        // than its pace.
+        const bool imRahmen = zuletztNs_ - gelesenNs_ < periodeNs_ && sendungen == sendungenBeiBytes_;
         if (imRahmen) {
             erstes = std::clamp(bytesNs_ + zeichen, seit, jetztNs);
             letztes = std::min(erstes + spanne, jetztNs);
@@ -69,6 +73,7 @@ std::vector<int> EingangsPlan::Verteilen(int64_t jetztNs, uint64_t fristen, int6
     zuletztNs_ = jetztNs;
     if (anzahl > 0) {
         bytesNs_ = letztes;
+        gelesenNs_ = jetztNs;
         sendungenBeiBytes_ = sendungen;
     }
     return vor;

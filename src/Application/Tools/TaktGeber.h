@@ -43,8 +43,8 @@ class QTimer;
 // arrival is inferred from what the tick saw of the line before (the time
 // of its last run, when nothing waited, and of the last bytes), the
 // character time and the sends on the line since:
-// - a frame was coming in (bytes within the last period before the hold
-//   and no send of ours since, which would have ended it): the frame went
+// - a frame was coming in (bytes read within the last period before the
+//   hold and no send of ours since, which would have ended it): the frame went
 //   on at the line's pace right after its last byte, so a tail of a few
 //   bytes stays together with the frame and the quiet after it stays one;
 // - otherwise a new frame began while the thread was held, as late as the
@@ -73,6 +73,7 @@ private:
     int64_t periodeNs_;
     int64_t zuletztNs_ = 0;           // the last run: nothing waited after it
     int64_t bytesNs_ = INT64_MIN / 2; // when the last byte handed on came, as far as known
+    int64_t gelesenNs_ = INT64_MIN / 2; // the last run that read bytes
     uint32_t sendungenBeiBytes_ = 0;
 };
 
