@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -305,39 +306,251 @@ TEST(TaktGeber, LateWakeUpMakesUpTheSlotsThatPassedAndCountsTheRestLost)
     EXPECT_GE(spaetUs, 28000u); // the first of them came at 1 ms
 }
 
-// A late wake-up hands the bytes waiting at its input on between the slots
-// it makes up (here 1 ms a character): bytes that kept coming through the
-// hold, more than the line could carry in it or continuing a frame that
-// was coming in as it began, leave no slot without a byte before it; a few
-// that came after a quiet line leave the first slots silent. The input is
-// a pipe read by its own notifier, as a serial port is, whichever of the
-// two the event loop serves first.
+// The tick's picture of a line in stepped time: deadlines every 10 ms from
+// 10 ms on, bytes arriving at given times, the thread held from HALT_VON
+// to HALT_BIS. Outside the hold the thread runs at each deadline and reads
+// each byte as it comes; at the end of the hold it wakes once with every
+// deadline passed and every byte that came meanwhile. Returns what the
+// receiver sees, in order: "S" a slot, "B" a byte.
+struct Leitungsbild {
+    int64_t zeichenNs;
+    std::vector<int64_t> bytes; // arrival, ns
+    std::vector<int64_t> sendungen; // our sends on the line, ns
+    int64_t haltVon, haltBis;
+    std::vector<std::pair<int64_t, int64_t>> weitereHalte = {};
+};
+constexpr int64_t MS = 1000000;
+constexpr int64_t PERIODE = 10 * MS;
+
+std::string Empfangen(const Leitungsbild &l, int64_t bis, uint32_t *meisteSchlitze = nullptr)
+{
+    EingangsPlan plan(PERIODE);
+    plan.Beginn(0);
+    sTaktDiagnose diagnose;
+    uint64_t genommen = 0; // deadlines counted so far
+    size_t gelesen = 0;
+    std::string folge;
+    auto lauf = [&](int64_t t) {
+        const uint64_t fristen = t >= PERIODE ? uint64_t(t / PERIODE) - genommen : 0;
+        const int64_t spaet = t - int64_t(genommen + 1) * PERIODE;
+        genommen += fristen;
+        size_t neu = gelesen;
+        while (neu < l.bytes.size() && l.bytes[neu] <= t)
+            ++neu;
+        const auto sendungen = uint32_t(std::count_if(l.sendungen.begin(), l.sendungen.end(),
+                                                      [t](int64_t s) { return s <= t; }));
+        const uint32_t n = u32Fkt_TaktAufwachen(diagnose, fristen, spaet);
+        if (meisteSchlitze)
+            *meisteSchlitze = std::max(*meisteSchlitze, n);
+        const std::vector<int> vor = plan.Verteilen(t, fristen, spaet, n, int(neu - gelesen), l.zeichenNs, sendungen);
+        for (uint32_t k = 0; k <= n; ++k) {
+            folge += std::string(size_t(vor[k]), 'B');
+            if (k < n)
+                folge += 'S';
+        }
+        gelesen = neu;
+    };
+    // The moments the thread runs: each deadline and each byte outside the
+    // hold, and the end of the hold.
+    std::vector<std::pair<int64_t, int64_t>> halte = l.weitereHalte;
+    halte.emplace_back(l.haltVon, l.haltBis);
+    std::vector<int64_t> laeufe;
+    for (const auto &h : halte)
+        laeufe.push_back(h.second);
+    for (int64_t f = PERIODE; f <= bis; f += PERIODE)
+        laeufe.push_back(f);
+    laeufe.insert(laeufe.end(), l.bytes.begin(), l.bytes.end());
+    std::sort(laeufe.begin(), laeufe.end());
+    for (int64_t t : laeufe) {
+        const bool gehalten =
+            std::any_of(halte.begin(), halte.end(), [t](const auto &h) { return t >= h.first && t < h.second; });
+        if (t <= bis && !gehalten)
+            lauf(t);
+    }
+    return folge;
+}
+
+// What the line had: deadlines and bytes in the order they came.
+std::string Wahrheit(const Leitungsbild &l, int64_t bis)
+{
+    std::string folge;
+    size_t b = 0;
+    for (int64_t f = PERIODE; f <= bis; f += PERIODE) {
+        for (; b < l.bytes.size() && l.bytes[b] <= f; ++b)
+            folge += 'B';
+        folge += 'S';
+    }
+    return folge + std::string(l.bytes.size() - b, 'B');
+}
+
+// A frame ends when two slots pass inside it without a byte (the Modbus
+// receiver's rule): true when none does.
+bool Ganz(const std::string &folge)
+{
+    const size_t von = folge.find('B'), bis = folge.rfind('B');
+    return von == std::string::npos || folge.substr(von, bis - von).find("SS") == std::string::npos;
+}
+
+// Frames at the line's pace (1 ms and 9600 baud 8N1 a character) whose
+// tail of 1 to 10 bytes, or whose middle, came while the tick's thread was
+// held for 15, 35 or 45 ms, from several phases against the deadlines; and
+// frames that began in the hold (after a quiet line or after our reply) and
+// whose last byte came as it ended. The receiver sees slots and bytes in
+// exactly the order the line had them, and every frame is taken whole.
+TEST(EingangsPlan, BytesOfAHoldReachTheReceiverWithExactlyTheGapsTheLineHad)
+{
+    int faelle = 0;
+    for (int64_t zeichen : {1 * MS, int64_t(10) * 1000000000 / 9600}) {
+        for (int64_t halt : {15 * MS, 35 * MS, 45 * MS}) {
+            for (int64_t phase : {300000, 3100000, 6200000, 9700000}) {
+                // 5 bytes before the hold, which begins right after the
+                // last of them was read or shortly before the next was due.
+                for (int64_t danach : {int64_t(50000), zeichen * 9 / 10}) {
+                    for (int schwanz = 1; schwanz <= 11; ++schwanz) {
+                        Leitungsbild l{zeichen, {}, {}, 0, 0};
+                        const int gesamt = 5 + (schwanz <= 10 ? schwanz : 60); // 11: busy beyond the hold
+                        for (int i = 0; i < gesamt; ++i)
+                            l.bytes.push_back(2 * PERIODE + phase + i * zeichen);
+                        l.haltVon = l.bytes[4] + danach;
+                        l.haltBis = l.haltVon + halt;
+                        const int64_t bis = std::max(l.bytes.back(), l.haltBis) + 4 * PERIODE;
+                        const std::string folge = Empfangen(l, bis);
+                        SCOPED_TRACE(testing::Message() << "character " << zeichen << " ns, hold " << halt / MS
+                                                        << " ms, phase " << phase << ", after " << danach
+                                                        << ", bytes " << gesamt);
+                        EXPECT_EQ(folge, Wahrheit(l, bis));
+                        EXPECT_TRUE(Ganz(folge)) << folge;
+                        ++faelle;
+                    }
+                }
+                // A frame of 1 to 10 bytes began in the hold, its last byte
+                // as the hold ended; before it the line was quiet, or the
+                // request before it was answered.
+                for (bool antwort : {false, true}) {
+                    for (int laenge = 1; laenge <= 10; ++laenge) {
+                        Leitungsbild l{zeichen, {}, {}, 2 * PERIODE + phase, 2 * PERIODE + phase + halt};
+                        if (antwort) {
+                            for (int i = 0; i < 8; ++i)
+                                l.bytes.push_back(PERIODE + phase + i * zeichen);
+                            l.sendungen.push_back(l.haltVon - 100000);
+                        }
+                        for (int i = 0; i < laenge; ++i)
+                            l.bytes.push_back(l.haltBis - (laenge - 1 - i) * zeichen);
+                        const int64_t bis = l.haltBis + 4 * PERIODE;
+                        const std::string folge = Empfangen(l, bis);
+                        SCOPED_TRACE(testing::Message() << "character " << zeichen << " ns, hold " << halt / MS
+                                                        << " ms, phase " << phase << ", new frame of " << laenge
+                                                        << (antwort ? " after a reply" : " after a quiet line"));
+                        EXPECT_EQ(folge, Wahrheit(l, bis));
+                        ++faelle;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faelle, 2 * 3 * 4 * (2 * 11 + 2 * 10));
+}
+
+// Held so long that slots are lost (150 ms: five slots stand for fifteen
+// deadlines): a frame that kept coming and one whose three-byte tail came
+// as the hold began are both taken whole; so is a frame slower than the
+// line's pace through two holds in a row; a pseudo-terminal's frame handed
+// over at once in a hold comes whole, after the quiet the line had before.
+TEST(EingangsPlan, FramesSurviveAHoldThatLosesSlots)
+{
+    const int64_t zeichen = int64_t(10) * 1000000000 / 9600;
+    for (int gesamt : {8, 255}) {
+        Leitungsbild l{zeichen, {}, {}, 0, 0};
+        for (int i = 0; i < gesamt; ++i)
+            l.bytes.push_back(2 * PERIODE + 4 * MS + i * zeichen);
+        l.haltVon = l.bytes[4] + 100000;
+        l.haltBis = l.haltVon + 150 * MS;
+        uint32_t schlitze = 0;
+        const std::string folge = Empfangen(l, std::max(l.bytes.back(), l.haltBis) + 4 * PERIODE, &schlitze);
+        EXPECT_EQ(schlitze, TAKT_NACHHOLEN_MAX) << gesamt;
+        EXPECT_TRUE(Ganz(folge)) << gesamt << ": " << folge;
+        EXPECT_EQ(std::count(folge.begin(), folge.end(), 'B'), gesamt);
+    }
+    // A master a little slower than the line's pace (a byte every 1.35
+    // character times), the thread held for 39 ms and, after one run, for
+    // 32 ms more: the first hold brought fewer bytes than the pace allows,
+    // yet the bytes of the second still continue the frame.
+    {
+        Leitungsbild langsam{zeichen, {}, {}, 0, 0};
+        for (int i = 0; i < 255; ++i)
+            langsam.bytes.push_back(2 * PERIODE + 4 * MS + i * zeichen * 135 / 100);
+        langsam.weitereHalte.emplace_back(langsam.bytes[40] + 100000, langsam.bytes[40] + 39 * MS);
+        langsam.haltVon = langsam.bytes[40] + 39 * MS + 100000;
+        langsam.haltBis = langsam.haltVon + 32 * MS;
+        const std::string folge = Empfangen(langsam, langsam.bytes.back() + 4 * PERIODE);
+        EXPECT_TRUE(Ganz(folge)) << folge;
+        EXPECT_EQ(std::count(folge.begin(), folge.end(), 'B'), 255);
+    }
+    // The request before it answered just before the hold: the first slot
+    // after the reply still comes before the frame.
+    Leitungsbild l{zeichen, {}, {30 * MS + 200000}, 30 * MS + 500000, 110 * MS};
+    for (int i = 0; i < 8; ++i)
+        l.bytes.push_back(10 * MS + 300000 + i * zeichen);
+    l.bytes.insert(l.bytes.end(), 255, 60 * MS);
+    const std::string folge = Empfangen(l, 160 * MS);
+    const size_t anfrage = folge.find(std::string(8, 'B'));
+    ASSERT_NE(anfrage, std::string::npos) << folge;
+    const size_t rahmen = folge.find('B', anfrage + 8);
+    EXPECT_NE(folge.substr(anfrage + 8, rahmen - anfrage - 8).find('S'), std::string::npos) << folge;
+    EXPECT_EQ(folge.substr(rahmen, 255), std::string(255, 'B')) << folge;
+}
+
+// The real tick after a late wake-up (here 1 ms a character), its input a
+// pipe read by its own notifier, as a serial port is: the thread is held
+// right after a run, the bytes of the hold waiting in the pipe. A tail of
+// two or three bytes of a frame that was coming in goes on before any slot
+// made up (the Modbus CRC stays with its frame); a few bytes after a quiet
+// line, and a frame handed over at once, come after the slots made up, so
+// the silence before them stays one. The thread runs before ordinary ones
+// where the test may, so that the hold begins just after a deadline.
 TEST(TaktGeber, BytesWaitingAfterALateWakeUpGoBetweenTheSlotsByWhenTheyCame)
 {
     const struct {
         const char *name;
-        int vorher;  // bytes handed on just before the hold
+        int vorher;   // bytes read just before the hold
         int waehrend; // bytes waiting after it
-        bool stilleZuerst;
+        int haltMs;
     } faelle[] = {
-        {"more than the line carries in the hold", 0, 200, false},
-        {"a frame coming in as the hold began", 5, 10, false},
-        {"a few after a quiet line", 0, 3, true},
+        {"a tail of two as the hold began", 5, 2, 45},
+        {"a tail of three as the hold began", 5, 3, 45},
+        {"a few after a quiet line", 0, 3, 35},
+        {"a frame handed over at once", 0, 200, 35},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
         sTaktDiagnose diagnose;
-        std::string folge; // from the hold on: "S" a slot, "B" a byte, until every byte is handed on
+        std::string folge; // from the hold on: "S" a slot, "B" a byte
         bool aufzeichnen = false;
-        int gegeben = 0;
+        int schlitze = 0, gegeben = 0;
         int rohr[2];
         ASSERT_EQ(::pipe2(rohr, O_NONBLOCK), 0);
+        auto schreiben = [&](int n) { return ::write(rohr[1], std::string(size_t(n), 'x').data(), size_t(n)) == n; };
+        auto halten = [&] {
+            EXPECT_TRUE(schreiben(f.waehrend));
+            QThread::msleep(f.haltMs);
+            aufzeichnen = true;
+        };
         ImThread([&] {
+            platform::setRealTimePriority(1, nullptr); // as it is when refused
             // First: it gives the plain thread its event dispatcher.
             QEventLoop schleife;
             TaktGeber geber(10000000, diagnose, [&] {
-                if (aufzeichnen && gegeben < f.vorher + f.waehrend)
+                if (aufzeichnen)
                     folge += 'S';
+                // The third deadline: the thread has settled in its loop.
+                if (++schlitze == 3) {
+                    if (f.vorher > 0)
+                        EXPECT_TRUE(schreiben(f.vorher));
+                    else
+                        halten();
+                }
+                if (schlitze == 20)
+                    schleife.quit();
             });
             geber.SetzeEingang({[&] {
                                     pollfd p{rohr[0], POLLIN, 0};
@@ -347,6 +560,8 @@ TEST(TaktGeber, BytesWaitingAfterALateWakeUpGoBetweenTheSlotsByWhenTheyCame)
                                     if (aufzeichnen)
                                         folge += std::string(size_t(b.size()), 'B');
                                     gegeben += b.size();
+                                    if (!aufzeichnen && gegeben == f.vorher)
+                                        halten();
                                 },
                                 [] { return int64_t(1000000); },
                                 {}});
@@ -358,29 +573,26 @@ TEST(TaktGeber, BytesWaitingAfterALateWakeUpGoBetweenTheSlotsByWhenTheyCame)
                     geber.NimmEingang(QByteArray(puffer, int(n)));
             });
             ASSERT_TRUE(geber.start());
-            QElapsedTimer t;
-            t.start();
-            if (f.vorher > 0) {
-                ASSERT_EQ(::write(rohr[1], std::string(size_t(f.vorher), 'v').data(), size_t(f.vorher)), f.vorher);
-                while (gegeben < f.vorher && t.elapsed() < 5000)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-            }
-            // Held for three deadlines or more; the bytes wait meanwhile.
-            ASSERT_EQ(::write(rohr[1], std::string(size_t(f.waehrend), 'x').data(), size_t(f.waehrend)), f.waehrend);
-            QThread::msleep(35);
-            aufzeichnen = true;
-            QTimer::singleShot(200, &schleife, &QEventLoop::quit);
+            QTimer::singleShot(10000, &schleife, &QEventLoop::quit);
             schleife.exec();
         });
         ::close(rohr[0]);
         ::close(rohr[1]);
         ASSERT_EQ(gegeben, f.vorher + f.waehrend) << folge;
-        if (f.stilleZuerst) {
-            EXPECT_EQ(folge.substr(0, 2), "SS") << folge;
+        const std::string bytes(size_t(f.waehrend), 'B');
+        if (f.vorher > 0) {
+            // All at once, then only slots: the made-up ones and those after.
+            EXPECT_EQ(folge.substr(0, bytes.size() + 4), bytes + "SSSS") << folge;
+            EXPECT_EQ(folge.find('B', bytes.size()), std::string::npos) << folge;
         } else {
-            EXPECT_GE(std::count(folge.begin(), folge.end(), 'S'), 3) << folge;
-            EXPECT_EQ(folge.front(), 'B') << folge;
-            EXPECT_EQ(folge.find("SS"), std::string::npos) << folge;
+            // The slots made up for the hold's three deadlines or more, then
+            // the bytes at once.
+            const size_t erstes = folge.find('B');
+            ASSERT_NE(erstes, std::string::npos) << folge;
+            EXPECT_GE(erstes, 3u) << folge;
+            EXPECT_EQ(folge.find_first_not_of('S'), erstes) << folge;
+            EXPECT_EQ(folge.substr(erstes, bytes.size()), bytes) << folge;
+            EXPECT_EQ(folge.find('B', erstes + bytes.size()), std::string::npos) << folge;
         }
     }
 }

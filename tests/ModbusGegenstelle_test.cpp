@@ -4,6 +4,7 @@
 #include "Application/Regler/Drpara.h"
 #include "support/LaufendeEinheit.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -11,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sched.h>
+#include <vector>
 
 namespace {
 
@@ -216,32 +217,54 @@ TEST_F(ModbusGegenstelle, PymodbusFramesOfEveryLengthGetAnAnswer)
 }
 
 // pymodbus writes 123 registers (255 bytes, 266 ms on the line) through a
-// line that delivers them one character after the other at 9600 baud, and
-// the unit is held (SIGSTOP) for 45 ms in the middle of each frame, as a
-// busy machine holds it: the frames are taken whole and answered.
+// line that delivers them one character after the other at 9600 baud,
+// straight into the unit's pseudo-terminal, and the unit is held (SIGSTOP)
+// for 45 ms in the middle of each frame, as a busy machine holds it: the
+// frames are taken whole and answered. The line times its own writes; a
+// frame may go unanswered, and be sent again as masters do, only where the
+// line itself left a gap of 3.5 character times in it.
 TEST_F(ModbusGegenstelle, PymodbusLongFramesAtLinePaceSurviveTheUnitHeldInTheirMiddle)
 {
     ASSERT_NO_FATAL_FAILURE(Start(1));
-    // socat relays between the two pseudo-terminals; like the relay below it
-    // stands for the line, which keeps its pace whatever the load, so it
-    // runs before ordinary threads where the test may.
-    sched_param p{};
-    p.sched_priority = 20;
-    sched_setscheduler(pid_t(unit.LeitungPid()), SCHED_FIFO, &p);
+    // The paced line takes the place of socat's at the machine port.
+    unit.MaschinenPortTrennen();
     QProcess leitung;
     leitung.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     leitung.start(QStringLiteral("/usr/bin/python3"),
-                  {qEnvironmentVariable("ZRP2_SOURCE_DIR") + "/tests/support/takt_leitung.py", port(), "9600",
-                   QString::number(unit.EinheitPid()), "100", "45"});
+                  {qEnvironmentVariable("ZRP2_SOURCE_DIR") + "/tests/support/takt_leitung.py",
+                   unit.root().file(QStringLiteral("/dev/ttymxc4")), "9600", QString::number(unit.EinheitPid()), "100",
+                   "45"});
     ASSERT_TRUE(leitung.waitForReadyRead(10000));
     const QString meister = QString::fromLocal8Bit(leitung.readLine()).trimmed();
     ASSERT_FALSE(meister.isEmpty());
+    // The unit opens the port once its device is there again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pymodbus(meister, {"read", "1", "1"}) == QStringList{"400"}; }, 15000))
+        << unit.Log().toStdString();
 
-    // The host's pseudo-terminals may themselves pause under load, as no
-    // UART does: a frame that found no answer is sent again, as masters do.
+    // The line's report of each of the next N long frames: its largest gap in us.
+    QStringList bericht;
+    auto luecken = [&](int n) {
+        std::vector<int> us;
+        QElapsedTimer t;
+        t.start();
+        while (int(us.size()) < n && t.elapsed() < 5000) {
+            if (!leitung.canReadLine()) {
+                leitung.waitForReadyRead(100);
+                continue;
+            }
+            const QString zeile = QString::fromLocal8Bit(leitung.readLine()).trimmed();
+            bericht << zeile;
+            const QStringList f = zeile.split(' ');
+            if (f.size() == 3 && f[0] == "frame" && f[1] == "255")
+                us.push_back(f[2].toInt());
+        }
+        return us;
+    };
+    constexpr int STILLE_US = 3646; // 3.5 character times of 10 bits at 9600 baud
     QStringList antworten;
     int beantwortet = 0;
-    for (int runde = 0; runde < 3 && beantwortet < 2; ++runde) {
+    bool nochmal = true;
+    for (int runde = 0; runde < 3 && beantwortet < 2 && nochmal; ++runde) {
         QStringList schritte;
         for (int n = beantwortet; n < 2; ++n) {
             schritte << "write" << "1";
@@ -249,11 +272,27 @@ TEST_F(ModbusGegenstelle, PymodbusLongFramesAtLinePaceSurviveTheUnitHeldInTheirM
                 schritte << QString::number(400 + i);
             schritte << "pause" << "40";
         }
+        const int gesendet = 2 - beantwortet;
         const QStringList r = Pymodbus(meister, schritte);
+        const std::vector<int> us = luecken(gesendet);
         antworten += r;
-        beantwortet += int(r.count(QStringLiteral("exception 2")));
+        for (int j = 0; j < gesendet; ++j) {
+            if (j < r.size() && r[j] == QStringLiteral("exception 2")) {
+                ++beantwortet;
+                continue;
+            }
+            // Lost: sent again only where the test's own side lost it, the
+            // line broke it or never carried it.
+            if (size_t(j) < us.size() && us[size_t(j)] < STILLE_US) {
+                ADD_FAILURE() << "a frame the line delivered whole (largest gap " << us[size_t(j)]
+                              << " us) got no answer";
+                nochmal = false;
+            }
+        }
     }
-    EXPECT_EQ(beantwortet, 2) << antworten.join(", ").toStdString() << unit.Log().toStdString();
+    EXPECT_EQ(beantwortet, 2) << antworten.join(", ").toStdString() << "\n"
+                              << bericht.join("\n").toStdString() << "\n"
+                              << unit.Log().toStdString();
     leitung.closeWriteChannel();
     if (!leitung.waitForFinished(5000))
         leitung.kill();

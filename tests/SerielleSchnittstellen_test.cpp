@@ -10,6 +10,7 @@
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "Application/Tools/TimingWindow.h"
 #include "global.h"
+#include "platform/RealTime.h"
 #include "support/HostRoot.h"
 #include "support/LaufendeEinheit.h"
 
@@ -23,6 +24,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -339,21 +341,29 @@ TEST_F(StartThreadPty, ModbusFrameAtLinePaceIsTakenWholeThoughTheThreadStallsInI
 
     // One byte every 1.04 ms from absolute deadlines, by a thread that runs
     // before ordinary ones where the test may; the hold is handed to the
-    // start-up thread after byte 100. The host's pseudo-terminal may itself
-    // pause under load, as no UART does: a frame lost that way is sent once
-    // more, as a master does. Without the hold's bytes between the slots
-    // every one is lost.
-    auto sende = [&] {
+    // start-up thread after byte 100. The line is the test's own: it times
+    // each write, and only a frame in which it left a gap of 3.5 character
+    // times (3.65 ms, a Modbus frame's end) may go unanswered, and is then
+    // sent again, as a master does. Without the hold's bytes between the
+    // slots every one is lost.
+    constexpr int64_t STILLE_NS = 3645833;
+    auto sende = [&](int64_t *luecke) {
+        *luecke = 0;
         std::thread leitung([&] {
             sched_param p{};
             p.sched_priority = 20;
             sched_setscheduler(0, SCHED_FIFO, &p); // this thread only; as it is when refused
             timespec t;
             clock_gettime(CLOCK_MONOTONIC, &t);
+            int64_t vorher = 0;
             for (size_t i = 0; i < rahmen.size(); ++i) {
                 if (i == 100)
                     ImPortThreadAusfuehren([] { std::this_thread::sleep_for(std::chrono::milliseconds(45)); });
                 ASSERT_EQ(::write(master, &rahmen[i], 1), 1);
+                const int64_t jetzt = platform::monotonicNs();
+                if (i > 0)
+                    *luecke = std::max(*luecke, jetzt - vorher);
+                vorher = jetzt;
                 t.tv_nsec += 1041667;
                 if (t.tv_nsec >= 1000000000) {
                     t.tv_nsec -= 1000000000;
@@ -365,12 +375,13 @@ TEST_F(StartThreadPty, ModbusFrameAtLinePaceIsTakenWholeThoughTheThreadStallsInI
         leitung.join();
         return Warte([] { return SioStd.u8Blockready == 1; }, 1000);
     };
-    bool ganz = sende();
-    for (int versuch = 1; versuch < 3 && !ganz; ++versuch) {
+    int64_t luecke = 0;
+    bool ganz = sende(&luecke);
+    for (int versuch = 1; versuch < 3 && !ganz && luecke >= STILLE_NS; ++versuch) {
         ASSERT_TRUE(Warte([] { return rx_enable.load(); }));
-        ganz = sende();
+        ganz = sende(&luecke);
     }
-    EXPECT_TRUE(ganz);
+    EXPECT_TRUE(ganz) << "the test's own line: largest gap " << luecke / 1000 << " us";
     EXPECT_EQ(SioStd.recptr, 255);
 
     // The idle loop's evaluation answers it.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 using spi::Bytes;
 
@@ -356,6 +357,63 @@ TEST_F(SpiProtokoll, BlockOverrunningTheBufferIsRefused)
     EXPECT_LE(SioStd.recptr, SIO_PUFFER_GROESSE);
     EXPECT_EQ(para(SOLLWERT1), 40);
     EXPECT_EQ(u8SPI_State, SPI_WAIT_FOR_MESSAGE_1);
+}
+
+// A host that answers the moment a reply is on the line, before the idle
+// step that sent it has returned (its thread preempted right after the
+// send, as on a busy machine): each answer is heard. The sender feeds the
+// host's next answer through the receiver from within the send.
+std::vector<Bytes> sofortAntworten;
+void SofortAntworten(const T_UNSIGNED8 *p, T_UNSIGNED32 n)
+{
+    Fangen(p, n);
+    if (sofortAntworten.empty())
+        return;
+    const Bytes antwort = sofortAntworten.front();
+    sofortAntworten.erase(sofortAntworten.begin());
+    for (uint8_t c : antwort)
+        SioProtokoll(9).Empfaenger(c);
+}
+
+TEST_F(SpiProtokoll, HostAnsweringAtOnceIsHeardBeforeTheIdleStepReturns)
+{
+    struct Fall {
+        const char *name;
+        Bytes anfrage;
+        std::vector<Bytes> antworten; // the host's, one per frame of the unit
+        size_t rahmen;                // frames the unit sends in all
+        Bytes letzter;                // the last of them
+        T_INTEGER16 parameter, wert;  // what the exchange wrote
+    };
+    const Fall faelle[] = {
+        {"switch on: the block after the write acknowledge, ENQ after ACK1", spi::Anfrage(ADR, 'I'),
+         {spi::Datenblock({0, 1}), ENQ_, EOT_}, 3, spi::Ack1(), CONTROL_ON, 1},
+        {"a status read: ACK1 after the block", spi::Anfrage(ADR, 0x40), {spi::Ack1()}, 2, EOT_, CONTROL_ON, 0},
+        {"a refused block: the next try after the error reply", spi::Anfrage(ADR, '1'),
+         {spi::Datenblock(spi::FloatBytes(500.0f)), spi::Datenblock(spi::FloatBytes(140.0f)), EOT_}, 3, spi::Ack1(),
+         SOLLWERT1, 60},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        vSpiZuruecksetzen();
+        put_parameter(CONTROL_ON, 0, 0, NUR_RAM, FALSE);
+        put_parameter(SOLLWERT1, 0, 40, NUR_RAM, FALSE);
+        vFkt_SioSetzeSender(SofortAntworten);
+        sofortAntworten = f.antworten;
+        std::vector<Bytes> rahmen; // what the unit sent, frame by frame
+        for (uint8_t c : f.anfrage)
+            SioProtokoll(9).Empfaenger(c);
+        for (int i = 0; i < 10; ++i) {
+            gesendet.clear();
+            Schritte(1);
+            if (!gesendet.empty())
+                rahmen.push_back(gesendet);
+        }
+        EXPECT_TRUE(sofortAntworten.empty()) << sofortAntworten.size() << " answers not asked for";
+        ASSERT_EQ(rahmen.size(), f.rahmen);
+        EXPECT_EQ(rahmen.back(), f.letzter);
+        EXPECT_EQ(para(f.parameter), f.wert);
+    }
 }
 
 TEST_F(SpiProtokoll, SilentHostGetsEotFromTheInactivityTimer)

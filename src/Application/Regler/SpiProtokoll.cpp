@@ -8,6 +8,7 @@
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -165,9 +166,34 @@ void SPI_FillAfterData()
     Anhaengen(static_cast<T_UNSIGNED8>(crc & 0xFF));
 }
 
+// The replies of one idle step, handed to the port together at its end,
+// once the state that takes the host's answer is set: a host answers as
+// soon as a reply is on the line, and the idle thread may be preempted
+// right after a send, so an answer to a reply sent before the state was
+// set would meet receiving still off (or the dispatch state, which ignores
+// it) and be lost. Idle thread.
+struct sAusgang {
+    T_UNSIGNED8 bytes[SIO_PUFFER_GROESSE];
+    T_UNSIGNED16 n = 0;
+};
+sAusgang ausgang;
+
+void Absenden(TimingWindow *AktWindow)
+{
+    if (ausgang.n == 0)
+        return;
+    std::memcpy(SioStd.sio_sndbuf, ausgang.bytes, ausgang.n);
+    vFkt_SioSenden(AktWindow, ausgang.n, &SioStd);
+    ausgang.n = 0;
+}
+
 void SPI_SendData(TimingWindow *AktWindow, T_UNSIGNED16 count)
 {
-    vFkt_SioSenden(AktWindow, count, &SioStd);
+    count = std::min<T_UNSIGNED16>(count, SIO_PUFFER_GROESSE);
+    if (ausgang.n + count > SIO_PUFFER_GROESSE)
+        Absenden(AktWindow); // never with the unit's few short frames a step
+    std::memcpy(ausgang.bytes + ausgang.n, SioStd.sio_sndbuf, count);
+    ausgang.n = static_cast<T_UNSIGNED16>(ausgang.n + count);
 }
 
 void Senden(TimingWindow *AktWindow, std::initializer_list<T_UNSIGNED8> bytes)
@@ -553,6 +579,7 @@ void SioSPI(TimingWindow *AktWindow)
     default:
         break;
     }
+    Absenden(AktWindow);
 }
 
 void SPI_ResetCommunication()
@@ -721,6 +748,7 @@ T_INTEGER16 i16GetAktSPIWert(T_FLOAT32 f32Wert, bool *pGueltig)
 
 void vSpiZuruecksetzen()
 {
+    ausgang.n = 0;
     SPI_ResetCommunication();
     TimerStop(TIMER_E_DELAY);
     SPI_Status.u8_Common = 0;

@@ -64,7 +64,9 @@
 // under msMutex, the evaluation (SioSPI) in the controller idle thread.
 // They share the exchange state and SioStd without a lock; each item is
 // one atomic value written whole. Replies go out through the machine port's
-// send routine.
+// send routine at the end of the idle step, after the state that takes the
+// host's answer is set, so that an answer that comes at once is never
+// dropped.
 
 #include "Application/Regler/Def.h"
 
@@ -163,7 +165,8 @@ void SPI_Timing2();
 
 // The idle step (controller idle thread): timer expiries in the order A, B,
 // D, then the states the receiver left for it (dispatch, reply request,
-// write, end, repeat); replies go out through AktWindow.
+// write, end, repeat); at its end the step's replies go out through
+// AktWindow, in the order they were made.
 void SioSPI(TimingWindow *AktWindow);
 
 // Ends the exchange and waits for the next EOT: error byte 0x20, state 0,
@@ -176,8 +179,9 @@ void SPI_ResetCommunicationInterrupt();
 // The unit's address character: (SIO_ADRESSE + 31) modulo 256.
 T_UNSIGNED8 SPI_GetDeviceAdress();
 
-// Evaluates the request of the exchange: a read sends its data block, a
-// write its acknowledge; an unserved command sets 0x0C. Idle thread.
+// Evaluates the request of the exchange: a read makes its data block, a
+// write its acknowledge (sent at the end of the idle step); an unserved
+// command sets 0x0C. Idle thread.
 void SPI_BlockAuswerten(TimingWindow *AktWindow);
 // Carries out the write after its data block was received (length, CRC and
 // value checked first; errors into the error byte). Idle thread.
@@ -188,8 +192,8 @@ void SPI_ExecuteWriteCommand();
 // point the parameter store cannot take now (full write-behind queue) is
 // refused with 0x84 too, and nothing changes.
 void SPI_WriteParameter(T_INTEGER16 parameter, T_INTEGER16 value);
-// Sends the data block with PARAMETER (a temperature) in degF as float and
-// starts timer A.
+// Makes the data block with PARAMETER (a temperature) in degF as float
+// (sent at the end of the idle step) and starts timer A.
 void SPI_ReadParameter(T_INTEGER16 parameter, T_BOOL relativ, TimingWindow *AktWindow);
 
 // Stores one received data byte; false when the 261-byte buffer is full.

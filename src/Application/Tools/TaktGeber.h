@@ -11,15 +11,8 @@
 // ticks ends a frame) comes through the tick. When the thread was held and
 // wakes up after several deadlines, the bytes that came meanwhile are not
 // handed on before or after all the slots it makes up, but between them,
-// each at the moment it most likely came:
-// - when a frame was coming in as the hold began (bytes in the last tick
-//   before it and no send of ours since, which would have ended it), or
-//   when there are more bytes than the line could carry in the hold, the
-//   line was busy throughout: the bytes are spread evenly over the hold,
-//   so the frame shows no gap it did not have;
-// - otherwise a new frame began during the hold, as late as the line's pace
-//   allows (one character per character time, the last one just now), so
-//   the silence before it stays a silence.
+// each at the moment it came as far as the tick can tell (EingangsPlan):
+// the receiver then sees the gaps the line had, no more and no fewer.
 // When the hold was so long that slots were lost, the slots run stand for
 // deadlines spread over the whole hold, the first for its first deadline
 // (the counts of Echtzeit.h stay as they are).
@@ -40,9 +33,49 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QSocketNotifier;
 class QTimer;
+
+// Where the bytes read in one run of the tick go between the slots it runs.
+// No thread reads the bytes while the tick's thread is held, so their
+// arrival is inferred from what the tick saw of the line before (the time
+// of its last run, when nothing waited, and of the last bytes), the
+// character time and the sends on the line since:
+// - a frame was coming in (bytes read within the last period before the
+//   hold and no send of ours since, which would have ended it): the frame went
+//   on at the line's pace right after its last byte, so a tail of a few
+//   bytes stays together with the frame and the quiet after it stays one;
+// - otherwise a new frame began while the thread was held, as late as the
+//   line's pace allows (one character per character time, the last one
+//   just now), so the silence before it stays a silence.
+// More bytes than the line could carry in that time came faster than its
+// pace (a pseudo-terminal hands a frame over at once): a frame going on is
+// spread evenly from its last byte to now, so it shows no gap; a new one
+// came at once, just now. Pure; the tick's thread, or a test stepping its
+// own clock.
+class EingangsPlan {
+public:
+    explicit EingangsPlan(int64_t periodeNs) : periodeNs_(periodeNs) {}
+    // The tick starts looking at the line at JETZT_NS (monotonic).
+    void Beginn(int64_t jetztNs);
+    // One run at JETZT_NS: FRISTEN deadlines passed, the first of them
+    // VERSPAETUNG_NS ago, of which SCHLITZE slots run (the rest lost, see
+    // above); ANZAHL bytes were read; one character takes ZEICHEN_NS on the
+    // line (0: unknown, the bytes came at once); SENDUNGEN counts our sends
+    // on the line so far. Result: SCHLITZE + 1 counts, element k the bytes
+    // to hand on just before slot k, the last those after the last slot.
+    std::vector<int> Verteilen(int64_t jetztNs, uint64_t fristen, int64_t verspaetungNs, uint32_t schlitze,
+                               int anzahl, int64_t zeichenNs, uint32_t sendungen);
+
+private:
+    int64_t periodeNs_;
+    int64_t zuletztNs_ = 0;           // the last run: nothing waited after it
+    int64_t bytesNs_ = INT64_MIN / 2; // when the last byte handed on came, as far as known
+    int64_t gelesenNs_ = INT64_MIN / 2; // the last run that read bytes
+    uint32_t sendungenBeiBytes_ = 0;
+};
 
 class TaktGeber : public QObject {
     Q_OBJECT
@@ -84,12 +117,11 @@ private:
     std::function<void()> schlitz_;
     Eingang eingang_;
     // Turns in a row left to the input's read handler; bounded, so that a
-    // handler that does not come cannot hold the tick.
+    // handler that does not come cannot hold the tick; the last of them.
     int aufgeschoben_ = 0;
+    int64_t aufgeschobenNs_ = 0;
     QByteArray gehalten_; // read, waiting for the slots due
-    int64_t zuletztNs_ = 0;      // the last run (monotonic)
-    int64_t bytesNs_ = INT64_MIN / 2; // the last run that handed bytes on
-    uint32_t sendungenBeiBytes_ = 0;
+    EingangsPlan plan_;
     QSocketNotifier *notifier_ = nullptr;
     QTimer *ersatz_ = nullptr;
 };
