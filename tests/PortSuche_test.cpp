@@ -7,6 +7,7 @@
 #include "Application/Tools/PortSuche.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "support/HostRoot.h"
+#include "support/Warte.h"
 #include "support/XvfbEinheit.h"
 
 #include <QCoreApplication>
@@ -38,20 +39,6 @@ protected:
         exec();
     }
 };
-
-template <typename Pred>
-bool Warte(Pred pred, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // The path resolution of the search, standing in for a file system that
 // may be held as long as the test wants.

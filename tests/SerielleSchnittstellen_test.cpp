@@ -13,6 +13,7 @@
 #include "platform/RealTime.h"
 #include "support/HostRoot.h"
 #include "support/LaufendeEinheit.h"
+#include "support/Warte.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,20 +66,6 @@ void BeobachtungLeeren()
     beobachtetIn = nullptr;
     beobachteteBatches = 0;
     busBatches = 0;
-}
-
-template <typename Pred>
-bool Warte(Pred pred, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 } // namespace
