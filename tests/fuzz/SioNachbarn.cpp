@@ -15,6 +15,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"
 
@@ -37,6 +38,25 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     return !put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
 }
 void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
+// A peer's writes without side effects and without putting back: all
+// values' limits and the queue's room first, then each written.
+bool bFkt_SchreibeVonAussen(const sParameterWert &w)
+{
+    return !put_parameter_pre(w.index, w.zone, w.wert, SPEICHERN_ODER_ABLEHNEN, true, true);
+}
+bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
+                            const std::function<bool(const sParameterWert &)> &schreibe)
+{
+    for (const sParameterWert &w : werte)
+        if (check_scan_grenzen(w.index, T_UNSIGNED8(w.zone), w.wert) != 0)
+            return true;
+    if (!bFkt_SpeicherHatPlatz(werte))
+        return true;
+    for (const sParameterWert &w : werte)
+        if (schreibe(w))
+            return true;
+    return false;
+}
 void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void SioAnfang(T_UNSIGNED8 auswahl, T_INTEGER16 protokoll, T_INTEGER16 adresse)
