@@ -75,22 +75,7 @@ struct Leitung {
     }
     ~Leitung() { ::close(master); }
     QString Slave() const { return QString::fromLocal8Bit(ptsname(master)); }
-    QByteArray Lies(int n) const
-    {
-        QByteArray r;
-        QElapsedTimer t;
-        t.start();
-        while (r.size() < n && t.elapsed() < 10000) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 100) > 0) {
-                char buf[64];
-                const ssize_t k = ::read(master, buf, sizeof buf);
-                if (k > 0)
-                    r.append(buf, int(k));
-            }
-        }
-        return r;
-    }
+    QByteArray Lies(int n) const { return LiesBis(master, n); }
 };
 
 QMutex beobachtungMutex;

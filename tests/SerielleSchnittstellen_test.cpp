@@ -198,22 +198,7 @@ protected:
     }
 
     // Reads from the master until N bytes came or the time ran out.
-    static QByteArray LiesMaster(int n)
-    {
-        QByteArray r;
-        QElapsedTimer t;
-        t.start();
-        while (r.size() < n && t.elapsed() < 10000) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 100) > 0) {
-                char buf[256];
-                const ssize_t k = ::read(master, buf, sizeof buf);
-                if (k > 0)
-                    r.append(buf, static_cast<int>(k));
-            }
-        }
-        return r;
-    }
+    static QByteArray LiesMaster(int n) { return LiesBis(master, n); }
 
     static HostRoot *root;
     static int master;

@@ -21,3 +21,27 @@ bool Warte(Pred pred, int ms = 10000)
     }
     return true;
 }
+
+#include <QByteArray>
+
+#include <poll.h>
+#include <unistd.h>
+
+// Reads from FD (a pseudo-terminal's master, say) until N bytes came or MS
+// milliseconds have passed; what came.
+inline QByteArray LiesBis(int fd, int n, int ms = 10000)
+{
+    QByteArray r;
+    QElapsedTimer t;
+    t.start();
+    while (r.size() < n && t.elapsed() < ms) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0) {
+            char buf[256];
+            const ssize_t k = ::read(fd, buf, sizeof buf);
+            if (k > 0)
+                r.append(buf, static_cast<int>(k));
+        }
+    }
+    return r;
+}
