@@ -342,7 +342,8 @@ std::string Empfangen(const Leitungsbild &l, int64_t bis, uint32_t *meisteSchlit
         const uint32_t n = u32Fkt_TaktAufwachen(diagnose, fristen, spaet);
         if (meisteSchlitze)
             *meisteSchlitze = std::max(*meisteSchlitze, n);
-        const std::vector<int> vor = plan.Verteilen(t, fristen, spaet, n, int(neu - gelesen), l.zeichenNs, sendungen);
+        std::vector<int> vor;
+        plan.Verteilen(t, fristen, spaet, n, int(neu - gelesen), l.zeichenNs, sendungen, vor);
         for (uint32_t k = 0; k <= n; ++k) {
             folge += std::string(size_t(vor[k]), 'B');
             if (k < n)

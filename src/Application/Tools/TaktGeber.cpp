@@ -28,10 +28,10 @@ void EingangsPlan::Beginn(int64_t jetztNs)
     gelesenNs_ = INT64_MIN / 2;
 }
 
-std::vector<int> EingangsPlan::Verteilen(int64_t jetztNs, uint64_t fristen, int64_t verspaetungNs, uint32_t schlitze,
-                                         int anzahl, int64_t zeichenNs, uint32_t sendungen)
+void EingangsPlan::Verteilen(int64_t jetztNs, uint64_t fristen, int64_t verspaetungNs, uint32_t schlitze, int anzahl,
+                             int64_t zeichenNs, uint32_t sendungen, std::vector<int> &vor)
 {
-    std::vector<int> vor(size_t(schlitze) + 1, 0);
+    vor.assign(size_t(schlitze) + 1, 0);
     const int64_t zeichen = std::max<int64_t>(zeichenNs, 0);
     const int64_t seit = std::min(zuletztNs_, jetztNs);
     // The first and the last byte's arrival (see the header); nothing of
@@ -59,9 +59,9 @@ std::vector<int> EingangsPlan::Verteilen(int64_t jetztNs, uint64_t fristen, int6
         // The deadline this slot stands for (of those that passed, the
         // oldest 0): all of them in turn, or when slots were lost, spread
         // evenly from the first to the last.
-        const uint64_t d = fristen;
-        const uint64_t frist =
-            schlitze == d ? k : schlitze == 1 ? d - 1 : (uint64_t(k) * (d - 1) + (schlitze - 1) / 2) / (schlitze - 1);
+        const uint64_t frist = schlitze == fristen ? k
+                               : schlitze == 1      ? fristen - 1
+                                                    : (uint64_t(k) * (fristen - 1) + (schlitze - 1) / 2) / (schlitze - 1);
         const int64_t fristNs = ersteFrist + int64_t(frist) * periodeNs_;
         int bis = gegeben;
         while (bis < anzahl && zeit(bis) <= fristNs)
@@ -76,7 +76,6 @@ std::vector<int> EingangsPlan::Verteilen(int64_t jetztNs, uint64_t fristen, int6
         gelesenNs_ = jetztNs;
         sendungenBeiBytes_ = sendungen;
     }
-    return vor;
 }
 
 TaktGeber::TaktGeber(int64_t periodeNs, sTaktDiagnose &diagnose, std::function<void()> schlitz, QObject *parent)
@@ -149,14 +148,13 @@ void TaktGeber::Laufen(const QByteArray &bytes)
     const platform::PeriodicTimer::Expiry e = timer_.take();
     const int64_t jetzt = platform::monotonicNs();
     const uint32_t n = u32Fkt_TaktAufwachen(diagnose_, e.deadlines, e.lateNs);
-    const std::vector<int> vor =
-        plan_.Verteilen(jetzt, e.deadlines, e.lateNs, n, bytes.size(), eingang_.zeichenNs ? eingang_.zeichenNs() : 0,
-                        eingang_.sendungen ? eingang_.sendungen() : 0);
+    plan_.Verteilen(jetzt, e.deadlines, e.lateNs, n, bytes.size(), eingang_.zeichenNs ? eingang_.zeichenNs() : 0,
+                    eingang_.sendungen ? eingang_.sendungen() : 0, vor_);
     int gegeben = 0;
     for (uint32_t k = 0; k <= n; ++k) {
-        if (vor[k] > 0)
-            eingang_.geben(bytes.mid(gegeben, vor[k]));
-        gegeben += vor[k];
+        if (vor_[k] > 0)
+            eingang_.geben(bytes.mid(gegeben, vor_[k]));
+        gegeben += vor_[k];
         if (k < n)
             schlitz_();
     }

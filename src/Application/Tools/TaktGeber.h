@@ -64,10 +64,12 @@ public:
     // VERSPAETUNG_NS ago, of which SCHLITZE slots run (the rest lost, see
     // above); ANZAHL bytes were read; one character takes ZEICHEN_NS on the
     // line (0: unknown, the bytes came at once); SENDUNGEN counts our sends
-    // on the line so far. Result: SCHLITZE + 1 counts, element k the bytes
-    // to hand on just before slot k, the last those after the last slot.
-    std::vector<int> Verteilen(int64_t jetztNs, uint64_t fristen, int64_t verspaetungNs, uint32_t schlitze,
-                               int anzahl, int64_t zeichenNs, uint32_t sendungen);
+    // on the line so far. Result in VOR: SCHLITZE + 1 counts, element k the
+    // bytes to hand on just before slot k, the last those after the last
+    // slot (VOR keeps its storage from run to run: the tick allocates
+    // nothing).
+    void Verteilen(int64_t jetztNs, uint64_t fristen, int64_t verspaetungNs, uint32_t schlitze, int anzahl,
+                   int64_t zeichenNs, uint32_t sendungen, std::vector<int> &vor);
 
 private:
     int64_t periodeNs_;
@@ -122,6 +124,7 @@ private:
     int64_t aufgeschobenNs_ = 0;
     QByteArray gehalten_; // read, waiting for the slots due
     EingangsPlan plan_;
+    std::vector<int> vor_; // the plan's counts of the last run
     QSocketNotifier *notifier_ = nullptr;
     QTimer *ersatz_ = nullptr;
 };
