@@ -390,6 +390,10 @@ void vFkt_SchreibsperreMelden() { melde(&Geraet::sperreMelden, &Geraet::sperrMel
 
 void vFkt_SchreibbarkeitPruefen()
 {
+    // Not between a failed store and its decision to keep the value for
+    // later (made while the device is known not writable): a trial that
+    // succeeded in between would have the value dropped.
+    QMutexLocker schreiber(&EaSchreiberSperre());
     for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
         if (g->gesperrt)
             pruefeSchreibbar(*g);

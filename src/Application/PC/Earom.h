@@ -130,7 +130,8 @@ bool bFkt_EaromSchreibbar(T_INTEGER16 index);
 void vFkt_SchreibsperreMelden();
 // Tries each device known not writable: word 0 read and written back in
 // place under the device's lock; a success makes it writable again
-// (logged). Storage thread (its tick) and a bulk drain.
+// (logged). Under the store's writer lock, which the caller must not
+// hold. Storage thread (its tick) and a bulk drain.
 void vFkt_SchreibbarkeitPruefen();
 
 // Host path of each file; empty before its Init function ran.
