@@ -36,7 +36,7 @@ bool BoxOffen(const QImage &i) { return Ist(i, BOX_PUNKT, BOX); }
 // Answers the open box with its right-hand key and waits until it closed.
 bool Rechts(const XvfbEinheit &e)
 {
-    return Klick(e, OK_TASTE) && !Warte(e, 10000, [](const QImage &i) { return !BoxOffen(i); }).isNull();
+    return e.KlickInBox(OK_TASTE) && !Warte(e, 10000, [](const QImage &i) { return !BoxOffen(i); }).isNull();
 }
 
 TEST(BedienungAlarmLog, LockKeepsTheLogDeleteMovesEntriesUpClearEmptiesItUnderXvfb)
@@ -77,7 +77,7 @@ TEST(BedienungAlarmLog, LockKeepsTheLogDeleteMovesEntriesUpClearEmptiesItUnderXv
     // The lock opened with its code: lock key, yes, code, SAVE.
     ASSERT_TRUE(Klick(e, SCHLOSS));
     ASSERT_FALSE(Warte(e, 10000, BoxOffen).isNull()) << "the unlock question";
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE));
     ASSERT_TRUE(TippeUndSpeichere(e, SPERRCODE));
     ASSERT_TRUE(WarteBis(e, 10000, [&] { return Tripel(e, SPERRE_EIN).value(0) == 0; }));
     QThread::msleep(300); // the sequence control takes the lock level over

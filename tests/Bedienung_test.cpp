@@ -184,7 +184,7 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
     }
     ASSERT_FALSE(meldung.isNull()) << "the set-point-2 message";
     meldung.save(Ordner() + QStringLiteral("/grundbild_sollwert2.png"));
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, QPoint(170, 100), BOX); }).isNull());
     EXPECT_EQ(Tripel(e, SOLLWERT1), amLimit);
     EXPECT_TRUE(e.Simulator("input 0 0x2000 0").contains("ok"));

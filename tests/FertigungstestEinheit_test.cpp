@@ -151,9 +151,8 @@ TEST(FertigungstestEinheit, RepairTestFromTheServiceLevelWithTheBenchPeersAndThe
         const QString f = FrageFenster(e);
         return !f.isEmpty() && f != erste;
     })) << "asked again";
-    // Its keys take taps 0.5 s after it opened in place of the first box.
-    QThread::msleep(600);
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    // It opened in place of the first box.
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE));
     // The end: the alarm log emptied by the test's last step.
     const bool leer = WarteBis(e, 90000, [&] { return Datei(alog) == AlogLeererInhalt(); });
     const qint64 testDauer = uhr.elapsed() - vorTest;

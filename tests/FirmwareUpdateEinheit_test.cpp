@@ -83,7 +83,7 @@ void StarteUpdate(const XvfbEinheit &e)
         << "info screen with its update key";
     ASSERT_TRUE(Klick(e, UPDATE_TASTE));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, BOX_ECKE, BOX); }).isNull()) << "question";
-    ASSERT_TRUE(Klick(e, JA));
+    ASSERT_TRUE(e.KlickInBox(JA));
 }
 
 // Waits for the outcome with its one enabled key and keeps a screenshot.
@@ -134,7 +134,7 @@ TEST(FirmwareUpdateEinheit, OutcomesUnderXvfbThenAnUpdateFromTheStickAndTheResta
     const QImage frage = Warte(e, 20000, [](const QImage &i) { return Ist(i, BOX_ECKE, BOX); });
     ASSERT_FALSE(frage.isNull()) << qPrintable(e.EinheitLog());
     frage.save(Ordner() + QStringLiteral("/update_xvfb_frage_platz.png"));
-    ASSERT_TRUE(Klick(e, NEIN));
+    ASSERT_TRUE(e.KlickInBox(NEIN)); // it opens right after the yes to the update
     EXPECT_FALSE(Ergebnis(e, true, QStringLiteral("update_xvfb_ergebnis_3")).isNull()) << qPrintable(e.EinheitLog());
     EXPECT_TRUE(e.EinheitLog().contains("Update-Ergebnis: 3"));
     EXPECT_FALSE(QFileInfo::exists(r + QStringLiteral("/home/root/zid_node/node")));

@@ -66,8 +66,7 @@ bool BoxOffen(const QImage &i) { return Ist(i, QPoint(170, 100), BOX); }
 // opened in place of another takes taps 0.5 s after it appeared.
 bool Bestaetige(const XvfbEinheit &e)
 {
-    QThread::msleep(600);
-    return Klick(e, OK_TASTE) && !Warte(e, 10000, [](const QImage &i) { return !BoxOffen(i); }).isNull();
+    return e.KlickInBox(OK_TASTE) && !Warte(e, 10000, [](const QImage &i) { return !BoxOffen(i); }).isNull();
 }
 
 // Stores VALUES (index, value of zone 0) in the EEPROM files under ROOT
@@ -135,7 +134,7 @@ TEST(ImportExportBedienung, KeysFollowTheStickExportsReachItAndTheLockGuardsTheI
     // Process data through the companion stand-in: the notice, then the result.
     ASSERT_TRUE(Klick(e, Mitte(PROZESS.x(), PROZESS.y())));
     ASSERT_FALSE(Warte(e, 20000, BoxOffen).isNull());
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE));
     const QString einheitLog = root + QStringLiteral("/unit.log");
     auto logEnthaelt = [&](const char *text) {
         QFile f(einheitLog);

@@ -181,7 +181,7 @@ TEST_F(LogbuchBedienung, PagesTheTwentyFourHourRuleAndTheKeyboardByRealClicksUnd
     EXPECT_EQ(LogDatei(), bearbeitet);
     ASSERT_TRUE(Klick(e, LoeschMitte(2)));
     ASSERT_FALSE(Warte(e, 5000, [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX); }).isNull());
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE));
     const QByteArray geloescht = "1#mit # Raute\r\n" + Zeile(JETZT_MS - 4000, "42") + Zeile(JETZT_MS, "Ok");
     EXPECT_TRUE(WarteBis(e, 5000, [&] { return LogDatei() == geloescht; })) << LogDatei().constData();
     EXPECT_TRUE(e.LaeuftEinheit());

@@ -93,7 +93,7 @@ TEST(ServiceBedienung, FactoryResetRefusedUnderRemoteControlThenRestoresTheBacku
         ASSERT_FALSE(box.isNull());
         box.save(Ordner() + QStringLiteral("/xvfb_werksreset_fernbedienung.png"));
         EXPECT_TRUE(Ist(box, QPoint(200, 330), BOX)) << "a message with its one key, not the question";
-        ASSERT_TRUE(Klick(e, OK_TASTE));
+        ASSERT_TRUE(e.KlickInBox(OK_TASTE));
         QThread::msleep(1000);
         EXPECT_FALSE(BoxOffen(e.Bildschirm())) << "nothing after the lock's message";
         const QString log = Datei(e, QStringLiteral("/unit.log"));
@@ -120,7 +120,7 @@ TEST(ServiceBedienung, FactoryResetRefusedUnderRemoteControlThenRestoresTheBacku
     ASSERT_FALSE(frage.isNull());
     frage.save(Ordner() + QStringLiteral("/xvfb_werksreset_frage.png"));
     EXPECT_FALSE(Ist(frage, QPoint(200, 330), BOX)) << "the question has its Cancel key";
-    ASSERT_TRUE(Klick(e, OK_TASTE)); // yes
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE)); // yes
     ASSERT_TRUE(WarteBis(e, 20000, [&] {
         return Datei(e, QStringLiteral("/unit.log"))
             .contains(QStringLiteral("Meldung %1").arg(int(T352_DIALOG_ParameterZurueckgesetzt)));
@@ -128,8 +128,7 @@ TEST(ServiceBedienung, FactoryResetRefusedUnderRemoteControlThenRestoresTheBacku
     const QImage fertig = Warte(e, 10000, BoxOffen);
     ASSERT_FALSE(fertig.isNull());
     fertig.save(Ordner() + QStringLiteral("/xvfb_werksreset_fertig.png"));
-    QThread::msleep(600); // it may have replaced the question at once: taps after 0.5 s
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE)); // it may have replaced the question at once
 
     QFile f(e.Root() + QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -175,7 +174,7 @@ TEST(ServiceBedienung, RefusedDiagnosisLocksTheBarUntilCancelUnderXvfb)
 
     ASSERT_TRUE(Klick(e, DIAGNOSE_TASTE));
     ASSERT_FALSE(Warte(e, 10000, BoxOffen).isNull());
-    ASSERT_TRUE(Klick(e, OK_TASTE)); // yes
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE)); // yes
     const QString ordner = e.Root() + QStringLiteral("/home/root/logbuch/");
     QString log;
     const auto logDatei = [&] {

@@ -341,14 +341,13 @@ TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
     ASSERT_TRUE(Klick(e, Inhalt(625 + 23, 280 + 24)));
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX); }).isNull());
     Foto(e.Bildschirm(), "wv_e2e_speichern_frage");
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE));
     // The message has only the OK key: no key on the left.
     const QImage gesetzt =
         Warte(e, 10000, [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX) && Ist(i, QPoint(260, 340), BOX); });
     ASSERT_FALSE(gesetzt.isNull()) << "limits set";
     Foto(gesetzt, "wv_e2e_speichern_gesetzt");
-    QThread::msleep(600); // it replaced the question: its key takes taps after 0.5 s
-    ASSERT_TRUE(Klick(e, OK_TASTE));
+    ASSERT_TRUE(e.KlickInBox(OK_TASTE)); // it replaced the question
     ASSERT_FALSE(Warte(e, 10000, [](const QImage &i) { return !Ist(i, BOX_PUNKT, BOX); }).isNull());
     std::map<std::pair<int, int>, int> geschrieben;
     EXPECT_TRUE(WarteBis(e, 20000, [&] {

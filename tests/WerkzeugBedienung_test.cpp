@@ -72,13 +72,13 @@ public:
     // Answers the open box with the key at P and waits until it is gone.
     bool Antworte(QPoint p) const
     {
-        return !Warte(10000, BoxOffen).isNull() && Klick(p)
+        return !Warte(10000, BoxOffen).isNull() && e_.KlickInBox(p)
                && !Warte(10000, [](const QImage &i) { return !BoxOffen(i); }).isNull();
     }
     // Says yes to the question and waits for the copy report that follows.
     bool JaBisBericht() const
     {
-        return !Warte(10000, BoxOffen).isNull() && !GrosseBoxOffen(e_.Bildschirm()) && Klick(JA)
+        return !Warte(10000, BoxOffen).isNull() && !GrosseBoxOffen(e_.Bildschirm()) && e_.KlickInBox(JA)
                && !Warte(20000, GrosseBoxOffen).isNull();
     }
     void Foto(const QImage &i, const char *name) const

@@ -221,6 +221,14 @@ bool XvfbEinheit::Klick(QPoint p) const
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool XvfbEinheit::KlickInBox(QPoint p) const
+{
+    // The unit's guard is 500 ms from the box's opening; the box was seen
+    // after that, so 600 ms from here are past it.
+    QThread::msleep(600);
+    return Klick(p);
+}
+
 QString XvfbEinheit::ScreenshotOrdner()
 {
     const QString o = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");

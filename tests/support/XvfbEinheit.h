@@ -47,6 +47,10 @@ public:
     bool WarteBis(int ms, const std::function<bool()> &bedingung) const;
     // One click of the left button at screen point P.
     bool Klick(QPoint p) const;
+    // A key of a message box that has just opened, clicked as a hand would:
+    // a box that opens within half a second of another's answer takes no tap
+    // for that long, so the click waits the guard out first.
+    bool KlickInBox(QPoint p) const;
     // The folder for screenshots under the build folder (made when missing).
     static QString ScreenshotOrdner();
     // Resident memory of the unit in KiB (0 when unknown).
