@@ -69,6 +69,26 @@ TEST_F(EaStack, NewerValueOfAWaitingWordTakesItsPlaceAndDrainsInOrder)
     EXPECT_EQ(err8, 0);
 }
 
+// A tick that comes late stores the values of the ticks it missed, and
+// stops when the queue is empty.
+TEST_F(EaStack, LateTickStoresOneValueForEachTickItMissed)
+{
+    const T_INTEGER16 woerter[] = {SOLLWERT1, SOLLWERT2, TV_H, TN_H, TV_K};
+    for (T_INTEGER16 p : woerter)
+        put_parameter(p, 0, T_INTEGER16(get_parameter(p, 0, LESE_EAROM_WERT) + 1), SPEICHERN, FALSE);
+    ASSERT_EQ(i16Fkt_EAStackAnzahl(), 5);
+    SpeicherTakt(3);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(get_parameter(woerter[i], 0, LESE_EAROM_WERT), para(woerter[i])) << i << ": stored in order";
+    EXPECT_NE(get_parameter(woerter[3], 0, LESE_EAROM_WERT), para(woerter[3]));
+    SpeicherTakt(10);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    for (T_INTEGER16 p : woerter)
+        EXPECT_EQ(get_parameter(p, 0, LESE_EAROM_WERT), para(p)) << p;
+    EXPECT_EQ(err8, 0);
+}
+
 // A word whose entry has been taken and is being written gets a new entry
 // for a newer value, behind the others.
 TEST_F(EaStack, ValueArrivingWhileItsWordIsWrittenIsQueuedAgain)

@@ -79,6 +79,22 @@ TEST_F(Speichertakt, BlockedQueueStopsOnlyTheQueue)
                          | SPEICHER_BEREICHSPRUEFUNG | SPEICHER_USB | SPEICHER_TREND);
 }
 
+TEST_F(Speichertakt, LateWakeUpsCountTheTicksTheyMissed)
+{
+    // (wake-up in ms, ticks due): on time, a little late, more than a tick
+    // late, early (a tick of its own that leaves the schedule as it is),
+    // then held for more than a second: a new schedule.
+    const struct {
+        qint64 jetztMs;
+        int faellig;
+    } faelle[] = {
+        {1000, 1}, {1050, 1}, {1103, 1}, {1160, 1}, {1249, 1}, {1250, 1}, {1300, 1}, {1420, 2},
+        {1421, 1}, {1451, 1}, {1600, 3}, {1610, 1}, {2800, 1}, {2850, 1}, {2951, 2},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(SpeicherTakteFaellig(f.jetztMs), f.faellig) << "at " << f.jetztMs;
+}
+
 TEST(FeldbusInterrupt, DroppedWhileTheInterfaceIsBeingRestarted)
 {
     u8FeldbusInitFlag = 1;

@@ -1,5 +1,6 @@
 #include "Application/Tools/WorkerThreads.h"
 
+#include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Betriebsstunden.h"
 #include "Application/Regler/Drproto.h"
@@ -32,6 +33,11 @@ int Zaehler_Pruefen = 0;
 // Ticks between two trials of an EEPROM known not writable (500 ms).
 constexpr int PRUEF_TAKTE = 10;
 
+// The storage thread's schedule: when its next tick is due (monotonic ms),
+// -1 before the first.
+constexpr qint64 SPEICHER_TAKT_MS = 50;
+qint64 naechsterTaktMs = -1;
+
 void FeldbusStatus()
 {
     QMutexLocker lock(&ProfibusMutex);
@@ -43,9 +49,26 @@ void SpeicherZyklusZuruecksetzen()
 {
     Zaehler_1s = 0;
     Zaehler_Pruefen = 0;
+    naechsterTaktMs = -1;
 }
 
-int SpeicherTakt()
+int SpeicherTakteFaellig(qint64 jetztMs)
+{
+    // A second off (a process held, a clock that went wrong): the schedule
+    // starts again from now.
+    if (naechsterTaktMs < 0 || jetztMs - naechsterTaktMs >= 1000 || naechsterTaktMs - jetztMs >= 1000) {
+        naechsterTaktMs = jetztMs + SPEICHER_TAKT_MS;
+        return 1;
+    }
+    // Early: a tick of its own; the schedule stays.
+    if (jetztMs < naechsterTaktMs)
+        return 1;
+    const int faellig = 1 + int((jetztMs - naechsterTaktMs) / SPEICHER_TAKT_MS);
+    naechsterTaktMs += faellig * SPEICHER_TAKT_MS;
+    return faellig;
+}
+
+int SpeicherTakt(int queueSchritte)
 {
     int arbeit = SPEICHER_NICHTS;
     // A device that could not be written is tried again, so that the
@@ -55,8 +78,14 @@ int SpeicherTakt()
         vFkt_SchreibbarkeitPruefen();
     }
     if (!bBlockEEPROMwrite) {
-        if (main_EAStack())
-            err8 |= 1;
+        // The ticks a late wake-up missed store their values now, so that
+        // a value waits no longer than its place in the queue says.
+        for (int i = 0; i < queueSchritte && (i == 0 || i16Fkt_EAStackAnzahl() > 0); ++i) {
+            if (main_EAStack()) {
+                err8 |= 1;
+                break;
+            }
+        }
         arbeit |= SPEICHER_EA_STACK;
     }
     // A device that became not writable, by whichever thread's store.
@@ -109,13 +138,14 @@ int SpeicherTakt()
 void eeprom_thread::process()
 {
     TimerLowTask = new QTimer();
+    TimerLowTask->setTimerType(Qt::PreciseTimer);
     connect(TimerLowTask, &QTimer::timeout, this, &eeprom_thread::CheckStack);
-    TimerLowTask->start(50);
+    TimerLowTask->start(int(SPEICHER_TAKT_MS));
 }
 
 void eeprom_thread::CheckStack()
 {
-    SpeicherTakt();
+    SpeicherTakt(SpeicherTakteFaellig(platform::monotonicNs() / 1000000));
     // The real-time loops only count lost slots; the log line is written
     // here, at ordinary priority.
     i16Fkt_TaktVerlusteMelden(platform::monotonicNs() / 1000000);

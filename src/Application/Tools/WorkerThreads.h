@@ -29,7 +29,9 @@ enum eSpeicherArbeit : int {
 // writes the log line of lost real-time slots, Echtzeit.h). Every 10th tick
 // (the first one included) an EEPROM known not writable is tried again
 // (vFkt_SchreibbarkeitPruefen). Unless bBlockEEPROMwrite is set,
-// one value of the write-behind queue is stored (a failure ORed into err8);
+// one value of the write-behind queue is stored (a failure ORed into err8),
+// and one more for each of QUEUESCHRITTE - 1 ticks a late wake-up missed
+// while values wait and no store fails;
 // then an EEPROM that has become not writable is reported
 // (vFkt_SchreibsperreMelden).
 // Once the controller is released (ReglerInitState 0) a counter of 20 ticks
@@ -38,8 +40,13 @@ enum eSpeicherArbeit : int {
 //   2 machine-port set-up (when bInitSerialPort)   1 trend sample
 //   0 or less: counter := 20, nothing else (the first tick is such a one).
 // Returns the eSpeicherArbeit bits of what ran. Storage thread.
-int SpeicherTakt();
-// Restarts the one-second cycle (next released tick is a reset tick).
+int SpeicherTakt(int queueSchritte = 1);
+// How many 50 ms ticks are due at JETZTMS (monotonic ms) on the storage
+// thread's schedule: 1 on time or early, more after a late wake-up; a
+// schedule a second or more behind (or ahead) starts again from JETZTMS.
+int SpeicherTakteFaellig(qint64 jetztMs);
+// Restarts the one-second cycle (next released tick is a reset tick) and
+// the schedule.
 void SpeicherZyklusZuruecksetzen();
 
 // Fieldbus interrupt line: what a change of the value file does. Ignored
