@@ -219,8 +219,9 @@ TEST_F(Liste, AddressTileUnderDhcpShowsTheInterfacesAddress)
 
 TEST_F(Liste, LabelComesFromTheTextKeyboardAndAnEmptyTextKeepsIt)
 {
-    Bezeichnung = new UserTexte();
-    Bezeichnung->LadeUserTexte();
+    auto *texte = new UserTexte();
+    texte->LadeUserTexte();
+    Bezeichnung = texte;
     AktMenu = &MenuBasic;
     AktMenu = GetNewMenu(&MenuBasic, 10);
     ASSERT_EQ(AktMenu, &MenuTexteEinstellen);
@@ -239,13 +240,13 @@ TEST_F(Liste, LabelComesFromTheTextKeyboardAndAnEmptyTextKeepsIt)
     l->OnButtonEditClicked(m);
     l->lineEditkeyboard->setText(QStringLiteral("Auswerfer"));
     l->lineEditkeyboard->on_enterButton_clicked();
-    EXPECT_EQ(Bezeichnung->BezeichnungTextListe.at(zone), QStringLiteral("Auswerfer"));
+    EXPECT_EQ(texte->BezeichnungTextListe.at(zone), QStringLiteral("Auswerfer"));
     l->OnButtonEditClicked(m);
     l->lineEditkeyboard->on_clear_clicked();
     l->lineEditkeyboard->on_enterButton_clicked();
-    EXPECT_EQ(Bezeichnung->BezeichnungTextListe.at(zone), QStringLiteral("Auswerfer"));
-    delete Bezeichnung;
+    EXPECT_EQ(texte->BezeichnungTextListe.at(zone), QStringLiteral("Auswerfer"));
     Bezeichnung = nullptr;
+    delete texte;
 }
 
 TEST_F(Liste, LevelRequestOpensTheServiceAndFactoryLevels)

@@ -9,6 +9,7 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "support/HostRoot.h"
 #include "support/LogMitschnitt.h"
@@ -412,6 +413,32 @@ TEST_F(IoBusTest, ReplyDoubledOnBothPortsAfterAHoldIsStoredOnce)
     EXPECT_EQ(u8LeseAdresseWV1, 5);
     EXPECT_EQ(stIoBusZaehler.Doppelt, 1u);
     EXPECT_EQ(stIoBusZaehler.Antworten, 3u);
+}
+
+// A reply half read when the tick was held: the slots made up after the
+// hold run back to back with its rest unread, and the rest read after them
+// completes it. A reply that stops still ends after two slots in time.
+TEST_F(IoBusTest, ReplyHalfReadBeforeAHoldIsCompletedAfterTheSlotsMadeUp)
+{
+    ReglerInitState = 1;
+    vFkt_MBIO_TransmitIoCardBus(&SioMBIO, nullptr);
+    const std::vector<uint8_t> r = antwort(0, 0x10, 0.25f);
+    einspeisen({r.begin(), r.begin() + 9});
+    for (uint32_t k = 0; k < TAKT_NACHHOLEN_MAX; ++k) {
+        bTaktSchlitzFolgtSofort = k + 1 < TAKT_NACHHOLEN_MAX;
+        vFkt_MBIO_SioMsInterrupt();
+    }
+    bTaktSchlitzFolgtSofort = false;
+    einspeisen({r.begin() + 9, r.end()});
+    EXPECT_EQ(stIoBusZaehler.Antworten, 1u);
+    EXPECT_EQ(stIoBusZaehler.Zeitueberschreitung, 0u);
+    EXPECT_EQ(stIoBusZaehler.CrcFehler + stIoBusZaehler.Rahmenfehler, 0u);
+
+    einspeisen({r.begin(), r.begin() + 9});
+    vFkt_MBIO_SioMsInterrupt();
+    EXPECT_EQ(stIoBusZaehler.Zeitueberschreitung, 0u);
+    vFkt_MBIO_SioMsInterrupt();
+    EXPECT_EQ(stIoBusZaehler.Zeitueberschreitung, 1u);
 }
 
 TEST_F(IoBusTest, ValveBitsAndOverrideOfTheDistributorRequests)

@@ -170,8 +170,10 @@ void UnitHarness::hold(long missed)
     const long made = std::min<long>(missed, TAKT_NACHHOLEN_MAX);
     for (long i = 0; i < made; ++i) {
         std::lock_guard<platform::PiMutex> lock(msMutex);
+        bTaktSchlitzFolgtSofort = i + 1 < made;
         timing(nullptr);
     }
+    bTaktSchlitzFolgtSofort = false;
     QByteArray batch[2];
     for (const auto &r : pendingReplies_)
         batch[r.first].append(reinterpret_cast<const char *>(r.second.data()), int(r.second.size()));

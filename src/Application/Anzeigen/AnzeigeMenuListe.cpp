@@ -154,8 +154,9 @@ QString AnzeigeMenuListe::sFkt_WertText(eParameterTabelle para, int zone, T_INTE
         return sFkt_AuswahlText(para, wert, DF_ZEILEN_BLANK);
     if (art & ANZEIGE_TEXT) {
         const int nr = zone == ZONE_X ? 0 : zone;
-        if (Bezeichnung && nr >= 0 && nr < Bezeichnung->BezeichnungTextListe.size())
-            return Bezeichnung->BezeichnungTextListe.at(nr);
+        const UserTexte *texte = Bezeichnung;
+        if (texte && nr >= 0 && nr < texte->BezeichnungTextListe.size())
+            return texte->BezeichnungTextListe.at(nr);
         return QString();
     }
     QString text;
@@ -375,10 +376,11 @@ void AnzeigeMenuListe::SaveText()
     if (text.isEmpty())
         return;
     const int zone = GetAktZone() == ZONE_X ? 0 : GetAktZone();
-    if (!Bezeichnung || zone < 0 || zone >= Bezeichnung->BezeichnungTextListe.size())
+    UserTexte *texte = Bezeichnung;
+    if (!texte || zone < 0 || zone >= texte->BezeichnungTextListe.size())
         return;
-    Bezeichnung->BezeichnungTextListe[zone] = text;
-    Bezeichnung->SaveBezeichnungToFlash();
+    texte->BezeichnungTextListe[zone] = text;
+    texte->SaveBezeichnungToFlash();
     TexteLaden();
 }
 

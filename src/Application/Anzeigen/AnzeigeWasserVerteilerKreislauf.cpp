@@ -232,18 +232,20 @@ void AnzeigeWasserVerteilerKreislauf::on_timer()
 
 void AnzeigeWasserVerteilerKreislauf::SetzeUeberschrift()
 {
-    if (Bezeichnung && Bezeichnung->BezeichnungTextListe.size() >= UserTexte::ANZ_TEXTE)
+    const UserTexte *texte = Bezeichnung;
+    if (texte && texte->BezeichnungTextListe.size() >= UserTexte::ANZ_TEXTE)
         LUeberschrift->setText(LUeberschrift->fontMetrics().elidedText(
-            Bezeichnung->BezeichnungTextListe[UserTexte::ANZ_KREISE + Board()], Qt::ElideRight,
+            texte->BezeichnungTextListe[UserTexte::ANZ_KREISE + Board()], Qt::ElideRight,
             LUeberschrift->contentsRect().width()));
 }
 
 void AnzeigeWasserVerteilerKreislauf::SetzeWerte()
 {
-    if (!Bezeichnung || Bezeichnung->BezeichnungTextListe.size() < UserTexte::ANZ_TEXTE)
+    const UserTexte *texte = Bezeichnung;
+    if (!texte || texte->BezeichnungTextListe.size() < UserTexte::ANZ_TEXTE)
         return;
     for (int n = 0; n < 8; ++n) {
-        ButKreis[n]->setText(Bezeichnung->BezeichnungTextListe[Kreis(n)]);
+        ButKreis[n]->setText(texte->BezeichnungTextListe[Kreis(n)]);
         ButKreis[n]->update();
     }
 }

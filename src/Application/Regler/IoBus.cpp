@@ -7,6 +7,7 @@
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/TimingWindow.h"
 
@@ -582,6 +583,10 @@ void vFkt_MBIO_IoEmpfangKomunikation(s_mb_io_SioBuf *pBuf)
 
 void vFkt_MBIO_SioMsInterrupt()
 {
+    // Slots made up after a hold run back to back with no read between
+    // them: a reply half read before the hold has its rest waiting unread.
+    if (bTaktSchlitzFolgtSofort.load(std::memory_order_relaxed))
+        return;
     for (s_mb_io_SioBuf *p : {&SioMBIO, &SioMBIO_WV}) {
         if (p->mb_io_rx_timeout == 0)
             continue;

@@ -7,6 +7,7 @@
 #include <limits>
 
 sTaktDiagnose stTaktDiagnose10ms;
+std::atomic<bool> bTaktSchlitzFolgtSofort{false};
 sTaktDiagnose stTaktDiagnoseCanopen;
 
 namespace {

@@ -61,6 +61,12 @@ extern sTaktDiagnose stTaktDiagnoseCanopen;
 // of the loop.
 uint32_t u32Fkt_TaktAufwachen(sTaktDiagnose &d, uint64_t abgelaufen, int64_t verspaetungNs);
 
+// Set by the 10 ms tick while it runs a made-up slot that another follows
+// at once: no input is read between the two (the thread's event loop does
+// not run), so a receiver's silence time-out must not count it. Thread of
+// the tick.
+extern std::atomic<bool> bTaktSchlitzFolgtSofort;
+
 // Writes the log line of each loop that lost slots since its last line,
 // unless its last line is younger than TAKT_MELDUNG_ABSTAND_MS; JETZT_MS
 // is a monotonic time. Returns the lines written. Storage thread.

@@ -67,8 +67,10 @@ void InitThread::run()
     Programme = new ProgrammRegler();
     Programme->LadeProgramme();
 
-    Bezeichnung = new UserTexte();
-    Bezeichnung->LadeUserTexte();
+    // The screens may look for the labels already: they get them loaded.
+    auto *texte = new UserTexte();
+    texte->LadeUserTexte();
+    Bezeichnung = texte;
 
     // No parent: the timers live in this thread, so their ticks run here.
     // The tick runs from absolute deadlines and makes up late slots.

@@ -155,7 +155,10 @@ void TaktGeber::Laufen(const QByteArray &bytes)
         if (vor_[k] > 0)
             eingang_.geben(bytes.mid(gegeben, vor_[k]));
         gegeben += vor_[k];
-        if (k < n)
+        if (k < n) {
+            bTaktSchlitzFolgtSofort.store(k + 1 < n, std::memory_order_relaxed);
             schlitz_();
+        }
     }
+    bTaktSchlitzFolgtSofort.store(false, std::memory_order_relaxed);
 }

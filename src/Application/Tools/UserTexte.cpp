@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTextStream>
 
-UserTexte *Bezeichnung = nullptr;
+std::atomic<UserTexte *> Bezeichnung{nullptr};
 
 namespace {
 

@@ -13,11 +13,13 @@
 // the default: the first line of T1329_KreisX (circuits) or T1330_WV_Board
 // (boards), a blank and the number.
 //
-// Threads: loaded by the start-up thread before the worker threads start;
+// Threads: loaded whole by the start-up thread, then published (Bezeichnung);
 // afterwards read and changed only in the GUI thread.
 
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 class UserTexte {
 public:
@@ -37,5 +39,6 @@ public:
     QStringList BezeichnungTextListe;
 };
 
-// The one instance, created by the start-up thread and never freed.
-extern UserTexte *Bezeichnung;
+// The one instance, created and loaded by the start-up thread, then set
+// here and never freed; null until then (the screens show no labels yet).
+extern std::atomic<UserTexte *> Bezeichnung;
