@@ -420,17 +420,17 @@ TEST_F(Grundbild, FlowDialTextAndColour)
         eTachoStatus farbe;
         bool unterBereich; // the reading lies below the sensor's range
     } faelle[] = {
-        {"no limits", true, false, false, false, false, 30, 0, 0, 0, "30", TACHO_NIX},
-        {"below the alarm", true, false, false, false, false, 4, 5, 10, 40, "4", TACHO_ROT},
-        {"below the warning", true, false, false, false, false, 8, 5, 10, 40, "8", TACHO_GELB},
-        {"above the high limit", true, false, false, false, false, 41, 5, 10, 40, "41", TACHO_GELB},
-        {"inside", true, false, false, false, false, 20, 5, 10, 40, "20", TACHO_GRUEN},
-        {"high limit off", true, false, false, false, false, 90, 5, 10, 0, "90", TACHO_GRUEN},
-        {"unit off", false, false, false, false, false, 20, 5, 10, 40, "----", TACHO_GRUEN},
-        {"flow alarm blink, on", true, true, true, false, false, 20, 5, 10, 40, "----", TACHO_GRUEN},
-        {"flow alarm blink, off", true, true, false, false, false, 20, 5, 10, 40, "", TACHO_GRUEN},
-        {"leak stop", true, false, false, true, false, 20, 5, 10, 40, "----", TACHO_GRUEN},
-        {"mould emptying", true, false, false, false, true, 20, 5, 10, 40, "----", TACHO_GRUEN},
+        {"no limits", true, false, false, false, false, 30, 0, 0, 0, "30", TACHO_NIX, false},
+        {"below the alarm", true, false, false, false, false, 4, 5, 10, 40, "4", TACHO_ROT, false},
+        {"below the warning", true, false, false, false, false, 8, 5, 10, 40, "8", TACHO_GELB, false},
+        {"above the high limit", true, false, false, false, false, 41, 5, 10, 40, "41", TACHO_GELB, false},
+        {"inside", true, false, false, false, false, 20, 5, 10, 40, "20", TACHO_GRUEN, false},
+        {"high limit off", true, false, false, false, false, 90, 5, 10, 0, "90", TACHO_GRUEN, false},
+        {"unit off", false, false, false, false, false, 20, 5, 10, 40, "----", TACHO_GRUEN, false},
+        {"flow alarm blink, on", true, true, true, false, false, 20, 5, 10, 40, "----", TACHO_GRUEN, false},
+        {"flow alarm blink, off", true, true, false, false, false, 20, 5, 10, 40, "", TACHO_GRUEN, false},
+        {"leak stop", true, false, false, true, false, 20, 5, 10, 40, "----", TACHO_GRUEN, false},
+        {"mould emptying", true, false, false, false, true, 20, 5, 10, 40, "----", TACHO_GRUEN, false},
         // The parameter keeps the range's lower end; no flow is shown.
         {"below the sensor's range", true, false, false, false, false, 20, 5, 10, 40, "0", TACHO_ROT, true},
     };

@@ -45,7 +45,7 @@ protected:
         KonfiguriereVerteilerAnzeige(4); // both boards, no unit
         if (!Bezeichnung)
             Bezeichnung = new UserTexte();
-        Bezeichnung->LadeUserTexte(); // "Kreis 1" ... "Verteiler 2"
+        Bezeichnung.load()->LadeUserTexte(); // "Kreis 1" ... "Verteiler 2"
         SetzeKreiswerte();
     }
     void TearDown() override { VerteilerAnzeigeRuhe(); }
@@ -55,7 +55,7 @@ protected:
         for (int i = 0; i < n; ++i)
             s->on_timer();
     }
-    static QString Label(int i) { return Bezeichnung->BezeichnungTextListe.at(i); }
+    static QString Label(int i) { return Bezeichnung.load()->BezeichnungTextListe.at(i); }
     Bildschirm b;
 };
 
@@ -157,8 +157,8 @@ TEST_F(Kreislauf, LongLabelsEndInAnEllipsisWithinTheirKeys)
     const QChar punkte(0x2026);
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        Bezeichnung->LadeUserTexte(); // the unnamed ones in the language
-        QStringList &labels = Bezeichnung->BezeichnungTextListe;
+        Bezeichnung.load()->LadeUserTexte(); // the unnamed ones in the language
+        QStringList &labels = Bezeichnung.load()->BezeichnungTextListe;
         labels[0] = lang;
         labels[1] = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
         labels[2] = QStringLiteral("Kern");
@@ -188,7 +188,7 @@ TEST_F(Kreislauf, LongLabelsEndInAnEllipsisWithinTheirKeys)
         Bildschirm::Aufraeumen();
     }
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
-    Bezeichnung->LadeUserTexte();
+    Bezeichnung.load()->LadeUserTexte();
 }
 
 // ---- The view ----
@@ -407,7 +407,7 @@ TEST_F(Kreislauf, FinishedLookInGermanAndEnglish)
     TextTextfeld = T1363_WV_RegInitialisierung;
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        Bezeichnung->LadeUserTexte();
+        Bezeichnung.load()->LadeUserTexte();
         for (int geraet : {3, 4}) {
             KonfiguriereVerteilerAnzeige(T_INTEGER16(geraet));
             auto *s = Zeige();
