@@ -418,6 +418,15 @@ TEST_F(ModbusRtu, FeedbackRegistersAreRefreshedInFourSteps)
     // unit still refuses its writes.
     vFkt_MB_Zuruecksetzen();
     EXPECT_EQ(iMBStatusOperationalFeedback & 0x01, 0x01);
+    // Nor after the interface starts again (the unit's start, a changed
+    // setting), even when a pass had seen the release before.
+    sio_remote = true;
+    for (int i = 0; i < 4; ++i)
+        MB_SioIdle();
+    ASSERT_EQ(iMBStatusOperationalFeedback & 0x01, 0);
+    vFkt_MB_InitSio();
+    EXPECT_FALSE(sio_remote);
+    EXPECT_EQ(iMBStatusOperationalFeedback & 0x01, 0x01) << "released reported after the interface's start";
     struct Fall {
         const char *was;
         void (*setzen)();

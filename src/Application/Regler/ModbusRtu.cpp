@@ -14,7 +14,7 @@
 #include "Application/Tools/Log.h"
 
 std::atomic<T_INTEGER16> iMBOperationalMode{'p'};
-std::atomic<T_INTEGER16> iMBStatusOperationalFeedback{0};
+std::atomic<T_INTEGER16> iMBStatusOperationalFeedback{0x01};
 std::atomic<T_INTEGER16> iMBAlarm1Alarm2Feedback{0};
 std::atomic<T_INTEGER16> i16MB_IstwertRuecklauf{0};
 std::atomic<T_INTEGER16> i16MB_IstwertExtern{0};
@@ -257,7 +257,11 @@ void MehrereRegisterSchreiben(sSioBuf *pBuf, TimingWindow *AktWindow)
 
 void vFkt_MB_InitSio()
 {
+    // The interface starts without remote control, and its status register
+    // says so (bit 0) until a status pass has seen the release: a master
+    // that reads the release writes at once, and would be refused.
     sio_remote = false;
+    iMBStatusOperationalFeedback.fetch_or(0x01);
     u8_RxTimeOutLadeWert = 2;
     u8_TxStilleZeitWert = 1;
     MB_blocklaenge = 8;
