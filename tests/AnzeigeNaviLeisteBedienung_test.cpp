@@ -60,6 +60,22 @@ TEST(NaviLeisteBedienung, LogoFromTheStartLockedKeysReadApartAndPlainClicksSwitc
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog().right(2000));
     const QImage leiste = e.Bildschirm();
     leiste.save(Ordner() + QStringLiteral("/leiste_gesperrt.png"));
+
+    // The pictures the tests read from the server's framebuffer file are
+    // the pictures a client gets from the server (the clock may tick in
+    // between: one of a few tries matches exactly).
+    bool gleich = false;
+    for (int versuch = 0; versuch < 5 && !gleich; ++versuch) {
+        const QImage vorher = e.Bildschirm(), werkzeug = e.BildschirmUeberWerkzeug(), nachher = e.Bildschirm();
+        ASSERT_EQ(werkzeug.size(), QSize(800, 480));
+        gleich = werkzeug == vorher || werkzeug == nachher;
+    }
+    EXPECT_TRUE(gleich) << "the framebuffer file and zrp2-screenshot differ";
+    QFile fb(e.Root() + QStringLiteral("/xvfb-fb/Xvfb_screen0"));
+    ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
+    const QByteArray xwd = fb.readAll();
+    EXPECT_TRUE(XwdBild(xwd.left(xwd.size() - 1)).isNull()) << "a file one byte short of its pixels";
+    EXPECT_TRUE(XwdBild(xwd.left(99)).isNull()) << "a header cut short";
     EXPECT_TRUE(Ist(leiste, HOME, DUNKELBLAU));
     EXPECT_TRUE(Ist(leiste, SERVICE, FREI));
     EXPECT_TRUE(Ist(leiste, FUNKTIONEN, GESPERRT));

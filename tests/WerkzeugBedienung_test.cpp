@@ -146,7 +146,8 @@ TEST(WerkzeugBedienung, RecipesArePagedAppliedLoadedAndDeletedByClicksUnderXvfb)
         EXPECT_TRUE(b.Antworte(OK_GROSS)) << "copy report";
     };
     laden();
-    const QImage sechs = b.Warte(5000, [](const QImage &i) { return Ist(i, Aktiv(4), AUS_GRAU); });
+    const QImage sechs =
+        b.Warte(5000, [](const QImage &i) { return Ist(i, Aktiv(4), AUS_GRAU) && Ist(i, Aktiv(1), AUS_GRAU); });
     ASSERT_FALSE(sechs.isNull());
     b.Foto(sechs, "sechs");
     EXPECT_FALSE(Ist(sechs, SEITE_RUNTER, HINTER)) << "six recipes: the page keys";

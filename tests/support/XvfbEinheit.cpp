@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QtAlgorithms>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -29,7 +30,7 @@ XvfbEinheit::XvfbEinheit(const QString &bauOrdner) : bau_(bauOrdner) {}
 
 XvfbEinheit::~XvfbEinheit() { Stoppe(); }
 
-QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler)
+QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler, const QString &bildOrdner)
 {
     // A number of its own from a wide range rather than Xvfb's search from
     // :0 upwards: in a parallel test run servers start and end all the time
@@ -46,10 +47,17 @@ QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehl
         xvfb.setStandardErrorFile(logDatei.isEmpty() ? QProcess::nullDevice() : logDatei, QIODevice::Append);
         // With a number of its own it still writes that number to fd 1 once
         // it takes connections.
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(nummer), QStringLiteral("-displayfd"),
-                                            QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("800x480x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        QStringList args = {QStringLiteral(":%1").arg(nummer), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x480x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")};
+        if (!bildOrdner.isEmpty()) {
+            // The file holds what the server draws, its software cursor
+            // included; a client's picture never shows the cursor, nor then
+            // does the file.
+            QDir().mkpath(bildOrdner);
+            args << QStringLiteral("-fbdir") << bildOrdner << QStringLiteral("-nocursor");
+        }
+        xvfb.start(QStringLiteral("Xvfb"), args);
         if (!xvfb.waitForStarted(5000)) {
             grund = QStringLiteral("Xvfb did not start");
             break;
@@ -80,7 +88,8 @@ bool XvfbEinheit::Starte()
     QFile::copy(bau_ + QStringLiteral("/data/DataFlash.bin"), root_.path() + QStringLiteral("/home/root/DataFlash.bin"));
 
     xvfb_ = std::make_unique<QProcess>();
-    display_ = StarteXvfbAnzeige(*xvfb_, root_.path() + QStringLiteral("/xvfb.log"), &Fehler);
+    display_ = StarteXvfbAnzeige(*xvfb_, root_.path() + QStringLiteral("/xvfb.log"), &Fehler,
+                                 root_.path() + QStringLiteral("/xvfb-fb"));
     if (display_.isEmpty())
         return false;
     const qint64 bis = jetzt() + 10000;
@@ -178,7 +187,68 @@ QString XvfbEinheit::EinheitLog() const
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(4000)) : QString();
 }
 
+QImage XwdBild(const QByteArray &xwd)
+{
+    // The header: 25 words of 32 bits, big-endian as X's own tools and Xvfb
+    // write them (the other order is taken too), the window's name after
+    // them within header_size, then ncolors colour entries of 12 bytes,
+    // then the pixels in the order byte_order names.
+    enum { GROESSE, VERSION, FORMAT, TIEFE, BREITE, HOEHE, XVERSATZ, BYTEFOLGE, EINHEIT, BITFOLGE, FUELLUNG,
+           BITS_JE_PIXEL, BYTES_JE_ZEILE, KLASSE, ROT, GRUEN, BLAU, BITS_JE_FARBE, KARTE, FARBEN, WORTE = 25 };
+    if (xwd.size() < WORTE * 4)
+        return QImage();
+    const auto *d = reinterpret_cast<const uchar *>(xwd.constData());
+    const auto gross = [](const uchar *b) { return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]; };
+    const auto klein = [](const uchar *b) { return quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0]; };
+    const bool kopfGross = gross(d + 4 * VERSION) == 7;
+    if (!kopfGross && klein(d + 4 * VERSION) != 7)
+        return QImage();
+    const auto wort = [&](int i) { return kopfGross ? gross(d + 4 * i) : klein(d + 4 * i); };
+    const quint32 breite = wort(BREITE), hoehe = wort(HOEHE), zeile = wort(BYTES_JE_ZEILE);
+    const quint32 rot = wort(ROT), gruen = wort(GRUEN), blau = wort(BLAU);
+    const auto pruefeMaske = [](quint32 m) { return m != 0 && (m >> qCountTrailingZeroBits(m)) == 0xFF; };
+    if (wort(FORMAT) != 2 || wort(BITS_JE_PIXEL) != 32 || breite == 0 || hoehe == 0 || breite > 8192 || hoehe > 8192
+        || zeile < breite * 4 || !pruefeMaske(rot) || !pruefeMaske(gruen) || !pruefeMaske(blau))
+        return QImage();
+    const qint64 anfang = qint64(wort(GROESSE)) + qint64(wort(FARBEN)) * 12;
+    if (wort(GROESSE) < WORTE * 4 || anfang + qint64(zeile) * hoehe > xwd.size())
+        return QImage();
+    const bool pixelGross = wort(BYTEFOLGE) == 1;
+    const int sr = qCountTrailingZeroBits(rot), sg = qCountTrailingZeroBits(gruen), sb = qCountTrailingZeroBits(blau);
+    QImage bild(int(breite), int(hoehe), QImage::Format_RGB32);
+    for (quint32 y = 0; y < hoehe; ++y) {
+        const uchar *q = d + anfang + qint64(zeile) * y;
+        auto *z = reinterpret_cast<QRgb *>(bild.scanLine(int(y)));
+        for (quint32 x = 0; x < breite; ++x, q += 4) {
+            const quint32 v = pixelGross ? gross(q) : klein(q);
+            z[x] = qRgb(int((v >> sr) & 0xFF), int((v >> sg) & 0xFF), int((v >> sb) & 0xFF));
+        }
+    }
+    return bild;
+}
+
 QImage XvfbEinheit::Bildschirm() const
+{
+    // The server draws into the file while it is read, and a repaint of
+    // the unit reaches it in several pieces: a picture counts once two
+    // reads 40 ms apart agree (a client's GetImage took longer than that).
+    QFile datei(root_.path() + QStringLiteral("/xvfb-fb/Xvfb_screen0"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return QImage();
+    QByteArray vorher;
+    for (int versuch = 0; versuch < 25; ++versuch) {
+        if (versuch > 0)
+            QThread::msleep(40);
+        datei.seek(0);
+        QByteArray jetzt = datei.readAll();
+        if (!vorher.isNull() && jetzt == vorher)
+            return XwdBild(jetzt);
+        vorher = std::move(jetzt);
+    }
+    return QImage();
+}
+
+QImage XvfbEinheit::BildschirmUeberWerkzeug() const
 {
     const QString datei = root_.path() + QStringLiteral("/shot.png");
     QFile::remove(datei);

@@ -1,9 +1,10 @@
 #pragma once
 // The unit as an operator sees it: Xvfb on a free display, unit-sim and the
 // unit (build/bin/ZRP2) on a fresh host root, without GL integration. Real
-// clicks go through xdotool, screenshots through zrp2-screenshot, simulator
-// commands through its command socket. Everything started is ended by the
-// destructor.
+// clicks go through xdotool; screenshots are read from the server's
+// framebuffer file (Xvfb -fbdir, XWD format), which costs no process per
+// picture; simulator commands go through its command socket. Everything
+// started is ended by the destructor.
 
 #include <QImage>
 #include <QPoint>
@@ -32,8 +33,12 @@ public:
     // still runs or when it crashed.
     int WarteAufEnde(int ms);
 
-    // The whole screen now (800x480); a null image when it cannot be taken.
+    // The whole screen now (800x480), read from the server's framebuffer
+    // file; a null image when it cannot be taken.
     QImage Bildschirm() const;
+    // The same picture taken as a client takes it (zrp2-screenshot, an X
+    // GetImage); a null image when it cannot be taken.
+    QImage BildschirmUeberWerkzeug() const;
     // Runs xdotool with ARGS on the display; true when it succeeded.
     bool XDoTool(const QStringList &args) const;
     // Sends one line to the simulator and returns its answer up to "ok" or
@@ -79,9 +84,18 @@ private:
 };
 
 // Starts XVFB (800x480, 24 bit, no TCP) on a display of its own, its
-// messages appended to LOGDATEI (none when empty); the display (":N") once
-// it takes connections, or empty with the reason in FEHLER.
-QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler);
+// messages appended to LOGDATEI (none when empty) and, where BILDORDNER is
+// given, its framebuffer kept in the file BILDORDNER/Xvfb_screen0 (and no
+// cursor drawn); the
+// display (":N") once it takes connections, or empty with the reason in
+// FEHLER.
+QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler,
+                          const QString &bildOrdner = QString());
+
+// The picture of an XWD file's bytes (as Xvfb keeps its framebuffer):
+// 32 bits per pixel, true colour with 8-bit masks, either byte order.
+// A null image for anything else, or a file too short for its header.
+QImage XwdBild(const QByteArray &xwd);
 
 // MS stretched by the build's time factor (ZRP2_ZEITFAKTOR, 1 when unset).
 // The ThreadSanitizer build runs the unit and the screenshot tool several
