@@ -142,7 +142,7 @@ TEST_F(WertText, UnitTextIsTheUnitInForce)
 
 TEST_F(WertText, UnitChangeShowsConvertedValueWithNewUnit)
 {
-    auto anzeige = [this](T_INTEGER16 index) {
+    auto anzeige = [](T_INTEGER16 index) {
         return text(get_parameter(index, 0, LESE_RAM), i8Fkt_GetScanExp(index), index, true, TRUE);
     };
     setze(SOLLWERT1, 20);
