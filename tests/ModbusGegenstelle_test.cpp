@@ -137,7 +137,8 @@ TEST_F(ModbusGegenstelle, MbpollWriteIsRefusedWhileTheEepromCannotBeWritten)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (Register(12) & 0x01) == 0; }, 10000));
     const Ausgabe a = Mbpoll(port(), {"-r", "1"}, {"655"});
     EXPECT_NE(a.code, 0);
-    EXPECT_TRUE(a.text.contains("Slave device or server failure")) << a.text.toStdString() << unit.Log().toStdString(); // exception 4
+    EXPECT_TRUE(a.text.contains("Slave device or server failure")) // exception 4
+        << a.text.toStdString() << unit.Log().toStdString();
     EXPECT_EQ(Register(1), 400) << "RAM keeps 40.0 degC";
     EXPECT_EQ(unit.Tripel(SOLLWERT1), Tripel(40));
     EXPECT_TRUE(unit.Log().contains("nicht beschreibbar")) << unit.Log().toStdString();

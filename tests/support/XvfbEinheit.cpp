@@ -198,8 +198,12 @@ QImage XwdBild(const QByteArray &xwd)
     if (xwd.size() < WORTE * 4)
         return QImage();
     const auto *d = reinterpret_cast<const uchar *>(xwd.constData());
-    const auto gross = [](const uchar *b) { return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]; };
-    const auto klein = [](const uchar *b) { return quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0]; };
+    const auto gross = [](const uchar *b) {
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+    };
+    const auto klein = [](const uchar *b) {
+        return quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+    };
     const bool kopfGross = gross(d + 4 * VERSION) == 7;
     if (!kopfGross && klein(d + 4 * VERSION) != 7)
         return QImage();
