@@ -71,7 +71,7 @@ TEST(NaviLeisteBedienung, LogoFromTheStartLockedKeysReadApartAndPlainClicksSwitc
         gleich = werkzeug == vorher || werkzeug == nachher;
     }
     EXPECT_TRUE(gleich) << "the framebuffer file and zrp2-screenshot differ";
-    QFile fb(e.Root() + QStringLiteral("/xvfb-fb/Xvfb_screen0"));
+    QFile fb(e.BildDatei());
     ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
     const QByteArray xwd = fb.readAll();
     EXPECT_TRUE(XwdBild(xwd.left(xwd.size() - 1)).isNull()) << "a file one byte short of its pixels";

@@ -89,7 +89,7 @@ bool XvfbEinheit::Starte()
 
     xvfb_ = std::make_unique<QProcess>();
     display_ = StarteXvfbAnzeige(*xvfb_, root_.path() + QStringLiteral("/xvfb.log"), &Fehler,
-                                 root_.path() + QStringLiteral("/xvfb-fb"));
+                                 QFileInfo(BildDatei()).path());
     if (display_.isEmpty())
         return false;
     const qint64 bis = jetzt() + 10000;
@@ -236,7 +236,7 @@ QImage XvfbEinheit::Bildschirm() const
     // The server draws into the file while it is read, and a repaint of
     // the unit reaches it in several pieces: a picture counts once two
     // reads 40 ms apart agree (a client's GetImage took longer than that).
-    QFile datei(root_.path() + QStringLiteral("/xvfb-fb/Xvfb_screen0"));
+    QFile datei(BildDatei());
     if (!datei.open(QIODevice::ReadOnly))
         return QImage();
     QByteArray vorher;
@@ -251,6 +251,8 @@ QImage XvfbEinheit::Bildschirm() const
     }
     return QImage();
 }
+
+QString XvfbEinheit::BildDatei() const { return root_.path() + QStringLiteral("/xvfb-fb/Xvfb_screen0"); }
 
 QImage XvfbEinheit::BildschirmUeberWerkzeug() const
 {

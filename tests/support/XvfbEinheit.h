@@ -39,6 +39,8 @@ public:
     // The same picture taken as a client takes it (zrp2-screenshot, an X
     // GetImage); a null image when it cannot be taken.
     QImage BildschirmUeberWerkzeug() const;
+    // The server's framebuffer file (XWD) that Bildschirm() reads.
+    QString BildDatei() const;
     // Runs xdotool with ARGS on the display; true when it succeeded.
     bool XDoTool(const QStringList &args) const;
     // Sends one line to the simulator and returns its answer up to "ok" or
@@ -86,9 +88,8 @@ private:
 // Starts XVFB (800x480, 24 bit, no TCP) on a display of its own, its
 // messages appended to LOGDATEI (none when empty) and, where BILDORDNER is
 // given, its framebuffer kept in the file BILDORDNER/Xvfb_screen0 (and no
-// cursor drawn); the
-// display (":N") once it takes connections, or empty with the reason in
-// FEHLER.
+// cursor drawn); the display (":N") once it takes connections, or empty
+// with the reason in FEHLER.
 QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehler,
                           const QString &bildOrdner = QString());
 
