@@ -12,6 +12,7 @@
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/NodeProcess.h"
 #include "support/HostRoot.h"
+#include "support/NodeStrom.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
 #include "support/UnitHarness.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <signal.h>
 #include <sys/resource.h>
@@ -230,8 +232,8 @@ Wirkung wirkungVon(const std::vector<QByteArray> &bloecke)
     b.NimmAusgabe("noreply::%%::other");
     EXPECT_TRUE(b.NodeSchreibtNoch);
     EXPECT_EQ(b.LinkdockAvailable, 0);
-    // Notices get no reply; a piece of one that reads as a request is
-    // refused.
+    // Notices get no reply; a piece of one that reads as a request (a read
+    // without end marks is a message) is refused.
     for (const QByteArray &n : gesendet)
         EXPECT_TRUE(n.endsWith("::%%::1::%EOM%::")) << n.constData();
     return w;
@@ -245,12 +247,22 @@ std::vector<QByteArray> inStuecken(const QByteArray &alles, int groesse)
     return r;
 }
 
-TEST(NodeProcessLesen, EachReadIsHandledOnItsOwnAndEndMarksSplitIt)
+// Without end marks each read is a message (or glued ones); once the
+// companion has ended a message with an end mark, the marks frame its
+// messages whatever the reads.
+TEST(NodeProcessLesen, EndMarksFrameTheMessagesOnceSeenAndWithoutThemEachReadIsOne)
 {
     const QByteArray alle = kBereit + kExportFertig + kGateway;
     const QByteArray ohneMarken = QByteArray(alle).replace("::%EOM%::", "");
+    const QByteArray nachBereit = kExportFertig + kGateway;
     const int inEndeMarke = kBereit.size() + kExportFertig.size() - 4;
     const int inTrenner = kBereit.size() + 12;
+    std::vector<QByteArray> bereitDannStuecke{kBereit};
+    for (const QByteArray &b : inStuecken(nachBereit, 1))
+        bereitDannStuecke.push_back(b);
+    std::vector<QByteArray> bereitDann7{kBereit};
+    for (const QByteArray &b : inStuecken(nachBereit, 7))
+        bereitDann7.push_back(b);
     struct Fall {
         const char *name;
         std::vector<QByteArray> bloecke;
@@ -262,23 +274,35 @@ TEST(NodeProcessLesen, EachReadIsHandledOnItsOwnAndEndMarksSplitIt)
                                     "noreply::%%::isLinkdockAvailableResponse::%%::1"}, {true, true, true}},
         // Each name takes no further field, and the next field is a name again.
         {"three unmarked in one read", {ohneMarken}, {true, true, true}},
-        {"unmarked notice after a marked one", {kBereit + "noreply::%%::outputProcessData"}, {true, true, false}},
-        // What the companion split over several writes is not put together.
+        // After a marked message, bytes without their mark are the start
+        // of the next message: held, not carried out.
+        {"unmarked notice after a marked one", {kBereit + "noreply::%%::outputProcessData"}, {true, false, false}},
+        // Marks seen, the pieces of a message are put together.
+        {"byte by byte after a marked one", bereitDannStuecke, {true, true, true}},
+        {"in 7-byte pieces after a marked one", bereitDann7, {true, true, true}},
+        {"cut inside an end mark", {alle.left(inEndeMarke), alle.mid(inEndeMarke)}, {true, true, true}},
+        {"cut inside a separator", {alle.left(inTrenner), alle.mid(inTrenner)}, {true, true, true}},
+        // Before the first whole end mark each read stands alone.
         {"byte by byte", inStuecken(alle, 1), {false, false, false}},
-        {"in 7-byte pieces", inStuecken(alle, 7), {false, false, false}},
-        // The rest of the end mark runs into the next message's id.
-        {"cut inside an end mark", {alle.left(inEndeMarke), alle.mid(inEndeMarke)}, {true, false, false}},
-        {"cut inside a separator", {alle.left(inTrenner), alle.mid(inTrenner)}, {true, false, true}},
-        {"a notice in two reads", {"noreply::%%::isLinkdockAvailableRes", "ponse::%%::1"}, {false, false, false}},
+        {"a notice in two reads, unmarked", {"noreply::%%::isLinkdockAvailableRes", "ponse::%%::1"}, {false, false, false}},
         {"part of a name is no name", {kBereit, "noreply::%%::outputProcess"}, {true, false, false}},
         // Where the gateway's "1" ends and the next id begins cannot be
         // told: neither is carried out.
         {"unmarked notice after a number", {"noreply::%%::isLinkdockAvailableResponse::%%::1noreply::%%::readyToReceive"},
          {false, false, false}},
-        {"text after a NUL is not read", {QByteArrayLiteral("noreply::%%::isLinkdockAvailableResponse::%%::1\0xx::%EOM%::")},
+        // A NUL spoils the field it ends and begins the next message.
+        {"a NUL in the gateway's field", {QByteArrayLiteral("noreply::%%::isLinkdockAvailableResponse::%%::1\0xx::%EOM%::")},
+         {false, false, false}},
+        {"a notice after a NUL", {QByteArrayLiteral("noreply::%%::isLinkdockAvailableResponse::%%::1\0") + kBereit},
+         {true, false, false}},
+        {"a notice after a NUL, unmarked", {QByteArrayLiteral("\0noreply::%%::isLinkdockAvailableResponse::%%::1")},
          {false, false, true}},
         {"a name with more after it matches nothing", {"noreply::%%::readyToReceive\n::%EOM%::" + kGateway},
          {false, false, true}},
+        // A line end after a name is no id: the notice after it is no request.
+        {"a line end between glued notices", {"noreply::%%::readyToReceive\nnoreply::%%::outputProcessData"},
+         {false, false, false}},
+        {"a notice with a field more", {"noreply::%%::readyToReceive::%%::x::%EOM%::" + kGateway}, {false, false, true}},
         {"a part without separator is ignored", {"readyToReceive::%EOM%::" + kGateway}, {false, false, true}},
         {"outputChangeLog also ends the export", {"noreply::%%::outputChangeLog::%EOM%::"}, {false, true, false}},
         {"unknown notice", {"noreply::%%::somethingElse::%EOM%::"}, {false, false, false}},
@@ -319,10 +343,16 @@ protected:
             antworten.push_back(n.left(trenner) + ':' + (nutzlast.startsWith("TIMESTAMP") ? "list" : nutzlast));
         });
         const ParameterAbbild vorher = LeseParameterAbbild();
-        for (const QByteArray &block : bloecke)
-            b.NimmAusgabe(block);
+        for (const QByteArray &block : bloecke) {
+            if (block == kFristUm)
+                b.AngefangeneNachrichtVerfallen();
+            else
+                b.NimmAusgabe(block);
+        }
         return AbbildAenderungen(vorher, LeseParameterAbbild(), true);
     }
+    // In place of a read: the time bound of a held message start runs out.
+    static inline const QByteArray kFristUm = "<time bound over>";
 };
 
 // A write alone in its read is taken at once whatever its id; a value that
@@ -354,8 +384,11 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         {"two marked in one read", {setParam("11", "SOLLWERT1", "47") + eom + setParam("12", "SOLLWERT2", "-25") + eom},
          {"11:0", "12:0"}, {{sp1, 47}, {sp2, -25}}},
         {"two marked in one read, the first no number",
-         {setParam("w3", "SOLLWERT1", "4x7") + eom + setParam("w4", "SOLLWERT2", "-25")}, {"w3:1", "w4:0"},
+         {setParam("w3", "SOLLWERT1", "4x7") + eom + setParam("w4", "SOLLWERT2", "-25") + eom}, {"w3:1", "w4:0"},
          {{sp2, -25}}},
+        // Once marks were seen, a write without its mark waits for it.
+        {"unmarked after a marked one waits", {setParam("w3", "SOLLWERT1", "47") + eom + setParam("w4", "SOLLWERT2", "-25")},
+         {"w3:0"}, {{sp1, 47}}},
         // "4x7w4": the value could end after any of its bytes.
         {"two unmarked in one read", {setParam("w3", "SOLLWERT1", "4x7") + setParam("w4", "SOLLWERT2", "-25")},
          {"w3:1"}, {}},
@@ -373,8 +406,8 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         {"notice, list request and write in one read",
          {"noreply::%%::readyToReceiveg1::%%::get_param_data13::%%::set_param::%%::SOLLWERT1::%%::-25"},
          {"g1:list", "13:0"}, {{sp1, -25}}},
-        {"marked write, then list request and write unmarked",
-         {setParam("w1", "SOLLWERT1", "47") + eom + "g1::%%::get_param_dataw2::%%::set_param::%%::SOLLWERT2::%%::48"},
+        {"marked write, then list request and write under one mark",
+         {setParam("w1", "SOLLWERT1", "47") + eom + "g1::%%::get_param_dataw2::%%::set_param::%%::SOLLWERT2::%%::48" + eom},
          {"w1:0", "g1:list", "w2:0"}, {{sp1, 47}, {sp2, 48}}},
         // A read that could be cut in more than one way writes nothing; a
         // write whose id is certain learns so.
@@ -385,6 +418,50 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         {"a write in two reads", {setParam("w1", "SOLLWERT1", "-"), "25"}, {"w1:1"}, {}},
         {"an unknown request, then a write", {"u1::%%::frobnicate", setParam("u2", "SOLLWERT1", "47")},
          {"u1:1", "u2:0"}, {{sp1, 47}}},
+
+        // With end marks a message split over reads is put together, wherever the cut.
+        {"split in the value", {kBereit, setParam("s1", "SOLLWERT1", "4"), "7" + eom}, {"s1:0"}, {{sp1, 47}}},
+        {"split in the id", {kBereit, "s", "2::%%::set_param::%%::SOLLWERT1::%%::47" + eom}, {"s2:0"}, {{sp1, 47}}},
+        {"split in the end mark",
+         {kBereit + setParam("s1", "SOLLWERT1", "47") + "::%", "EOM%::" + setParam("w141", "SOLLWERT2", "48") + eom},
+         {"s1:0", "w141:0"}, {{sp1, 47}, {sp2, 48}}},
+        // A start whose mark does not come in time is refused, and its late
+        // rest is dropped, not taken for a message.
+        {"the time bound runs out",
+         {kBereit, setParam("s1", "SOLLWERT1", "4"), kFristUm, "7" + eom + setParam("s2", "SOLLWERT2", "48") + eom},
+         {"s1:1", "s2:0"}, {{sp2, 48}}},
+        {"the time bound for a start without id", {kBereit, "s1::", kFristUm, "%%::set_param::%%::SOLLWERT1::%%::47" + eom},
+         {}, {}},
+        {"the size bound", {kBereit, setParam("s1", "SOLLWERT1", QByteArray(NodeProcess::MAX_ANGEFANGEN, '4')),
+                            "7" + eom + setParam("s2", "SOLLWERT2", "48") + eom},
+         {"s1:1", "s2:0"}, {{sp2, 48}}},
+        // A NUL ends a message and spoils the field it ends.
+        {"a NUL in a value", {kBereit + QByteArrayLiteral("n1::%%::set_param::%%::SOLLWERT1::%%::25\0") + "9" + eom},
+         {"n1:1"}, {}},
+        {"a NUL, then a glued write",
+         {kBereit + QByteArrayLiteral("n1::%%::set_param::%%::SOLLWERT1::%%::27\0") + setParam("n4", "SOLLWERT2", "5") + eom},
+         {"n1:1", "n4:0"}, {{sp2, 5}}},
+        {"a NUL, then a glued write, unmarked",
+         {QByteArrayLiteral("n1::%%::set_param::%%::SOLLWERT1::%%::27\0") + setParam("n4", "SOLLWERT2", "5")},
+         {"n1:1", "n4:0"}, {{sp2, 5}}},
+        {"a NUL, then a glued write in the next read",
+         {kBereit + QByteArrayLiteral("n1::%%::set_param::%%::SOLLWERT1::%%::27\0n"), "4::%%::set_param::%%::SOLLWERT2::%%::5" + eom},
+         {"n1:1", "n4:0"}, {{sp2, 5}}},
+        // A request glued behind a value reads as fields more: refused.
+        {"unknown name glued", {setParam("u1", "SOLLWERT1", "3") + "5::%%::no_such_request"}, {"u1:1"}, {}},
+        {"unknown name glued, marked", {kBereit + setParam("u1", "SOLLWERT1", "4") + "7::%%::no_such_request" + eom},
+         {"u1:1"}, {}},
+        {"unknown name with a field glued", {setParam("u1", "SOLLWERT2", "-1") + "9::%%::new_request::%%::x"}, {"u1:1"}, {}},
+        // Every request fits its form.
+        {"a field more", {setParam("x1", "SOLLWERT1", "47::%%::1::%%::x")}, {"x1:1"}, {}},
+        {"an OPC UA mark other than 0 or 1", {setParam("x1", "SOLLWERT1", "47::%%::2")}, {"x1:1"}, {}},
+        {"an OPC UA mark 01", {setParam("x1", "SOLLWERT1", "47::%%::01")}, {"x1:1"}, {}},
+        {"the OPC UA mark 0", {setParam("x1", "SOLLWERT1", "47::%%::0")}, {"x1:0"}, {{sp1, 47}}},
+        {"set_mode with a field more", {"m1::%%::set_mode::%%::NULL::%%::1::%%::1"}, {"m1:1"}, {}},
+        {"set_mode with a field less", {"m1::%%::set_mode::%%::1"}, {"m1:1"}, {}},
+        {"a list request with a field", {"g1::%%::get_param_data::%%::x"}, {"g1:1"}, {}},
+        // A line end after a name is no id: nothing after it is a request.
+        {"a line end after a name", {"noreply::%%::readyToReceive\nnoreply::%%::outputProcessData"}, {}, {}},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -396,79 +473,152 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
     }
 }
 
-// The whole fields of BLOECKE (split at end marks and separators, each part
-// read up to a NUL) that hold a decimal number.
-std::set<T_INTEGER32> gesendeteZahlen(const std::vector<QByteArray> &bloecke)
-{
-    std::set<T_INTEGER32> zahlen;
-    for (const QByteArray &block : bloecke)
-        for (QByteArray teil : QByteArray(block).replace("::%EOM%::", QByteArray(1, '\x01')).split('\x01')) {
-            if (teil.contains('\0'))
-                teil.truncate(teil.indexOf('\0'));
-            for (const QByteArray &feld : teil.replace("::%%::", QByteArray(1, '\x01')).split('\x01')) {
-                const QByteArray ziffern = feld.startsWith('-') ? feld.mid(1) : feld;
-                if (!ziffern.isEmpty() && ziffern.size() < 9
-                    && std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                    zahlen.insert(feld.toInt());
-            }
-        }
-    return zahlen;
-}
-
 // Write, list request and write as the companion writes them, handed over
-// in two reads cut at every byte: no parameter takes a value that no field
-// held whole, and every request whose bytes make up a part of a read on
-// their own is answered (a write with "0", its value stored).
+// in two reads cut at every byte.
+//
+// With end marks (after the companion's first message, whole): whatever
+// the cut, each request is answered once as sent and nothing else is
+// stored.
+//
+// Without end marks a read is all the unit has to go by, and what the
+// sender's messages say is:
+//   - no id is answered twice, and only ids sent or the id a read begins
+//     with (a read presents its first field as an id) are answered;
+//   - a read that holds a write's whole value field (from the separator
+//     before it) with more bytes behind it (the value runs into the next
+//     message: "477" may be 47 and id 7, or 4 and id 77) writes nothing;
+//   - any other read: a request that lies whole in it and begins at its
+//     start or right where a whole list request (a name that takes no
+//     fields) ends must be answered as sent, a write's value stored; any
+//     other write whole in it may be; and the only other value it may
+//     store is its last field where the read ends inside a write's value
+//     (a companion that split it made a shorter value, as far as any
+//     reader can tell).
 TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent)
 {
     struct Anfrage {
-        QByteArray text;
+        QByteArray id, text;
         QByteArray antwort;
-        ParameterAbbild geschrieben;
+        int parameter; // -1: the list request
+        int wert;
     } const anfragen[] = {
-        {setParam("11", "SOLLWERT1", "47"), "11:0", {{{SOLLWERT1, 0}, 47}}},
-        {"7::%%::get_param_data", "7:list", {}},
-        {setParam("12", "SOLLWERT2", "-25"), "12:0", {{{SOLLWERT2, 0}, -25}}},
+        {"11", setParam("11", "SOLLWERT1", "47"), "11:0", SOLLWERT1, 47},
+        {"7", "7::%%::get_param_data", "7:list", -1, 0},
+        {"12", setParam("12", "SOLLWERT2", "-25"), "12:0", SOLLWERT2, -25},
     };
     for (const QByteArray &marke : {QByteArray(), QByteArray("::%EOM%::")}) {
         QByteArray alles;
         std::vector<std::pair<int, int>> lage; // where each request lies, without its end mark
+        std::vector<int> wertVon;               // where a write's value begins
         for (const Anfrage &a : anfragen) {
             lage.push_back({alles.size(), alles.size() + a.text.size()});
+            wertVon.push_back(a.parameter < 0 ? -1 : alles.size() + a.text.lastIndexOf("::%%::") + 6);
             alles += a.text + marke;
         }
         for (int schnitt = 0; schnitt < alles.size(); ++schnitt) {
             SCOPED_TRACE(testing::Message() << (marke.isEmpty() ? "unmarked" : "marked") << ", cut at " << schnitt);
-            std::vector<QByteArray> bloecke{alles.left(schnitt), alles.mid(schnitt)};
-            if (schnitt == 0)
-                bloecke.erase(bloecke.begin());
+            std::vector<std::pair<int, int>> lesungen;
+            if (schnitt > 0)
+                lesungen.push_back({0, schnitt});
+            lesungen.push_back({schnitt, alles.size()});
+            std::vector<QByteArray> bloecke;
+            if (!marke.isEmpty())
+                bloecke.push_back(kBereit);
+            for (const auto &[von, bis] : lesungen)
+                bloecke.push_back(alles.mid(von, bis - von));
             SetzeParameterZurueck();
             NodeProcess b;
             const ParameterAbbild d = lies(bloecke, b);
-            const std::set<T_INTEGER32> gesendet = gesendeteZahlen(bloecke);
-            for (const auto &[stelle, wert] : d)
-                EXPECT_TRUE(gesendet.count(wert)) << "no field held" << AbbildText({{stelle, wert}});
 
-            // The parts of the reads (between end marks), where they lie.
-            std::set<std::pair<int, int>> teile;
-            for (int von = 0, b0 = 0; b0 < int(bloecke.size()); von += bloecke[size_t(b0)].size(), ++b0) {
-                const QByteArray &block = bloecke[size_t(b0)];
-                for (int t = 0;;) {
-                    const int eom = block.indexOf("::%EOM%::", t);
-                    teile.insert({von + t, von + (eom < 0 ? block.size() : eom)});
-                    if (eom < 0)
-                        break;
-                    t = eom + 9;
+            if (!marke.isEmpty()) {
+                EXPECT_EQ(antworten, (std::vector<QByteArray>{"11:0", "7:list", "12:0"}));
+                EXPECT_EQ(d, (ParameterAbbild{{{SOLLWERT1, 0}, 47}, {{SOLLWERT2, 0}, -25}})) << AbbildText(d);
+                continue;
+            }
+            std::set<QByteArray> ids{"11", "7", "12"}, beantwortet;
+            for (const auto &[von, bis] : lesungen) {
+                const QByteArray lesung = alles.mid(von, bis - von);
+                ids.insert(lesung.left(lesung.indexOf("::%%::")));
+            }
+            for (const QByteArray &a : antworten) {
+                const QByteArray id = a.left(a.lastIndexOf(':'));
+                EXPECT_TRUE(ids.count(id)) << "answer to an id not sent: " << a.constData();
+                EXPECT_TRUE(beantwortet.insert(id).second) << "answered twice: " << a.constData();
+            }
+            ParameterAbbild erlaubt, verlangt;
+            std::set<QByteArray> nullErlaubt; // ids that may be answered "0"
+            for (const auto &[von, bis] : lesungen) {
+                bool wertGeklebt = false;
+                for (size_t i = 0; i < std::size(anfragen); ++i)
+                    wertGeklebt |= wertVon[i] - 6 >= von && lage[i].second < bis;
+                if (wertGeklebt)
+                    continue;
+                int anfang = von; // where a request must begin to be told
+                for (size_t i = 0; i < std::size(anfragen); ++i) {
+                    const Anfrage &a = anfragen[i];
+                    // A write whole in the read may be taken as sent.
+                    if (a.parameter >= 0 && lage[i].first >= von && lage[i].second <= bis) {
+                        erlaubt[{a.parameter, 0}] = a.wert;
+                        nullErlaubt.insert(a.id);
+                    }
+                    if (lage[i].first == anfang && lage[i].second <= bis) {
+                        EXPECT_EQ(std::count(antworten.begin(), antworten.end(), a.antwort), 1) << a.antwort.constData();
+                        if (a.parameter >= 0) {
+                            verlangt[{a.parameter, 0}] = a.wert;
+                            nullErlaubt.insert(a.id);
+                        } else {
+                            anfang = lage[i].second;
+                        }
+                    }
+                    if (a.parameter >= 0 && wertVon[i] < bis && bis <= lage[i].second) {
+                        const int ab = std::max(von, wertVon[i]);
+                        erlaubt[{a.parameter, 0}] = alles.mid(ab, bis - ab).toInt();
+                        const QByteArray lesung = alles.mid(von, bis - von);
+                        nullErlaubt.insert(lesung.left(lesung.indexOf("::%%::")));
+                    }
                 }
             }
-            for (size_t i = 0; i < std::size(anfragen); ++i) {
-                if (!teile.count(lage[i]))
-                    continue;
-                EXPECT_EQ(std::count(antworten.begin(), antworten.end(), anfragen[i].antwort), 1) << i;
-                for (const auto &[stelle, wert] : anfragen[i].geschrieben)
-                    EXPECT_EQ(d.count(stelle) ? d.at(stelle) : -9999, wert) << i;
+            for (const auto &[stelle, wert] : d) {
+                const bool ok = (verlangt.count(stelle) && verlangt.at(stelle) == wert)
+                                || (erlaubt.count(stelle) && erlaubt.at(stelle) == wert);
+                EXPECT_TRUE(ok) << "a value not sent whole:" << AbbildText({{stelle, wert}});
             }
+            for (const auto &[stelle, wert] : verlangt)
+                EXPECT_EQ(d.count(stelle) ? d.at(stelle) : -9999, wert);
+            for (const QByteArray &a : antworten)
+                if (a.endsWith(":0"))
+                    EXPECT_TRUE(nullErlaubt.count(a.left(a.size() - 2))) << "taken: " << a.constData();
         }
+    }
+}
+
+// The random companion (support/NodeStrom.h, whose header says what the
+// unit must do from the messages sent): thousands of socket writes of
+// writes, list requests, malformed writes, unknown names and notices,
+// split and glued at random bytes with end marks, and glued whole without.
+// After every write: no value stored that was not sent whole, no answer
+// to an id not sent, every request sent whole answered once as sent.
+TEST_F(Lesen, RandomWritesSplitAndGluedStoreOnlyWhatWasSentWhole)
+{
+    for (const bool marken : {true, false}) {
+        SCOPED_TRACE(marken ? "with end marks" : "without end marks");
+        SetzeParameterZurueck();
+        const ParameterAbbild vorher = LeseParameterAbbild();
+        std::mt19937 zufall(marken ? 20261216u : 70u);
+        NodeProcess b;
+        nodestrom::Strom::Einstellung e;
+        e.marken = marken;
+        e.schreibvorgaenge = 3000;
+        nodestrom::Strom strom(b, [&](uint32_t n) { return uint32_t(zufall() % n); }, e);
+        EXPECT_EQ(strom.Lauf(), "");
+        EXPECT_EQ(strom.Geschrieben(), marken ? 3001 : 3000);
+        EXPECT_GT(strom.Nachrichten(), 2000);
+        // Nothing but the parameters the companion wrote changed.
+        std::set<std::pair<int, int>> beobachtet;
+        for (const nodestrom::Parameter &p : nodestrom::Beobachtete())
+            beobachtet.insert({p.index, 0});
+        for (const auto &[stelle, wert] : AbbildAenderungen(vorher, LeseParameterAbbild(), true))
+            EXPECT_TRUE(beobachtet.count(stelle)) << AbbildText({{stelle, wert}});
     }
 }
 
@@ -599,9 +749,10 @@ TEST_F(MitNode, StartsNicedWithItsArgumentsAndSendsOnlyTheGatewayQueryBeforeRead
     // queries go on between them.
     EXPECT_EQ(QByteArray(laeufe[0].empfangen).replace(kGatewayAbfrage, ""), exportNachricht + alarm);
 
-    // Two messages in one write; then one message in two writes, whose
-    // pieces are not put together; then the message unmarked in one write
-    // (the gateway queries only ever lower the counter).
+    // Two messages in one write; then one message in two writes, put
+    // together by its end mark; then a message whose end mark does not
+    // come in time: dropped by the unit's own timer, and its late mark with
+    // it (the gateway queries only ever lower the counter).
     b.NodeSchreibtNoch = true;
     schreibe(kExportFertig + kGateway);
     ASSERT_TRUE(warte([&] { return !b.NodeSchreibtNoch && b.LinkdockAvailable > 0; }));
@@ -609,11 +760,14 @@ TEST_F(MitNode, StartsNicedWithItsArgumentsAndSendsOnlyTheGatewayQueryBeforeRead
     ASSERT_TRUE(warte([&] { return b.LinkdockAvailable == 0; }));
     schreibe("noreply::%%::isLinkdockAvailableRes");
     QTest::qWait(300);
-    schreibe("ponse::%%::1::%EOM%::");
-    QTest::qWait(500);
     EXPECT_EQ(b.LinkdockAvailable, 0);
-    schreibe("noreply::%%::isLinkdockAvailableResponse::%%::1");
+    schreibe("ponse::%%::1::%EOM%::");
     EXPECT_TRUE(warte([&] { return b.LinkdockAvailable > 0; }));
+    schreibe("noreply::%%::isLinkdockAvailableResponse::%%::0");
+    QTest::qWait(NodeProcess::MAX_WARTEZEIT_MS + 500);
+    schreibe("::%EOM%::");
+    QTest::qWait(300);
+    EXPECT_GT(b.LinkdockAvailable, 0);
     EXPECT_EQ(laeufe.size(), 1u);
 }
 
@@ -697,14 +851,13 @@ QByteArray konsoleNebenher(const QString &root, const QByteArray &zeile)
     return antwort;
 }
 
-// The stand-in without end marks, and with them on every other message
-// only: its "readyToReceive" and the request it writes right after it (in
-// the same moment, so mostly in one read) both take effect, the unit's
-// alarms then reach it, and a write with an id of digits is answered and
-// stored.
-TEST(NodeProcessStandIn, WithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
+// The stand-in without end marks and with them: its "readyToReceive" and
+// the request it writes right after it (in the same moment, so mostly in
+// one read) both take effect, the unit's alarms then reach it, and a write
+// with an id of digits is answered and stored.
+TEST(NodeProcessStandIn, WithAndWithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
 {
-    for (const QByteArray marken : {"off", "some"}) {
+    for (const QByteArray marken : {"off", "on"}) {
         SCOPED_TRACE(marken.constData());
         HostRoot root;
         SetzeParameterZurueck();

@@ -10,7 +10,10 @@
 // be left off, as other companions do: the environment variable
 // ZID_END_MARKS at start, or the console command "marks", says "on" (every
 // message, the default), "off" (none) or "some" (every other message, the
-// first one marked). What it does:
+// first one marked). With the marks on, the unit puts together a message
+// that reaches it in pieces; without them it takes each read as a message;
+// with "some" an unmarked message waits at the unit for the next mark (up
+// to 1 s) and is then glued to the next message. What it does:
 //
 //   start                 sends the notice "readyToReceive"
 //   "isLinkdockAvailable" answers "isLinkdockAvailableResponse" with "1" or

@@ -1,17 +1,19 @@
-// Feeds arbitrary bytes to the companion bridge as the companion's standard
-// output would deliver them, one read at a time, each cut at its end marks
-// and where names tell glued messages apart; every request kind (the two
-// lists and the four writes) and every notice carried out on the real
-// parameter table and the real companion lists. Nothing from the companion
-// may take the bridge outside its buffers or tables, every reply must be one
-// well-formed message, and no write may be carried out with a value that is
-// not a whole field of the read: a write carried out holds, from its name
-// on, whole fields of one part of the read (between end marks, up to a NUL)
-// that end where a field ends.
+// The companion bridge's reading, in two modes chosen by byte 0 (bit 4):
+//   - arbitrary bytes as the companion's standard output would deliver
+//     them, one read at a time: every request kind (the two lists and the
+//     four writes) and every notice carried out on the real parameter
+//     table and the real companion lists. Nothing from the companion may
+//     take the bridge outside its buffers or tables, and every reply must
+//     be one well-formed message;
+//   - the random companion of the tests (support/NodeStrom.h) with the
+//     fuzzer's bytes as its random source: messages glued and split at any
+//     byte, with end marks (bit 5) or without, and the unit must do exactly
+//     what the messages sent say: no value stored that was not sent whole,
+//     no answer to an id not sent, every request sent whole answered once.
 //
-// Input: byte 0 chooses remote mode (bit 0), distributors 1 and 2 (bits 1
-// and 2) and a full write-behind queue (bit 3). Then reads: a length byte L
-// and the next L + 1 bytes.
+// Byte 0 also chooses remote mode (bit 0), distributors 1 and 2 (bits 1
+// and 2) and a full write-behind queue (bit 3). Arbitrary bytes then come
+// as reads: a length byte L and the next L + 1 bytes.
 #include "ParameterNachbarn.h"
 #include "SioNachbarn.h"
 
@@ -29,11 +31,13 @@
 #include "Application/Regler/MaschinenProtokoll.h"
 #include "platform/CommandRunner.h"
 #include "Application/Tools/NodeProcess.h"
+#include "../support/NodeStrom.h"
 
 #include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 // The bridge's neighbours that these requests reach: the sequence control
@@ -82,61 +86,6 @@ void Pruefe(const QByteArray &nachricht)
         std::abort();
 }
 
-// The parts of BLOCK between end marks, each up to its first NUL.
-std::vector<QByteArray> TeileVon(const QByteArray &block)
-{
-    std::vector<QByteArray> teile;
-    for (int von = 0;;) {
-        const int eom = block.indexOf(kEom, von);
-        QByteArray teil = block.mid(von, (eom < 0 ? block.size() : eom) - von);
-        const int nul = teil.indexOf('\0');
-        if (nul >= 0)
-            teil.truncate(nul);
-        teile.push_back(teil);
-        if (eom < 0)
-            return teile;
-        von = eom + kEom.size();
-    }
-}
-
-// NACHRICHT from its name on is a run of whole fields of one of TEILE.
-bool AusGanzenFeldern(const QByteArray &nachricht, const std::vector<QByteArray> &teile)
-{
-    const int name = nachricht.indexOf(kSplit);
-    if (name < 0)
-        return false;
-    const QByteArray felder = nachricht.mid(name + kSplit.size());
-    for (const QByteArray &teil : teile)
-        for (int bei = teil.indexOf(felder); bei >= 0; bei = teil.indexOf(felder, bei + 1)) {
-            const int ende = bei + felder.size();
-            if (bei >= kSplit.size() && teil.mid(bei - kSplit.size(), kSplit.size()) == kSplit
-                && (ende == teil.size() || teil.mid(ende, kSplit.size()) == kSplit))
-                return true;
-        }
-    return false;
-}
-
-// The name (field 2) of NACHRICHT is one of the four writes.
-bool IstSchreiben(const QByteArray &nachricht)
-{
-    const int von = nachricht.indexOf(kSplit) + kSplit.size();
-    if (von < kSplit.size())
-        return false;
-    const int bis = nachricht.indexOf(kSplit, von);
-    const QByteArray name = nachricht.mid(von, bis < 0 ? -1 : bis - von);
-    return name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode";
-}
-
-// Hands BLOCK to the bridge as one read, after checking what it carries out.
-void Lies(NodeProcess &bruecke, const QByteArray &block)
-{
-    const std::vector<QByteArray> teile = TeileVon(block);
-    for (const NodeProcess::Nachricht &n : NodeProcess::Zerlege(block))
-        if (n.umgang == NodeProcess::Umgang::Ausfuehren && IstSchreiben(n.bytes) && !AusGanzenFeldern(n.bytes, teile))
-            std::abort();
-    bruecke.NimmAusgabe(block);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -155,12 +104,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
     bFuzzSpeicherVoll = (wahl & 0x08) != 0;
 
     NodeProcess bruecke;
+    if (wahl & 0x10) {
+        size_t i = 1;
+        const nodestrom::Zufall zufall = [&](uint32_t n) {
+            uint32_t r = i < groesse ? daten[i++] : 0;
+            if (n > 256 && i < groesse)
+                r = r << 8 | daten[i++];
+            return r % n;
+        };
+        nodestrom::Strom::Einstellung e;
+        e.marken = (wahl & 0x20) != 0;
+        e.schreibvorgaenge = 1 << 20;
+        e.remote = sio_remote;
+        e.speicherNimmt = !bFuzzSpeicherVoll;
+        nodestrom::Strom strom(bruecke, zufall, e);
+        const std::string fehler = strom.Lauf([&] { return i < groesse; });
+        if (!fehler.empty()) {
+            std::fprintf(stderr, "%s\n", fehler.c_str());
+            std::abort();
+        }
+        return 0;
+    }
     bruecke.SetzeSender(Pruefe);
     size_t i = 1;
     while (i < groesse) {
         const size_t n = std::min<size_t>(size_t(daten[i]) + 1, groesse - i - 1);
         ++i;
-        Lies(bruecke, QByteArray(reinterpret_cast<const char *>(daten + i), int(n)));
+        bruecke.NimmAusgabe(QByteArray(reinterpret_cast<const char *>(daten + i), int(n)));
         i += n;
     }
     return 0;

@@ -4,12 +4,15 @@
 //   request                 fields after the name            reply
 //   get_param_data          -                                value lists (unit, distributors)
 //   get_param_metadata      -                                metadata lists (unit, distributors)
-//   set_param               id, value[, OPC UA mark "1"]     "0" taken, "1" refused
+//   set_param               id, value[, OPC UA mark "0"/"1"] "0" taken, "1" refused
 //   set_pumpmode            MODUS_PUMPE, PUMPE_STELLWERT,    "0" / "1"
 //                           PUMPE_DRUCK_WERT
 //   set_thermocouple_type   SENSOR_STATUS, TYPE_EXT_SENSOR   "0" / "1"
 //   set_mode                GERAETE_STATUS, LECKSTOP_BETRIEB "0" / "1"
 //   any other name          -                                "1"
+//
+// A request with more or fewer fields than its row says is refused "1"
+// and changes nothing (a list request too).
 //
 // A value is a decimal integer of the signed 16-bit range (digits, with
 // "-" in front when negative); the last three requests also take "NULL" for "leave it
@@ -153,17 +156,27 @@ bool schreibeGemeinsam(std::initializer_list<std::pair<T_INTEGER16, Feld>> werte
 
 std::optional<QByteArray> NodeProcess::BearbeiteAnfrage(const QList<QByteArray> &felder)
 {
+    // Every request must fit its form, fields counted with id and name: a
+    // field more or less (a message glued behind it, or cut short) is
+    // refused before anything is read or written.
     const QByteArray &name = felder[1];
-    if (name == "get_param_data")
-        return NodeDataConnector->ExportListe().toUtf8() + NodeDataConnector->ExportListeWqx().toUtf8();
-    if (name == "get_param_metadata")
+    const int n = felder.size();
+    if (name == "get_param_data" || name == "get_param_metadata") {
+        if (n != 2)
+            return antwort(true);
+        if (name == "get_param_data")
+            return NodeDataConnector->ExportListe().toUtf8() + NodeDataConnector->ExportListeWqx().toUtf8();
         return NodeDataConnector->ExportMetaDataList().toUtf8() + NodeDataConnector->ExportMetaDataListWqx().toUtf8();
+    }
 
     if (name == "set_param") {
-        const auto wert = felder.size() > 3 ? zahl(felder[3]) : std::nullopt;
+        // The OPC UA mark, when present, is "0" or "1" exactly.
+        if ((n != 4 && n != 5) || (n == 5 && felder[4] != "0" && felder[4] != "1"))
+            return antwort(true);
+        const auto wert = zahl(felder[3]);
         if (!wert)
             return antwort(true);
-        const bool opcUa = felder.size() > 4 && zahl(felder[4]) == int16_t(1);
+        const bool opcUa = n == 5 && felder[4] == "1";
         ucSioTaktFlag = 1;
         const QByteArray &id = felder[2];
         if (id == "CTRL_COOL_EVACUATE_OFF")
@@ -176,6 +189,8 @@ std::optional<QByteArray> NodeProcess::BearbeiteAnfrage(const QList<QByteArray> 
     const bool pumpe = name == "set_pumpmode";
     if (pumpe || name == "set_thermocouple_type" || name == "set_mode") {
         const int anzahl = pumpe ? 3 : 2;
+        if (n != 2 + anzahl)
+            return antwort(true);
         Feld f[3];
         for (int i = 0; i < anzahl; ++i) {
             const auto feld = feldOderNull(felder, 2 + i);

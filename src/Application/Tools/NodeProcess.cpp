@@ -101,8 +101,14 @@ bool bekannterName(const QByteArray &feld)
 const Name *nameMitAnhang(const QByteArray &feld)
 {
     for (const Name &n : kNamen)
-        if (n.ohneFelder && feld.size() > n.text.size() && feld.startsWith(n.text))
+        if (n.ohneFelder && feld.size() > n.text.size() && feld.startsWith(n.text)) {
+            // An id is visible text: a line end or a NUL after the name is
+            // no id but the name's own garbage.
+            for (int i = n.text.size(); i < feld.size(); ++i)
+                if (feld[i] <= ' ' || feld[i] > '~')
+                    return nullptr;
             return &n;
+        }
     return nullptr;
 }
 
@@ -128,13 +134,15 @@ bool gueltigerAlarm(int AlarmIndex)
 
 NodeProcess::NodeProcess(QObject *parent)
     : QObject(parent), NodeDataConnector(std::make_unique<NodeNet>()), nodeTimer(new QTimer(this)),
-      nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this))
+      nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this)), nodeTimerAngefangen(new QTimer(this))
 {
     // Children of the bridge, so that they move into its thread with it.
     connect(nodeTimer, &QTimer::timeout, this, &NodeProcess::CheckAlarmsAndOthers);
     connect(nodeTimer2, &QTimer::timeout, this, &NodeProcess::QueryIsLinkdockAvailable);
     nodeTimer3->setSingleShot(true);
     connect(nodeTimer3, &QTimer::timeout, this, &NodeProcess::StartProcess);
+    nodeTimerAngefangen->setSingleShot(true);
+    connect(nodeTimerAngefangen, &QTimer::timeout, this, &NodeProcess::AngefangeneNachrichtVerfallen);
 }
 
 NodeProcess::~NodeProcess()
@@ -225,6 +233,11 @@ void NodeProcess::StartProcess()
 
     killed = false;
     LinkdockAvailable = 0;
+    // A new run frames its output afresh; nothing of the last run is held.
+    endeMarkenGesehen = false;
+    angefangen.clear();
+    restVerwerfen = false;
+    nodeTimerAngefangen->stop();
 
     const QString ordner = QString::fromLatin1(kNodeOrdner);
     const QString laufzeitDatei = platform::devicePath(ordner + QStringLiteral("/node"));
@@ -404,35 +417,17 @@ void NodeProcess::GebeAus()
         errorOutput = fehler;
 }
 
-std::vector<NodeProcess::Nachricht> NodeProcess::Zerlege(const QByteArray &block)
+// Bytes between two boundaries: one message, or several glued together. A
+// later message's name is a field (its id is the end of the field before);
+// where that field ends a message that takes no further fields, its name
+// tells where the id begins. Anywhere else the id could begin at any byte,
+// and a value be cut short or run into the id.
+std::vector<NodeProcess::Nachricht> NodeProcess::ZerlegeTeil(const QByteArray &text)
 {
     std::vector<Nachricht> nachrichten;
-    for (int von = 0;;) {
-        const int eom = block.indexOf(EOM, von);
-        const QByteArray teil = block.mid(von, (eom < 0 ? block.size() : eom) - von);
-        if (!teil.isEmpty())
-            ZerlegeTeil(teil, nachrichten);
-        if (eom < 0)
-            break;
-        von = eom + EOM.size();
-    }
-    return nachrichten;
-}
-
-// One part of a block (between end marks): one message, or several glued
-// together. A later message's name is a field of the part (its id is the
-// end of the field before); where that field ends a message that takes no
-// further fields, its name tells where the id begins. Anywhere else the id
-// could begin at any byte, and a value be cut short or run into the id.
-void NodeProcess::ZerlegeTeil(const QByteArray &teil, std::vector<Nachricht> &nachrichten)
-{
-    QByteArray text = teil;
-    const int nul = text.indexOf('\0');
-    if (nul >= 0)
-        text.truncate(nul);
     if (!text.contains(MESSAGE_SPLIT)) {
-        nachrichten.push_back({teil, Umgang::Verwerfen});
-        return;
+        nachrichten.push_back({text, Umgang::Verwerfen});
+        return nachrichten;
     }
     QList<int> anfang;
     const QList<QByteArray> f = teile(text, &anfang);
@@ -485,12 +480,88 @@ void NodeProcess::ZerlegeTeil(const QByteArray &teil, std::vector<Nachricht> &na
             u = Umgang::Ablehnen;
         nachrichten.push_back({std::move(st.bytes), u});
     }
+    return nachrichten;
 }
 
 void NodeProcess::NimmAusgabe(const QByteArray &block)
 {
     nodeOutput = block;
-    for (const Nachricht &n : Zerlege(block))
+    const bool rahmen = endeMarkenGesehen || block.contains(EOM);
+    if (rahmen && !endeMarkenGesehen) {
+        endeMarkenGesehen = true;
+        LogS(QStringLiteral("Companion ends its messages with end marks: its output is framed by them"));
+    }
+    const QByteArray daten = angefangen + block;
+    angefangen.clear();
+    bool grenze = false;
+    int von = 0;
+    for (;;) {
+        const int eom = daten.indexOf(EOM, von);
+        const int nul = daten.indexOf('\0', von);
+        if (eom < 0 && nul < 0)
+            break;
+        grenze = true;
+        // A NUL stays with the field it ends: that field is no number and
+        // no name.
+        const bool amNul = nul >= 0 && (eom < 0 || nul < eom);
+        const int ende = amNul ? nul + 1 : eom;
+        const QByteArray teil = daten.mid(von, ende - von);
+        von = amNul ? ende : eom + EOM.size();
+        if (restVerwerfen) {
+            restVerwerfen = false;
+            LogS(QStringLiteral("Companion output dropped, the rest of a dropped message: ")
+                 + QString::fromUtf8(teil.left(100)));
+            continue;
+        }
+        if (!teil.isEmpty())
+            NimmTeil(teil);
+    }
+    const QByteArray rest = daten.mid(von);
+    if (!rahmen) {
+        // Without end marks the end of a read is the end of a message.
+        if (!rest.isEmpty())
+            NimmTeil(rest);
+        return;
+    }
+    if (rest.isEmpty()) {
+        nodeTimerAngefangen->stop();
+        return;
+    }
+    if (restVerwerfen) {
+        LogS(QStringLiteral("Companion output dropped, the rest of a dropped message: ")
+             + QString::fromUtf8(rest.left(100)));
+        return;
+    }
+    angefangen = rest;
+    // The bound runs from the first byte of the message held.
+    if (grenze || !nodeTimerAngefangen->isActive())
+        nodeTimerAngefangen->start(MAX_WARTEZEIT_MS);
+    if (angefangen.size() > MAX_ANGEFANGEN)
+        VerwirfAngefangenes(QStringLiteral("longer than %1 bytes").arg(MAX_ANGEFANGEN));
+}
+
+void NodeProcess::AngefangeneNachrichtVerfallen()
+{
+    if (!angefangen.isEmpty())
+        VerwirfAngefangenes(QStringLiteral("its end mark did not come within %1 ms").arg(MAX_WARTEZEIT_MS));
+}
+
+void NodeProcess::VerwirfAngefangenes(const QString &warum)
+{
+    nodeTimerAngefangen->stop();
+    LogS(QStringLiteral("Companion message dropped, ") + warum + QStringLiteral(": ")
+         + QString::fromUtf8(angefangen.left(100)));
+    // Its beginning is certain: a request learns that nothing was done.
+    const int trenner = angefangen.indexOf(MESSAGE_SPLIT);
+    if (trenner >= 0 && angefangen.left(trenner) != "noreply")
+        Sende(nachricht(angefangen.left(trenner), QByteArrayLiteral("1")));
+    angefangen.clear();
+    restVerwerfen = true;
+}
+
+void NodeProcess::NimmTeil(const QByteArray &teil)
+{
+    for (const Nachricht &n : ZerlegeTeil(teil))
         VerarbeiteNachricht(n);
 }
 
@@ -520,13 +591,18 @@ void NodeProcess::VerarbeiteNachricht(const Nachricht &n)
 void NodeProcess::Notiz(const QList<QByteArray> &felder)
 {
     const QByteArray &name = felder[1];
+    // A notice with fields its form does not have changes nothing.
+    const int form = name == "isLinkdockAvailableResponse" ? 3 : 2;
+    if (felder.size() != form) {
+        LogS(QStringLiteral("Companion notice ignored, its fields do not fit its name: ")
+             + QString::fromUtf8(felder.join(MESSAGE_SPLIT).left(100)));
+        return;
+    }
     if (name == "readyToReceive") {
         NodeReadyToReceiveEvent();
     } else if (name == "outputProcessData" || name == "outputChangeLog") {
         NodeSchreibtNoch = false;
     } else if (name == "isLinkdockAvailableResponse") {
-        if (felder.size() < 3)
-            return;
         if (const auto wert = zahlZurBasis2(felder[2]))
             LinkdockAvailableResponse(*wert != 0);
     }

@@ -26,26 +26,44 @@
 //   request                      its id     "get_param_data", "get_param_metadata", "set_param",
 //                                           "set_pumpmode", "set_thermocouple_type", "set_mode"
 //
-// What the companion writes reaches the unit in reads: all bytes waiting
-// when the unit reads are one block, and the block's end is the end of a
-// message (the companion writes each message with one write). Nothing is
-// kept for the next read, nothing waits for more:
-//   - an end mark, where present, ends a message; the part after the last
-//     one is a message too;
-//   - a part that holds more than one message (the unit read late, and the
-//     companion sends no end marks) is cut only where the cut is certain:
+// What the companion writes reaches the unit in reads, and a read need not
+// hold one message: the companion may have split a message over writes,
+// or the unit read late and finds several. The boundaries the unit goes by:
+//   - End marks frame the messages once the companion has ended one
+//     message with "::%EOM%::" (from then until it is started again): what
+//     comes before a mark ends a message, and the bytes after the last
+//     mark of a read are the start of the next message, held until its
+//     mark comes and never carried out on their own. A start held longer
+//     than 1000 ms (MAX_WARTEZEIT_MS) or grown past 16384 bytes
+//     (MAX_ANGEFANGEN) is dropped with a log line and, where its id can be
+//     read, that id is answered "1"; the bytes up to the next boundary are
+//     then the rest of the dropped message and are dropped (logged) too.
+//   - A NUL is a boundary like an end mark (also without end marks): what
+//     follows it is the next message. It belongs to the field it ends,
+//     which is then no number and no name: the message before a NUL is
+//     never carried out as sent (a write in it is answered "1").
+//   - Without end marks (before the first one) each read is taken as it
+//     stands: its end is a message's end. A companion that splits a message
+//     over writes then has each piece refused or dropped (and logged), and
+//     a piece that reads as a whole request is carried out as such: only
+//     end marks let the unit tell.
+//   - Between two boundaries several messages may be glued (a companion
+//     that leaves marks off). They are cut only where the cut is certain:
 //     after a name that takes no further fields ("readyToReceive",
 //     "outputProcessData", "outputChangeLog", "get_param_data",
-//     "get_param_metadata"), when the rest of that field is the next
-//     message's id and the field after it is a name again
-//     ("noreply::%%::readyToReceive12::%%::set_param::..." is two messages);
-//   - where a part could be cut in more than one way (a name follows in a
-//     later field of a message that takes further fields: its last field,
-//     a value say, may end anywhere in the next id), nothing of it that
-//     writes is carried out: a write whose id is certain is answered "1",
-//     the rest is logged and dropped;
-//   - a message the companion split over two writes is not put together:
-//     each piece is refused or dropped (and logged) on its own.
+//     "get_param_metadata"), when the rest of that field is an id (visible
+//     ASCII only: a line end after a name is no id) and the field after
+//     it is a name again ("noreply::%%::readyToReceive12::%%::set_param::..."
+//     is two messages). Where the bytes could be cut in more than one way
+//     (a name follows in a later field of a message that takes further
+//     fields: its last field may end anywhere in the next id), nothing of
+//     them that writes is carried out: a write whose id is certain is
+//     answered "1", the rest is logged and dropped.
+//   - Every message must fit its form: a request or notice with more or
+//     fewer fields than its name takes is refused ("1" to a request) and
+//     changes nothing, so a glued remainder never passes as extra fields.
+//     "set_param" is id, name, parameter, value and at most the OPC UA mark
+//     "0" or "1".
 // A value is taken only when its field holds exactly the number (or
 // "NULL" where allowed). Any id but "noreply" is a request id, digits
 // included.
@@ -131,21 +149,29 @@ public:
     void ResetAndAllowAdoption();
 
     // Takes one block the companion wrote to its standard output (one read)
-    // and handles the messages in it (GebeAus calls it).
+    // and handles the messages it completes (GebeAus calls it).
     void NimmAusgabe(const QByteArray &block);
+    // The time bound of a held message start has run out: the start is
+    // dropped (see above). The bridge's timer calls it MAX_WARTEZEIT_MS
+    // after the start was first held; a test may call it in its place.
+    void AngefangeneNachrichtVerfallen();
+    // Bounds of a held message start (see above).
+    static constexpr int MAX_WARTEZEIT_MS = 1000;
+    static constexpr int MAX_ANGEFANGEN = 16384;
 
-    // How a message cut out of a block is handled: carried out; refused
-    // with "1" (a write whose id is certain, in a part that could be cut in
-    // more than one way); or dropped and logged.
+    // How a message cut out of the companion's output is handled: carried
+    // out; refused with "1" (a write whose id is certain, in bytes that
+    // could be cut in more than one way); or dropped and logged.
     enum class Umgang { Ausfuehren, Ablehnen, Verwerfen };
     struct Nachricht {
-        QByteArray bytes; // from its id to its end, without end mark
+        QByteArray bytes; // from its id to its end (a NUL that ends it kept), without end mark
         Umgang umgang;
     };
-    // The messages of BLOCK in order, as NimmAusgabe handles them; a part
-    // without a field separator is no message and is dropped. Any thread:
-    // it only reads its argument.
-    static std::vector<Nachricht> Zerlege(const QByteArray &block);
+    // The messages between two boundaries (end marks, NULs, the end of a
+    // read without end marks), in order, as NimmAusgabe handles them; bytes
+    // without a field separator are no message and are dropped. Any
+    // thread: it only reads its argument.
+    static std::vector<Nachricht> ZerlegeTeil(const QByteArray &teil);
 
     // The companion's writes (NodeAnfragen.cpp). Result false: taken and
     // written (reply "0"); true: refused, nothing changed (reply "1").
@@ -214,8 +240,10 @@ public slots:
     void QueryIsLinkdockAvailable();
 
 private:
-    // Appends the messages of one part of a block (between end marks).
-    static void ZerlegeTeil(const QByteArray &teil, std::vector<Nachricht> &nachrichten);
+    // Handles the bytes between two boundaries.
+    void NimmTeil(const QByteArray &teil);
+    // Drops the held message start (WARUM says why in the log).
+    void VerwirfAngefangenes(const QString &warum);
     void Sende(const QByteArray &nachricht);
     void VerarbeiteNachricht(const Nachricht &nachricht);
     void Notiz(const QList<QByteArray> &felder);
@@ -232,9 +260,16 @@ private:
     QByteArray errorOutput;
     // The block last read from the companion's standard output.
     QByteArray nodeOutput;
+    // Framing of the companion's output (see above), reset at each start:
+    // end marks seen; the start of the next message, held; the bytes up to
+    // the next boundary are the rest of a dropped message.
+    bool endeMarkenGesehen = false;
+    QByteArray angefangen;
+    bool restVerwerfen = false;
     QTimer *nodeTimer;  // 500 ms send tick
     QTimer *nodeTimer2; // 3000 ms gateway query
     QTimer *nodeTimer3; // one-shot start (100 ms after the thread's start, and delayed restarts)
+    QTimer *nodeTimerAngefangen; // one-shot: time bound of a held message start
     // Priority-inheriting: alarms are queued from the real-time CANopen
     // thread too (through the alarm log).
     mutable platform::PiMutex AlarmLogMutex;
