@@ -7,38 +7,22 @@
 #include "Application/Tools/PortSuche.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "support/HostRoot.h"
+#include "support/SeriellePorts.h"
 #include "support/Warte.h"
 #include "support/XvfbEinheit.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <fcntl.h>
-#include <iostream>
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-// The start-up thread as far as the ports go.
-class PortThread : public QThread {
-protected:
-    void run() override
-    {
-        OeffneSerielleSchnittstellen();
-        exec();
-    }
-};
 
 // The path resolution of the search, standing in for a file system that
 // may be held as long as the test wants.
@@ -59,24 +43,6 @@ QString Aufloesung(const QString &pfad)
     gehalten = false;
     return QFileInfo(pfad).canonicalFilePath();
 }
-
-// The master side of a pseudo-terminal, as the moulding machine holds it.
-struct Leitung {
-    int master = -1;
-    Leitung()
-    {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-            return;
-        termios t;
-        tcgetattr(master, &t);
-        cfmakeraw(&t);
-        tcsetattr(master, TCSANOW, &t);
-    }
-    ~Leitung() { ::close(master); }
-    QString Slave() const { return QString::fromLocal8Bit(ptsname(master)); }
-    QByteArray Lies(int n) const { return LiesBis(master, n); }
-};
 
 QMutex beobachtungMutex;
 QByteArray beobachtet;
@@ -105,14 +71,6 @@ bool MaschinenPortOffen()
     bool offen = false;
     ImPortThread([&] { offen = serialPort_uart5->isOpen(); });
     return offen;
-}
-
-QString Stty(const QString &pfad)
-{
-    QProcess p;
-    p.start(QStringLiteral("stty"), {QStringLiteral("-F"), pfad, QStringLiteral("-a")});
-    p.waitForFinished(5000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
 // Bytes both ways between the line's master and the start-up thread's port.
@@ -145,7 +103,7 @@ protected:
         PortSuche::SetzeAufloesung(&Aufloesung);
         put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE); // the bytes are read and discarded
         SetzeSerialBeobachter(Beobachter);
-        start.start();
+        ASSERT_TRUE(start.Starten());
     }
     void TearDown() override
     {
@@ -188,11 +146,7 @@ TEST_F(PortSucheTest, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAp
     Leitung erste;
     ASSERT_GE(erste.master, 0);
     ASSERT_TRUE(QFile::link(erste.Slave(), geraet));
-    QElapsedTimer bisOffen;
-    bisOffen.start();
     ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
-    std::cout << "linked port open after " << bisOffen.elapsed() << " ms (search every " << PORT_SUCHE_MS
-              << " ms)\n";
     EXPECT_TRUE(Stty(erste.Slave()).contains(QStringLiteral("speed 19200 baud")));
     Austausch(erste, "\x02" "01RD\x03", "\x06" "ANTWORT");
 
