@@ -4,6 +4,8 @@
 // unplugged is given up, and one linked again is opened with the machine
 // port's settings as the start-up thread applied them last.
 #include "Application/Regler/Drproto.h"
+#include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/InitThread.h"
 #include "Application/Tools/PortSuche.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "support/HostRoot.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSerialPort>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -30,12 +33,21 @@ std::atomic<bool> halten{false};
 std::atomic<bool> gehalten{false};
 std::atomic<bool> imPortThread{false};
 std::atomic<int> aufloesungen{0};
+// While set, the machine port's device is gone for the search; the count
+// of resolutions when the search first found it so.
+std::atomic<bool> maschinenPortWeg{false};
+std::atomic<int> wegGefunden{-1};
 
 QString Aufloesung(const QString &pfad)
 {
     if (IstPortThread())
         imPortThread = true;
-    ++aufloesungen;
+    const int n = ++aufloesungen;
+    if (maschinenPortWeg && pfad.endsWith(QLatin1String("/ttymxc4"))) {
+        int keine = -1;
+        wegGefunden.compare_exchange_strong(keine, n);
+        return QString();
+    }
     while (halten) {
         gehalten = true;
         QThread::msleep(5);
@@ -108,6 +120,7 @@ protected:
     void TearDown() override
     {
         halten = false;
+        maschinenPortWeg = false;
         start.quit();
         start.wait();
         SetzeSerialBeobachter(nullptr);
@@ -169,4 +182,55 @@ TEST_F(PortSucheTest, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAp
     Austausch(zweite, "\x02" "02RD\x03", "\x06" "ZWEITE");
 
     EXPECT_FALSE(imPortThread) << "the start-up thread resolved a device path";
+}
+
+// The search gives the machine port up (its device gone) and hands the
+// give-up to the start-up thread, which is busy: the production test
+// starts there first and opens the port again as its own. The give-up
+// that runs after it leaves the test's port open and in its place.
+TEST_F(PortSucheTest, GiveUpQueuedBeforeTheProductionTestLeavesTheTestsPortAlone)
+{
+    Leitung leitung;
+    ASSERT_TRUE(leitung.Verbinden(root.file("/dev/ttymxc4")));
+    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
+
+    std::atomic<QSerialPort *> testPort{nullptr};
+    std::atomic<bool> gegeben{false}, fertig{false};
+    ASSERT_TRUE(ImPortThreadAusfuehren([&] {
+        maschinenPortWeg = true;
+        wegGefunden = -1;
+        // The give-up is handed over right after the search found the
+        // device gone, before the round's end; the next round's first
+        // resolution comes after it. No events of this thread meanwhile:
+        // the give-up must wait behind the test's start.
+        for (int ms = 0; ms < Frist(5 * PORT_SUCHE_MS) && !gegeben; ms += 5) {
+            gegeben = wegGefunden >= 0 && aufloesungen > wegGefunden;
+            QThread::msleep(5);
+        }
+        put_parameter(FERTIGUNGSTEST_START, 0, 1, NUR_RAM, FALSE);
+        if (gegeben && On_500ms_Timer())
+            testPort = serialPort_uart5;
+        fertig = true;
+    }));
+    ASSERT_TRUE(Warte([&] { return fertig.load(); }, Frist(10 * PORT_SUCHE_MS)));
+    ASSERT_TRUE(gegeben) << "the search found the device gone";
+    ASSERT_TRUE(fertigungstest_aktiv);
+
+    bool offen = false;
+    QSerialPort *port = nullptr;
+    ImPortThread([&] { // after the give-up
+        port = serialPort_uart5;
+        offen = port->isOpen();
+        if (offen)
+            port->write("RS232UU");
+    });
+    EXPECT_EQ(port, testPort.load()) << "the test's port was given up";
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(leitung.Lies(7, 2000), QByteArray("RS232UU")) << "the test's loopback reaches its line";
+
+    ImPortThread([] {
+        delete FertigungsTestWindow;
+        FertigungsTestWindow = nullptr;
+    });
+    fertigungstest_aktiv = false;
 }
