@@ -21,8 +21,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include <optional>
 #include <vector>
 
@@ -353,8 +351,7 @@ TEST_F(ModbusRtu, WritesAreTakenAgainWithinTwoSecondsOfTheStoreRecovering)
         SpeicherTakt();
         ++takte;
     }
-    std::cout << "taken again after " << takte << " storage ticks (" << 50 * takte << " ms)\n";
-    EXPECT_LE(takte, 40);
+    EXPECT_LE(takte, 40) << "storage ticks of 50 ms until the write was taken again";
     EXPECT_EQ(para(SOLLWERT1), 60);
     for (int t = 0; t < 10 && i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen() > 0; ++t)
         SpeicherTakt();

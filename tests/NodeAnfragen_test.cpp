@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -425,8 +424,7 @@ TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
         ++abgelehnt;
     }
     EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 3);
-    std::cout << abgelehnt << " writes refused, " << genommen << " of parameters not stored taken\n";
-    EXPECT_GT(abgelehnt, 600);
+    EXPECT_GT(abgelehnt, 600) << genommen << " writes of parameters not stored taken";
 
     // The storage tick's report.
     err8 = 0;
