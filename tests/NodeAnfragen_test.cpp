@@ -211,7 +211,7 @@ TEST_F(Anfragen, ThousandWritesOfElevenParametersAreStoredWithTheirLastValues)
         const auto wert = T_INTEGER16(unten + (n * 37) % spanne);
         ASSERT_EQ(frage("set_param::%%::" + idVon(p) + "::%%::" + QByteArray::number(wert)), "0") << n;
         letzter[p] = wert;
-        hoechstens = std::max(hoechstens, i16Fkt_EAStackAnzahl());
+        hoechstens = std::max<int>(hoechstens, i16Fkt_EAStackAnzahl());
     }
     EXPECT_LE(hoechstens, N);
 

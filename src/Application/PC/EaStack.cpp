@@ -243,16 +243,16 @@ bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit)
     return fehler == 0;
 }
 
-int i16Fkt_EAStackAnzahl()
+T_INTEGER16 i16Fkt_EAStackAnzahl()
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     return iEaStackCount;
 }
 
-int i16Fkt_EAStackNachzuholen()
+T_INTEGER16 i16Fkt_EAStackNachzuholen()
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    return int(nachholen[0].belegt) + int(nachholen[1].belegt);
+    return static_cast<T_INTEGER16>(int(nachholen[0].belegt) + int(nachholen[1].belegt));
 }
 
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)

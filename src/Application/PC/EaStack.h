@@ -89,9 +89,9 @@ void CheckStackCountDelay();
 bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
 // Entries waiting in the ring (0 to 400), kept failed stores not counted.
-int i16Fkt_EAStackAnzahl();
+T_INTEGER16 i16Fkt_EAStackAnzahl();
 // Failed stores kept to be made again (0 to 2, one per device).
-int i16Fkt_EAStackNachzuholen();
+T_INTEGER16 i16Fkt_EAStackNachzuholen();
 
 // The value word at word index INDEX as it will stand once every queued
 // store has been written: the waiting value for INDEX, else the one being
