@@ -28,7 +28,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <set>
 
 namespace {
@@ -442,7 +441,6 @@ TEST(E66Geraet, PythonCanMasterWithAndWithoutRelease)
     ASSERT_TRUE(peer.waitForFinished(120000));
     ausgabe += peer.readAll();
     EXPECT_EQ(peer.exitCode(), 0) << ausgabe.toStdString() << unit.readAllStandardError().right(20000).toStdString();
-    std::cout << ausgabe.toStdString();
     EXPECT_TRUE(warteAufTripel(wurzel, SOLLWERT1, 65)) << "RPDO 2";
     EXPECT_TRUE(warteAufTripel(wurzel, CONTROL_ON, 1)) << "RPDO 2";
     beende(unit);
@@ -458,7 +456,6 @@ TEST(E66Geraet, PythonCanMasterWithAndWithoutRelease)
     ASSERT_TRUE(peer2.waitForFinished(60000));
     const QByteArray ausgabe2 = peer2.readAll();
     EXPECT_EQ(peer2.exitCode(), 0) << ausgabe2.toStdString();
-    std::cout << ausgabe2.toStdString();
     beende(unit2);
     // The peer's refused set point left the stored one alone. (Its other
     // refused writes are judged by their abort codes: on/off is not checked

@@ -6,6 +6,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Tools/WorkerThreads.h"
+#include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QFile>
@@ -14,6 +15,10 @@
 #include <atomic>
 #include <vector>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -267,4 +272,100 @@ TEST_F(EaStack, FailedDirectStoreIsMadeWhenTheDeviceRecovers)
     EXPECT_EQ(i16Fkt_EAStackNachzuholen() + i16Fkt_EAStackAnzahl(), 0);
     EXPECT_EQ(imGeraet(SOLLWERT1), tripel(52));
     EXPECT_EQ(imGeraet(TV_H), tripel(35));
+}
+
+namespace {
+
+// While it lives, the main EEPROM file of the test process takes writes to
+// its first BYTES bytes only: the file stands in for a device one word of
+// which fails for a reason of its own. It is a memory file with the
+// device's first BYTES bytes, sealed against growing (a write past its end
+// fails with EPERM), linked in the file's place. The destructor puts the
+// file back.
+class EepromMitSchlechtenWorten {
+public:
+    explicit EepromMitSchlechtenWorten(int bytes) : datei_(EaromDateiName())
+    {
+        QFile f(datei_);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray inhalt = f.read(bytes);
+        f.close();
+        fd_ = memfd_create("eeprom", MFD_ALLOW_SEALING);
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::write(fd_, inhalt.constData(), size_t(inhalt.size())), inhalt.size());
+        EXPECT_EQ(fcntl(fd_, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK), 0);
+        EXPECT_TRUE(QFile::rename(datei_, datei_ + ".ganz"));
+        EXPECT_TRUE(QFile::link(QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd_), datei_));
+    }
+    ~EepromMitSchlechtenWorten()
+    {
+        QFile::remove(datei_);
+        QFile::rename(datei_ + ".ganz", datei_);
+        ::close(fd_);
+    }
+
+private:
+    QString datei_;
+    int fd_ = -1;
+};
+
+} // namespace
+
+// A store that fails for a reason of its own word, while the device takes
+// its other words: it is tried again at a few trials and then given up;
+// the failure is reported once (one err8, one log line of the failed
+// store), the device's other values are written, and nothing comes back
+// afterwards. Whether the store was queued or made directly.
+TEST_F(EaStack, StoreFailingOnItsOwnWordIsReportedOnceAndGivenUp)
+{
+    constexpr T_INTEGER16 SCHLECHT = 1500; // a main-EEPROM word no parameter uses
+    EepromMitSchlechtenWorten eeprom(2 * 1440); // every parameter's word is writable
+    for (bool direkt : {false, true}) {
+        SCOPED_TRACE(direkt ? "a direct store" : "a queued store");
+        const T_INTEGER16 soll = direkt ? 42 : 41;
+        LogMitschnitt log;
+        if (direkt)
+            EXPECT_TRUE(earom_store(SCHLECHT, 7));
+        else
+            EXPECT_FALSE(push_EAStack(SCHLECHT, 7));
+        put_parameter(SOLLWERT1, 0, soll, SPEICHERN, FALSE);
+        int meldungen = 0;
+        for (int t = 0; t < 200; ++t) { // 10 s of storage ticks, 20 trials
+            SpeicherTakt();
+            meldungen += err8.exchange(0) != 0;
+        }
+        const QString fehlgeschlagen = "EAIndex:1500 Wert=7  Werte", aufgegeben = "EAIndex:1500 Wert=7 aufgegeben";
+        EXPECT_EQ(meldungen, 1) << "the memory-error box once";
+        EXPECT_EQ(log.zeilen(fehlgeschlagen).size(), 1) << "the failed store's log line";
+        EXPECT_EQ(log.zeilen(aufgegeben).size(), 1);
+        EXPECT_TRUE(bFkt_EaromSchreibbar(W));
+        EXPECT_EQ(i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen(), 0);
+        EXPECT_EQ(imGeraet(SOLLWERT1), tripel(soll)) << "the device's other values are written";
+    }
+}
+
+// A queued store that fails, and another thread's word write that succeeds
+// on the device before the writer decides to keep the failed value (here:
+// the device back and word 0 written, from the log line of the failure):
+// the value is kept and made, not dropped because the device is known
+// writable again by then.
+TEST_F(EaStack, FailedStoreIsKeptThoughTheDeviceTakesAnotherWriteBeforeTheDecision)
+{
+    put_parameter(SOLLWERT1, 0, 43, SPEICHERN, FALSE);
+    static QString datei;
+    datei = EaromDateiName();
+    ASSERT_TRUE(QFile::rename(datei, datei + ".weg"));
+    static QtMessageHandler davor = nullptr;
+    davor = qInstallMessageHandler([](QtMsgType typ, const QMessageLogContext &ort, const QString &text) {
+        if (text.contains(QLatin1String("earom_store EAIndex")) && QFile::rename(datei + ".weg", datei))
+            EXPECT_FALSE(earom_write(0, earom_read(0)));
+        davor(typ, ort, text);
+    });
+    EXPECT_TRUE(main_EAStack());
+    qInstallMessageHandler(davor);
+    ASSERT_TRUE(QFile::exists(datei));
+    EXPECT_TRUE(bFkt_EaromSchreibbar(W)) << "the device was written between the failure and the decision";
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1) << "kept, not dropped";
+    EXPECT_FALSE(main_EAStack());
+    EXPECT_EQ(imGeraet(SOLLWERT1), tripel(43));
 }

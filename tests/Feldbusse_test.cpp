@@ -18,20 +18,16 @@
 #include "platform/CommandRunner.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/SeriellePorts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMutex>
-#include <QProcess>
 #include <QThread>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -488,36 +484,14 @@ TEST_F(FeldbusThreads, AThreadThatDoesNotEndBlocksAnyOther)
 
 // ---- A protocol change applied to the machine port ----
 
-class PortThread : public QThread {
-protected:
-    void run() override
-    {
-        OeffneSerielleSchnittstellen();
-        exec();
-    }
-};
-
-QString Stty(const QString &pfad)
-{
-    QProcess p;
-    p.start(QStringLiteral("stty"), {QStringLiteral("-F"), pfad, QStringLiteral("-a")});
-    p.waitForFinished(5000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
 TEST_F(Feldbusse, ModbusToArburgGivesTheirLineSettings)
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    QDir().mkpath(root.file("/dev"));
+    Leitung leitung;
     const QString port = root.file("/dev/ttymxc4");
-    ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(ptsname(master)), port));
+    ASSERT_TRUE(leitung.Verbinden(port));
     TimeWindow = new TimingWindow();
     PortThread portThread;
-    portThread.start();
-    ASSERT_TRUE(QTest::qWaitFor([] { return SerielleSchnittstellenBereit(); }, 10000));
+    ASSERT_TRUE(portThread.Starten());
 
     // What the storage thread does when the settings are to be applied.
     auto anwenden = [] {
@@ -551,7 +525,6 @@ TEST_F(Feldbusse, ModbusToArburgGivesTheirLineSettings)
 
     portThread.quit();
     portThread.wait();
-    ::close(master);
 }
 
 } // namespace

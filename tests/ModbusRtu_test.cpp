@@ -21,8 +21,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include <optional>
 #include <vector>
 
@@ -353,8 +351,7 @@ TEST_F(ModbusRtu, WritesAreTakenAgainWithinTwoSecondsOfTheStoreRecovering)
         SpeicherTakt();
         ++takte;
     }
-    std::cout << "taken again after " << takte << " storage ticks (" << 50 * takte << " ms)\n";
-    EXPECT_LE(takte, 40);
+    EXPECT_LE(takte, 40) << "storage ticks of 50 ms until the write was taken again";
     EXPECT_EQ(para(SOLLWERT1), 60);
     for (int t = 0; t < 10 && i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen() > 0; ++t)
         SpeicherTakt();
@@ -463,6 +460,55 @@ TEST_F(ModbusRtu, FeedbackRegistersAreRefreshedInFourSteps)
     EXPECT_EQ(iMBStatusOperationalFeedback & 0xFF, 0x01 | 0x02 | 0x10);
     AlVar[AL_NIVEAU_MIN].AlarmGesetzt = 0;
     AlVar[AL_PHASE_FEHLT].AlarmGesetzt = 0;
+}
+
+// The interface's start sets bit 0 of the status register (not released)
+// from the thread that restarts the interface, while the idle thread's
+// refresh writes the register. A start between the refresh's read of the
+// register and its write leaves bit 0 set: here the start runs at exactly
+// that point of each step that writes the register.
+TEST_F(ModbusRtu, InterfaceStartInsideARefreshStepStillReportsNotReleased)
+{
+    struct Fall {
+        const char *was;
+        bool bitGesetzt; // bit 0 still set from the start before
+        int schritt;     // the step that writes the register: 0 letter, 3 status
+    };
+    const Fall faelle[] = {
+        {"inside the letter step", false, 0},
+        {"inside the status step", false, 3},
+        {"inside the status step, bit 0 still set from the start before", true, 3},
+    };
+    static int starts = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        vFkt_MB_Zuruecksetzen(); // bit 0 set, the refresh at its first step
+        sio_remote = true;
+        if (!f.bitGesetzt) {
+            for (int i = 0; i < 4; ++i)
+                MB_SioIdle();
+            ASSERT_EQ(iMBStatusOperationalFeedback & 0x01, 0);
+        }
+        for (int i = 0; i < f.schritt; ++i)
+            MB_SioIdle();
+        starts = 0;
+        vFkt_MB_SetzeStatusHaken([] {
+            if (starts++ == 0)
+                vFkt_MB_InitSio();
+        });
+        MB_SioIdle();
+        vFkt_MB_SetzeStatusHaken(nullptr);
+        ASSERT_GE(starts, 1);
+        EXPECT_FALSE(sio_remote);
+        EXPECT_EQ(iMBStatusOperationalFeedback & 0x01, 0x01) << "released reported while remote control is off";
+        EXPECT_EQ(iMBStatusOperationalFeedback >> 8, 'p');
+        EXPECT_EQ(Anfrage(Schreiben(ADRESSE, 1, 450)), Ausnahme(ADRESSE, 6, 1)) << "and the unit refuses writes";
+    }
+    // Released again: the next status step reports it.
+    sio_remote = true;
+    for (int i = 0; i < 4; ++i)
+        MB_SioIdle();
+    EXPECT_EQ(iMBStatusOperationalFeedback & 0x01, 0);
 }
 
 TEST_F(ModbusRtu, ReceiverIsReadyOneTickAfterTheReplyHasLeft)

@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -214,7 +213,7 @@ TEST_F(Anfragen, ThousandWritesOfElevenParametersAreStoredWithTheirLastValues)
         const auto wert = T_INTEGER16(unten + (n * 37) % spanne);
         ASSERT_EQ(frage("set_param::%%::" + idVon(p) + "::%%::" + QByteArray::number(wert)), "0") << n;
         letzter[p] = wert;
-        hoechstens = std::max(hoechstens, i16Fkt_EAStackAnzahl());
+        hoechstens = std::max<int>(hoechstens, i16Fkt_EAStackAnzahl());
     }
     EXPECT_LE(hoechstens, N);
 
@@ -427,8 +426,7 @@ TEST_F(Anfragen, EveryListedWriteIsRefusedWhileTheStoreCannotKeepIt)
         ++abgelehnt;
     }
     EXPECT_EQ(para(WERKZEUG_NR_AKTIV), 3);
-    std::cout << abgelehnt << " writes refused, " << genommen << " of parameters not stored taken\n";
-    EXPECT_GT(abgelehnt, 600);
+    EXPECT_GT(abgelehnt, 600) << genommen << " writes of parameters not stored taken";
 
     // The storage tick's report.
     err8 = 0;

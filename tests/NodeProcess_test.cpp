@@ -12,6 +12,7 @@
 #include "Application/Tools/HW_USB.h"
 #include "Application/Tools/NodeProcess.h"
 #include "support/HostRoot.h"
+#include "support/Konsole.h"
 #include "support/NodeStrom.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
@@ -834,19 +835,8 @@ TEST_F(MitNode, ACompanionFailingAtOnceIsRestartedWithGrowingDelays)
 // to its closing "ok" or "error" line.
 QByteArray konsoleNebenher(const QString &root, const QByteArray &zeile)
 {
-    QLocalSocket s;
-    s.connectToServer(root + "/run/zid-node.sock");
-    if (!s.waitForConnected(5000))
-        return {};
-    s.write(zeile + '\n');
-    s.flush();
-    QByteArray antwort;
-    if (!QTest::qWaitFor(
-            [&] {
-                antwort += s.readAll();
-                return antwort.endsWith("ok\n") || antwort.contains("error");
-            },
-            30000))
+    const QByteArray antwort = KonsolenBefehl(root + "/run/zid-node.sock", zeile, 30000, true);
+    if (antwort.isEmpty())
         ADD_FAILURE() << "the stand-in's console does not answer " << zeile.constData();
     return antwort;
 }

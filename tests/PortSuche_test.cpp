@@ -4,41 +4,28 @@
 // unplugged is given up, and one linked again is opened with the machine
 // port's settings as the start-up thread applied them last.
 #include "Application/Regler/Drproto.h"
+#include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/InitThread.h"
 #include "Application/Tools/PortSuche.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
 #include "support/HostRoot.h"
+#include "support/SeriellePorts.h"
 #include "support/Warte.h"
 #include "support/XvfbEinheit.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QProcess>
+#include <QSerialPort>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <fcntl.h>
-#include <iostream>
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-// The start-up thread as far as the ports go.
-class PortThread : public QThread {
-protected:
-    void run() override
-    {
-        OeffneSerielleSchnittstellen();
-        exec();
-    }
-};
 
 // The path resolution of the search, standing in for a file system that
 // may be held as long as the test wants.
@@ -46,12 +33,21 @@ std::atomic<bool> halten{false};
 std::atomic<bool> gehalten{false};
 std::atomic<bool> imPortThread{false};
 std::atomic<int> aufloesungen{0};
+// While set, the machine port's device is gone for the search; the count
+// of resolutions when the search first found it so.
+std::atomic<bool> maschinenPortWeg{false};
+std::atomic<int> wegGefunden{-1};
 
 QString Aufloesung(const QString &pfad)
 {
     if (IstPortThread())
         imPortThread = true;
-    ++aufloesungen;
+    const int n = ++aufloesungen;
+    if (maschinenPortWeg && pfad.endsWith(QLatin1String("/ttymxc4"))) {
+        int keine = -1;
+        wegGefunden.compare_exchange_strong(keine, n);
+        return QString();
+    }
     while (halten) {
         gehalten = true;
         QThread::msleep(5);
@@ -59,24 +55,6 @@ QString Aufloesung(const QString &pfad)
     gehalten = false;
     return QFileInfo(pfad).canonicalFilePath();
 }
-
-// The master side of a pseudo-terminal, as the moulding machine holds it.
-struct Leitung {
-    int master = -1;
-    Leitung()
-    {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-            return;
-        termios t;
-        tcgetattr(master, &t);
-        cfmakeraw(&t);
-        tcsetattr(master, TCSANOW, &t);
-    }
-    ~Leitung() { ::close(master); }
-    QString Slave() const { return QString::fromLocal8Bit(ptsname(master)); }
-    QByteArray Lies(int n) const { return LiesBis(master, n); }
-};
 
 QMutex beobachtungMutex;
 QByteArray beobachtet;
@@ -105,14 +83,6 @@ bool MaschinenPortOffen()
     bool offen = false;
     ImPortThread([&] { offen = serialPort_uart5->isOpen(); });
     return offen;
-}
-
-QString Stty(const QString &pfad)
-{
-    QProcess p;
-    p.start(QStringLiteral("stty"), {QStringLiteral("-F"), pfad, QStringLiteral("-a")});
-    p.waitForFinished(5000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
 // Bytes both ways between the line's master and the start-up thread's port.
@@ -145,11 +115,12 @@ protected:
         PortSuche::SetzeAufloesung(&Aufloesung);
         put_parameter(SIO_PROTOKOLL, 0, 0, 0, FALSE); // the bytes are read and discarded
         SetzeSerialBeobachter(Beobachter);
-        start.start();
+        ASSERT_TRUE(start.Starten());
     }
     void TearDown() override
     {
         halten = false;
+        maschinenPortWeg = false;
         start.quit();
         start.wait();
         SetzeSerialBeobachter(nullptr);
@@ -188,11 +159,7 @@ TEST_F(PortSucheTest, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAp
     Leitung erste;
     ASSERT_GE(erste.master, 0);
     ASSERT_TRUE(QFile::link(erste.Slave(), geraet));
-    QElapsedTimer bisOffen;
-    bisOffen.start();
     ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
-    std::cout << "linked port open after " << bisOffen.elapsed() << " ms (search every " << PORT_SUCHE_MS
-              << " ms)\n";
     EXPECT_TRUE(Stty(erste.Slave()).contains(QStringLiteral("speed 19200 baud")));
     Austausch(erste, "\x02" "01RD\x03", "\x06" "ANTWORT");
 
@@ -215,4 +182,55 @@ TEST_F(PortSucheTest, SearchesInItsOwnThreadOpensALaterLinkAndTakesTheSettingsAp
     Austausch(zweite, "\x02" "02RD\x03", "\x06" "ZWEITE");
 
     EXPECT_FALSE(imPortThread) << "the start-up thread resolved a device path";
+}
+
+// The search gives the machine port up (its device gone) and hands the
+// give-up to the start-up thread, which is busy: the production test
+// starts there first and opens the port again as its own. The give-up
+// that runs after it leaves the test's port open and in its place.
+TEST_F(PortSucheTest, GiveUpQueuedBeforeTheProductionTestLeavesTheTestsPortAlone)
+{
+    Leitung leitung;
+    ASSERT_TRUE(leitung.Verbinden(root.file("/dev/ttymxc4")));
+    ASSERT_TRUE(Warte([] { return MaschinenPortOffen(); }, Frist(5 * PORT_SUCHE_MS)));
+
+    std::atomic<QSerialPort *> testPort{nullptr};
+    std::atomic<bool> gegeben{false}, fertig{false};
+    ASSERT_TRUE(ImPortThreadAusfuehren([&] {
+        maschinenPortWeg = true;
+        wegGefunden = -1;
+        // The give-up is handed over right after the search found the
+        // device gone, before the round's end; the next round's first
+        // resolution comes after it. No events of this thread meanwhile:
+        // the give-up must wait behind the test's start.
+        for (int ms = 0; ms < Frist(5 * PORT_SUCHE_MS) && !gegeben; ms += 5) {
+            gegeben = wegGefunden >= 0 && aufloesungen > wegGefunden;
+            QThread::msleep(5);
+        }
+        put_parameter(FERTIGUNGSTEST_START, 0, 1, NUR_RAM, FALSE);
+        if (gegeben && On_500ms_Timer())
+            testPort = serialPort_uart5;
+        fertig = true;
+    }));
+    ASSERT_TRUE(Warte([&] { return fertig.load(); }, Frist(10 * PORT_SUCHE_MS)));
+    ASSERT_TRUE(gegeben) << "the search found the device gone";
+    ASSERT_TRUE(fertigungstest_aktiv);
+
+    bool offen = false;
+    QSerialPort *port = nullptr;
+    ImPortThread([&] { // after the give-up
+        port = serialPort_uart5;
+        offen = port->isOpen();
+        if (offen)
+            port->write("RS232UU");
+    });
+    EXPECT_EQ(port, testPort.load()) << "the test's port was given up";
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(leitung.Lies(7, 2000), QByteArray("RS232UU")) << "the test's loopback reaches its line";
+
+    ImPortThread([] {
+        delete FertigungsTestWindow;
+        FertigungsTestWindow = nullptr;
+    });
+    fertigungstest_aktiv = false;
 }

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <random>
 
 namespace {
@@ -158,8 +157,6 @@ TEST(ProfinetEinheit, ControllerLeavingThirtyTimesAtRandomMomentsIsAlwaysWaitedF
         ASSERT_TRUE(s == 2 || s == 3) << "cycle " << i << ": " << s << ", seed " << saat << "\n"
                                       << a.log().right(4000).toStdString();
     }
-    std::cout << "controller left during a cyclic transfer "
-              << a.log().count(QRegularExpression("Error (reading|writing to) IO Data area")) << " times\n";
     // Disconnected: waiting for the controller, never a hardware error.
     EXPECT_TRUE(Anlage::warte([&] { return Wert(a, "FELDBUS_STATUS") == 3; }, 5000)) << "seed " << saat;
     EXPECT_FALSE(a.log().contains(QRegularExpression(" State = 0x[0-9A-F]{8} !")))

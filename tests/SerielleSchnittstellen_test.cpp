@@ -13,10 +13,10 @@
 #include "platform/RealTime.h"
 #include "support/HostRoot.h"
 #include "support/LaufendeEinheit.h"
+#include "support/SeriellePorts.h"
 #include "support/Warte.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
@@ -27,12 +27,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
-#include <termios.h>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -173,16 +169,10 @@ protected:
     static void SetUpTestSuite()
     {
         root = new HostRoot();
-        master = posix_openpt(O_RDWR | O_NOCTTY);
+        leitung = new Leitung();
+        master = leitung->master;
         ASSERT_GE(master, 0);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        termios t;
-        tcgetattr(master, &t);
-        cfmakeraw(&t);
-        tcsetattr(master, TCSANOW, &t);
-        QDir().mkpath(root->file("/dev"));
-        QFile::link(QString::fromLocal8Bit(ptsname(master)), root->file("/dev/ttymxc4"));
+        ASSERT_TRUE(leitung->Verbinden(root->file("/dev/ttymxc4")));
 
         TimeWindow = new TimingWindow();
         start = new InitThread();
@@ -193,18 +183,20 @@ protected:
     {
         start->quit();
         start->wait();
-        ::close(master);
+        delete leitung;
         delete root;
     }
 
     // Reads from the master until N bytes came or the time ran out.
-    static QByteArray LiesMaster(int n) { return LiesBis(master, n); }
+    static QByteArray LiesMaster(int n) { return leitung->Lies(n); }
 
     static HostRoot *root;
+    static Leitung *leitung;
     static int master;
     static InitThread *start;
 };
 HostRoot *StartThreadPty::root = nullptr;
+Leitung *StartThreadPty::leitung = nullptr;
 int StartThreadPty::master = -1;
 InitThread *StartThreadPty::start = nullptr;
 

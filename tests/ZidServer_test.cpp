@@ -3,6 +3,7 @@
 // its console socket.
 
 #include "support/HostRoot.h"
+#include "support/Konsole.h"
 #include "support/ZidKonsole.h"
 
 #include <QDir>
@@ -258,8 +259,7 @@ TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
 
     // A raw request: the reply the unit gives is printed.
     QLocalSocket s;
-    s.connectToServer(datei("/run/zid-node.sock"));
-    ASSERT_TRUE(s.waitForConnected(30000));
+    ASSERT_TRUE(KonsoleVerbinden(s, datei("/run/zid-node.sock"), 30000));
     s.write("send r7::%%::get_param_metadata\n");
     s.flush();
     QByteArray anfrage;
@@ -267,12 +267,7 @@ TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
         anfrage = naechste(); // a pending value feed may come first
     EXPECT_EQ(anfrage, "r7::%%::get_param_metadata");
     sende("r7::%%::PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE\r\nISTWERT;390;1;1;0\r\n");
-    QByteArray antwort;
-    QElapsedTimer t;
-    t.start();
-    while (!antwort.endsWith("ok\n") && t.elapsed() < 30000)
-        if (s.waitForReadyRead(100))
-            antwort += s.readAll();
+    const QByteArray antwort = KonsolenAntwort(s, 30000);
     EXPECT_EQ(antwort, "PARA_IDX;TEXT_POINTER;SEMANTIC_TYPE;KPI_TYPE;SCOPE\r\nISTWERT;390;1;1;0\r\n\nok\n");
 }
 

@@ -30,7 +30,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <iostream>
 #include <thread>
 
 namespace {
@@ -332,7 +331,6 @@ TEST(CanopenGeraet, PythonCanMasterOnTheSlcanPseudoTerminal)
     const QString log = QString::fromLocal8Bit(unit.readAllStandardError());
 
     EXPECT_EQ(peer.exitCode(), 0) << ausgabe.toStdString() << log.right(20000).toStdString();
-    std::cout << ausgabe.toStdString();
     EXPECT_EQ(canopend, 1);
     // At the start, then after each of the two bus-offs: the thread's stop,
     // the life cycle's link set-up, the new thread's link set-up.

@@ -30,7 +30,7 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
 bool bFuzzSpeicherVoll = false;
 T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return bFuzzSpeicherVoll ? TRUE : FALSE; }
 bool bFkt_EaromSchreibbar(T_INTEGER16) { return true; }
-int i16Fkt_EAStackAnzahl() { return bFuzzSpeicherVoll ? EA_STACK_SLOTS : 0; }
+T_INTEGER16 i16Fkt_EAStackAnzahl() { return bFuzzSpeicherVoll ? EA_STACK_SLOTS : 0; }
 
 void ParameterAufAnfangswerte()
 {

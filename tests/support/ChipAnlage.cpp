@@ -1,6 +1,7 @@
 #include "support/ChipAnlage.h"
 
 #include "support/EinheitProzess.h"
+#include "support/Konsole.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,13 +57,7 @@ QString ChipAnlage::befehl(const QString &zeile)
 {
     konsole_.write((word_ + " " + zeile + "\n").toLatin1());
     konsole_.flush();
-    QByteArray antwort;
-    QElapsedTimer t;
-    t.start();
-    while (!antwort.endsWith("ok\n") && !antwort.contains("error") && t.elapsed() < 5000) {
-        konsole_.waitForReadyRead(100);
-        antwort += konsole_.readAll();
-    }
+    QByteArray antwort = KonsolenAntwort(konsole_, 5000);
     antwort.chop(antwort.endsWith("ok\n") ? 3 : 0);
     return QString::fromLatin1(antwort).trimmed();
 }

@@ -1,11 +1,9 @@
 #include "support/ZidKonsole.h"
 
+#include "support/Konsole.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QLocalSocket>
-#include <QThread>
 
 QString zidStandInQuelle()
 {
@@ -22,29 +20,5 @@ void installiereZidStandIn(const QString &root)
 
 QByteArray zidBefehl(const QString &root, const QByteArray &zeile, int timeoutMs)
 {
-    const QString pfad = root + QStringLiteral("/run/zid-node.sock");
-    QElapsedTimer t;
-    t.start();
-    QLocalSocket s;
-    while (t.elapsed() < timeoutMs) {
-        s.connectToServer(pfad);
-        if (s.waitForConnected(500))
-            break;
-        s.abort();
-        QThread::msleep(50);
-    }
-    if (s.state() != QLocalSocket::ConnectedState)
-        return QByteArray();
-    s.write(zeile + '\n');
-    s.flush();
-    QByteArray antwort;
-    while (t.elapsed() < timeoutMs) {
-        if (antwort.endsWith("ok\n") || (antwort.contains("error:") && antwort.endsWith('\n')))
-            return antwort;
-        if (s.waitForReadyRead(100))
-            antwort += s.readAll();
-        else if (s.state() != QLocalSocket::ConnectedState)
-            break;
-    }
-    return antwort.endsWith('\n') ? antwort : QByteArray();
+    return KonsolenBefehl(root + QStringLiteral("/run/zid-node.sock"), zeile, timeoutMs);
 }

@@ -36,6 +36,8 @@ StEAStore stInArbeit{};
 struct Nachholen {
     bool belegt = false;
     StEAStore eintrag{};
+    // Trials that found the device writable and this word not.
+    int wortVersagt = 0;
 };
 Nachholen nachholen[2];
 
@@ -115,7 +117,7 @@ bool behalten(T_INTEGER16 index, T_INTEGER16 wert)
     }
     Nachholen &n = nachholen[geraet(index)];
     if (!n.belegt) {
-        n = {true, {index, wert}};
+        n = {true, {index, wert}, 0};
         return true;
     }
     if (iEaStackCount >= EA_STACK_SLOTS)
@@ -133,7 +135,7 @@ Schritt schreibschritt()
 {
     StEAStore e{};
     T_BOOL fehler = FALSE;
-    bool behalten_ = false;
+    bool bleibt = false; // kept to be made again
     {
         // Held from the take to the end of the store: a bulk drain, the
         // periodic writer and a direct store never overtake one another.
@@ -145,19 +147,20 @@ Schritt schreibschritt()
             stInArbeit = e;
             bInArbeit = true;
         }
-        fehler = earom_store_tripel(e.iIndex, e.iWert);
+        bool nachholbar = false;
+        fehler = earom_store_tripel(e.iIndex, e.iWert, &nachholbar);
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         bInArbeit = false;
         // A device that failed is tried again (Earom.h), and the value with
         // it; a store that can never be made (no external EEPROM) is dropped.
-        if (fehler && !bFkt_EaromSchreibbar(e.iIndex))
-            behalten_ = behalten(e.iIndex, e.iWert);
+        if (nachholbar)
+            bleibt = behalten(e.iIndex, e.iWert);
     }
     if (!fehler)
         return Schritt::GESPEICHERT;
     // Outside the writer lock: the alarm stores the log index at once.
     LogS(QString::asprintf("iIndex:%3d  FalscherWert=%6d%s", e.iIndex, e.iWert,
-                           behalten_ ? " (bleibt zum Nachholen)" : ""));
+                           bleibt ? " (bleibt zum Nachholen)" : ""));
     SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(e.iIndex + 10000));
     return Schritt::FEHLER;
 }
@@ -240,16 +243,16 @@ bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit)
     return fehler == 0;
 }
 
-int i16Fkt_EAStackAnzahl()
+T_INTEGER16 i16Fkt_EAStackAnzahl()
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     return iEaStackCount;
 }
 
-int i16Fkt_EAStackNachzuholen()
+T_INTEGER16 i16Fkt_EAStackNachzuholen()
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    return int(nachholen[0].belegt) + int(nachholen[1].belegt);
+    return static_cast<T_INTEGER16>(int(nachholen[0].belegt) + int(nachholen[1].belegt));
 }
 
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
@@ -282,4 +285,36 @@ bool bFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert)
     if (StEAStore *e = wartend(index))
         e->iWert = wert;
     return behalten(index, wert);
+}
+
+bool bFkt_EAStackNachzuholenDes(bool extern_, StEAStore &eintrag)
+{
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    const Nachholen &n = nachholen[extern_ ? 1 : 0];
+    if (n.belegt)
+        eintrag = n.eintrag;
+    return n.belegt;
+}
+
+void vFkt_EAStackNachgeholt(const StEAStore &eintrag)
+{
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    // A newer value of the word that came meanwhile stays: the writer makes
+    // it once the device is known writable.
+    if (StEAStore *e = nachzuholen(eintrag.iIndex); e && e->iWert == eintrag.iWert)
+        nachholen[geraet(eintrag.iIndex)].belegt = false;
+}
+
+bool bFkt_EAStackWortAufgeben(const StEAStore &eintrag, T_INTEGER16 &wert)
+{
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    StEAStore *e = nachzuholen(eintrag.iIndex);
+    if (!e)
+        return false;
+    Nachholen &n = nachholen[geraet(eintrag.iIndex)];
+    if (++n.wortVersagt < EA_WORT_VERSUCHE)
+        return false;
+    wert = e->iWert;
+    n.belegt = false;
+    return true;
 }

@@ -16,10 +16,13 @@
 // A store that fails on a device is not dropped: the device is then known
 // not writable (Earom.h), the entry is kept aside and the device's other
 // entries stay queued, while the entries of the other device go on being
-// written. Once the device is found writable again (the storage thread
-// tries it, vFkt_SchreibbarkeitPruefen), the kept entry is stored first,
-// then the rest. A direct store that fails is kept the same way. So no
-// value the queue took is lost to a device that recovers.
+// written. The storage thread's trial of the device (vFkt_SchreibbarkeitPruefen)
+// is the kept store itself; once it succeeds the device is writable again
+// and the rest follows. A direct store that fails is kept the same way. So
+// no value the queue took is lost to a device that recovers. A kept store
+// that fails in EA_WORT_VERSUCHE trials that find the rest of the device
+// writable fails for a reason of its own word: it is given up (logged),
+// and the device's other values are written again.
 //
 // Locks: mutexPusPopStack guards positions, count and the entry being
 // written; it is never held during a file write. It is priority-inheriting,
@@ -43,6 +46,9 @@ struct StEAStore {
 };
 
 constexpr int EA_STACK_SLOTS = 400;
+// Trials (one each 500 ms) of a kept store that fails on its own word
+// while its device takes other words, before it is given up.
+constexpr int EA_WORT_VERSUCHE = 3;
 
 extern platform::PiMutex mutexPusPopStack;
 
@@ -83,9 +89,9 @@ void CheckStackCountDelay();
 bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
 // Entries waiting in the ring (0 to 400), kept failed stores not counted.
-int i16Fkt_EAStackAnzahl();
+T_INTEGER16 i16Fkt_EAStackAnzahl();
 // Failed stores kept to be made again (0 to 2, one per device).
-int i16Fkt_EAStackNachzuholen();
+T_INTEGER16 i16Fkt_EAStackNachzuholen();
 
 // The value word at word index INDEX as it will stand once every queued
 // store has been written: the waiting value for INDEX, else the one being
@@ -103,3 +109,14 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index);
 QMutex &EaSchreiberSperre();
 void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert);
 bool bFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert);
+
+// For the trial of a device known not writable (Earom.cpp, under the
+// writer lock): the store kept for the main (EXTERN_ false) or the external
+// EEPROM, false when none is kept; vFkt_EAStackNachgeholt: the trial has
+// stored EINTRAG (kept no longer, unless a newer value of its word came
+// meanwhile); bFkt_EAStackWortAufgeben: the trial found the device writable
+// and the word of EINTRAG not: true when that was the EA_WORT_VERSUCHE-th
+// time, the kept store is then given up and WERT holds its value.
+bool bFkt_EAStackNachzuholenDes(bool extern_, StEAStore &eintrag);
+void vFkt_EAStackNachgeholt(const StEAStore &eintrag);
+bool bFkt_EAStackWortAufgeben(const StEAStore &eintrag, T_INTEGER16 &wert);

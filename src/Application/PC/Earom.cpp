@@ -103,13 +103,13 @@ template <typename Transfer> bool schreibZugriff(const QString &datei, Transfer 
     return ok;
 }
 
-T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
+// Writes word ADRESSE (inside the device) of G to its file and to its
+// mirror, and tells whether the file took it; what the store knows of the
+// device stays. DATEI: the file (empty before Init: nothing written);
+// FEHLERNR: the errno of a failure.
+bool wortInDatei(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, QString &datei, int &fehlerNr)
 {
-    if (!imGeraet(adresse, g.worte))
-        return TRUE;
     bool ok = false;
-    QString datei;
-    int fehlerNr = 0;
     {
         QMutexLocker lock(&g.mutex);
         datei = g.datei;
@@ -124,33 +124,106 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
     // Later reads and triple checks see the new word even when the device
     // refused it; the next start reads the device again.
     g.spiegel[adresse].store(wert, rlx);
-    if (!datei.isEmpty())
-        vermerkeSchreiben(g, datei, ok, fehlerNr);
+    return ok;
+}
+
+// One word write of the store. DATEIFEHLER (may be null): set when the
+// device file refused the word (the device is then known not writable),
+// cleared otherwise.
+T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *dateiFehler = nullptr)
+{
+    if (dateiFehler)
+        *dateiFehler = false;
+    if (!imGeraet(adresse, g.worte))
+        return TRUE;
+    QString datei;
+    int fehlerNr = 0;
+    const bool ok = wortInDatei(g, adresse, wert, datei, fehlerNr);
+    if (datei.isEmpty())
+        return TRUE;
+    vermerkeSchreiben(g, datei, ok, fehlerNr);
+    if (dateiFehler)
+        *dateiFehler = !ok;
     return ok ? FALSE : TRUE;
 }
 
-// Tries whether the device can be written: word 0 is read from the file
+// The three words of WERT from word W on, in the order value, complement,
+// copy (see the decision table in Earom.h); all three are written even when
+// one fails. SCHREIBE(adresse, wert) writes one word, true when it failed.
+// True when any failed.
+template <typename Schreibe> bool tripelSchreiben(T_INTEGER16 w, T_INTEGER16 wert, Schreibe schreibe)
+{
+    bool fehler = schreibe(w, wert);
+    fehler |= schreibe(static_cast<T_INTEGER16>(w + 2), static_cast<T_INTEGER16>(~wert));
+    fehler |= schreibe(static_cast<T_INTEGER16>(w + 1), wert);
+    return fehler;
+}
+
+// Whether the device takes a write at all: word 0 is read from the file
 // and written back in place, which changes nothing on the device (a cut
-// inside it leaves the same bytes). A file that cannot be written
-// (write-protected, immutable, gone) is so known from the start, not only
-// from the first write a peer was promised; one that can again is
-// writable again (vermerkeSchreiben).
+// inside it leaves the same bytes). DATEI: the file (empty before Init: not
+// tried, false); FEHLERNR: the errno of a failure.
+bool wortNullZurueckschreiben(Geraet &g, QString &datei, int &fehlerNr)
+{
+    QMutexLocker lock(&g.mutex);
+    datei = g.datei;
+    if (datei.isEmpty())
+        return false;
+    return schreibZugriff(datei, [](int fd) {
+        char wort[2];
+        return ::pread(fd, wort, 2, 0) == 2 && ::pwrite(fd, wort, 2, 0) == 2;
+    }, fehlerNr);
+}
+
+// Tries whether the device can be written (word 0 written back). A file
+// that cannot be written (write-protected, immutable, gone) is so known
+// from the start, not only from the first write a peer was promised; one
+// that can again is writable again (vermerkeSchreiben).
 void pruefeSchreibbar(Geraet &g)
 {
     int fehlerNr = 0;
-    bool ok = false;
     QString datei;
-    {
-        QMutexLocker lock(&g.mutex);
-        datei = g.datei;
-        if (datei.isEmpty())
-            return;
-        ok = schreibZugriff(datei, [](int fd) {
-            char wort[2];
-            return ::pread(fd, wort, 2, 0) == 2 && ::pwrite(fd, wort, 2, 0) == 2;
-        }, fehlerNr);
+    const bool ok = wortNullZurueckschreiben(g, datei, fehlerNr);
+    if (!datei.isEmpty())
+        vermerkeSchreiben(g, datei, ok, fehlerNr);
+}
+
+// The trial of a device known not writable (EXTERN_: the external one),
+// under the store's writer lock. A store kept for the device is the trial
+// itself, made again in its own words: a store that fails for a reason of
+// its own word (word 0 written back would pass) must not make the device
+// pass for writable, only to fail again, be reported again and block the
+// device's other values. When the store fails again while the device takes
+// word 0, the word is tried at a few more trials and then given up, with
+// one log line: its value stays in RAM and in the mirror, the device takes
+// its other values again. No trial reports anything else: the failure was
+// reported when it happened.
+void versucheGeraet(Geraet &g, bool extern_)
+{
+    StEAStore e{};
+    if (!bFkt_EAStackNachzuholenDes(extern_, e)) {
+        pruefeSchreibbar(g);
+        return;
     }
-    vermerkeSchreiben(g, datei, ok, fehlerNr);
+    QString datei;
+    int fehlerNr = 0;
+    const T_INTEGER16 w = extern_ ? static_cast<T_INTEGER16>(e.iIndex - EXT_EAROM_INDEX) : e.iIndex;
+    const bool fehler = tripelSchreiben(w, e.iWert, [&](T_INTEGER16 a, T_INTEGER16 v) {
+        return !imGeraet(a, g.worte) || !wortInDatei(g, a, v, datei, fehlerNr);
+    });
+    if (!fehler) {
+        vFkt_EAStackNachgeholt(e);
+        vermerkeSchreiben(g, datei, true, 0);
+        return;
+    }
+    if (!wortNullZurueckschreiben(g, datei, fehlerNr))
+        return; // the device still takes no write
+    T_INTEGER16 aufgegeben = 0;
+    if (!bFkt_EAStackWortAufgeben(e, aufgegeben))
+        return;
+    LogS(QString::asprintf("earom_store %sEAIndex:%3d Wert=%d aufgegeben: nur dieses Wort nicht beschreibbar",
+                           extern_ ? "Ext. " : "", w, aufgegeben));
+    vermerkeSchreiben(g, datei, true, 0);
 }
 
 void leseGeraet(Geraet &g)
@@ -396,7 +469,7 @@ void vFkt_SchreibbarkeitPruefen()
     QMutexLocker schreiber(&EaSchreiberSperre());
     for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
         if (g->gesperrt)
-            pruefeSchreibbar(*g);
+            versucheGeraet(*g, g == &EEPROM_Ext);
     }
 }
 
@@ -426,19 +499,29 @@ T_INTEGER16 ext_earom_read(T_INTEGER16 Adresse)
 T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return schreibeWort(EEPROM_Phytec, adresse, wert); }
 T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return schreibeWort(EEPROM_Ext, adresse, wert); }
 
-T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert)
+T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar)
 {
+    if (nachholbar)
+        *nachholbar = false;
     const bool extern_ = index > EXT_EAROM_INDEX;
     if (extern_ && ExtEEPROM_NichtVorhanden) // fails only when a distributor needs it
         return (rz[0].status_betriebsart.load(rlx) & KONF_VERTEILER_1) ? TRUE : FALSE;
 
-    auto schreibe = extern_ ? ext_earom_write : earom_write;
+    Geraet &g = extern_ ? EEPROM_Ext : EEPROM_Phytec;
     auto lies = extern_ ? ext_earom_read : earom_read;
     const T_INTEGER16 w = extern_ ? static_cast<T_INTEGER16>(index - EXT_EAROM_INDEX) : index;
-    // Value, complement, copy: see the decision table in Earom.h.
-    T_BOOL fehler = schreibe(w, wert);
-    fehler |= schreibe(einsMehr(w, 2), static_cast<T_INTEGER16>(~wert));
-    fehler |= schreibe(einsMehr(w, 1), wert);
+    // Told by the failure itself, not by what the store knows of the device
+    // afterwards: another thread's word write that succeeds on the device
+    // meanwhile makes it writable again, and the value would be dropped.
+    bool dateiFehler = false;
+    const T_BOOL fehler = tripelSchreiben(w, wert, [&](T_INTEGER16 a, T_INTEGER16 v) {
+        bool f = false;
+        const T_BOOL r = schreibeWort(g, a, v, &f);
+        dateiFehler |= f;
+        return r != FALSE;
+    }) ? TRUE : FALSE;
+    if (nachholbar)
+        *nachholbar = dateiFehler;
     if (fehler) {
         const QByteArray zeile = QString::asprintf(extern_ ? "earom_store Ext. EAIndex:%3d Wert=%d  Werte= %d | %d | %d\n"
                                                            : "earom_store EAIndex:%3d Wert=%d  Werte= %d | %d | %d\n",
@@ -452,9 +535,10 @@ T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert)
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
     QMutexLocker schreiber(&EaSchreiberSperre());
-    const T_BOOL fehler = earom_store_tripel(index, wert);
+    bool nachholbar = false;
+    const T_BOOL fehler = earom_store_tripel(index, wert, &nachholbar);
     // A device that failed is tried again, and this value with it.
-    if (fehler && !bFkt_EaromSchreibbar(index)) {
+    if (nachholbar) {
         if (!bFkt_EAStackNachholen(index, wert))
             LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d nicht nachholbar", index, wert));
     } else {

@@ -128,10 +128,13 @@ bool bFkt_EaromSchreibbar(T_INTEGER16 index);
 // thread's tick and at the end of the start-up load; never under the
 // store's writer lock.
 void vFkt_SchreibsperreMelden();
-// Tries each device known not writable: word 0 read and written back in
-// place under the device's lock; a success makes it writable again
-// (logged). Under the store's writer lock, which the caller must not
-// hold. Storage thread (its tick) and a bulk drain.
+// Tries each device known not writable: the store kept for it (EaStack.h)
+// made again, or without one word 0 read and written back in place; a
+// success makes it writable again (logged). A kept store that fails while
+// word 0 can be written is tried at the next trials and then given up
+// (EA_WORT_VERSUCHE, logged once), and the device is writable again. Under
+// the store's writer lock, which the caller must not hold. Storage thread
+// (its tick) and a bulk drain.
 void vFkt_SchreibbarkeitPruefen();
 
 // Host path of each file; empty before its Init function ran.
@@ -169,7 +172,11 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 
 // The three word writes of earom_store alone, for the queue writer, which
 // holds the writer lock itself and must not touch the waiting entries.
-T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert);
+// NACHHOLBAR (may be null): set when the device file refused a word, so
+// that the store is to be made again once the device can be written; a
+// store that can never be made (no external EEPROM, a word outside the
+// device) is not.
+T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar = nullptr);
 
 // ---- the triple ----
 

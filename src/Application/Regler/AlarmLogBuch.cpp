@@ -277,10 +277,10 @@ T_INTEGER16 CheckAlarmeWasserVerteiler()
 
 int GetZaehlerAlarmLogIndex() { return ZeigerAufAlarmLogbuch.load(rlx); }
 
-int i16Fkt_AlarmLogSlot(int EintragNr)
+T_INTEGER16 i16Fkt_AlarmLogSlot(int EintragNr)
 {
     const int slot = ZeigerAufAlarmLogbuch.load(rlx) - 1 - EintragNr;
-    return slot < 0 ? slot + ALARM_LOG_EINTRAEGE : slot;
+    return static_cast<T_INTEGER16>(slot < 0 ? slot + ALARM_LOG_EINTRAEGE : slot);
 }
 
 void vSpeichereLogEintragImFlash(int slot)

@@ -278,7 +278,7 @@ T_INTEGER16 CheckAlarmeWasserVerteiler();
 // ---- entries of the log ----
 
 // Slot of entry n (0..71).
-int i16Fkt_AlarmLogSlot(int EintragNr);
+T_INTEGER16 i16Fkt_AlarmLogSlot(int EintragNr);
 
 // Alarm index of entry n, -1 when empty.
 T_INTEGER16 GetAlarmIndex(int EintragNr);

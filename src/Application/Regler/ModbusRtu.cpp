@@ -31,6 +31,7 @@ namespace {
 
 // Idle-thread state of MB_SioIdle.
 T_UNSIGNED8 idleSchritt = 0;
+std::atomic<void (*)()> statusHaken{nullptr};
 T_UNSIGNED8 alarmByte1 = 0;
 T_UNSIGNED8 alarmByte2 = 0;
 
@@ -253,13 +254,36 @@ void MehrereRegisterSchreiben(sSioBuf *pBuf, TimingWindow *AktWindow)
     Antworten(pBuf, 6, AktWindow);
 }
 
+// Replaces the bits MASKE of the status register by those of WERT in one
+// atomic step. The register has two writers: the feedback refresh (idle
+// thread) and the interface's start, which sets bit 0 from the thread that
+// restarts the interface; a load and a later store would wipe a bit set in
+// between.
+void StatusSetzen(T_UNSIGNED16 maske, T_UNSIGNED16 wert)
+{
+    T_INTEGER16 alt = iMBStatusOperationalFeedback.load();
+    T_INTEGER16 neu;
+    do {
+        neu = static_cast<T_INTEGER16>((alt & ~maske) | (wert & maske));
+        if (void (*haken)() = statusHaken.load())
+            haken();
+    } while (!iMBStatusOperationalFeedback.compare_exchange_weak(alt, neu));
+}
+
 } // namespace
+
+void vFkt_MB_SetzeStatusHaken(void (*haken)())
+{
+    statusHaken = haken;
+}
 
 void vFkt_MB_InitSio()
 {
     // The interface starts without remote control, and its status register
     // says so (bit 0) until a status pass has seen the release: a master
-    // that reads the release writes at once, and would be refused.
+    // that reads the release writes at once, and would be refused. The
+    // release goes first: a status pass that takes the bit back meanwhile
+    // then finds the release gone and sets the bit again.
     sio_remote = false;
     iMBStatusOperationalFeedback.fetch_or(0x01);
     u8_RxTimeOutLadeWert = 2;
@@ -528,8 +552,7 @@ void MB_SioIdle()
     case 0: {
         const char letter = Betriebsart();
         iMBOperationalMode = letter;
-        iMBStatusOperationalFeedback =
-            static_cast<T_INTEGER16>(letter << 8 | (iMBStatusOperationalFeedback.load() & 0xFF));
+        StatusSetzen(0xFF00, static_cast<T_UNSIGNED16>(letter << 8));
         i16MB_IstwertRuecklauf = inZehntelC(para(ISTWERT_RUECKLAUF));
         i16MB_IstwertExtern = inZehntelC(para(ISTWERT_EXT));
         break;
@@ -550,8 +573,12 @@ void MB_SioIdle()
             status |= 0x04;
         if (alarmByte1 || alarmByte2)
             status |= 0x10;
-        iMBStatusOperationalFeedback =
-            static_cast<T_INTEGER16>((iMBStatusOperationalFeedback.load() & 0xFF00) | status);
+        StatusSetzen(0x00FF, status);
+        // The release was read before the register was written: an
+        // interface start in between (sio_remote := 0, then bit 0 set) may
+        // have found bit 0 set already, and had it taken back by this pass.
+        if (!(status & 0x01) && !sio_remote)
+            iMBStatusOperationalFeedback.fetch_or(0x01);
         iMBAlarm1Alarm2Feedback = static_cast<T_INTEGER16>(alarmByte2 << 8 | alarmByte1);
         break;
     }

@@ -39,11 +39,11 @@ void Zuruecksetzen(sTaktDiagnose &d)
 
 } // namespace
 
-int i16Fkt_EchtzeitPrioritaet(eEchtzeitRolle rolle, int decke)
+int16_t i16Fkt_EchtzeitPrioritaet(eEchtzeitRolle rolle, int decke)
 {
     const int prio = rolle == eEchtzeitRolle::Takt10ms ? std::min(ECHTZEIT_PRIO_TAKT, decke)
                                                         : std::min(ECHTZEIT_PRIO_CANOPEN, decke - 1);
-    return std::max(prio, 0);
+    return static_cast<int16_t>(std::max(prio, 0));
 }
 
 bool bFkt_EchtzeitEinrichten(eEchtzeitRolle rolle)
@@ -86,7 +86,7 @@ uint32_t u32Fkt_TaktAufwachen(sTaktDiagnose &d, uint64_t abgelaufen, int64_t ver
     return laufen;
 }
 
-int i16Fkt_TaktVerlusteMelden(int64_t jetztMs)
+int16_t i16Fkt_TaktVerlusteMelden(int64_t jetztMs)
 {
     struct Schleife {
         eEchtzeitRolle rolle;
@@ -94,7 +94,7 @@ int i16Fkt_TaktVerlusteMelden(int64_t jetztMs)
     };
     const Schleife schleifen[2] = {{eEchtzeitRolle::Takt10ms, stTaktDiagnose10ms},
                                    {eEchtzeitRolle::Canopen, stTaktDiagnoseCanopen}};
-    int zeilen = 0;
+    int16_t zeilen = 0;
     for (int i = 0; i < 2; ++i) {
         const sTaktDiagnose &d = schleifen[i].d;
         sMeldung &m = meldungen[i];

@@ -37,7 +37,7 @@ constexpr int64_t TAKT_MELDUNG_ABSTAND_MS = 10000;
 // The priority ROLLE takes when the process may use up to DECKE: its own,
 // capped at DECKE, the CANopen loop always one below the tick; 0 when it
 // must do without.
-int i16Fkt_EchtzeitPrioritaet(eEchtzeitRolle rolle, int decke);
+int16_t i16Fkt_EchtzeitPrioritaet(eEchtzeitRolle rolle, int decke);
 
 // Calling thread: SCHED_FIFO at the role's priority (the CANopen loop
 // always one below the tick, also where RLIMIT_RTPRIO caps both) and the
@@ -70,7 +70,7 @@ extern std::atomic<bool> bTaktSchlitzFolgtSofort;
 // Writes the log line of each loop that lost slots since its last line,
 // unless its last line is younger than TAKT_MELDUNG_ABSTAND_MS; JETZT_MS
 // is a monotonic time. Returns the lines written. Storage thread.
-int i16Fkt_TaktVerlusteMelden(int64_t jetztMs);
+int16_t i16Fkt_TaktVerlusteMelden(int64_t jetztMs);
 
 // Back to the state of process start: counters, report state and the
 // once-logged refusal. For tests.

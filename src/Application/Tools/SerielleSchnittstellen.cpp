@@ -156,6 +156,13 @@ void Verwerfen(int i, const char *grund)
     QSerialPort *port = *portPlaetze[i].port;
     if (!port->isOpen())
         return;
+    // A give-up handed over before the production test started: the port
+    // is now the test's own, opened again by it, whatever device it was
+    // given up for.
+    if (fertigungstest_aktiv.load()) {
+        qDebug() << "Port bleibt beim Fertigungstest" << port->portName();
+        return;
+    }
     auto *ersatz = new QSerialPort();
     ersatz->setPortName(port->property(GERAET).toString());
     ersatz->setProperty(GERAET, port->property(GERAET));

@@ -155,12 +155,12 @@ CO_RxTmrEvent CANrx_taskTmr_process(int fd, uint32_t *ticks)
         *ticks = uint32_t(e.deadlines);
     // The slots that passed, in order; the time of those skipped beyond the
     // bound goes with the first one run, so the stack's timers keep time.
-    const uint32_t faellig = u32Fkt_TaktAufwachen(stTaktDiagnoseCanopen, e.deadlines, e.lateNs);
+    const uint32_t slotsRun = u32Fkt_TaktAufwachen(stTaktDiagnoseCanopen, e.deadlines, e.lateNs);
     const auto slotUs = uint32_t(rxTmr.timer->periodNs() / 1000);
-    for (uint32_t i = 0; i < faellig && CO && CO->CANmodule[0]->CANnormal; ++i) {
+    for (uint32_t i = 0; i < slotsRun && CO && CO->CANmodule[0]->CANnormal; ++i) {
         // Frames a bounded read left behind are taken here at the latest.
         CO_CANrxFromPort(CO->CANmodule[0], 256);
-        const uint32_t us = i == 0 ? uint32_t(e.deadlines - faellig + 1) * slotUs : slotUs;
+        const uint32_t us = i == 0 ? uint32_t(e.deadlines - slotsRun + 1) * slotUs : slotUs;
         const bool_t syncWas = CO_process_SYNC_RPDO(CO, us);
         CO_process_TPDO(CO, syncWas, us);
         CO_CANmodule_process(CO->CANmodule[0]);

@@ -1,0 +1,25 @@
+#pragma once
+// The line consoles of the test peers on their local sockets (the companion
+// stand-in's <root>/run/zid-node.sock, unit-sim's <root>/run/unit-sim.sock):
+// a command is one line; its answer ends with "ok" or is one line
+// "error: ...".
+
+#include <QByteArray>
+#include <QString>
+
+class QLocalSocket;
+
+// Connects S to the console socket PFAD, trying again until the socket is
+// there; false when it could not be reached within MS milliseconds.
+bool KonsoleVerbinden(QLocalSocket &s, const QString &pfad, int ms);
+
+// The answer on S to the command sent last, with its closing "ok" or its
+// error line; empty when none came whole within MS milliseconds or the
+// console closed. EREIGNISSE: the calling thread's events run meanwhile,
+// for an answer that waits for something this thread does (a bridge of
+// the unit's living here).
+QByteArray KonsolenAntwort(QLocalSocket &s, int ms, bool ereignisse = false);
+
+// One whole command: connected to PFAD, ZEILE sent, the answer read, all
+// within MS milliseconds.
+QByteArray KonsolenBefehl(const QString &pfad, const QByteArray &zeile, int ms, bool ereignisse = false);
