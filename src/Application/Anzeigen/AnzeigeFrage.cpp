@@ -155,7 +155,7 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
         // last answer, queued while the GUI thread was busy, was meant for
         // the box before.
         for (ButtonSimple *b : {frage->ButtonLeft, frage->ButtonRight})
-            b->SperreAntippenVor(antwortZeit + ulong(ButtonSimple::ANTIPP_SPERRE_MS));
+            b->SperreAntippenNach(antwortZeit, ButtonSimple::ANTIPP_SPERRE_MS);
     }
 
     // What the operator was shown and answered stays traceable in the log.

@@ -88,33 +88,35 @@ void ButtonSimple::SperreAntippen(int ms, std::function<qint64()> uhr)
     freiAbMs_ = uhr_() + ms;
     ulong zeit = 0;
     if (LetzteEingabeZeit(zeit))
-        SperreAntippenVor(zeit + ulong(ms));
+        SperreAntippenNach(zeit, ms);
     if (isDown()) {
         druckVerworfen_ = true;
         setDown(false);
     }
 }
 
-void ButtonSimple::SperreAntippenVor(ulong zeit)
+void ButtonSimple::SperreAntippenNach(ulong zeit, int ms)
 {
-    zeitGesperrt_ = true;
-    freiAbZeit_ = zeit;
+    sperreAb_ = zeit;
+    sperreMs_ = ms;
 }
 
 bool ButtonSimple::AntippenGesperrt() const { return uhr_ && uhr_() < freiAbMs_; }
 
-bool ButtonSimple::VorDerSperre(const QMouseEvent *event) const
+bool ButtonSimple::InDerSperre(const QMouseEvent *event) const
 {
     // A press without its own time (made by the program) is judged by the
-    // handling clock alone.
-    if (!zeitGesperrt_ || event->timestamp() == 0)
+    // handling clock alone. One made before the guard's start, as it seems,
+    // would have been handled before the tap that started it: its time is
+    // on another clock, and it must not keep the key locked.
+    if (sperreMs_ <= 0 || event->timestamp() == 0)
         return false;
-    return qint32(quint32(event->timestamp()) - quint32(freiAbZeit_)) < 0;
+    return quint32(event->timestamp()) - quint32(sperreAb_) < quint32(sperreMs_);
 }
 
 void ButtonSimple::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && (AntippenGesperrt() || VorDerSperre(event))) {
+    if (event->button() == Qt::LeftButton && (AntippenGesperrt() || InDerSperre(event))) {
         druckVerworfen_ = true;
         event->accept(); // nothing beneath takes it either
         return;

@@ -25,15 +25,16 @@ public:
     // a press begun before this call is dropped, so that lifting the finger
     // from the old key presses nothing. A press made less than MS after the
     // latest input event handled before this call (the tap that brought the
-    // key, as SperreAntippenVor) is ignored too, however late it is handled:
-    // taps queued while the GUI thread was busy carry the time they were
-    // made. Programmatic click() is not affected. GUI thread.
+    // key, as SperreAntippenNach) is ignored too, however late it is
+    // handled: taps queued while the GUI thread was busy carry the time they
+    // were made. Programmatic click() is not affected. GUI thread.
     void SperreAntippen(int ms, std::function<qint64()> uhr = {});
-    // Presses made before ZEIT are ignored whenever they are handled. ZEIT
-    // is on the clock of the input events' own times
+    // Presses made less than MS after ZEIT are ignored whenever they are
+    // handled. ZEIT is on the clock of the input events' own times
     // (QInputEvent::timestamp(), ms; the window system's, which need not be
-    // ours), compared with the press's own time only. GUI thread.
-    void SperreAntippenVor(ulong zeit);
+    // ours) and is compared with the press's own time only; a press that
+    // seems made before ZEIT is not judged by it. GUI thread.
+    void SperreAntippenNach(ulong zeit, int ms);
     // The own time of the latest input event (press, release, move, touch,
     // key) the application handled since the first key was built; false
     // before any. GUI thread.
@@ -51,13 +52,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // The press was made before the time SperreAntippenVor set.
-    bool VorDerSperre(const QMouseEvent *event) const;
+    // The press was made in the time SperreAntippenNach set.
+    bool InDerSperre(const QMouseEvent *event) const;
 
     std::function<qint64()> uhr_;
     qint64 freiAbMs_ = 0;
-    bool zeitGesperrt_ = false;
-    ulong freiAbZeit_ = 0; // on the input events' clock
+    // On the input events' clock: presses made from sperreAb_ for sperreMs_.
+    ulong sperreAb_ = 0;
+    int sperreMs_ = 0;
     bool druckVerworfen_ = false; // the press under way is not to click
 };
 
