@@ -19,6 +19,7 @@
 #include "BusFrame.h"
 #include "global.h"
 #include "platform/Clock.h"
+#include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/DiagnoseTechniker.h"
 #include "support/Regelkreis.h"
@@ -237,6 +238,38 @@ TEST(DiagnoseTasten, AQuestionReplacingAMessageTakesNoTapInItsFirstHalfSecond)
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log.mid(log.size() - 2),
               (QStringList{Text(T1135_MoechtenSieMitBefuelltemGeraetStarten), sFkt_DfText(T112_DIALOG_JA, DF_ERSTE_ZEILE)}));
+    d->Button_Abbruch->click();
+}
+
+// "Diagnose gestartet", Next tapped three times 80 ms apart while the
+// screen is busy: the first tap goes on, and "Start with the unit filled?"
+// replaces the message, its Yes where Next was; the other two taps, queued,
+// reach it only 0.7 s later, after its guard on the screen's clock. They
+// answer nothing; a tap made 0.6 s after the first is taken.
+TEST(DiagnoseTasten, TapsQueuedBehindABusyScreenAnswerNoQuestion)
+{
+    DiagnoseFall f(LeeresGeraet());
+    for (eDFTexte text : {T839_D100_DiagnoseWurdeGestartet, T1135_MoechtenSieMitBefuelltemGeraetStarten})
+        f.t.Bei(text, DiagnoseTechniker::Keine);
+    f.t.Oeffne(1, &f.b.fenster);
+    ASSERT_TRUE(f.t.LaufeBisMeldung(T839_D100_DiagnoseWurdeGestartet, 2));
+    AnzeigeDiagnose *d = f.t.bild;
+    f.t.Laufe([] { return false; }, 1.0); // Next takes taps
+    const ulong t = NaechsteEingabeZeit();
+    StelleTippenAn(d->Button_Weiter, t);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(f.t.LaufeBisMeldung(T1135_MoechtenSieMitBefuelltemGeraetStarten, 1));
+    const long long gezeigt = f.t.uhr.JetztMs();
+    f.t.Laufe([&] { return f.t.uhr.JetztMs() - gezeigt >= 700; }, 1);
+    for (ulong nach : {80, 160})
+        StelleTippenAn(d->Button_Weiter, t + nach);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(d->DiagnoseStep, D_ABFRAGE_WO_STARTEN) << "a queued tap answered Yes";
+    EXPECT_EQ(d->DiagnoseStatus, 2);
+
+    StelleTippenAn(d->Button_Weiter, t + 40 + 600);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(d->DiagnoseStep, D_EINSPRUNG_VOM_START) << "yes: the filled unit";
     d->Button_Abbruch->click();
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -179,6 +180,35 @@ TEST_F(Frage, ABoxReplacingAnotherTakesNoTapInItsFirstHalfSecond)
     });
     EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
     EXPECT_FALSE(spaeterOffen) << "a box that replaces none takes the first tap";
+}
+
+// A box is answered by a tap, and the GUI thread then stays busy for 0.7 s
+// before the next box opens where the first was. A second tap, made 80 ms
+// after the answer and queued meanwhile, reaches the new box only after it
+// is shown, later than the half second after the answer: it is not taken.
+// A tap made 0.6 s after the answer is.
+TEST_F(Frage, ATapQueuedBehindABusyScreenAnswersNoBox)
+{
+    const ulong t = NaechsteEingabeZeit();
+    QTimer::singleShot(0, [&] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        ASSERT_NE(frage, nullptr);
+        StelleTippenAn(frage->ButtonRight, t);
+    });
+    ASSERT_EQ(CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()), 1);
+    QThread::msleep(700);
+
+    bool nachFruehemTipp = false;
+    QTimer::singleShot(0, [&] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        ASSERT_NE(frage, nullptr);
+        StelleTippenAn(frage->ButtonRight, t + 80);
+        QCoreApplication::sendPostedEvents();
+        nachFruehemTipp = frage->isVisible();
+        StelleTippenAn(frage->ButtonLeft, t + 40 + 600);
+    });
+    EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
+    EXPECT_TRUE(nachFruehemTipp) << "the queued tap answered the new box";
 }
 
 // At start the store's error message lies open when the distributor

@@ -3,9 +3,11 @@
 
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
+#include "support/Bediener.h"
 #include "support/Pixel.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -133,6 +135,36 @@ TEST(ButtonSimpleTest, CornerBitsKeepCornersRoundedOthersSquare)
     const QImage gedrueckt = Bild(&t);
     EXPECT_EQ(gedrueckt.pixelColor(40, 3), QColor(Qt::white));
     EXPECT_TRUE(HatFarbe(gedrueckt, t.rect(), Qt::black)) << "black text on white while pressed";
+}
+
+// The next message's key appears where the operator tapped the last one
+// (its own tap guards it) and the GUI thread then stays busy for 0.7 s.
+// Taps made meanwhile, 80 and 160 ms after the first, wait in the queue and
+// are handled after the guard's half second on the handling clock: they
+// are not taken. A tap made 0.6 s after the first one's release is.
+TEST(ButtonSimpleTest, TapQueuedBehindABusyScreenIsNotTaken)
+{
+    QWidget fenster;
+    fenster.resize(200, 100);
+    ButtonSimple taste(10, 10, 80, 40, &fenster);
+    fenster.show();
+    int klicks = 0;
+    QObject::connect(&taste, &QPushButton::clicked, [&] {
+        if (++klicks > 1)
+            return;
+        taste.SperreAntippen(ButtonSimple::ANTIPP_SPERRE_MS);
+        QThread::msleep(700);
+    });
+    const ulong t = NaechsteEingabeZeit();
+    for (ulong nach : {0, 80, 160})
+        StelleTippenAn(&taste, t + nach);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(klicks, 1) << "a tap queued behind the busy screen was taken";
+    EXPECT_FALSE(taste.isDown());
+
+    StelleTippenAn(&taste, t + 40 + 600);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(klicks, 2);
 }
 
 } // namespace

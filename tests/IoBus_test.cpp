@@ -11,6 +11,7 @@
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
+#include "Application/Tools/TaktGeber.h"
 #include "support/HostRoot.h"
 #include "support/LogMitschnitt.h"
 #include "support/UnitHarness.h"
@@ -415,20 +416,25 @@ TEST_F(IoBusTest, ReplyDoubledOnBothPortsAfterAHoldIsStoredOnce)
     EXPECT_EQ(stIoBusZaehler.Antworten, 3u);
 }
 
-// A reply half read when the tick was held: the slots made up after the
-// hold run back to back with its rest unread, and the rest read after them
-// completes it. A reply that stops still ends after two slots in time.
+// A reply half read when the tick was held: the slots the tick makes up
+// after the hold (the unit's tick code, woken with 15 deadlines passed) run
+// back to back with its rest unread, and the rest read after them completes
+// it. A reply that stops still ends after two slots in time.
 TEST_F(IoBusTest, ReplyHalfReadBeforeAHoldIsCompletedAfterTheSlotsMadeUp)
 {
     ReglerInitState = 1;
     vFkt_MBIO_TransmitIoCardBus(&SioMBIO, nullptr);
     const std::vector<uint8_t> r = antwort(0, 0x10, 0.25f);
     einspeisen({r.begin(), r.begin() + 9});
-    for (uint32_t k = 0; k < TAKT_NACHHOLEN_MAX; ++k) {
-        bTaktSchlitzFolgtSofort = k + 1 < TAKT_NACHHOLEN_MAX;
+    sTaktDiagnose diagnose;
+    int schlitze = 0;
+    TaktGeber takt(10000000, diagnose, [&] {
+        ++schlitze;
         vFkt_MBIO_SioMsInterrupt();
-    }
-    bTaktSchlitzFolgtSofort = false;
+    });
+    takt.Wecken(15, 140000000, 150000000);
+    ASSERT_EQ(schlitze, int(TAKT_NACHHOLEN_MAX));
+    EXPECT_FALSE(bTaktSchlitzFolgtSofort);
     einspeisen({r.begin() + 9, r.end()});
     EXPECT_EQ(stIoBusZaehler.Antworten, 1u);
     EXPECT_EQ(stIoBusZaehler.Zeitueberschreitung, 0u);

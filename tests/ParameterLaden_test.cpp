@@ -171,6 +171,39 @@ TEST_F(ParameterLaden, DamagedSetPointLimitsFallBackToTheStoredRange)
     EXPECT_EQ(ram(OBERE_GRENZE_SOLLWERT), 110);
 }
 
+// A range the start finds crossed (TEMP_MAX below TEMP_MIN) falls back;
+// the distributor limits that were OFF under the old TEMP_MIN (at 9 where
+// the operator chose OFF, at the factory value -1) are OFF under the new
+// one, stored so, and not reported: the start reports only TEMP_MIN's move.
+TEST_F(ParameterLaden, OffDistributorLimitsFollowARangeTheStartMoves)
+{
+    speichere(GER_KONF_QVM_WQX, 1);
+    ASSERT_TRUE(init_earom_wasserverteiler(1));
+    speichere(TEMP_MIN, 10);
+    speichere(TEMP_MAX, 5);
+    const struct {
+        T_INTEGER16 index, zone, wert;
+    } grenzen[] = {
+        {ALARM_TEMP_MAX_2, 0, 9},      {ALARM_TEMP_MIN_1, 0, 9},     {ALARM_TEMP_CIR_MAX_X, 0, 9},
+        {ALARM_TEMP_CIR_MIN_X, 7, 9},  {ALARM_TEMP_CIR_MAX_X, 12, 9}, {ALARM_TEMP_CIR_MAX_X, 3, -1},
+    };
+    for (const auto &g : grenzen)
+        speichere(g.index, g.wert, g.zone);
+    const int zeilen = logbuch().size();
+
+    starte();
+    const T_INTEGER16 minimum = ram(TEMP_MIN);
+    EXPECT_LT(minimum, 5) << "fallen back below TEMP_MAX";
+    EXPECT_EQ(ram(TEMP_MAX), 5);
+    for (const auto &g : grenzen) {
+        EXPECT_EQ(ram(g.index, g.zone), minimum - 1) << g.index << " zone " << g.zone << " was " << g.wert;
+        EXPECT_EQ(gespeichert(g.index, g.zone), minimum - 1) << g.index << " zone " << g.zone;
+    }
+    const QStringList neu = logbuch().mid(zeilen);
+    ASSERT_EQ(neu.size(), 1) << neu.join('\n').toStdString();
+    EXPECT_TRUE(neu[0].startsWith(QStringLiteral("2210 TEMP_MIN: 10 -> %1 ").arg(minimum))) << neu[0].toStdString();
+}
+
 TEST_F(ParameterLaden, CountersAreComposedFromTheirHalves)
 {
     speichere(TIMER_LOW, -1);

@@ -184,13 +184,14 @@ TEST(WasserVerteilerNeustart, AdoptedBoardIsNotOfferedAgainAtTheNextStart)
     }
 }
 
-// The distributor temperature limits, OFF at their factory value -1 under
-// TEMP_MIN 10, stay OFF through a start, the adoption of boards that bring
-// TEMP_MIN 0.0 degC and limits of their own, a minute of the unit on, the
-// operator's change of TEMP_MIN and another start; nothing of it is
-// reported as a store error and no circuit raises an alarm. A limit the
-// board holds is taken as it stands; a stored limit outside its range is
-// still reported. One distributor and two.
+// The distributor temperature limits, OFF under TEMP_MIN 10 (at their
+// factory value -1, or at 9 where the operator chose OFF), stay OFF through
+// a start, the adoption of boards that bring TEMP_MIN 0.0 degC and limits
+// of their own, a minute of the unit on, the operator's change of TEMP_MIN
+// and another start; nothing of it is reported as a store error and no
+// circuit raises an alarm (a limit left at 9 would be 9.0 degC under
+// TEMP_MIN 0). A limit the board holds is taken as it stands; a stored
+// limit outside its range is still reported. One distributor and two.
 TEST(WasserVerteilerNeustart, OffLimitsStayOffThroughStartsAndTheAdoption)
 {
     struct sGrenze {
@@ -241,6 +242,15 @@ TEST(WasserVerteilerNeustart, OffLimitsStayOffThroughStartsAndTheAdoption)
         put_parameter(GER_KONF_QVM_WQX, 0, geraet, SPEICHERN_SOFORT, FALSE);
         ASSERT_EQ(Para(TEMP_MIN), 10);
         ASSERT_EQ(Para(ALARM_TEMP_CIR_MAX_X, 3), -1);
+        // OFF as the operator sets it under TEMP_MIN 10: its lowest value,
+        // 9. Board 2's limits (no board's words with one distributor) and
+        // every other circuit's, alternately its maximum and its minimum.
+        std::vector<sGrenze> neun = {{ALARM_TEMP_MIN_2, 0}, {ALARM_TEMP_MAX_2, 0}};
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; z += 2)
+            neun.push_back({z % 4 == 0 ? ALARM_TEMP_CIR_MAX_X : ALARM_TEMP_CIR_MIN_X, z});
+        for (const sGrenze &g : neun)
+            put_parameter(g.index, g.zone, 9, SPEICHERN_SOFORT, FALSE);
+        ASSERT_TRUE(bFkt_WertIstAus(ALARM_TEMP_CIR_MAX_X, Para(ALARM_TEMP_CIR_MAX_X, 0)));
         // The boards' own inlet limits: board 1's maximum 60.0 degC, the
         // rest OFF (word -1).
         for (int b = 0; b < boards; ++b) {
@@ -276,6 +286,8 @@ TEST(WasserVerteilerNeustart, OffLimitsStayOffThroughStartsAndTheAdoption)
         EXPECT_EQ(Para(TEMP_MIN), 0) << "the board's";
         EXPECT_EQ(Para(ALARM_TEMP_MAX_1), 60) << "the board's own limit";
         alleAus("adopted", ALARM_TEMP_MAX_1);
+        for (const sGrenze &g : neun)
+            EXPECT_EQ(Para(g.index, g.zone), -1) << "OFF under TEMP_MIN 0: parameter " << g.index << " zone " << g.zone;
 
         // The unit on for a minute, every circuit at 40 degC: a limit left
         // at 9 degC would raise its alarm after about 10 s.

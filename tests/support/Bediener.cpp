@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 Bediener::Bediener(Antwort a) : antwort(a)
 {
@@ -45,6 +48,23 @@ void TippeTaste(ButtonSimple *taste)
         QTest::qWait(10);
     QTest::mouseClick(taste, Qt::LeftButton);
 }
+
+void StelleTippenAn(QWidget *taste, ulong zeit)
+{
+    const QPoint mitte = taste->rect().center();
+    const QPoint global = taste->mapToGlobal(mitte);
+    auto *druck = new QMouseEvent(QEvent::MouseButtonPress, mitte, global, Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+    druck->setTimestamp(zeit);
+    auto *los =
+        new QMouseEvent(QEvent::MouseButtonRelease, mitte, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    los->setTimestamp(zeit + 40);
+    QCoreApplication::postEvent(taste, druck);
+    QCoreApplication::postEvent(taste, los);
+    QTest::lastMouseTimestamp = std::max(QTest::lastMouseTimestamp, int(zeit + 40) + QTest::mouseDoubleClickInterval);
+}
+
+ulong NaechsteEingabeZeit() { return ulong(QTest::lastMouseTimestamp) + 1000; }
 
 QString TextVon(int id)
 {

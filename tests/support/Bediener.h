@@ -27,11 +27,23 @@ private:
 };
 
 class ButtonSimple;
+class QWidget;
 
 // Taps KEY (press and release of the left button) as an operator does, who
 // waits until a key that has just appeared in place of another takes taps
 // (at most 2 s).
 void TippeTaste(ButtonSimple *taste);
+
+// A tap on KEY's centre as the window system queues it while the GUI
+// thread is busy: a press made at ZEIT and its release 40 ms later, each
+// with its own time (QInputEvent::timestamp()), posted; they are handled
+// when the event loop next runs, the press first. ZEIT is on the clock of
+// QTest's mouse events, which is moved past the release, so that QTest's
+// later taps come after it.
+void StelleTippenAn(QWidget *taste, ulong zeit);
+
+// A time on that clock after every mouse event so far.
+ulong NaechsteEingabeZeit();
 
 // The text of id ID in the language loaded (first language), whole.
 QString TextVon(int id);

@@ -29,6 +29,7 @@
 #include "Application/Tools/Echtzeit.h"
 #include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/SerielleSchnittstellen.h"
+#include "Application/Tools/TaktGeber.h"
 #include "Application/Tools/Systemdienste.h"
 #include "support/ParameterUmgebung.h"
 
@@ -37,10 +38,24 @@
 
 namespace {
 UnitHarness *aktiv = nullptr;
+constexpr int64_t TAKT_NS = 10000000;
 } // namespace
 
+// The start-up thread's tick: its slot is timing() under msMutex, as in the
+// unit; the slots run are counted.
+struct UnitHarness::Takt {
+    sTaktDiagnose diagnose;
+    long gelaufen = 0;
+    int64_t jetztNs = 0; // the stepped clock: a tick per period, a hold its deadlines
+    TaktGeber geber{TAKT_NS, diagnose, [this] {
+                        ++gelaufen;
+                        std::lock_guard<platform::PiMutex> lock(msMutex);
+                        timing(nullptr);
+                    }};
+};
+
 UnitHarness::UnitHarness(const sim::BoardSettings &boards, const sim::PlantParameters &plant)
-    : sim_(std::make_unique<sim::Simulator>(boards, plant))
+    : sim_(std::make_unique<sim::Simulator>(boards, plant)), takt_(std::make_unique<Takt>())
 {
     aktiv = this;
     SetzeParameterZurueck();
@@ -133,10 +148,8 @@ void UnitHarness::start(bool release)
 
 void UnitHarness::tick()
 {
-    {
-        std::lock_guard<platform::PiMutex> lock(msMutex);
-        timing(nullptr);
-    }
+    takt_->jetztNs += TAKT_NS;
+    takt_->geber.Wecken(1, 0, takt_->jetztNs);
     // The replies arrive between the ticks, on their own port.
     auto replies = std::move(pendingReplies_);
     pendingReplies_.clear();
@@ -167,13 +180,14 @@ void UnitHarness::run(double seconds)
 
 void UnitHarness::hold(long missed)
 {
-    const long made = std::min<long>(missed, TAKT_NACHHOLEN_MAX);
-    for (long i = 0; i < made; ++i) {
-        std::lock_guard<platform::PiMutex> lock(msMutex);
-        bTaktSchlitzFolgtSofort = i + 1 < made;
-        timing(nullptr);
+    // The tick wakes once with every deadline of the hold passed, the first
+    // of them MISSED - 1 periods ago, and decides itself which slots it runs.
+    const long vorher = takt_->gelaufen;
+    if (missed > 0) {
+        takt_->jetztNs += missed * TAKT_NS;
+        takt_->geber.Wecken(uint64_t(missed), (missed - 1) * TAKT_NS, takt_->jetztNs);
     }
-    bTaktSchlitzFolgtSofort = false;
+    const long made = takt_->gelaufen - vorher;
     QByteArray batch[2];
     for (const auto &r : pendingReplies_)
         batch[r.first].append(reinterpret_cast<const char *>(r.second.data()), int(r.second.size()));

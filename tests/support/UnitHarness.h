@@ -1,7 +1,8 @@
 #pragma once
 // Runs the unit's controller core stepwise against the IO-board simulator,
 // in process, without threads or wall-clock time: one Tick() is the 10 ms
-// tick (timing under msMutex), whose requests go to sim::Simulator (or to a
+// tick (timing under msMutex, run by the unit's own tick code, TaktGeber,
+// woken on a stepped clock), whose requests go to sim::Simulator (or to a
 // responder of the test) instead of the serial ports; the replies are fed
 // back byte by byte through the ports' receivers after the tick, as the
 // start-up thread's read handlers do; then the plant advances 10 ms.
@@ -55,8 +56,8 @@ public:
     // Runs SECONDS of unit time in steps of tick and idle.
     void run(double seconds);
     // The start-up thread held for MISSED deadlines: when it runs again the
-    // tick makes up at most TAKT_NACHHOLEN_MAX slots one after the other
-    // (the others are lost), and only then are the replies to their
+    // tick makes up the slots it makes up (at most TAKT_NACHHOLEN_MAX, the
+    // others lost) one after the other, and only then are the replies to their
     // requests read, each port's in one batch through the serial input;
     // the plant has gone on meanwhile.
     void hold(long missed);
@@ -72,7 +73,9 @@ public:
 private:
     static void send(class TimingWindow *, const uint8_t *data, uint32_t n, bool uart6);
 
+    struct Takt; // the unit's tick code and what it runs
     std::unique_ptr<sim::Simulator> sim_;
+    std::unique_ptr<Takt> takt_;
     Responder responder_;
     std::vector<Frame> frames_;
     std::vector<std::pair<int, std::vector<uint8_t>>> pendingReplies_;

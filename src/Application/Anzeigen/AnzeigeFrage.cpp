@@ -32,6 +32,10 @@ std::function<qint64()> frageUhr;
 // When the last box was answered, on that clock; invalid before the first.
 bool antwortGueltig = false;
 qint64 letzteAntwortMs = 0;
+// The own time of the input event that answered it (the input events'
+// clock, ButtonSimple::LetzteEingabeZeit); invalid without one.
+bool antwortZeitGueltig = false;
+ulong antwortZeit = 0;
 
 qint64 JetztMs()
 {
@@ -144,14 +148,22 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
     knopf(frage->ButtonLeft, LeftText);
     knopf(frage->ButtonRight, RightText);
 
-    if (ErsetztEineBox())
+    if (ErsetztEineBox()) {
         SperreTasten(frage.get());
+    } else if (antwortZeitGueltig) {
+        // However late it opens: a tap made in the half second after the
+        // last answer, queued while the GUI thread was busy, was meant for
+        // the box before.
+        for (ButtonSimple *b : {frage->ButtonLeft, frage->ButtonRight})
+            b->SperreAntippenNach(antwortZeit, ButtonSimple::ANTIPP_SPERRE_MS);
+    }
 
     // What the operator was shown and answered stays traceable in the log.
     LogS(QStringLiteral("Meldung %1").arg(int(MainText)));
     frage->exec();
     antwortGueltig = true;
     letzteAntwortMs = JetztMs();
+    antwortZeitGueltig = ButtonSimple::LetzteEingabeZeit(antwortZeit);
     // A box this one lay over is on top again, under the finger that has
     // just answered.
     for (AnzeigeFrage *darunter : OffeneBoxen())
@@ -165,6 +177,7 @@ void vSetzeFrageUhr(std::function<qint64()> uhr)
 {
     frageUhr = std::move(uhr);
     antwortGueltig = false;
+    antwortZeitGueltig = false;
 }
 
 int CreateFrageWartend(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,

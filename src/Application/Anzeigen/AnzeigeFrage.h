@@ -37,7 +37,9 @@ public slots:
 // when it has none. Returns 1 when the right-hand button closed the box,
 // else 0. A box that opens less than 0.5 s after another was answered, or
 // on top of an open one, takes no tap on its keys in its first 0.5 s; so
-// does a box that is on top again when the box over it was answered.
+// does a box that is on top again when the box over it was answered. No box
+// takes a tap made (by the tap's own time) less than 0.5 s after the last
+// answer, however late it is handled.
 // Called from any other thread it shows nothing, logs and returns 0.
 int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool GrossesFenster,
                 const QString &Zusatztext);

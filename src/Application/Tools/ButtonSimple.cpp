@@ -3,10 +3,12 @@
 #include "Application/Tools/ClickButton.h"
 #include "global.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 
 namespace {
 
@@ -20,29 +22,101 @@ qint64 MonotonMs()
     return start.elapsed();
 }
 
+// Notes the own time of every input event the application handles. The
+// input events' clock is the window system's (an X server's, or the time
+// since the platform's input started), not ours: their times are compared
+// only with one another, modulo 2^32 as an X server's wrap.
+class EingabeZeiten : public QObject {
+public:
+    using QObject::QObject;
+    bool gueltig = false;
+    ulong zuletzt = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // 0: an event made without a time (posted by the program).
+            if (const ulong t = static_cast<QInputEvent *>(e)->timestamp()) {
+                zuletzt = t;
+                gueltig = true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+QPointer<EingabeZeiten> eingabeZeiten;
+
 } // namespace
 
 ButtonSimple::ButtonSimple(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)
 {
     setGeometry(x, y, width, height);
     setStyleSheet(QStringLiteral("border: none;"));
+    // Watched from the first key on: the tap that brings a guarded key is
+    // always one on a screen that has keys.
+    if (!eingabeZeiten && QCoreApplication::instance()) {
+        eingabeZeiten = new EingabeZeiten(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(eingabeZeiten);
+    }
+}
+
+bool ButtonSimple::LetzteEingabeZeit(ulong &zeit)
+{
+    if (!eingabeZeiten || !eingabeZeiten->gueltig)
+        return false;
+    zeit = eingabeZeiten->zuletzt;
+    return true;
 }
 
 void ButtonSimple::SperreAntippen(int ms, std::function<qint64()> uhr)
 {
     uhr_ = uhr ? std::move(uhr) : std::function<qint64()>(MonotonMs);
     freiAbMs_ = uhr_() + ms;
+    ulong zeit = 0;
+    if (LetzteEingabeZeit(zeit))
+        SperreAntippenNach(zeit, ms);
     if (isDown()) {
         druckVerworfen_ = true;
         setDown(false);
     }
 }
 
+void ButtonSimple::SperreAntippenNach(ulong zeit, int ms)
+{
+    sperreAb_ = zeit;
+    sperreMs_ = ms;
+}
+
 bool ButtonSimple::AntippenGesperrt() const { return uhr_ && uhr_() < freiAbMs_; }
+
+bool ButtonSimple::InDerSperre(const QMouseEvent *event) const
+{
+    // A press without its own time (made by the program) is judged by the
+    // handling clock alone. One made before the guard's start, as it seems,
+    // would have been handled before the tap that started it: its time is
+    // on another clock, and it must not keep the key locked.
+    if (sperreMs_ <= 0 || event->timestamp() == 0)
+        return false;
+    return quint32(event->timestamp()) - quint32(sperreAb_) < quint32(sperreMs_);
+}
 
 void ButtonSimple::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && AntippenGesperrt()) {
+    if (event->button() == Qt::LeftButton && (AntippenGesperrt() || InDerSperre(event))) {
         druckVerworfen_ = true;
         event->accept(); // nothing beneath takes it either
         return;

@@ -20,14 +20,29 @@ public:
 
     // A key that has just appeared under the operator's finger in place of
     // another (a message replaced by a question) takes no tap for MS
-    // milliseconds on the clock UHR (monotonic, ms; empty: the process's
-    // monotonic clock): a press in that time is ignored, and a press begun
-    // before this call is dropped, so that lifting the finger from the old
-    // key presses nothing. Programmatic click() is not affected. GUI thread.
+    // milliseconds: a press handled in that time on the clock UHR
+    // (monotonic, ms; empty: the process's monotonic clock) is ignored, and
+    // a press begun before this call is dropped, so that lifting the finger
+    // from the old key presses nothing. A press made less than MS after the
+    // latest input event handled before this call (the tap that brought the
+    // key, as SperreAntippenNach) is ignored too, however late it is
+    // handled: taps queued while the GUI thread was busy carry the time they
+    // were made. Programmatic click() is not affected. GUI thread.
     void SperreAntippen(int ms, std::function<qint64()> uhr = {});
+    // Presses made less than MS after ZEIT are ignored whenever they are
+    // handled. ZEIT is on the clock of the input events' own times
+    // (QInputEvent::timestamp(), ms; the window system's, which need not be
+    // ours) and is compared with the press's own time only; a press that
+    // seems made before ZEIT is not judged by it. GUI thread.
+    void SperreAntippenNach(ulong zeit, int ms);
+    // The own time of the latest input event (press, release, move, touch,
+    // key) the application handled since the first key was built; false
+    // before any. GUI thread.
+    static bool LetzteEingabeZeit(ulong &zeit);
     // How long a key that replaced another under the finger takes no tap.
     static constexpr int ANTIPP_SPERRE_MS = 500;
-    // True while taps are refused.
+    // True while taps are refused on the clock UHR (a press's own time may
+    // refuse it later still).
     bool AntippenGesperrt() const;
 
 protected:
@@ -37,8 +52,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The press was made in the time SperreAntippenNach set.
+    bool InDerSperre(const QMouseEvent *event) const;
+
     std::function<qint64()> uhr_;
     qint64 freiAbMs_ = 0;
+    // On the input events' clock: presses made from sperreAb_ for sperreMs_.
+    ulong sperreAb_ = 0;
+    int sperreMs_ = 0;
     bool druckVerworfen_ = false; // the press under way is not to click
 };
 

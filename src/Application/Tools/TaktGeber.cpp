@@ -146,9 +146,13 @@ void TaktGeber::Weiter()
 void TaktGeber::Laufen(const QByteArray &bytes)
 {
     const platform::PeriodicTimer::Expiry e = timer_.take();
-    const int64_t jetzt = platform::monotonicNs();
-    const uint32_t n = u32Fkt_TaktAufwachen(diagnose_, e.deadlines, e.lateNs);
-    plan_.Verteilen(jetzt, e.deadlines, e.lateNs, n, bytes.size(), eingang_.zeichenNs ? eingang_.zeichenNs() : 0,
+    Wecken(e.deadlines, e.lateNs, platform::monotonicNs(), bytes);
+}
+
+void TaktGeber::Wecken(uint64_t fristen, int64_t verspaetungNs, int64_t jetztNs, const QByteArray &bytes)
+{
+    const uint32_t n = u32Fkt_TaktAufwachen(diagnose_, fristen, verspaetungNs);
+    plan_.Verteilen(jetztNs, fristen, verspaetungNs, n, bytes.size(), eingang_.zeichenNs ? eingang_.zeichenNs() : 0,
                     eingang_.sendungen ? eingang_.sendungen() : 0, vor_);
     int gegeben = 0;
     for (uint32_t k = 0; k <= n; ++k) {

@@ -107,6 +107,15 @@ public:
     // and the QTimer stands in.
     bool start();
 
+    // One wake-up: FRISTEN deadlines passed, the first of them
+    // VERSPAETUNG_NS before JETZT_NS (monotonic); the slots due run (at
+    // most TAKT_NACHHOLEN_MAX, counted in the loop's diagnosis values), the
+    // flag bTaktSchlitzFolgtSofort set for each but the last, with BYTES of
+    // the input between them. The timer's wake-ups come here with its count
+    // and the clock; a caller that steps its own time (the tests' harness)
+    // calls it directly, without start().
+    void Wecken(uint64_t fristen, int64_t verspaetungNs, int64_t jetztNs, const QByteArray &bytes = {});
+
 private:
     void Aufwachen();
     // Runs the slots due with the bytes held, unless more bytes wait.
