@@ -24,6 +24,9 @@ namespace platform {
 
 // CLOCK_MONOTONIC in ns.
 int64_t monotonicNs();
+// CLOCK_MONOTONIC in ms: the clock of guards and time-outs measured by
+// difference (never set, never jumps).
+inline int64_t monotonicMs() { return monotonicNs() / 1000000; }
 
 // The highest SCHED_FIFO priority the calling thread may take: the
 // system's highest with CAP_SYS_NICE, else its soft RLIMIT_RTPRIO (0: it

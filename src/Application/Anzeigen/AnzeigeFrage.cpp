@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include "global.h"
+#include "platform/RealTime.h"
 
-#include <QElapsedTimer>
 #include <QFont>
 #include <QLabel>
 #include <QThread>
@@ -39,14 +39,7 @@ ulong antwortZeit = 0;
 
 qint64 JetztMs()
 {
-    if (frageUhr)
-        return frageUhr();
-    static const QElapsedTimer start = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return start.elapsed();
+    return frageUhr ? frageUhr() : platform::monotonicMs();
 }
 
 std::vector<AnzeigeFrage *> OffeneBoxen()

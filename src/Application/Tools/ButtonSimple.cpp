@@ -2,25 +2,15 @@
 
 #include "Application/Tools/ClickButton.h"
 #include "global.h"
+#include "platform/RealTime.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
 
 namespace {
-
-qint64 MonotonMs()
-{
-    static const QElapsedTimer start = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return start.elapsed();
-}
 
 // Notes the own time of every input event the application handles. The
 // input events' clock is the window system's (an X server's, or the time
@@ -84,7 +74,7 @@ bool ButtonSimple::LetzteEingabeZeit(ulong &zeit)
 
 void ButtonSimple::SperreAntippen(int ms, std::function<qint64()> uhr)
 {
-    uhr_ = uhr ? std::move(uhr) : std::function<qint64()>(MonotonMs);
+    uhr_ = uhr ? std::move(uhr) : std::function<qint64()>(platform::monotonicMs);
     freiAbMs_ = uhr_() + ms;
     ulong zeit = 0;
     if (LetzteEingabeZeit(zeit))
