@@ -244,7 +244,8 @@ TEST_F(ListenTest, ValueListUnderDhcpShowsTheLastLookedUpAddressAndRunsNoTool)
 // writes them.
 TEST_F(ListenTest, UnitTextOfEveryTemperatureAndPressureRowMatchesItsNumber)
 {
-    ladeTestTexte({{T1110_GRAD_CELSIUS, "°C"}, {T1111_GRAD_FAHRENHEIT, "°F"}, {T1103_bar, "bar"}, {T1104_psi, "psi"}});
+    ladeTestTexte(
+        {{T1110_GRAD_CELSIUS, "°C"}, {T1111_GRAD_FAHRENHEIT, "°F"}, {T1103_bar, "bar"}, {T1104_psi, "psi"}});
     vFkt_EinheitenMerken();
     put_parameter_pre(DRUCK_EINHEITEN, 0, 1, SPEICHERN, true, true);
     for (int t = 0; t < LengthNodeParameterListFix; ++t) {
@@ -266,7 +267,10 @@ TEST_F(ListenTest, UnitTextOfEveryTemperatureAndPressureRowMatchesItsNumber)
         for (int k = 1; k < z.size(); ++k) {
             const QString e = z[k].section(';', 5, 5);
             const double v = z[k].section(';', 2, 2).toDouble() / std::pow(10.0, z[k].section(';', 6, 6).toInt());
-            const double g = e == "°C" || e == "bar" ? v : e == "°F" ? (v - 32.0) / 1.8 : e == "psi" ? v / 14.5038 : NAN;
+            const double g = e == "°C" || e == "bar" ? v
+                             : e == "°F"                ? (v - 32.0) / 1.8
+                             : e == "psi"               ? v / 14.5038
+                                                        : NAN;
             werte[z[k].section(';', 1, 1)] = {g, e};
         }
         return werte;
