@@ -225,4 +225,107 @@ TEST(BedienungProzessListen, FactoryUnitShowsThePlantsFlowAndPressures)
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 
+// Pixels of the content area (below the navigation bar) in which A and B
+// differ.
+int Abweichungen(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 100; y < 480; ++y)
+        for (int x = 0; x < 800; ++x)
+            n += PixelBei(a, x, y) != PixelBei(b, x, y);
+    return n;
+}
+
+// The screen once two screenshots 300 ms apart agree in the content area
+// (at most 5 s), or a null image.
+QImage Ruhig(const XvfbEinheit &e)
+{
+    QImage vorher = e.Bildschirm();
+    for (int i = 0; i < 16 && e.LaeuftEinheit(); ++i) {
+        QThread::msleep(300);
+        QImage jetzt = e.Bildschirm();
+        if (!jetzt.isNull() && !vorher.isNull() && Abweichungen(vorher, jetzt) == 0)
+            return jetzt;
+        vorher = jetzt;
+    }
+    return QImage();
+}
+
+// The home screen, process list 1 and the trend, each shown while the
+// companion writes GRAD_C_F, DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN (degC,
+// bar, l/min <-> degF, psi, m3/h): one second after the last write the
+// page shows what the same page opened afresh shows (no old unit text and
+// no number in the old unit left; the trend's curves may have grown by a
+// sample), and the set point read back through the companion is 47 degC or
+// 117 degF. Then the language written the same way: the pages in English.
+// Screenshots of each page in both languages.
+TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnderXvfb)
+{
+    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    e.SimKonfig = QStringLiteral("noise_c = 0\n");
+    installiereZidStandIn(e.Root());
+    SpeichereVorStart(e, {{EN_FLOW, 1}, {EN_PRESSURE_VL, 1}, {DRUCK_EINHEITEN, 1}, {SOLLWERT1, 47}});
+    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
+    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
+    auto schreibe = [&](const QByteArray &name, int wert) {
+        const QByteArray antwort =
+            zidBefehl(e.Root(), "send w::%%::set_param::%%::" + name + "::%%::" + QByteArray::number(wert), 5000);
+        EXPECT_TRUE(antwort.contains("ok")) << name.constData() << ": " << antwort.constData();
+    };
+    const QPoint links = Inhalt(89, 353), rechts = Inhalt(706, 353);
+    auto blaettere = [&](QPoint pfeil) {
+        const QImage vorher = e.Bildschirm();
+        ASSERT_TRUE(Klick(e, pfeil));
+        ASSERT_FALSE(Warte(e, 5000, [&](const QImage &i) { return Abweichungen(i, vorher) > 200; }).isNull());
+    };
+    const struct {
+        const char *name;
+        QPoint hin, neu1, neu2; // the way to the page, and away and back
+        int grad;               // written there
+    } seiten[] = {
+        {"home", {}, rechts, links, 1},
+        {"list1", rechts, rechts, links, 0},
+        {"trend", rechts, links, rechts, 1},
+    };
+    for (const auto &seite : seiten) {
+        SCOPED_TRACE(seite.name);
+        if (!seite.hin.isNull()) {
+            blaettere(seite.hin);
+            if (seite.name == std::string("trend"))
+                blaettere(seite.hin);
+        }
+        const QImage vorher = Ruhig(e);
+        ASSERT_FALSE(vorher.isNull());
+        const int andere = seite.grad ? 2 : 1;
+        schreibe("GRAD_C_F", seite.grad);
+        schreibe("DRUCK_EINHEITEN", andere);
+        schreibe("DURCHFLUSS_EINHEITEN", andere);
+        QThread::msleep(Frist(1000));
+        const QImage nachEinerSekunde = e.Bildschirm();
+        EXPECT_GT(Abweichungen(nachEinerSekunde, vorher), 200) << "the page changed";
+        nachEinerSekunde.save(Ordner() + QStringLiteral("/xvfb_einheiten_") + seite.name + QStringLiteral("_de.png"));
+        blaettere(seite.neu1);
+        blaettere(seite.neu2);
+        const QImage frisch = Ruhig(e);
+        ASSERT_FALSE(frisch.isNull());
+        EXPECT_LE(Abweichungen(nachEinerSekunde, frisch), 40) << "the page one second after the change and afresh";
+        EXPECT_EQ(Angezeigt(e, "SOLLWERT1"), seite.grad ? 117.0 : 47.0);
+        const QByteArray liste = zidBefehl(e.Root(), "send w::%%::get_param_data", 5000);
+        EXPECT_TRUE(liste.contains(seite.grad ? ";SOLLWERT1;117;" : ";SOLLWERT1;47;"));
+    }
+
+    // English, written the same way: the trend, list 1 and home follow.
+    const QImage deutsch = Ruhig(e);
+    schreibe("SPRACHE_WAHL", 1);
+    ASSERT_FALSE(Warte(e, Frist(2000), [&](const QImage &i) { return Abweichungen(i, deutsch) > 200; }).isNull());
+    Ruhig(e).save(Ordner() + QStringLiteral("/xvfb_einheiten_trend_en.png"));
+    blaettere(links);
+    blaettere(links);
+    Ruhig(e).save(Ordner() + QStringLiteral("/xvfb_einheiten_list1_en.png"));
+    blaettere(links);
+    Ruhig(e).save(Ordner() + QStringLiteral("/xvfb_einheiten_home_en.png"));
+    EXPECT_TRUE(e.LaeuftEinheit());
+}
+
 } // namespace
+

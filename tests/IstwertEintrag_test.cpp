@@ -4,6 +4,8 @@
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/WorkerThreads.h"
 #include "support/HostRoot.h"
@@ -127,4 +129,52 @@ TEST_F(IstwertListen, TenMinutesOfSteppedOperationFillTheTenMinuteRing)
     EXPECT_GT(IstWertEintrag1Min10Min->IstWertRegelung[599], 10);
 }
 
+// Samples taken before a change of the units are drawn in the units in
+// force: a set point of 47 degC sampled in degC, then in 0.1 degC (470),
+// then in degF (117) reads 117 in every slot of the 10-minute and the
+// 1-hour ring; 4.0 bar sampled in bar and in psi (58) reads 40 tenths of a
+// bar again; 60.0 l/min sampled in l/min and in m3/h (3.6) reads 15.8
+// gal/min. The units are written as a remote peer writes them.
+TEST_F(IstwertListen, SamplesFollowEveryUnitChange)
+{
+    vFkt_EinheitenMerken();
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, SPEICHERN, true, true);
+    // The plant as the unit measures it in the units of each phase: set
+    // point (and the temperatures), supply pressure, flow.
+    const struct {
+        T_INTEGER16 grad, druck, fluss;
+        T_INTEGER16 temperatur, bar, durchfluss;
+    } phasen[] = {
+        {0, 1, 1, 47, 40, 600},  // degC, tenths of bar, tenths of l/min
+        {2, 2, 2, 470, 58, 36},  // tenths of degC, psi, tenths of m3/h
+        {1, 1, 3, 117, 40, 158}, // degF, tenths of bar, tenths of gal/min
+    };
+    for (const auto &p : phasen) {
+        put_parameter_pre(GRAD_C_F, 0, p.grad, SPEICHERN, true, true);
+        put_parameter_pre(DRUCK_EINHEITEN, 0, p.druck, SPEICHERN, true, true);
+        put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, p.fluss, SPEICHERN, true, true);
+        for (int n = 0; n < 10; ++n) {
+            for (T_INTEGER16 t : {SOLLWERT_AKT, ISTWERT_INTERN, ISTWERT_EXT, ISTWERT_RUECKLAUF})
+                put_parameter(t, 0, p.temperatur, NUR_RAM, FALSE);
+            put_parameter(ISTWERT_DRUCK_VL, 0, p.bar, NUR_RAM, FALSE);
+            put_parameter(ISTWERT_DRUCK_BEHAELTER, 0, p.bar, NUR_RAM, FALSE);
+            put_parameter(ISTWERT_DURCHFLUSS, 0, p.durchfluss, NUR_RAM, FALSE);
+            AktuallisiereListe();
+        }
+    }
+    for (const cIstwertEintrag *r : {IstWertEintrag1Min10Min, IstWertEintrag1h}) {
+        ASSERT_GE(r->Anzahl(), 5);
+        for (int i = 0; i < r->Anzahl(); ++i) {
+            SCOPED_TRACE("slot " + std::to_string(i));
+            for (const std::atomic<T_INTEGER16> *t :
+                 {r->SollWertAkt, r->IstWertRegelung, r->IstWertExtern, r->IstWertRuecklauf})
+                EXPECT_EQ(t[i], 117);
+            EXPECT_EQ(r->IstWertDruckVorl[i], 40);
+            EXPECT_EQ(r->IstWertDruckBehaelter[i], 40);
+            EXPECT_EQ(r->IstWertDurchFluss[i], 158);
+        }
+    }
+}
+
 } // namespace
+

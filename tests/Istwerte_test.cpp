@@ -8,6 +8,11 @@
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Menu.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/WertText.h"
+#include "support/SprachDatei.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "support/HostRoot.h"
@@ -16,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -270,4 +276,95 @@ TEST(IstwertUndSollwert, EqualTemperaturesGiveEqualNumbers)
     }
 }
 
+// Every pressure the home screen, the process lists and the settings (the
+// diagnosis parameters among them) show, in bar and in psi: its text, the
+// number and the unit text, means the pressure it holds. Measured ones with
+// each transmitter at half its factory span, written by hand: supply 25.0
+// bar -> 12.5, tank 10.0 -> 5.0, filling line 10.0 -> 5.0, cooling-water
+// difference 6.0 -> 3.0 bar. Set ones at 4.0 bar (or the nearest value
+// their limits admit) before the change to psi mean the same after it.
+TEST_F(IstwerteTest, EveryPressureShownMeansThePressureItHolds)
+{
+    ladeTestTexte({{T1103_bar, "bar"}, {T1104_psi, "psi"}, {T1109_OFF, "OFF"}});
+    const std::map<T_INTEGER16, std::pair<int, double>> gemessen = {
+        {ISTWERT_DRUCK_VL, {7, 12.5}},
+        {ISTWERT_DRUCK_BEHAELTER, {8, 5.0}},
+        {ISTWERT_DRUCK_DIFF_COOLW, {13, 3.0}},
+        {ISTWERT_DRUCK_FUELLLEITUNG, {14, 5.0}},
+    };
+    rz[0].status_betriebsart.fetch_or(KONF_DRUCK_ANZEIGE);
+    for (T_INTEGER16 an : {EN_PRESSURE_VL, EN_PRESSURE_VESSEL, EN_DIA_BOARD, EN_PRESS_FILL, EN_DIFFPRESS_CW, IN_PRESS})
+        put_parameter(an, 0, 1, NUR_RAM, FALSE);
+    vFkt_EinheitenMerken();
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, SPEICHERN, true, true);
+    auto messe = [&] {
+        roh(7, 0.6f); // 12 mA of 4-20 mA
+        roh(8, 0.6f);
+        roh(13, 0.25f); // 2.5 V between 0.5 and 4.5 V
+        roh(14, 0.2f);  // 2.0 V between 0.5 and 3.5 V
+        for (int k : {7, 8, 13, 14}) {
+            get_istwert(T_INTEGER16(k));
+            get_istwert(T_INTEGER16(k));
+        }
+    };
+    // The pressure in bar the text of INDEX's value means.
+    auto bar = [](T_INTEGER16 index, QString *text = nullptr) {
+        QString t;
+        CreateZahlenString(get_parameter(index, 0, LESE_RAM), i8Fkt_GetScanExp(index), t, index, true, TRUE);
+        if (text)
+            *text = t;
+        const QStringList teile = t.split(QChar(0x202F));
+        if (teile.size() != 2)
+            return std::nan("");
+        const double v = teile[0].toDouble();
+        return teile[1] == "bar" ? v : teile[1] == "psi" ? v / 14.5038 : std::nan("");
+    };
+
+    std::vector<T_INTEGER16> gesetzt;
+    std::vector<const sMenu *> menues(MenuListe, MenuListe + LaengeMenuListe);
+    menues.insert(menues.end(), {&MenuIstwerte, &MenuProzessListe, &MenuProzessListe2});
+    for (const sMenu *m : menues)
+        for (int i = 0; i < m->i32CountOfMenuItems; ++i) {
+            const int p = m->pMenuItems[i].ParamIndex;
+            if (p < 0 || dr_parameter[p].u16_TextIndexEinheit != T1103_bar)
+                continue;
+            const auto index = T_INTEGER16(p);
+            if (dr_parameter[index].earom_adr < 0) {
+                EXPECT_EQ(gemessen.count(index), 1u) << "a measured pressure without its case: " << index;
+                continue;
+            }
+            // The transmitters' ranges keep their factory values.
+            if (index != CAL_PRESS_VL && index != CAL_PRESS_VESSEL && index != CAL_PR_FILL && index != DIFFPR_MAX)
+                put_parameter(index, 0, BegrenzeParameter(index, 0, 40), NUR_RAM, FALSE);
+            gesetzt.push_back(index);
+        }
+    load_mb_konstanten(0);
+    messe();
+    std::map<T_INTEGER16, double> vorher;
+    for (T_INTEGER16 index : gesetzt)
+        vorher[index] = bar(index);
+    for (const T_INTEGER16 druck : {1, 2}) {
+        SCOPED_TRACE("DRUCK_EINHEITEN " + std::to_string(druck));
+        put_parameter_pre(DRUCK_EINHEITEN, 0, druck, SPEICHERN, true, true);
+        messe();
+        for (const auto &[index, m] : gemessen) {
+            QString text;
+            EXPECT_NEAR(bar(index, &text), m.second, 0.06) << "parameter " << index << ": " << text.toStdString();
+        }
+        int psi = 0;
+        for (T_INTEGER16 index : gesetzt) {
+            QString text;
+            const double jetzt = bar(index, &text);
+            psi += text.endsWith("psi");
+            if (std::isnan(vorher[index])) { // OFF, and OFF it stays
+                EXPECT_EQ(text, "OFF") << "parameter " << index;
+                continue;
+            }
+            EXPECT_NEAR(jetzt, vorher[index], 0.05) << "parameter " << index << ": " << text.toStdString();
+        }
+        EXPECT_EQ(psi > 3, druck == 2) << psi;
+    }
+}
+
 } // namespace
+

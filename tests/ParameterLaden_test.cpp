@@ -7,7 +7,11 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/WertText.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 
@@ -393,6 +397,85 @@ TEST_F(ParameterLaden, DamagedFilesLoadWhatTheyHoldAndReportTheRest)
             EXPECT_EQ(ram(EA_ERR), f.eaErr);
         } else {
             EXPECT_GT(ram(EA_ERR), 1) << "each repair counted";
+        }
+    }
+}
+
+// Distributor rows written while the unit runs in degF or 0.1 degC: the
+// distributor configured from outside on an uninitialised board EEPROM, and
+// the resets of levels 1 and 10 with a distributor. Every temperature the
+// factory gives in degC (TEMP_MIN 10, TEMP_MAX 120, the valve differences
+// 3 K) reads in the unit in force, in RAM, stored and in the distributor
+// backup set; every temperature limit that is OFF at the factory is OFF;
+// a circuit maximum of 100 degC can be set. The resets bring the factory
+// degC, and the next unit change converts from it.
+TEST_F(ParameterLaden, DistributorInitialValuesLandInTheUnitInForce)
+{
+    // By hand: 10 degC = 50 degF, 120 degC = 248 degF, 3 K = 5.4 -> 5 degF,
+    // 100 degC = 212 degF; tenths ten times the degrees.
+    const struct {
+        T_INTEGER16 index;
+        T_INTEGER16 wert[3];
+    } temperaturen[] = {
+        {TEMP_MIN, {10, 50, 100}}, {TEMP_MAX, {120, 248, 1200}}, {VALVE_DT_COM, {3, 5, 30}}, {VALVE_DT_X, {3, 5, 30}},
+    };
+    const T_INTEGER16 hundertGrad[3] = {100, 212, 1000};
+    const T_INTEGER16 grenzen[] = {ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_1,     ALARM_TEMP_MIN_2,
+                                   ALARM_TEMP_MAX_2, ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X};
+    auto zonen = [](T_INTEGER16 i) { return istParameterAllg(i) ? 1 : 16; };
+    auto pruefe = [&](T_INTEGER16 grad, const std::string &wann) {
+        SCOPED_TRACE(wann);
+        ASSERT_EQ(ram(GRAD_C_F), grad);
+        CheckStackCountDelay();
+        for (const auto &t : temperaturen)
+            for (T_INTEGER16 z = 0; z < zonen(t.index); ++z) {
+                EXPECT_EQ(ram(t.index, z), t.wert[grad]) << "parameter " << t.index << " zone " << z;
+                EXPECT_EQ(gespeichert(t.index, z), t.wert[grad]) << "stored " << t.index << " zone " << z;
+            }
+        for (T_INTEGER16 g : grenzen)
+            for (T_INTEGER16 z = 0; z < zonen(g); ++z)
+                EXPECT_TRUE(bFkt_WertIstAus(g, ram(g, z))) << "parameter " << g << " zone " << z << ": " << ram(g, z);
+        EXPECT_EQ(check_scan_grenzen(ALARM_TEMP_CIR_MAX_X, 3, hundertGrad[grad]), 0);
+    };
+    // Distributor 1 configured as the settings configure it: an
+    // uninitialised board EEPROM is initialised first (the message the
+    // operator sees then is left out).
+    auto mitVerteiler = [] {
+        if (!IstVerteilerInitialisiert())
+            init_earom_wasserverteiler(1);
+        put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE);
+        load_mb_konstanten(0);
+        load_mb_konstanten(0);
+    };
+    const ParameterSatz2 *dt = nullptr;
+    for (const ParameterSatz2 &e : WV_WerkzeugParameterTabelle)
+        if (e.IndexParameter == VALVE_DT_COM)
+            dt = &e;
+    ASSERT_NE(dt, nullptr);
+    for (T_INTEGER16 grad = 0; grad < 3; ++grad) {
+        SCOPED_TRACE("GRAD_C_F " + std::to_string(grad));
+        SetzeParameterZurueck();
+        vFkt_EinheitenMerken();
+        SetzeTemperaturEinheit(grad);
+        ASSERT_EQ(ext_earom_write(0, 0), FALSE) << "the board EEPROM not initialised";
+        ASSERT_FALSE(IstVerteilerInitialisiert());
+
+        mitVerteiler();
+        ASSERT_TRUE(IstVerteilerInitialisiert());
+        pruefe(grad, "distributor configured");
+        EXPECT_EQ(GetParameterSatz2WV(i16Fkt_Satz2WortIndex(*dt, 0), 1), temperaturen[2].wert[grad]) << "backup set";
+
+        for (T_INTEGER16 stufe : {1, 10}) {
+            const std::string wann = "after IEA " + std::to_string(stufe);
+            SetzeTemperaturEinheit(grad);
+            mitVerteiler();
+            put_parameter_pre(IEA, 0, stufe, SPEICHERN, true, true);
+            load_mb_konstanten(0);
+            pruefe(0, wann);
+            // Back into the unit: converted from the factory degC.
+            mitVerteiler();
+            SetzeTemperaturEinheit(grad);
+            pruefe(grad, wann + ", then the unit change");
         }
     }
 }

@@ -5,9 +5,12 @@
 #include "Application/Menu.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Crc16.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/USB_Parametersatz.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
@@ -140,6 +143,34 @@ protected:
     T_INTEGER16 Gespeichert(eParameterTabelle p, T_INTEGER16 zone = 0)
     {
         return T_INTEGER16(get_parameter(p, zone, LESE_EAROM_WERT));
+    }
+
+    // Every value of file D the operator import takes is the file's, in RAM
+    // and stored, zone by zone as the reader counts them.
+    void WieInDerDatei(const QByteArray &d)
+    {
+        int letzter = -1, zone = 0, verglichen = 0;
+        for (const Satz &x : Saetze(d)) {
+            if (x.zeile == 1)
+                continue;
+            zone = x.index == letzter ? zone + 1 : 0;
+            letzter = x.index;
+            if (dr_parameter[x.index].status_parameter & (0x1 | 0x4) || x.index == SPERR_CODE)
+                continue;
+            EXPECT_EQ(get_parameter(T_INTEGER16(x.index), T_INTEGER16(zone), LESE_RAM), x.wert)
+                << "parameter " << x.index << " zone " << zone;
+            EXPECT_EQ(get_parameter(T_INTEGER16(x.index), T_INTEGER16(zone), LESE_EAROM_WERT), x.wert)
+                << "stored " << x.index << " zone " << zone;
+            ++verglichen;
+        }
+        EXPECT_GT(verglichen, 100);
+    }
+    // A unit setting written as the operator writes it, stored once the
+    // write-behind queue has drained.
+    static void Einstellen(T_INTEGER16 index, T_INTEGER16 wert)
+    {
+        put_parameter_pre(index, 0, wert, SPEICHERN, false, true);
+        CheckStackCountDelay();
     }
 
     Bildschirm b;
@@ -359,23 +390,7 @@ TEST_F(Parametersatz, ImportAcrossTemperatureUnitsTakesTheFilesValuesAndConverts
             ASSERT_EQ(Import(d, &nicht), 0);
             EXPECT_EQ(nicht, QString());
             EXPECT_EQ(TemperaturWerkswerteAbweichungen(datei), "");
-            // Every value the operator import takes, zone by zone as the
-            // reader counts them.
-            int letzter = -1, zone = 0, verglichen = 0;
-            for (const Satz &x : Saetze(d)) {
-                if (x.zeile == 1)
-                    continue;
-                zone = x.index == letzter ? zone + 1 : 0;
-                letzter = x.index;
-                if (dr_parameter[x.index].status_parameter & (0x1 | 0x4) || x.index == SPERR_CODE)
-                    continue;
-                EXPECT_EQ(get_parameter(T_INTEGER16(x.index), T_INTEGER16(zone), LESE_RAM), x.wert)
-                    << "parameter " << x.index << " zone " << zone;
-                EXPECT_EQ(get_parameter(T_INTEGER16(x.index), T_INTEGER16(zone), LESE_EAROM_WERT), x.wert)
-                    << "stored " << x.index << " zone " << zone;
-                ++verglichen;
-            }
-            EXPECT_GT(verglichen, 100);
+            WieInDerDatei(d);
         }
     }
 
@@ -425,4 +440,112 @@ TEST_F(Parametersatz, ServiceImportConvertsTheFilesValuesIntoTheUnitsUnit)
     EXPECT_EQ(Gespeichert(SOLLWERT1), 75);
 }
 
+// A set exported in one pressure and flow unit and imported on a unit in
+// others: the unit takes the file's units, every value taken is the file's,
+// and what the file does not carry (the distributor's pressure range
+// CAL_PRESS_MAX, 16.0 bar at the factory, and flow range KONF_DF_FLOW_HIGH,
+// 18.0 l/min) reads in the file's units, converted from what the unit held
+// in its own. Written by hand: 16.0 bar is 232 psi; 18.0 l/min is 0.3 of
+// the 60 l/min that 3.6 m3/h and 15.8 gal/min stand for: 1.1 m3/h (back:
+// 1.1 / 3.6 x 60 = 18.3 l/min, 1.1 / 3.6 x 15.8 = 4.8 gal/min) and 4.7
+// gal/min (back: 17.8 l/min, 1.1 m3/h).
+TEST_F(Parametersatz, ImportAcrossPressureAndFlowUnitsTakesTheFilesUnits)
+{
+    const T_INTEGER16 calPressMax[3] = {160, 160, 232}; // by DRUCK_EINHEITEN
+    // By the unit's DURCHFLUSS_EINHEITEN, then the file's.
+    const T_INTEGER16 flowHigh[4][4] = {{}, {0, 180, 11, 47}, {0, 183, 11, 48}, {0, 178, 11, 47}};
+    const struct {
+        T_INTEGER16 druck, fluss;
+    } einheiten[] = {{1, 1}, {2, 2}, {1, 3}, {2, 1}};
+    for (const auto &datei : einheiten) {
+        for (const auto &geraet : einheiten) {
+            if (datei.druck == geraet.druck && datei.fluss == geraet.fluss)
+                continue;
+            SCOPED_TRACE(QStringLiteral("file %1/%2 on unit %3/%4")
+                             .arg(datei.druck)
+                             .arg(datei.fluss)
+                             .arg(geraet.druck)
+                             .arg(geraet.fluss)
+                             .toStdString());
+            SetzeParameterZurueck();
+            vFkt_EinheitenMerken();
+            Einstellen(DRUCK_EINHEITEN, datei.druck);
+            Einstellen(DURCHFLUSS_EINHEITEN, datei.fluss);
+            const QByteArray d = Export();
+            Einstellen(DRUCK_EINHEITEN, geraet.druck);
+            Einstellen(DURCHFLUSS_EINHEITEN, geraet.fluss);
+
+            QString nicht = QStringLiteral("unset");
+            ASSERT_EQ(Import(d, &nicht), 0);
+            EXPECT_EQ(nicht, QString());
+            EXPECT_EQ(para(DRUCK_EINHEITEN), datei.druck);
+            EXPECT_EQ(para(DURCHFLUSS_EINHEITEN), datei.fluss);
+            EXPECT_EQ(Gespeichert(CAL_PRESS_MAX), calPressMax[datei.druck]);
+            EXPECT_EQ(para(CAL_PRESS_MAX), calPressMax[datei.druck]);
+            EXPECT_EQ(Gespeichert(KONF_DF_FLOW_HIGH), flowHigh[geraet.fluss][datei.fluss]);
+            EXPECT_EQ(para(KONF_DF_FLOW_HIGH), flowHigh[geraet.fluss][datei.fluss]);
+            WieInDerDatei(d);
+        }
+    }
+}
+
+// A set saved in German imported while the unit speaks English: the unit
+// speaks German, stored and in RAM, its texts German. A set naming a
+// language the unit has no texts for: the running language stays, stored
+// and in RAM.
+TEST_F(Parametersatz, ImportedLanguageIsTakenAsTheSettingsTakeItOrTheRunningOneStays)
+{
+    SetzeParameterZurueck();
+    const QString nein = sFkt_DfText(T113_DIALOG_NEIN, DF_ERSTE_ZEILE);
+    const QByteArray deutsch = Export();
+    Einstellen(SPRACHE_WAHL, 1);
+    const QString no = sFkt_DfText(T113_DIALOG_NEIN, DF_ERSTE_ZEILE);
+    ASSERT_NE(no, nein) << "English texts loaded";
+
+    ASSERT_EQ(Import(deutsch), 0);
+    EXPECT_EQ(para(SPRACHE_WAHL), 0);
+    EXPECT_EQ(Gespeichert(SPRACHE_WAHL), 0);
+    EXPECT_EQ(sFkt_DfText(T113_DIALOG_NEIN, DF_ERSTE_ZEILE), nein);
+
+    // Language 20: within the limits, but not in the text file.
+    Einstellen(SPRACHE_WAHL, 1);
+    const std::vector<Satz> saetze = Saetze(deutsch);
+    const Satz *sprache = Von(saetze, SPRACHE_WAHL);
+    ASSERT_NE(sprache, nullptr);
+    ASSERT_EQ(Import(Ersetzt(deutsch, *sprache, Record(sprache->zeile, sprache->adresse, SPRACHE_WAHL, 20))), 0);
+    EXPECT_EQ(para(SPRACHE_WAHL), 1);
+    EXPECT_EQ(Gespeichert(SPRACHE_WAHL), 1);
+    EXPECT_EQ(sFkt_DfText(T113_DIALOG_NEIN, DF_ERSTE_ZEILE), no);
+}
+
+// A distributor limit far below any OFF value (-30000) in a file is taken
+// as OFF, the lower limit of now, and so exported again; a limit at the
+// factory's OFF value (-1) stays as it is.
+TEST_F(Parametersatz, DistributorLimitFarBelowOffIsTakenAsOff)
+{
+    SetzeParameterZurueck();
+    put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE); // a unit with distributor 1
+    load_mb_konstanten(0);
+    load_mb_konstanten(0);
+    const QByteArray d = Export();
+    const std::vector<Satz> saetze = Saetze(d);
+    const Satz *min1 = Von(saetze, ALARM_TEMP_MIN_1), *max1 = Von(saetze, ALARM_TEMP_MAX_1);
+    ASSERT_NE(min1, nullptr);
+    ASSERT_NE(max1, nullptr);
+    ASSERT_EQ(max1->wert, -1);
+    QByteArray datei = Ersetzt(d, *min1, Record(min1->zeile, min1->adresse, ALARM_TEMP_MIN_1, -30000));
+    QString nicht = QStringLiteral("unset");
+    ASSERT_EQ(Import(datei, &nicht), 0);
+    EXPECT_EQ(nicht, QString()) << "OFF either way: nothing to name";
+    const T_INTEGER16 aus = T_INTEGER16(para(TEMP_MIN) - 1);
+    EXPECT_EQ(para(ALARM_TEMP_MIN_1), aus);
+    EXPECT_EQ(Gespeichert(ALARM_TEMP_MIN_1), aus);
+    EXPECT_EQ(para(ALARM_TEMP_MAX_1), -1);
+    const std::vector<Satz> wiederSaetze = Saetze(Export());
+    const Satz *wieder = Von(wiederSaetze, ALARM_TEMP_MIN_1);
+    ASSERT_NE(wieder, nullptr);
+    EXPECT_EQ(wieder->wert, aus);
+}
+
 } // namespace
+

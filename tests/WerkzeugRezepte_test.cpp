@@ -14,6 +14,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/WerkzeugRezepte.h"
 #include "Application/Regler/WertText.h"
@@ -544,4 +545,71 @@ TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
     EXPECT_EQ(Ram(SP_MAX), 203);
 }
 
+// A recipe saved in psi and gal/min applied on a unit in bar and l/min
+// (and the other way): it applies in its own units, its values as saved,
+// and what it does not carry (the distributor's pressure range
+// CAL_PRESS_MAX, 16.0 bar at the factory, and flow range
+// KONF_DF_FLOW_HIGH, 18.0 l/min) reads in its units as the unit held it:
+// 232 psi, 4.7 gal/min (0.3 of the 60 l/min that 15.8 gal/min stand for),
+// and back 16.0 bar and 17.8 l/min (4.7 / 15.8 x 60). A distributor limit
+// far below any OFF value (-30000) is applied as OFF, the lower limit of
+// now; one at the factory's OFF value (-1) as it is.
+TEST_F(Rezepte, RecipeAppliesInItsOwnPressureAndFlowUnitsAndStrayLimitsAsOff)
+{
+    const struct {
+        T_INTEGER16 druck, fluss, calPressMax, flowHigh;
+    } einheiten[] = {{2, 3, 232, 47}, {1, 1, 160, 178}};
+    for (int r = 0; r < 2; ++r) {
+        const auto &rezept = einheiten[r], &geraet = einheiten[1 - r];
+        SCOPED_TRACE("recipe in " + std::to_string(rezept.druck) + "/" + std::to_string(rezept.fluss));
+        SetzeParameterZurueck();
+        vFkt_EinheitenMerken();
+        put_parameter(GER_KONF_QVM_WQX, 0, 1, NUR_RAM, FALSE);
+        load_mb_konstanten(0);
+        load_mb_konstanten(0);
+        put_parameter_pre(DRUCK_EINHEITEN, 0, rezept.druck, SPEICHERN, false, true);
+        put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, rezept.fluss, SPEICHERN, false, true);
+        put_parameter_pre(HOCHDRUCK, 0, rezept.druck == 2 ? 87 : 60, SPEICHERN, false, true); // 6.0 bar
+        CheckStackCountDelay();
+        const QString name = Neu();
+        put_parameter_pre(DRUCK_EINHEITEN, 0, geraet.druck, SPEICHERN, false, true);
+        put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, geraet.fluss, SPEICHERN, false, true);
+        CheckStackCountDelay();
+
+        // Circuit 4's minimum far below OFF, circuit 5's at -1.
+        QList<QByteArray> z = Zeilen(Lies(ordner + name));
+        int ersetzt = 0;
+        for (QByteArray &zeile : z) {
+            if (zeile.size() < 27 || zeile[4] != ':' || zeile[9] != ':' || zeile[14] != ':' || zeile[19] != ':'
+                || zeile.mid(15, 4).toInt() != ALARM_TEMP_CIR_MIN_X)
+                continue;
+            const int kreis = zeile.mid(5, 4).toInt();
+            if (kreis == 4 || kreis == 5) {
+                zeile = VerteilerZeile(zeile.left(4).toInt(), kreis, zeile.mid(10, 4).toInt(), ALARM_TEMP_CIR_MIN_X,
+                                       kreis == 4 ? -30000 : -1) +
+                        "\r";
+                ++ersetzt;
+            }
+        }
+        ASSERT_EQ(ersetzt, 2);
+        Schreibe(ordner + name, Verbinde(z));
+
+        QString grund = QStringLiteral("unset");
+        ASSERT_TRUE(bFkt_WerkzeugAnwenden(ordner + name, &grund)) << grund.toStdString();
+        EXPECT_EQ(grund, QString());
+        CheckStackCountDelay();
+        EXPECT_EQ(Ram(DRUCK_EINHEITEN), rezept.druck);
+        EXPECT_EQ(Ram(DURCHFLUSS_EINHEITEN), rezept.fluss);
+        EXPECT_EQ(Ram(HOCHDRUCK), rezept.druck == 2 ? 87 : 60);
+        EXPECT_EQ(Ram(CAL_PRESS_MAX), rezept.calPressMax);
+        EXPECT_EQ(Gespeichert(CAL_PRESS_MAX), rezept.calPressMax);
+        EXPECT_EQ(Ram(KONF_DF_FLOW_HIGH), rezept.flowHigh);
+        EXPECT_EQ(Gespeichert(KONF_DF_FLOW_HIGH), rezept.flowHigh);
+        EXPECT_EQ(Ram(ALARM_TEMP_CIR_MIN_X, 4), Ram(TEMP_MIN) - 1);
+        EXPECT_EQ(Gespeichert(ALARM_TEMP_CIR_MIN_X, 4), Ram(TEMP_MIN) - 1);
+        EXPECT_EQ(Ram(ALARM_TEMP_CIR_MIN_X, 5), -1);
+    }
+}
+
 } // namespace
+

@@ -5,6 +5,8 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Tools/nodenet.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Tools/Treiber_HW.h"
 #include "support/HostRoot.h"
@@ -18,6 +20,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -233,4 +236,76 @@ TEST_F(ListenTest, ValueListUnderDhcpShowsTheLastLookedUpAddressAndRunsNoTool)
     HW_Device = nullptr;
 }
 
+// The value list on a unit in degF and psi: every stored temperature and
+// pressure row means, by its number, decimals and unit text, what it meant
+// in degC and bar before the change (a number is never sent with a unit it
+// is not in). Each row set to 40 (or the nearest value its limits admit)
+// in degC and bar, then GRAD_C_F 1 and DRUCK_EINHEITEN 2 written as a peer
+// writes them.
+TEST_F(ListenTest, UnitTextOfEveryTemperatureAndPressureRowMatchesItsNumber)
+{
+    ladeTestTexte(
+        {{T1110_GRAD_CELSIUS, "°C"}, {T1111_GRAD_FAHRENHEIT, "°F"}, {T1103_bar, "bar"}, {T1104_psi, "psi"}});
+    vFkt_EinheitenMerken();
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, SPEICHERN, true, true);
+    for (int t = 0; t < LengthNodeParameterListFix; ++t) {
+        const T_INTEGER16 i = dr_node_parameter_fix[t].ParamIndex;
+        if (i < 0 || dr_parameter[i].earom_adr < 0)
+            continue;
+        const T_UNSIGNED16 einheit = dr_parameter[i].u16_TextIndexEinheit;
+        if (einheit == T1110_GRAD_CELSIUS || einheit == T1103_bar)
+            put_parameter(i, 0, BegrenzeParameter(i, 0, 40), NUR_RAM, FALSE);
+    }
+    // Degrees Celsius or bar of a line's number, decimals and unit text;
+    // NaN for any other unit.
+    struct Wert {
+        double wert;
+        QString einheit;
+    };
+    auto lies = [&](const QStringList &z) {
+        std::map<QString, Wert> werte;
+        for (int k = 1; k < z.size(); ++k) {
+            const QString e = z[k].section(';', 5, 5);
+            const double v = z[k].section(';', 2, 2).toDouble() / std::pow(10.0, z[k].section(';', 6, 6).toInt());
+            const double g = e == "°C" || e == "bar" ? v
+                             : e == "°F"                ? (v - 32.0) / 1.8
+                             : e == "psi"               ? v / 14.5038
+                                                        : NAN;
+            werte[z[k].section(';', 1, 1)] = {g, e};
+        }
+        return werte;
+    };
+    const std::map<QString, Wert> vorher = lies(zeilen(net.ExportListe()));
+    put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, true);
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 2, SPEICHERN, true, true);
+    const std::map<QString, Wert> nachher = lies(zeilen(net.ExportListe()));
+
+    int temperaturen = 0, psi = 0, bar = 0;
+    for (int t = 0; t < LengthNodeParameterListFix; ++t) {
+        const node_parameter_satz &z = dr_node_parameter_fix[t];
+        // A live value is measured anew; ALARM_LIMIT is a deviation band
+        // (a difference) under the factory ALARM_LIMIT_KONF.
+        // A choice (GRAD_C_F) is no temperature.
+        if (z.ParamIndex < 0 || dr_parameter[z.ParamIndex].earom_adr < 0 || z.ParamIndex == ALARM_LIMIT
+            || dr_parameter[z.ParamIndex].p16_TextIndexSonderTxt)
+            continue;
+        const Wert &a = vorher.at(z.id), &b = nachher.at(z.id);
+        if (std::isnan(a.wert) || bFkt_WertIstAus(z.ParamIndex, get_parameter(z.ParamIndex, 0, LESE_RAM)))
+            continue;
+        const bool temperatur = a.einheit == "°C";
+        EXPECT_NEAR(b.wert, a.wert, temperatur ? 0.3 : 0.05)
+            << z.id << ": " << a.wert << " " << a.einheit.toStdString() << " before, now "
+            << wertFelder(zeilen(net.ExportListe()), z.id).toStdString();
+        temperaturen += temperatur && b.einheit == "°F";
+        psi += b.einheit == "psi";
+        bar += !temperatur && b.einheit == "bar";
+    }
+    EXPECT_GT(temperaturen, 5);
+    EXPECT_GT(psi, 5);
+    EXPECT_GT(bar, 2) << "the diagnosis pressures, kept in bar";
+    EXPECT_EQ(wertFelder(zeilen(net.ExportListe()), "SOLLWERT1").section(';', 1, 1), "104");
+    EXPECT_TRUE(wertFelder(zeilen(net.ExportListe()), "SOLLWERT1").endsWith(";°F;0"));
+}
+
 } // namespace
+

@@ -23,13 +23,28 @@
 #include "Application/Anzeigen/AnzeigeWasserVerteilerKreislauf.h"
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "Application/Anzeigen/AnzeigeWerkzeug.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
+#include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ClickButton.h"
+#include "Application/Tools/TachoMeter.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "support/Bildschirm.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QtTest/QTest>
 #include <QEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -137,4 +152,94 @@ TEST_F(Fabrik, ExtraInformationReachesDiagnosisAndEnlargedTrend)
     Aufraeumen();
 }
 
+// Every text a screen shows: labels, keys, dials and the charts' texts.
+QString AlleTexte(QWidget *w)
+{
+    QStringList t;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisibleTo(w))
+            t << l->text();
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(w))
+            t << b->text();
+    for (TachoMeter *m : w->findChildren<TachoMeter *>())
+        if (m->isVisibleTo(w))
+            t << m->StrName << m->StrMin << m->StrMax;
+    for (QGraphicsView *v : w->findChildren<QGraphicsView *>())
+        if (v->scene())
+            for (QGraphicsItem *i : v->scene()->items()) {
+                if (auto *e = dynamic_cast<QGraphicsSimpleTextItem *>(i))
+                    t << e->text();
+                if (auto *e = dynamic_cast<QGraphicsTextItem *>(i))
+                    t << e->toPlainText();
+            }
+    return t.join(QLatin1Char('\n'));
+}
+
+// The companion switches degC, bar and l/min to degF, psi and m3/h while
+// the home screen, process list 1 or the trend is shown (a set point of 47
+// degC): within a second the page is made anew, no unit text of the old
+// units is left on it, the new ones are there, and the set point reads the
+// parameter, 117 degF.
+TEST(SeiteFolgt, OperatingPagesFollowAUnitChangeFromOutsideWithinASecond)
+{
+    Bildschirm b;
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    rz[0].status_betriebsart.fetch_or(KONF_TEMPERIERGERAET | KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE);
+    const QRegularExpression alt(QStringLiteral("°C|\\bbar\\b|l/min"));
+    const QRegularExpression fluss(QStringLiteral("m³/h|m3/h"));
+    const struct {
+        const sMenu *menu;
+        const char *name;
+    } seiten[] = {{&MenuIstwerte, "home"}, {&MenuProzessListe, "process_list_1"}, {&MenuGraph, "trend"}};
+    for (const auto &seite : seiten) {
+        SCOPED_TRACE(seite.name);
+        SetzeParameterZurueck();
+        vFkt_EinheitenMerken();
+        for (T_INTEGER16 an : {EN_FLOW, EN_PRESSURE_VL, EN_PRESSURE_VESSEL})
+            put_parameter(an, 0, 1, NUR_RAM, FALSE);
+        put_parameter_pre(DRUCK_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE);
+        put_parameter(SOLLWERT1, 0, 47, NUR_RAM, FALSE);
+        put_parameter(SOLLWERT_AKT, 0, 47, NUR_RAM, FALSE);
+        put_parameter(SOLLWERT_DYNAMISCH, 0, 47, NUR_RAM, FALSE); // the set point the process list shows
+        LastWindow = nullptr;
+        AnzeigeNaviLeiste leiste;
+        leiste.setParent(&b.fenster);
+        leiste.setGeometry(0, 0, 800, 100);
+        b.fenster.show();
+        leiste.show();
+        QDialog *vorher = b.Zeige<QDialog>(*seite.menu);
+        ASSERT_NE(vorher, nullptr);
+        QTest::qWait(300);
+        ASSERT_EQ(LastWindow, vorher) << "made anew with nothing changed";
+        EXPECT_TRUE(AlleTexte(vorher).contains(alt)) << qPrintable(AlleTexte(vorher));
+
+        // As the companion's writes arrive: through the parameter layer.
+        ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, FALSE, TRUE));
+        ASSERT_TRUE(put_parameter_pre(DRUCK_EINHEITEN, 0, 2, NUR_RAM, FALSE, TRUE));
+        ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, NUR_RAM, FALSE, TRUE));
+        ASSERT_EQ(para(SOLLWERT_AKT), 117);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < 1000 && LastWindow == vorher)
+            QTest::qWait(20);
+        ASSERT_NE(LastWindow, vorher) << "the page was not made anew within a second";
+        QDialog *nachher = LastWindow;
+        QTest::qWait(50);
+        const QString texte = AlleTexte(nachher);
+        const QRegularExpressionMatch rest = alt.match(texte);
+        EXPECT_FALSE(rest.hasMatch()) << "old unit " << qPrintable(rest.captured()) << " in\n" << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QStringLiteral("°F"))) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QStringLiteral("psi"))) << qPrintable(texte);
+        if (seite.menu != &MenuProzessListe) // the list shows no flow row while the pump stands
+            EXPECT_TRUE(texte.contains(fluss)) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QStringLiteral("117"))) << qPrintable(texte);
+        Bildschirm::Foto(&b.fenster, QStringLiteral("folgt_einheiten_") + QString::fromLatin1(seite.name));
+        leiste.setParent(nullptr);
+        LastWindow = nullptr;
+        Bildschirm::Aufraeumen();
+    }
+}
+
 } // namespace
+

@@ -53,11 +53,23 @@ AnzeigeWVService *WVServiceWindow = nullptr;
 
 namespace {
 
-// What the screen shown now was made with: its type, the language and the
-// unit configuration (the page dots and arrows of the operating pages).
+// What the screen shown now was made with: its type, the language, the
+// unit configuration (the page dots and arrows of the operating pages) and
+// the engineering units (the unit texts, decimals and scales it took at
+// its making).
 eAnzeigeTyp gebautTyp = STANDARD_MENU;
-T_INTEGER32 gebautSprache = 0;
-T_INTEGER32 gebautKonf = 0;
+struct sGebautMit {
+    T_INTEGER32 sprache = 0, konf = 0, grad = 0, druck = 0, fluss = 0;
+    static sGebautMit jetzt()
+    {
+        return {para(SPRACHE_WAHL), para(GER_KONF_QVM_WQX), para(GRAD_C_F), para(DRUCK_EINHEITEN),
+                para(DURCHFLUSS_EINHEITEN)};
+    }
+    bool operator==(const sGebautMit &o) const
+    {
+        return sprache == o.sprache && konf == o.konf && grad == o.grad && druck == o.druck && fluss == o.fluss;
+    }
+} gebautMit;
 
 // The operating pages, which keep nothing the operator is editing: made
 // anew they show the same thing in the language and configuration of now.
@@ -142,8 +154,7 @@ void QtMenue::CreateWindowNewMenu(eAnzeigeTyp AnzeigeTyp, QWidget *AnzeigeAkt, i
         LastWindow->deleteLater();
     LastWindow = neu;
     gebautTyp = AnzeigeTyp;
-    gebautSprache = para(SPRACHE_WAHL);
-    gebautKonf = para(GER_KONF_QVM_WQX);
+    gebautMit = sGebautMit::jetzt();
 }
 
 void vFkt_ZeigeAktMenu(QWidget *caller)
@@ -156,7 +167,7 @@ bool bFkt_SeiteFolgtAenderungen(QWidget *caller)
 {
     if (!LastWindow || !AktMenu || AktMenu->MenuAnzeigeTyp != gebautTyp || !IstBetriebsSeite(gebautTyp))
         return false;
-    if (para(SPRACHE_WAHL) == gebautSprache && para(GER_KONF_QVM_WQX) == gebautKonf)
+    if (sGebautMit::jetzt() == gebautMit)
         return false;
     vFkt_ZeigeAktMenu(caller);
     return true;

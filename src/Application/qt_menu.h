@@ -88,11 +88,13 @@ extern AnzeigeWVService *WVServiceWindow;
 // AktMenu.
 void vFkt_ZeigeAktMenu(QWidget *caller);
 
-// A change of the language or of the unit configuration (GER_KONF_QVM_WQX)
-// made from outside (the companion, a remote interface) while an operating
-// page is shown (home, process lists, trend, distributor pages): makes that
-// page anew through the factory, CALLER as the calling widget, so that its
-// texts, page dots and arrows follow. Other screens, where the operator may
+// A change of the language, of the unit configuration (GER_KONF_QVM_WQX) or
+// of an engineering unit (GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN)
+// made from outside (the companion, a remote interface, an import, a
+// recipe) while an operating page is shown (home, process lists, trend,
+// distributor pages): makes that page anew through the factory, CALLER as
+// the calling widget, so that its texts, unit texts, decimals, scales, page
+// dots and arrows follow. Other screens, where the operator may
 // be at work, show the change when they are next opened. True when the
 // page was made anew. GUI thread; the navigation bar's tick calls it.
 bool bFkt_SeiteFolgtAenderungen(QWidget *caller);

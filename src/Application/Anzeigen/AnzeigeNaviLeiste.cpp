@@ -263,8 +263,8 @@ void AnzeigeNaviLeiste::update()
 {
     updateButtons();
 
-    // A language or configuration change from outside: the operating page
-    // shown follows it (not while a dialog holds the screen).
+    // A language, configuration or unit change from outside: the operating
+    // page shown follows it (not while a dialog holds the screen).
     if (!QApplication::activeModalWidget())
         bFkt_SeiteFolgtAenderungen(this);
 

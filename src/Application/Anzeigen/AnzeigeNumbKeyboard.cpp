@@ -30,20 +30,10 @@ QString AnzeigeNumbKeyboard::sFkt_EinheitText(T_INTEGER16 index)
 {
     if (index < 0 || index >= ANZ_PARAMETER_ZEILEN)
         return QString();
-    const T_UNSIGNED16 einheit = dr_parameter[index].u16_TextIndexEinheit;
-    switch (einheit) {
-    case T1110_GRAD_CELSIUS:
-        return sFkt_DfText(para(GRAD_C_F) == 1 ? T1110_GRAD_CELSIUS + 1 : T1110_GRAD_CELSIUS, DF_ERSTE_ZEILE);
-    case T1105_LiterProMinute: {
-        const T_INTEGER32 e = para(DURCHFLUSS_EINHEITEN);
-        return sFkt_DfText(e == 2 ? T1106_KubikmeterProStunde : e == 3 ? T1107_GalonenProMinute : T1105_LiterProMinute,
-                           DF_ZEILEN_BLANK);
-    }
-    case T1103_bar:
-        return sFkt_DfText(para(DRUCK_EINHEITEN) == 2 ? T1104_psi : T1103_bar, DF_ERSTE_ZEILE);
-    default:
-        return einheit == T001_Leertext ? QString() : sFkt_DfText(einheit, DF_ERSTE_ZEILE);
-    }
+    // The label the value lists give it: the unit its number is in.
+    T_INTEGER32 modus;
+    const T_INTEGER32 einheit = i32Fkt_EinheitTextId(index, &modus);
+    return einheit == T001_Leertext ? QString() : sFkt_DfText(einheit, modus);
 }
 
 AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)

@@ -569,7 +569,7 @@ const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN] = {
     /* 164 ISTWERT_DRUCK_FUELLLEITUNG */
     {0x0010, 0x00000080u, 0x0000, T1103_bar, nullptr, nullptr, 0, MB(druck_mb_var_ende40), 0, MB(druck_mb_exp), 0, 0, nullptr, 0, RAM(164), -1, T001_Leertext},
     /* 165 ISTWERT_DRUCK_DIFF_COOLW */
-    {0x0010, 0x00000080u, 0x0000, T1103_bar, nullptr, nullptr, 0, MB(druck_mb_var_ende40), 0, MB(druck_mb_exp), 0, 0, nullptr, 0, RAM(165), -1, T001_Leertext},
+    {0x0010, 0x00000080u, 0x0000, T1103_bar, nullptr, nullptr, 0, PARA(DIFFPR_MAX), 0, nullptr, 1, 0, nullptr, 0, RAM(165), -1, T001_Leertext},
     /* 166 ISTWERT_DIA_RESERVE */
     {0x0010, 0x00000080u, 0x0000, T1119_Volt, nullptr, nullptr, 0, nullptr, 1000, nullptr, 2, 0, nullptr, 0, RAM(166), -1, T001_Leertext},
     /* 167 ISTWERT_KW_INLET */
@@ -667,9 +667,9 @@ const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN] = {
     /* 213 PUMPE_ABWEICHUNG_DT */
     {0x0010, 0x00002000u, 0x0010, T1110_GRAD_CELSIUS, nullptr, nullptr, 0, nullptr, 100, nullptr, 1, 20, nullptr, 20, RAM(213), 102, 1063},
     /* 214 PRESS_LIMIT */
-    {0x0012, 0x00000000u, 0x0010, T1103_bar, nullptr, nullptr, 4, nullptr, 4, nullptr, 1, 4, nullptr, 4, RAM(214), 94, 1411},
+    {0x0012, 0x00000000u, 0x0010, T1103_bar, nullptr, nullptr, 4, nullptr, 4, MB(druck_mb_exp), 0, 4, nullptr, 4, RAM(214), 94, 1411},
     /* 215 PRESS_TOLERANCE */
-    {0x0012, 0x00000000u, 0x0010, T1103_bar, nullptr, nullptr, 1, nullptr, 50, nullptr, 1, 20, nullptr, 20, RAM(215), 116, 1413},
+    {0x0012, 0x00000000u, 0x0010, T1103_bar, nullptr, nullptr, 1, MB(druck_mb_5), 0, MB(druck_mb_exp), 0, 20, nullptr, 20, RAM(215), 116, 1413},
     /* 216 PUMP_CONTROL_COOL */
     {0x0018, 0x00000003u, 0x0010, T001_Leertext, Ioff_on_txt, nullptr, 0, nullptr, 1, nullptr, 0, 0, nullptr, 0, RAM(216), 298, 1415},
     /* 217 Y_PUMPE */

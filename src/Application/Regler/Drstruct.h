@@ -95,7 +95,7 @@ struct regel_zone {
     std::atomic<T_INTEGER16> mb_a_hyst, mb_e_hyst, mb_exp_hyst, mb_0p5_hyst, mb_10p0_hyst;
     // Pressure constants of the pressure unit in force.
     std::atomic<T_INTEGER16> druck_mb_ende_40bar, druck_mb_ende_40bar_C, druck_mb_var_ende25,
-        druck_mb_var_ende40, druck_mb_exp, druck_mb_minus10, druck_mb_0_5, druck_mb_10, druck_mb_20;
+        druck_mb_var_ende40, druck_mb_exp, druck_mb_minus10, druck_mb_0_5, druck_mb_5, druck_mb_10, druck_mb_20;
     // Flow constants of the flow unit in force.
     std::atomic<T_INTEGER16> durchfluss_mb_anfang, durchfluss_mb_ende, durchfluss_mb_ende40,
         durchfluss_mb_exp, durchfluss_mb_m99, durchfluss_mb_99;

@@ -342,6 +342,18 @@ bool bFkt_AusUnterBezug(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert)
     return wert <= get_scan_grenze(index, zone, false);
 }
 
+T_INTEGER32 i32Fkt_AusBegrenzt(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert)
+{
+    if (!bFkt_AusUnterBezug(index, zone, wert))
+        return wert;
+    // The lowest OFF value the row can have in the units in force: one
+    // below the lowest value the parameter it refers to may take.
+    const parameter_satz &zeile = dr_parameter[index];
+    const auto bezug = static_cast<T_INTEGER16>(zeile.pv_Min - &rz[0].anz_parameter[0]);
+    const T_INTEGER32 tiefstesAus = get_scan_grenze(bezug, 0, false) + zeile.i16_Min;
+    return wert < tiefstesAus ? get_scan_grenze(index, zone, false) : wert;
+}
+
 void vFkt_VerteilerGrenzenNachfuehren(T_INTEGER16 bereich, T_INTEGER16 alt, T_UNSIGNED8 modus,
                                       const std::function<bool(T_INTEGER16, T_INTEGER16)> &behalten)
 {

@@ -45,6 +45,13 @@ void check_if_under_min(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 minimum
 // outside the limits. Any thread.
 bool bFkt_AusUnterBezug(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);
 
+// WERT as a file may carry it for INDEX in ZONE: a value OFF by
+// bFkt_AusUnterBezug that lies below every OFF value the row can have in the
+// units in force (-30000 under a TEMP_MIN no lower than -30 degC) becomes
+// the OFF value of now (the lower limit); every other value stays. So a
+// file's stray number is neither stored nor exported again. Any thread.
+T_INTEGER32 i32Fkt_AusBegrenzt(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);
+
 // The distributor limits that refer to the range parameter BEREICH
 // (TEMP_MIN, TEMP_MAX, FLOW_MIN or FLOW_MAX, zone 0) follow its change from
 // ALT to its present RAM value, as after a requested write of it: a limit

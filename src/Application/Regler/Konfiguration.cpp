@@ -73,6 +73,7 @@ void ladeDruckKonstanten(regel_zone &z0)
     z0.druck_mb_exp.store(psi ? 0 : 1, rel);
     z0.druck_mb_minus10.store(psi ? -145 : -100, rel);
     z0.druck_mb_0_5.store(psi ? 7 : 5, rel);
+    z0.druck_mb_5.store(psi ? 73 : 50, rel);
     z0.druck_mb_10.store(psi ? 145 : 100, rel);
     z0.druck_mb_20.store(psi ? 290 : 200, rel);
 }

@@ -381,8 +381,12 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 
     case IEA: {
         const T_INTEGER16 stufe = static_cast<T_INTEGER16>(wert & 0xFF);
+        // Decided before the reset: a reset that clears the configuration
+        // (level 10) must not leave the distributor rows in the units the
+        // main set leaves.
+        const bool mitVerteiler = verteiler1();
         init_earom(stufe);
-        if (verteiler1())
+        if (mitVerteiler)
             init_earom_wasserverteiler(stufe);
         ergebnis = false;
         return true;

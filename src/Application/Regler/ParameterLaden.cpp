@@ -13,6 +13,7 @@
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/ProgrammRegler.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/TimingWindow.h"
@@ -261,21 +262,38 @@ bool bereichsDurchgang()
     return geaendert;
 }
 
+bool istEinheitParameter(T_INTEGER16 index)
+{
+    return index == GRAD_C_F || index == DRUCK_EINHEITEN || index == DURCHFLUSS_EINHEITEN;
+}
+
 // Initial values of VON..BIS, stored at once; ALLE_ZONEN also in zones 1 to
-// 15 for per-zone rows.
+// 15 for per-zone rows. The values are written in the units in force after
+// the reset: the unit parameters of the range first (unless kept), then
+// every other value converted from the factory units into them, so that a
+// reset that keeps the units, or a part of the set reset under units other
+// than the factory ones (the distributor rows), leaves no value in another
+// unit than the one it is shown and checked in.
 void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool alleZonen)
 {
-    for (T_INTEGER16 i = von; i <= bis; ++i) {
+    auto setze = [&](T_INTEGER16 i) {
         const parameter_satz &zeile = dr_parameter[i];
         if (nurStufe1 && (zeile.status_parameter & BEHALTEN_BEI_STUFE_1))
-            continue;
-        sofort(i, zeile.initial_wert);
+            return;
+        const T_INTEGER16 wert = i16Fkt_InitialwertInEinheit(i);
+        sofort(i, wert);
         if (alleZonen && !istParameterAllg(i)) {
             vFkt_WatchdogNachtriggern();
             for (T_INTEGER16 z = 1; z < ANZ_ZONEN; ++z)
-                sofort(i, zeile.initial_wert, z);
+                sofort(i, wert, z);
         }
-    }
+    };
+    for (T_INTEGER16 i = von; i <= bis; ++i)
+        if (istEinheitParameter(i))
+            setze(i);
+    for (T_INTEGER16 i = von; i <= bis; ++i)
+        if (!istEinheitParameter(i))
+            setze(i);
 }
 
 } // namespace
@@ -443,6 +461,9 @@ void init_earom(T_INTEGER16 init_wert)
         sofort(SIO_PROTOKOLL, 7);
     }
     load_mb_konstanten(0);
+    // A reset of level 10 or 12 brings the factory units: the next unit
+    // change converts from them.
+    vFkt_EinheitenMerken();
     LoescheAlarmLogBuch(); // also rewrites the file with empty entries
     vInitFeldbusse();
 }

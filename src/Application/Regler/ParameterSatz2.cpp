@@ -5,6 +5,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/TqbEinh.h"
 #include "platform/Clock.h"
 
 std::atomic<T_UNSIGNED16> u16AktuellesDatum{0};
@@ -48,7 +49,9 @@ template <typename F> void fuerVerteilerliste(F f)
 
 void queueInitial(const ParameterSatz2 &e, T_INTEGER16 zone)
 {
-    PutParameterSatz2(e.IndexParameter, i16Fkt_Satz2WortIndex(e, zone), dr_parameter[e.IndexParameter].initial_wert);
+    // In the units in force, as the main set's factory values: a backup
+    // restored later lands in the unit it is read in.
+    PutParameterSatz2(e.IndexParameter, i16Fkt_Satz2WortIndex(e, zone), i16Fkt_InitialwertInEinheit(e.IndexParameter));
 }
 
 void queueRam(const ParameterSatz2 &e, T_INTEGER16 zone)

@@ -8,6 +8,7 @@
 #include "Application/Regler/Konfiguration.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 const T_INTEGER16 celsius10_abs_tab[] = {
@@ -39,7 +40,7 @@ const T_INTEGER16 gesamt_tab[] = {
 
 const T_INTEGER16 bar_psi_tab[] = {
     HOCHDRUCK, PRESSURE_LOW, CAL_PRESS_VL, CAL_PRESS_VESSEL, PUMPE_DRUCK_WERT, PRESS_LIMIT, PRESS_TOLERANCE,
-    CAL_PRESS_MAX, ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_1, ALARM_PRESS_MIN_2, ALARM_PRESS_MAX_2,
+    CAL_PRESS_MAX, CAL_PR_FILL, ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_1, ALARM_PRESS_MIN_2, ALARM_PRESS_MAX_2,
     OFFSET_PRESS_IN_1, OFFSET_PRESS_OUT_1, OFFSET_PRESS_IN_2, OFFSET_PRESS_OUT_2, IST_PRESS_IN_1,
     IST_PRESS_OUT_1, IST_PRESS_IN_2, IST_PRESS_OUT_2, PRESS_VL_100_1, PRESS_RL_100_1, PRESS_VL_100_2,
     PRESS_RL_100_2, PUMPE_SET_DPRESS, EINHEITEN_LISTE_ENDE,
@@ -217,6 +218,41 @@ int durchflussFaktor(T_INTEGER16 einheit)
     return einheit == FLUSS_M3H ? 36 : einheit == FLUSS_GALLONEN ? 158 : 600;
 }
 
+bool inListe(const T_INTEGER16 *liste, T_INTEGER16 index)
+{
+    for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
+        if (*liste == index)
+            return true;
+    return false;
+}
+
+bool istHysterese(T_INTEGER16 index)
+{
+    return index == HYST_LO || index == HYST_HI || index == HYST_2_LO || index == HYST_2_HI;
+}
+
+// Whether the factory value of INDEX is its OFF value: the row shows its
+// lower limit as OFF and the factory value lies at or below the factory
+// lower limit (a fixed number, or the factory value of the parameter the
+// limit refers to plus the number). Such a value is OFF under the factory
+// values of every unit (the distributor alarms' -1 under TEMP_MIN 10 degC,
+// 50 degF, 100 tenths) and is written as it stands.
+bool werksAus(T_INTEGER16 index)
+{
+    const parameter_satz &z = dr_parameter[index];
+    if (!(z.StatusAnzeige & ANZEIGE_AUS_AM_MINIMUM))
+        return false;
+    T_INTEGER32 unten = z.i16_Min;
+    if (z.pv_Min) {
+        const std::atomic<T_INTEGER16> *erster = &rz[0].anz_parameter[0];
+        const std::less<const std::atomic<T_INTEGER16> *> vor;
+        if (vor(z.pv_Min, erster) || !vor(z.pv_Min, erster + PARAMETER_MAX_2))
+            return false; // a measuring-range limit: not OFF by the factory value alone
+        unten += dr_parameter[z.pv_Min - erster].initial_wert;
+    }
+    return z.initial_wert <= unten;
+}
+
 T_INTEGER16 einheitTemperatur() { return p0(GRAD_C_F); }
 bool einheitPsi() { return p0(DRUCK_EINHEITEN) == DRUCK_PSI; }
 
@@ -276,18 +312,69 @@ void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8
 {
     if (alt == neu)
         return;
-    const T_INTEGER16 faktorAlt = static_cast<T_INTEGER16>(durchflussFaktor(alt));
-    const int64_t faktorNeu = durchflussFaktor(neu);
     for (const T_INTEGER16 *p = durchfluss_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
         fuerJedeZone(*p, [&](T_INTEGER16 z, T_INTEGER16 v) {
-            if (v == 0)
-                return; // 0 means no flow in every unit
-            // Through the 0..50000 scale of 60 l/min, 64-bit: the product
-            // exceeds 32 bits for large values.
-            const int64_t n = l_anz_to_50t(saettige(v < 0 ? -static_cast<int64_t>(v) : v), 0, faktorAlt);
-            put_parameter(*p, z, saettige(vorzeichen(v) * ((faktorNeu * n + 25000) / 50000)), modus, FALSE);
+            if (v != 0) // 0 means no flow in every unit
+                put_parameter(*p, z, i16Fkt_DurchflussUmrechnen(v, alt, neu), modus, FALSE);
         });
     }
+}
+
+T_INTEGER16 i16Fkt_TemperaturUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTEGER16 neu, T_BOOL relativ)
+{
+    auto celsiusArt = [](T_INTEGER16 e) { return e == GRAD_C || e == ZEHNTEL_C; };
+    if (alt == GRAD_F && celsiusArt(neu)) {
+        const int k = neu == ZEHNTEL_C ? 100 : 10;
+        return saettige(relativ ? relFahrenheitZuCelsius(wert, k) : fahrenheitZuCelsius(wert, k));
+    }
+    if (celsiusArt(alt) && neu == GRAD_F) {
+        const int k = alt == ZEHNTEL_C ? 100 : 10;
+        return saettige(relativ ? relCelsiusZuFahrenheit(wert, k) : celsiusZuFahrenheit(wert, k));
+    }
+    if (celsiusArt(alt) && celsiusArt(neu) && alt != neu)
+        return saettige(celsiusZuCelsius(wert, alt == GRAD_C ? 10 : 1));
+    return wert;
+}
+
+T_INTEGER16 i16Fkt_DruckUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTEGER16 neu)
+{
+    const bool barArt = alt == 0 || alt == DRUCK_BAR;
+    if (barArt && neu == DRUCK_PSI)
+        return saettige(betragGerundet(wert, barZuPsi));
+    if (alt == DRUCK_PSI && (neu == 0 || neu == DRUCK_BAR))
+        return saettige(betragGerundet(wert, psiZuBar));
+    return wert;
+}
+
+T_INTEGER16 i16Fkt_DurchflussUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTEGER16 neu)
+{
+    if (alt == neu || wert == 0)
+        return wert;
+    const auto faktorAlt = static_cast<T_INTEGER16>(durchflussFaktor(alt));
+    const int64_t faktorNeu = durchflussFaktor(neu);
+    // Through the 0..50000 scale of 60 l/min, 64-bit: the product exceeds
+    // 32 bits for large values.
+    const int64_t n = l_anz_to_50t(saettige(wert < 0 ? -static_cast<int64_t>(wert) : wert), 0, faktorAlt);
+    return saettige(vorzeichen(wert) * ((faktorNeu * n + 25000) / 50000));
+}
+
+T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index)
+{
+    const T_INTEGER16 wert = dr_parameter[index].initial_wert;
+    if (werksAus(index))
+        return wert;
+    const T_INTEGER16 grad = p0(GRAD_C_F);
+    if (istHysterese(index)) // tenths on the Celsius side, as in the unit change
+        return grad == GRAD_F ? saettige(relCelsiusZuFahrenheit(wert, 100)) : wert;
+    if (inListe(celsius10_abs_tab, index) || (index == ALARM_LIMIT && p0(ALARM_LIMIT_KONF) == 1))
+        return i16Fkt_TemperaturUmrechnen(wert, GRAD_C, grad, FALSE);
+    if (inListe(celsius10_rel_tab, index) || index == ALARM_LIMIT || index == VALVE_DT_COM)
+        return i16Fkt_TemperaturUmrechnen(wert, GRAD_C, grad, TRUE);
+    if (inListe(bar_psi_tab, index))
+        return i16Fkt_DruckUmrechnen(wert, DRUCK_BAR, p0(DRUCK_EINHEITEN));
+    if (inListe(durchfluss_tab, index))
+        return i16Fkt_DurchflussUmrechnen(wert, 1, p0(DURCHFLUSS_EINHEITEN));
+    return wert;
 }
 
 void AlleEinheitenZurueck()

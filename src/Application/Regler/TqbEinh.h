@@ -52,6 +52,23 @@ void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8
 // stores (ram_to_earom) or reloads (init_ram). The thread of the caller.
 void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss);
 
+// A stored value converted from unit ALT into unit NEU as a unit change
+// converts it (the same rounding): a temperature (GRAD_C_F values; RELATIV
+// for a difference), a pressure (DRUCK_EINHEITEN values) or a flow
+// (DURCHFLUSS_EINHEITEN values; 0 stays 0). Equal or unknown units leave
+// the value; results beyond 16 bits saturate. Any thread.
+T_INTEGER16 i16Fkt_TemperaturUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTEGER16 neu, T_BOOL relativ);
+T_INTEGER16 i16Fkt_DruckUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTEGER16 neu);
+T_INTEGER16 i16Fkt_DurchflussUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTEGER16 neu);
+
+// The factory value of INDEX in the units in force (zone-0 RAM of GRAD_C_F,
+// DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN): the factory values are degC, bar
+// and l/min; a parameter of the conversion lists (and ALARM_LIMIT,
+// VALVE_DT_COM, the hysteresis) is converted as a unit change from those
+// units would convert it. A factory value that is OFF stays as it stands
+// (OFF under the factory limits of every unit). Any thread.
+T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index);
+
 // Reloads every unit-dependent parameter and the three unit parameters from
 // the EEPROMs (undoes units switched temporarily), then re-derives the
 // measuring-range constants and the actual values in those units.

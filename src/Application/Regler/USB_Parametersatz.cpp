@@ -10,6 +10,7 @@
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_SatzMenues.h"
 #include "Application/Regler/WertText.h"
@@ -85,7 +86,7 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
 {
     const std::vector<sSatzWert> &werte = p.Werte;
     const T_INTEGER16 grad = T_INTEGER16(para(GRAD_C_F)), druck = T_INTEGER16(para(DRUCK_EINHEITEN)),
-                      fluss = T_INTEGER16(para(DURCHFLUSS_EINHEITEN));
+                      fluss = T_INTEGER16(para(DURCHFLUSS_EINHEITEN)), sprache = T_INTEGER16(para(SPRACHE_WAHL));
     std::unique_ptr<Umrechenbare> vorher;
     if (art == SATZ_SERVICE)
         vorher = std::make_unique<Umrechenbare>();
@@ -103,9 +104,22 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
     QStringList nicht;
     for (const sSatzWert &w : werte) {
         const T_INTEGER32 jetzt = get_parameter(w.Index, w.Zone, LESE_RAM);
-        if (check_scan_grenzen(w.Index, T_UNSIGNED8(w.Zone), jetzt) == 0
-            || bFkt_AusUnterBezug(w.Index, T_UNSIGNED8(w.Zone), jetzt))
+        if (check_scan_grenzen(w.Index, T_UNSIGNED8(w.Zone), jetzt) == 0)
             continue;
+        if (bFkt_AusUnterBezug(w.Index, T_UNSIGNED8(w.Zone), jetzt)) {
+            // OFF as it stands; a stray number far below becomes the OFF
+            // value (same meaning, nothing to name).
+            const T_INTEGER32 aus = i32Fkt_AusBegrenzt(w.Index, T_UNSIGNED8(w.Zone), jetzt);
+            if (aus != jetzt) {
+                put_parameter(w.Index, w.Zone, T_INTEGER16(aus), NUR_RAM, FALSE);
+                LogS(QStringLiteral("LogPara.bin: Parameter %1 Zone %2: %3 als AUS %4 uebernommen")
+                         .arg(w.Index)
+                         .arg(w.Zone)
+                         .arg(jetzt)
+                         .arg(aus));
+            }
+            continue;
+        }
         const T_INTEGER16 neu = BegrenzeParameter(w.Index, T_UNSIGNED8(w.Zone), jetzt);
         nicht << sFkt_SatzWertNichtGenommen(w.Index, w.Zone, jetzt, neu);
         put_parameter(w.Index, w.Zone, neu, NUR_RAM, FALSE);
@@ -117,6 +131,13 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
     }
     if (nichtUebernommen)
         *nichtUebernommen = nicht.join(QLatin1Char('\n'));
+    // The set's language is taken as a change in the settings takes it: its
+    // texts are loaded and the screens follow, or, when they cannot be, the
+    // running language stays. The stored value, the parameter and the
+    // screens agree.
+    const T_INTEGER32 spracheDesSatzes = para(SPRACHE_WAHL);
+    if (spracheDesSatzes != sprache)
+        put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(i32Fkt_SpracheWechseln(spracheDesSatzes, sprache)), NUR_RAM, FALSE);
     ram_to_earom();
     load_mb_konstanten(0);
     calc_parameter(0);

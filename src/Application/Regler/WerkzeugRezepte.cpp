@@ -208,7 +208,7 @@ struct Leser {
         const auto index = T_INTEGER16(p);
         const auto kreis = static_cast<T_UNSIGNED8>(zone);
         if (check_scan_grenzen(index, kreis, wert) == 0 || bFkt_AusUnterBezug(index, kreis, wert))
-            verteiler.push_back({index, T_INTEGER16(zone), T_INTEGER16(wert)});
+            verteiler.push_back({index, T_INTEGER16(zone), T_INTEGER16(i32Fkt_AusBegrenzt(index, kreis, wert))});
         else
             qWarning().noquote() << "Werkzeug: Verteilerwert ausserhalb der Grenzen, uebergangen:"
                                  << sFkt_SatzWertNichtGenommen(index, T_INTEGER16(zone), wert, wert);

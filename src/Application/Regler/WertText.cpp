@@ -1,6 +1,7 @@
 #include "Application/Regler/WertText.h"
 
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 
@@ -77,10 +78,17 @@ T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus)
     *modus = DF_ERSTE_ZEILE;
     if (ParameterIndex < 0 || ParameterIndex >= ANZ_PARAMETER_ZEILEN)
         return T001_Leertext;
-    const T_UNSIGNED16 zeilenEinheit = dr_parameter[ParameterIndex].u16_TextIndexEinheit;
-    if (zeilenEinheit == T1110_GRAD_CELSIUS && ram0(GRAD_C_F) == EINHEIT_FAHRENHEIT)
+    const parameter_satz &zeile = dr_parameter[ParameterIndex];
+    const T_UNSIGNED16 zeilenEinheit = zeile.u16_TextIndexEinheit;
+    // A number is in the unit in force of its quantity when its decimals are
+    // that quantity's measuring-range decimals; a row with fixed decimals
+    // holds its number in the factory unit (degC, bar, l/min) whatever unit
+    // is in force, and is labelled so.
+    const regel_zone &z0 = rz[0];
+    if (zeilenEinheit == T1110_GRAD_CELSIUS && zeile.pv_Exp == &z0.mb_exp
+        && ram0(GRAD_C_F) == EINHEIT_FAHRENHEIT)
         return T1111_GRAD_FAHRENHEIT;
-    if (zeilenEinheit == T1105_LiterProMinute) {
+    if (zeilenEinheit == T1105_LiterProMinute && zeile.pv_Exp == &z0.durchfluss_mb_exp) {
         const T_INTEGER32 fluss = ram0(DURCHFLUSS_EINHEITEN);
         if (fluss == EINHEIT_M3H)
             return T1106_KubikmeterProStunde;
@@ -89,7 +97,7 @@ T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus)
             return T1107_GalonenProMinute;
         }
     }
-    if (zeilenEinheit == T1103_bar && ram0(DRUCK_EINHEITEN) == EINHEIT_PSI)
+    if (zeilenEinheit == T1103_bar && zeile.pv_Exp == &z0.druck_mb_exp && ram0(DRUCK_EINHEITEN) == EINHEIT_PSI)
         return T1104_psi;
     return zeilenEinheit;
 }

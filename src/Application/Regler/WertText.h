@@ -47,8 +47,10 @@ QString sFkt_DruckEinheit();
 
 // Text id of the unit parameter PARAMETERINDEX is shown with in the units
 // now in force (GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN), and in
-// *MODUS the mode to fetch it with; T001_Leertext when it has none. For
-// screens that fetch their texts once instead of on every refresh.
+// *MODUS the mode to fetch it with; T001_Leertext when it has none. A row
+// whose decimals are fixed (not the measuring range's) holds its number in
+// the factory unit and keeps that unit's text. For screens that fetch their
+// texts once instead of on every refresh, and the companion's value list.
 T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus);
 
 // The 32-bit value of a pair of parameters in ZONE: i16LoIndex holds the low

@@ -5,6 +5,7 @@
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/TqbEinh.h"
 
 cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;
 cIstwertEintrag *IstWertEintrag1h = nullptr;
@@ -41,6 +42,34 @@ void schreibe(cIstwertEintrag *ring, const Probe &p)
     }
 }
 
+struct Einheiten {
+    T_INTEGER16 grad, druck, fluss;
+};
+
+// Brings the samples RING holds into the units E, each as the unit change
+// converts the parameter it was taken from; then records E.
+void folgeEinheiten(cIstwertEintrag *ring, const Einheiten &e)
+{
+    if (!ring || (ring->Grad == e.grad && ring->Druck == e.druck && ring->Fluss == e.fluss))
+        return;
+    if (ring->Grad >= 0) {
+        const int n = ring->Anzahl();
+        for (std::atomic<T_INTEGER16> *reihe :
+             {ring->SollWertAkt, ring->IstWertRegelung, ring->IstWertExtern, ring->IstWertRuecklauf})
+            for (int i = 0; i < n; ++i)
+                reihe[i].store(i16Fkt_TemperaturUmrechnen(reihe[i].load(rlx), ring->Grad, e.grad, FALSE), rlx);
+        for (std::atomic<T_INTEGER16> *reihe : {ring->IstWertDruckVorl, ring->IstWertDruckBehaelter})
+            for (int i = 0; i < n; ++i)
+                reihe[i].store(i16Fkt_DruckUmrechnen(reihe[i].load(rlx), ring->Druck, e.druck), rlx);
+        for (int i = 0; i < n; ++i)
+            ring->IstWertDurchFluss[i].store(
+                i16Fkt_DurchflussUmrechnen(ring->IstWertDurchFluss[i].load(rlx), ring->Fluss, e.fluss), rlx);
+    }
+    ring->Grad = e.grad;
+    ring->Druck = e.druck;
+    ring->Fluss = e.fluss;
+}
+
 } // namespace
 
 cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
@@ -51,6 +80,12 @@ void AktuallisiereListe()
 {
     if (NeustartVerz.load(rlx) != 0)
         return;
+    // Every ring, not only those written in this step: the 24-hour ring is
+    // drawn between its samples too.
+    const Einheiten e{T_INTEGER16(para(GRAD_C_F)), T_INTEGER16(para(DRUCK_EINHEITEN)),
+                      T_INTEGER16(para(DURCHFLUSS_EINHEITEN))};
+    for (cIstwertEintrag *ring : {IstWertEintrag1Min10Min, IstWertEintrag1h, IstWertEintrag5h, IstWertEintrag24h})
+        folgeEinheiten(ring, e);
     const Probe p{{T_INTEGER16(para(SOLLWERT_AKT)), T_INTEGER16(para(ISTWERT_INTERN)), T_INTEGER16(para(ISTWERT_EXT)),
                    T_INTEGER16(para(ISTWERT_RUECKLAUF)), T_INTEGER16(i32Fkt_DurchflussAnzeige(para(ISTWERT_DURCHFLUSS))),
                    T_INTEGER16(para(ISTWERT_DRUCK_VL)), T_INTEGER16(para(ISTWERT_DRUCK_BEHAELTER))}};

@@ -10,7 +10,11 @@
 //   IstWertEintrag24h         144 s          24 h
 //
 // Samples are the zone-0 RAM values as the parameters hold them (their unit
-// and decimals), instantaneous, never averaged.
+// and decimals), instantaneous, never averaged. Each ring holds all its
+// samples in one set of units: when the units change, the next sampling
+// step first converts the samples already taken into the new units, as the
+// unit change converts the parameters, so that a chart never draws an old
+// sample with the new unit's scale and text.
 //
 // Threads: written only by the storage thread (AktuallisiereListe, once a
 // second); the trend screens read without a lock. Every element is one
@@ -44,6 +48,10 @@ public:
 
     // Number of samples held (0..600).
     int Anzahl() const;
+
+    // The units the samples are in (GRAD_C_F, DRUCK_EINHEITEN,
+    // DURCHFLUSS_EINHEITEN); -1 before the first sample. Storage thread.
+    T_INTEGER16 Grad = -1, Druck = -1, Fluss = -1;
 };
 
 // Created by the start-up thread's constructor, never freed; null before.

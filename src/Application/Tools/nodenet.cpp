@@ -5,6 +5,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/WertText.h"
 
 #include <QDateTime>
 
@@ -51,7 +52,11 @@ Kenndaten kenndaten(const node_parameter_satz &z)
     k.min = get_scan_grenze(z.ParamIndex, 0, false);
     k.max = get_scan_grenze(z.ParamIndex, 0, true);
     k.nachkomma = i8Fkt_GetScanExp(z.ParamIndex);
-    k.einheit = sFkt_DfText(dr_parameter[z.ParamIndex].u16_TextIndexEinheit, DF_ERSTE_ZEILE);
+    // The unit the numbers are in (degF, psi, m3/h when in force), not the
+    // row's factory text.
+    T_INTEGER32 modus;
+    const T_INTEGER32 einheit = i32Fkt_EinheitTextId(z.ParamIndex, &modus);
+    k.einheit = sFkt_DfText(einheit, modus);
     return k;
 }
 
