@@ -335,6 +335,40 @@ TEST_F(EaromGeraet, EmptyOrErasedFileGetsTheInitialValuesAndOneAlarm)
     }
 }
 
+TEST_F(EaromGeraet, NewExternalEepromIsWrittenInTheUnitsTheMainOneHolds)
+{
+    starte();
+    // Factory values: TEMP_MIN 10 degC, TEMP_MAX 120 degC, VALVE_DT_X 3 K,
+    // KONF_DF_FLOW_HIGH 18.0 l/min (all stored in the external EEPROM).
+    const struct {
+        const char *was;
+        T_INTEGER16 grad, fluss;
+        T_INTEGER16 tempMin, tempMax, dt, flussHoch;
+    } faelle[] = {
+        {"degC, l/min", 0, 1, 10, 120, 3, 180},
+        {"degF, gal/min", 1, 3, 50, 248, 5, 47},
+        {"0.1 degC, m3/h", 2, 2, 100, 1200, 30, 11},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        put_parameter(GRAD_C_F, 0, f.grad, SPEICHERN_SOFORT, FALSE);
+        put_parameter(DURCHFLUSS_EINHEITEN, 0, f.fluss, SPEICHERN_SOFORT, FALSE);
+        root.write(EXTERN, QByteArray(14400, char(0xFF)));
+        starte();
+        EXPECT_EQ(rz[0].anz_parameter[GRAD_C_F], f.grad);
+        EXPECT_EQ(rz[0].anz_parameter[DURCHFLUSS_EINHEITEN], f.fluss);
+        for (T_INTEGER16 z : {0, 15}) {
+            EXPECT_EQ(get_parameter(TEMP_MIN, 0, LESE_EAROM_WERT), f.tempMin);
+            EXPECT_EQ(get_parameter(TEMP_MAX, 0, LESE_EAROM_WERT), f.tempMax);
+            EXPECT_EQ(get_parameter(VALVE_DT_X, z, LESE_EAROM_WERT), f.dt) << "zone " << z;
+            EXPECT_EQ(rz[z].anz_parameter[VALVE_DT_X], f.dt) << "zone " << z;
+        }
+        EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), f.flussHoch);
+        EXPECT_EQ(rz[0].anz_parameter[TEMP_MIN], f.tempMin);
+        EXPECT_EQ(rz[0].anz_parameter[KONF_DF_FLOW_HIGH], f.flussHoch);
+    }
+}
+
 TEST_F(EaromGeraet, DamagedBackupEntryIsQueuedBackAndReportedAsBackup)
 {
     starte();

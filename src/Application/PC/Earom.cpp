@@ -7,6 +7,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"
 #include "platform/DevicePath.h"
 
@@ -316,12 +317,26 @@ bool legeGeraetAn(Geraet &g, const QString &pfad)
     return ::close(fd) == 0 && ok;
 }
 
+// The parameters that decide the units the others are stored in; all of
+// them lie in the main EEPROM.
+constexpr T_INTEGER16 EINHEITEN_PARAMETER[] = {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN, ALARM_LIMIT_KONF};
+
 // Initial values of every parameter stored on the one device, at once,
 // per-zone rows in every zone (the new device must load without a single
 // repair). Which device holds a row follows from its address, not from its
 // index: rows 465 to 470 of the distributor range lie in the main EEPROM.
+// The values are stored in the units in force: a new main EEPROM gets the
+// factory units with them; a new external EEPROM (a distributor EEPROM
+// replaced on a unit in degF, say) is written in the units the main EEPROM
+// holds, so that its TEMP_MIN 10 degC is stored as 50, not as 10 degF.
 void speichereInitialwerte(bool extern_)
 {
+    for (T_INTEGER16 p : EINHEITEN_PARAMETER) {
+        if (extern_)
+            earom_to_ram(p, 0);
+        else
+            put_parameter(p, 0, dr_parameter[p].initial_wert, SPEICHERN_SOFORT, FALSE);
+    }
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         if (i % 64 == 0)
             vFkt_WatchdogNachtriggern();
@@ -330,7 +345,7 @@ void speichereInitialwerte(bool extern_)
             continue;
         const T_INTEGER16 zonen = istParameterAllg(i) ? 1 : ANZ_ZONEN;
         for (T_INTEGER16 z = 0; z < zonen; ++z)
-            put_parameter(i, z, zeile.initial_wert, SPEICHERN_SOFORT, FALSE);
+            put_parameter(i, z, i16Fkt_InitialwertInEinheit(i), SPEICHERN_SOFORT, FALSE);
     }
 }
 
@@ -339,14 +354,14 @@ void speichereSatz2Initialwerte(bool verteiler)
     if (!verteiler) {
         for (const ParameterSatz2 &e : ZweiterParametesatz) {
             if (e.earom_adr >= 0)
-                earom_store(static_cast<T_INTEGER16>(3 * e.earom_adr), dr_parameter[e.IndexParameter].initial_wert);
+                earom_store(static_cast<T_INTEGER16>(3 * e.earom_adr), i16Fkt_InitialwertInEinheit(e.IndexParameter));
         }
         return;
     }
     for (const ParameterSatz2 &e : WV_WerkzeugParameterTabelle) {
         const T_INTEGER16 zonen = istParameterAllg(e.IndexParameter) ? 1 : ANZ_ZONEN;
         for (T_INTEGER16 z = 0; z < zonen; ++z)
-            earom_store(i16Fkt_Satz2WortIndex(e, z), dr_parameter[e.IndexParameter].initial_wert);
+            earom_store(i16Fkt_Satz2WortIndex(e, z), i16Fkt_InitialwertInEinheit(e.IndexParameter));
     }
 }
 
