@@ -241,9 +241,11 @@ TEST(WasserVerteilerNeustart, OffLimitsStayOffThroughStartsAndTheAdoption)
         put_parameter(GER_KONF_QVM_WQX, 0, geraet, SPEICHERN_SOFORT, FALSE);
         ASSERT_EQ(Para(TEMP_MIN), 10);
         ASSERT_EQ(Para(ALARM_TEMP_CIR_MAX_X, 3), -1);
-        // The boards' own inlet limits: board 1's maximum 60.0 degC, the
-        // rest OFF (word -1).
+        // Boards calibrated for a lower temperature span (TEMP_MIN 0.0 degC)
+        // with their own inlet limits: board 1's maximum 60.0 degC, the rest
+        // OFF (word -1).
         for (int b = 0; b < boards; ++b) {
+            h.sim().setEepromWord(b, 38, 0);
             h.sim().setEepromWord(b, 4, 0xFFFF);
             h.sim().setEepromWord(b, 5, b == 0 ? 600 : 0xFFFF);
         }
