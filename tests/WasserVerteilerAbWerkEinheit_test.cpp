@@ -74,8 +74,10 @@ TEST(WasserVerteilerAbWerkEinheit, TwoBoardsAsShippedTakenWithYesGiveAQuietPlant
             QThread::msleep(50);
         return QFile::exists(e.Root() + "/dev/maschine");
     };
-    SpeichereVorStart(e, {{GER_KONF_QVM_WQX, 2}, {SIO_PROTOKOLL, 11}, {SIO_ADRESSE, 1}, {SIO_BAUDRATE, 3},
-                          {SIO_FORMAT, 7}});
+    // Bar as the pressure unit, as scripts/run sets it: the pressure alarms
+    // are evaluated.
+    SpeichereVorStart(e, {{GER_KONF_QVM_WQX, 2}, {DRUCK_EINHEITEN, 1}, {SIO_PROTOKOLL, 11}, {SIO_ADRESSE, 1},
+                          {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7}});
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
 
@@ -87,9 +89,15 @@ TEST(WasserVerteilerAbWerkEinheit, TwoBoardsAsShippedTakenWithYesGiveAQuietPlant
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     };
     auto antworten = [&] { return ganzesLog().count(QStringLiteral("Verteiler-Abgleich: Antwort ja")); };
+    bool gezeigt = false;
     ASSERT_TRUE(WarteBis(e, 40000, [&] {
-        if (Ist(e.Bildschirm(), BOX_PUNKT, BOX))
+        const QImage bild = e.Bildschirm();
+        if (Ist(bild, BOX_PUNKT, BOX)) {
+            if (!gezeigt)
+                Foto(bild, "verteiler_ab_werk_frage");
+            gezeigt = true;
             e.KlickInBox(OK_TASTE);
+        }
         return antworten() >= 2 && !Ist(e.Bildschirm(), BOX_PUNKT, BOX);
     })) << qPrintable(e.EinheitLog().right(3000));
     const QString log = ganzesLog();

@@ -78,10 +78,13 @@ TEST_P(WasserVerteilerAbWerk, EitherAnswerGivesAQuietPlantThatReadsThePlantsCirc
     HostRoot root;
     UnitHarness h;
     ReglerInitState = 0;
-    // A fresh unit, configured with its distributors through the settings.
+    // A fresh unit, configured with its distributors through the settings,
+    // bar as its pressure unit (as scripts/run sets it), so that the
+    // pressure alarms are evaluated too.
     StarteParameterSpeicher();
     ASSERT_TRUE(init_earom_wasserverteiler(1));
     put_parameter(GER_KONF_QVM_WQX, 0, f.geraet, SPEICHERN_SOFORT, FALSE);
+    put_parameter(DRUCK_EINHEITEN, 0, 1, SPEICHERN_SOFORT, FALSE);
     CheckStackCountDelay();
 
     Starte(h);
