@@ -156,6 +156,30 @@ TEST_F(Ersatzteile, EnglishWithOnlyTheGermanListShowsNothing)
     EXPECT_EQ(s->LKopf1->text(), QString());
 }
 
+// Without a list of the language the screen says that none is loaded, in
+// that language, within its box; with one the note goes.
+TEST_F(Ersatzteile, WithoutAListItSaysNoneIsLoaded)
+{
+    const char *const erwartet[] = {"Keine Ersatzteilliste geladen", "No spare-parts list loaded"};
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(sprache), NUR_RAM, FALSE);
+        AnzeigeErsatzTeile *s = Zeige();
+        EXPECT_TRUE(Sichtbar(s).isEmpty());
+        EXPECT_TRUE(s->LLeer->isVisible());
+        EXPECT_EQ(s->LLeer->text(), QString::fromUtf8(erwartet[sprache]));
+        EXPECT_LE(s->LLeer->fontMetrics().horizontalAdvance(s->LLeer->text()), s->LLeer->width());
+        Bildschirm::Foto(&b.fenster, sprache == 0 ? "ersatzteile_leer_de" : "ersatzteile_leer_en");
+        Bildschirm::Aufraeumen();
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    put_parameter(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE);
+    Datei("de_spareparts.bom", Liste(3));
+    AnzeigeErsatzTeile *s = Zeige();
+    EXPECT_EQ(Sichtbar(s).size(), 3);
+    EXPECT_FALSE(s->LLeer->isVisible());
+}
+
 TEST_F(Ersatzteile, SaveKeyFollowsTheStickAndReportsTheExport)
 {
     Datei("de_spareparts.bom", Liste(3));

@@ -13,6 +13,7 @@
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "Application/Anzeigen/AnzeigeFrage.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/Pixel.h"
@@ -122,6 +123,14 @@ TEST_F(ImportExport, EveryKeyWithoutAStickAtThePressShowsT339AndRaisesTheAlarm)
     s->timerUpDownLoad->stop();
     stick->Ziehe();
     Bediener bediener(Bediener::Rechts);
+    // Each box in the boxes' own font, whatever the screen set before.
+    std::vector<int> pixel;
+    bediener.waehrendOffen = [&] {
+        auto *f = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        pixel.push_back(f ? f->LabelHauptText->fontInfo().pixelSize() : -1);
+        if (f && pixel.size() == 1)
+            Bildschirm::Foto(f, QStringLiteral("importexport_kein_stick_de"));
+    };
     for (ClickButton *t : Tasten(s)) {
         ASSERT_TRUE(t->isEnabled());
         bediener.gesehen.clear();
@@ -131,6 +140,7 @@ TEST_F(ImportExport, EveryKeyWithoutAStickAtThePressShowsT339AndRaisesTheAlarm)
         EXPECT_NE(AlVar[AL_IMPORT_EXPORT].AlarmGesetzt, 0);
     }
     EXPECT_EQ(b.root.commandCount("mount"), 0);
+    EXPECT_EQ(pixel, std::vector<int>(7, 18));
 }
 
 TEST_F(ImportExport, ImportUnderTheEditLockShowsOnlyTheLocksMessage)

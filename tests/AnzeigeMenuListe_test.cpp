@@ -11,7 +11,9 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterVorhanden.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WertText.h"
+#include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/KachelButton.h"
 #include "Application/Tools/Keyboard.h"
 #include "Application/Tools/UserTexte.h"
@@ -61,6 +63,28 @@ protected:
     }
     Bildschirm b;
 };
+
+// The factory lists' own keys ("Testlauf" of the diagnosis parameters,
+// "Dateien laden" of the basic parameters) work, so they wear the colour of
+// a working key, not the grey of one that cannot be used.
+TEST_F(Liste, FactoryKeysLookUsable)
+{
+    for (int sprache : {0, 1}) {
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        for (const sMenu *menu : {&MenuWerksDiagnoseParameter, &MenuWerksGeraeteGrundParameter}) {
+            AnzeigeMenuListe *l = Zeige(menu);
+            l->show();
+            ASSERT_TRUE(l->But_Diagnose->isVisible());
+            ASSERT_TRUE(l->But_Diagnose->isEnabled());
+            const QImage bild = l->But_Diagnose->grab().toImage();
+            EXPECT_EQ(bild.pixelColor(bild.width() / 2, 8), QColor(80, 150, 200)) << menu->MenuAnzeigeTyp;
+            Bildschirm::Foto(l, QStringLiteral("liste_%1_%2")
+                                    .arg(menu == &MenuWerksDiagnoseParameter ? "testlauf" : "dateien_laden")
+                                    .arg(sprache == 0 ? "de" : "en"));
+        }
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+}
 
 TEST_F(Liste, PagesDownToTheLastItemAndNoFurther)
 {

@@ -802,19 +802,39 @@ TEST(SimBoards, ErrorLatchResetsOnlyOnceTheCauseIsGone)
 TEST(SimBoards, DistributorReadingsUseTheBoardScaling)
 {
     Simulator s;
-    ASSERT_TRUE(s.setDistributorChannel(16, 20.0)); // circuit 1 flow, l/min
-    ASSERT_TRUE(s.setDistributorChannel(0, 61.0));  // circuit 1 temperature
-    ASSERT_TRUE(s.setDistributorChannel(32, 5.0));  // inlet pressure, bar
-    ask(s, 0, 8, 0x58, 0x1101); // flow inputs are current inputs
+    ASSERT_TRUE(s.setDistributorChannel(16, 9.5)); // circuit 1 flow, l/min
+    ASSERT_TRUE(s.setDistributorChannel(0, 65.0)); // circuit 1 temperature
+    ASSERT_TRUE(s.setDistributorChannel(32, 8.0)); // inlet pressure, bar
+    ASSERT_TRUE(s.setDistributorChannel(36, 42.0)); // inlet temperature
+    // As the board leaves the factory: flows 1.0..18.0 l/min on 0.50..4.10 V
+    // (9.5 l/min is half way: 2.30 V of 10), circuit temperatures
+    // 10..120 degC on 0.80..4.10 V (65 degC: 2.45 V), pressures 0..16.0 bar
+    // on 0.50..3.50 V (8 bar: 2.00 V), inlet temperatures Pt100.
     Reply r = ask(s, 0, 8, 0x50, 500);
-    // Factory scaling: 4..20 mA = 0..40.0 l/min: 20 l/min is 12 mA of 20.
-    EXPECT_NEAR(0.6, r.value1, 1e-6);
-    EXPECT_NEAR(61.0, temperatureFromRaw(TempSensor::Pt100Narrow, r.value2), 0.01);
+    EXPECT_NEAR(0.230, r.value1, 1e-6);
+    EXPECT_NEAR(0.245, r.value2, 1e-6);
     r = ask(s, 0, 8, 0x58);
-    EXPECT_NEAR(0.2 + 0.8 * 0.5, r.value1, 1e-6); // 4-20 mA over 0..10.0 bar
+    EXPECT_NEAR(0.200, r.value1, 1e-6);
+    EXPECT_NEAR(42.0, temperatureFromRaw(TempSensor::Pt100Narrow, r.value2), 0.01);
     EXPECT_EQ(105, r.word);
     EXPECT_EQ(10, ask(s, 0, 8, 0x59).word);
     EXPECT_EQ(500, s.plant().outputs().circuitValve[0]);
+
+    // Words of other sensors and the kinds the unit configures: 4..20 mA for
+    // 0..40.0 l/min (20 l/min is 12 mA of 20), a Pt100 circuit sensor, 4-20 mA
+    // pressures over 0..10.0 bar.
+    for (const auto &w : std::vector<std::pair<int, int>>{{40, 400}, {41, 2000}, {42, 0}, {43, 400}, {51, 100}})
+        ASSERT_TRUE(s.setEepromWord(0, w.first, uint16_t(w.second)));
+    ask(s, 0, 8, 0x58, 0x1101);
+    ask(s, 0, 8, 0x58, 0x1002);
+    ask(s, 0, 8, 0x58, 0x1301);
+    ASSERT_TRUE(s.setDistributorChannel(16, 20.0));
+    ASSERT_TRUE(s.setDistributorChannel(0, 61.0));
+    ASSERT_TRUE(s.setDistributorChannel(32, 5.0));
+    r = ask(s, 0, 8, 0x50, 500);
+    EXPECT_NEAR(0.6, r.value1, 1e-6);
+    EXPECT_NEAR(61.0, temperatureFromRaw(TempSensor::Pt100Narrow, r.value2), 0.01);
+    EXPECT_NEAR(0.2 + 0.8 * 0.5, ask(s, 0, 8, 0x58).value1, 1e-6);
 }
 
 TEST(SimBoards, ValvesCommandListsEachCircuitsLastValueAndTestBit)

@@ -116,7 +116,7 @@ TEST_F(SprachenTest, BuiltFilePassesTheStartUpChecks)
     EXPECT_EQ(sFkt_DfSprachText(1), QStringLiteral("English"));
     for (int ungueltig : {-1, 2, 15})
         EXPECT_EQ(sFkt_DfSprachText(ungueltig), QStringLiteral("?")) << ungueltig;
-    EXPECT_EQ(text(1497), QStringLiteral("IdxErr")); // the first id past the table
+    EXPECT_EQ(text(1499), QStringLiteral("IdxErr")); // the first id past the table
 }
 
 TEST_F(SprachenTest, SwitchingTheLanguageSwitchesEveryText)

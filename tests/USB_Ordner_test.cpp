@@ -108,7 +108,7 @@ TEST_F(Ordner, ProgramImportCopiesInNameOrderUpToTenThenRefusesWithoutMounting)
     const QStringList kopiert = {"B.prog", "PROG1.PROG", "b.prog", "c.prog", "d.prog", "e.prog", "f.prog"};
     ASSERT_EQ(bediener.gesehen.size(), 1u);
     EXPECT_EQ(bediener.gesehen[0], TextVon(T1179_DIALOG_ProgrammeVomUSBgelesen)
-                                       + "\r\nB.prog\nPROG1.PROG\nb.prog\nc.prog\nd.prog\ne.prog\nf.prog\n\r\n7 File(s) copied");
+                                       + "\r\nB.prog\nPROG1.PROG\nb.prog\nc.prog\nd.prog\ne.prog\nf.prog\n\r\n7 Datei(en) kopiert");
     EXPECT_EQ(sFkt_KopierBericht(kopiert), bediener.gesehen[0].mid(TextVon(T1179_DIALOG_ProgrammeVomUSBgelesen).size()));
     EXPECT_FALSE(QFileInfo::exists(App("programm/g.prog")));
     EXPECT_EQ(AppLies("programm/PROG1.PROG"), QByteArray("PROG1.PROG"));
@@ -132,7 +132,7 @@ TEST_F(Ordner, AProgramTheUnitHasAlreadyIsNeitherCopiedNorCounted)
     Programme->LadeProgramme();
     EXPECT_FALSE(bLadeProgrammeViaUSB(App("programm")));
     EXPECT_EQ(bediener.gesehen,
-              std::vector<QString>{TextVon(T1179_DIALOG_ProgrammeVomUSBgelesen) + "\r\nb.prog\n\r\n1 File(s) copied"});
+              std::vector<QString>{TextVon(T1179_DIALOG_ProgrammeVomUSBgelesen) + "\r\nb.prog\n\r\n1 Datei(en) kopiert"});
     EXPECT_EQ(AppLies("programm/a.prog"), QByteArray("eigen"));
     EXPECT_EQ(QDir(App("programm")).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.prog", "b.prog"}));
 
@@ -140,7 +140,7 @@ TEST_F(Ordner, AProgramTheUnitHasAlreadyIsNeitherCopiedNorCounted)
     bediener.gesehen.clear();
     SaveProgrammeViaUSB(App("programm"));
     EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T1178_DIALOG_ProgrammeAufUSBgespeichert)
-                                                     + "\r\n\r\n0 File(s) copied"});
+                                                     + "\r\n\r\n0 Datei(en) kopiert"});
     EXPECT_EQ(stick.Lies("programm/a.prog"), QByteArray("fremd"));
     EXPECT_TRUE(stick.Frei());
 }
@@ -175,8 +175,8 @@ TEST_F(Ordner, RecipeImportKeepsTheListAtTwenty)
 
     EXPECT_TRUE(bLadeWerkzeugeViaUSB(App("werkzeug")));
     EXPECT_EQ(bediener.gesehen,
-              (std::vector<QString>{TextVon(T1098_DIALOG_WerkzeugeVomUSBgelesen) + "\r\nx.WZG\n\r\n1 File(s) copied",
-                                    TextVon(T1098_DIALOG_WerkzeugeVomUSBgelesen) + "\r\n\r\n0 File(s) copied"}));
+              (std::vector<QString>{TextVon(T1098_DIALOG_WerkzeugeVomUSBgelesen) + "\r\nx.WZG\n\r\n1 Datei(en) kopiert",
+                                    TextVon(T1098_DIALOG_WerkzeugeVomUSBgelesen) + "\r\n\r\n0 Datei(en) kopiert"}));
     EXPECT_TRUE(stick.Frei());
 }
 

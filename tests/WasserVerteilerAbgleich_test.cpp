@@ -251,9 +251,11 @@ TEST(WasserVerteilerNeustart, OffLimitsStayOffThroughStartsAndTheAdoption)
         for (const sGrenze &g : neun)
             put_parameter(g.index, g.zone, 9, SPEICHERN_SOFORT, FALSE);
         ASSERT_TRUE(bFkt_WertIstAus(ALARM_TEMP_CIR_MAX_X, Para(ALARM_TEMP_CIR_MAX_X, 0)));
-        // The boards' own inlet limits: board 1's maximum 60.0 degC, the
-        // rest OFF (word -1).
+        // Boards calibrated for a lower temperature span (TEMP_MIN 0.0 degC)
+        // with their own inlet limits: board 1's maximum 60.0 degC, the rest
+        // OFF (word -1).
         for (int b = 0; b < boards; ++b) {
+            h.sim().setEepromWord(b, 38, 0);
             h.sim().setEepromWord(b, 4, 0xFFFF);
             h.sim().setEepromWord(b, 5, b == 0 ? 600 : 0xFFFF);
         }

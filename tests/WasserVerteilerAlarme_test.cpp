@@ -72,7 +72,7 @@ TEST_F(WasserVerteilerAlarmeTest, ViolationOfAboutTenSecondsRaisesTheAlarmOnTheP
         lauf.start();
         reset_verz = 0;
         KonfiguriereVerteiler(2);
-        PasseVerteilerAnSimulatorAn();
+        PasseVerteilerAnSimulatorAn(&lauf.sim());
         lauf.sim().plant().setTemperatures(50.0, 50.0);
         for (int k = 0; k < 16; ++k)
             lauf.sim().setDistributorChannel(16 + k, 10.0);

@@ -10,6 +10,7 @@
 #include "support/EinheitProzess.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
 
 #include <QElapsedTimer>
@@ -25,22 +26,6 @@
 #include <vector>
 
 namespace {
-
-// (alarm index, zone word) of every used record of alog.dat.
-std::set<std::pair<int, int>> AlarmLog(const QString &datei)
-{
-    QFile f(datei);
-    std::set<std::pair<int, int>> eintraege;
-    if (!f.open(QIODevice::ReadOnly))
-        return eintraege;
-    const QByteArray b = f.readAll();
-    auto wort = [&](int i) { return int16_t(uint8_t(b[2 * i]) | (uint8_t(b[2 * i + 1]) << 8)); };
-    for (int r = 0; r < 72 && 10 * r + 10 <= b.size(); ++r) {
-        if (wort(5 * r + 2) >= 0)
-            eintraege.insert({wort(5 * r + 2), wort(5 * r + 4)});
-    }
-    return eintraege;
-}
 
 // Ends the unit and the board responder; true when the unit was still
 // running.
@@ -96,7 +81,6 @@ TEST(WasserVerteilerBus, UnitSendsTheValveValuesAndLogsTheSensorAlarmsWithTheirZ
                                          {4, 1000}, {5, 1000}, {6, 200},  {7, 200}};
     const std::pair<int, int> kreisBruch{AL_WV_FUHLER_BRUCH_ZONE_X, 3};
     const std::pair<int, int> zulaufKurz{AL_WV_KURZSCHLUSS_WV_Y, 1};
-    const QString alog = root.file("/home/root/alog.dat");
     const QRegularExpression zeile(R"(^valve (\d) (-?\d+)$)");
     std::map<int, int> ventile;
     std::set<std::pair<int, int>> log;
@@ -109,7 +93,7 @@ TEST(WasserVerteilerBus, UnitSendsTheValveValuesAndLogsTheSensorAlarmsWithTheirZ
             if (m.hasMatch())
                 ventile[m.captured(1).toInt()] = m.captured(2).toInt();
         }
-        log = AlarmLog(alog);
+        log = AlarmLogEintraege(root.path());
         if (ventile == erwartet && log.count(kreisBruch) && log.count(zulaufKurz))
             break;
     }

@@ -415,7 +415,7 @@ TEST_F(WasserVerteilerMessungTest, MeasuresThePlantsCircuitsThroughTheBoards)
     h.start();
     reset_verz = 0;
     KonfiguriereVerteiler(1);
-    PasseVerteilerAnSimulatorAn();
+    PasseVerteilerAnSimulatorAn(&h.sim());
     h.sim().plant().setTemperatures(55.0, 55.0);
     h.sim().setDistributorChannel(16 + 2, 12.5); // l/min
     h.sim().setDistributorChannel(2, 61.0);

@@ -316,7 +316,7 @@ TEST_F(WasserVerteilerRegelungTest, SensorFaultOfCircuit15OpensItsValveAndAborts
     h.start();
     reset_verz = 0;
     KonfiguriereVerteiler(2);
-    PasseVerteilerAnSimulatorAn();
+    PasseVerteilerAnSimulatorAn(&h.sim());
     SetzePara(EN_MOTOR_VALVE, 1);
     SetzePara(MODUS_WV, 0);
     SetzePara(VALVE_STELLWERT_X, 40, 15);
@@ -356,7 +356,7 @@ TEST_F(WasserVerteilerRegelungTest, AutomaticModeOnThePlantWaitsAMinuteSettlesAn
     h.start();
     reset_verz = 0;
     KonfiguriereVerteiler(1);
-    PasseVerteilerAnSimulatorAn();
+    PasseVerteilerAnSimulatorAn(&h.sim());
     SetzePara(EN_MOTOR_VALVE, 1);
     SetzePara(MODUS_WV, 2);
     SetzePara(MODUS_PUMPE, 3);

@@ -299,10 +299,6 @@ protected:
         KonfiguriereVerteiler(2);
         LeereBilder();
         WV_ParameterSatz->LadeWv1Wv2Array(); // no file yet: both images from the parameters
-        // The boards' pressure signal starts at 0.50 V, the lowest the unit
-        // takes (the simulator's factory boards start at 0 V).
-        h.sim().setEepromWord(0, 52, 50);
-        h.sim().setEepromWord(1, 52, 50);
     }
     void TearDown() override { vWasserVerteilerBilderZuruecksetzen(); }
 
@@ -392,7 +388,7 @@ TEST_F(WasserVerteilerBilder, AdoptingBoardOneTakesItsWordsAndPassesItsServicePa
 {
     // Board 1 comes from another unit: six circuits, 150 degC, inlet and
     // circuit temperatures enabled (word 55's high byte is not ours).
-    const std::pair<int, int> woerter[] = {{0, 99}, {1, 0x2007}, {36, 6}, {39, 1500}, {5, 1400}, {15, 250}, {55, 0x0109}};
+    const std::pair<int, int> woerter[] = {{0, 99}, {1, 0x2007}, {36, 6}, {39, 1500}, {5, 1400}, {15, 150}, {55, 0x0109}};
     for (const auto &w : woerter)
         h.sim().setEepromWord(0, w.first, uint16_t(w.second));
     LeseBoards();
@@ -402,7 +398,7 @@ TEST_F(WasserVerteilerBilder, AdoptingBoardOneTakesItsWordsAndPassesItsServicePa
     EXPECT_EQ(Para(QUANT_CIRCUITS_1), 6);
     EXPECT_EQ(Para(TEMP_MAX), 150);
     EXPECT_EQ(Para(ALARM_TEMP_MAX_1), 140) << "checked against the board's own TEMP_MAX";
-    EXPECT_EQ(Para(ALARM_FLOW_CIR_MIN_X, 3), 250);
+    EXPECT_EQ(Para(ALARM_FLOW_CIR_MIN_X, 3), 150);
     const std::pair<T_INTEGER16, int> freigaben[] = {{EN_TEMP_IN, 1},  {EN_PRESS_IN, 0},       {EN_PRESS_OUT, 0},
                                                      {EN_TEMP_CIR, 1}, {EN_MAGNETIC_VALVE, 0}, {EN_MOTOR_VALVE, 0}};
     for (const auto &f : freigaben)

@@ -75,6 +75,7 @@ const char kHelp[] =
     "air on|off              compressed air connected\n"
     "stopcock open|closed    shut-off valve of the short-circuit hose\n"
     "valves                  distributor valve values and test bits\n"
+    "circuits                each distributor circuit's temperature and flow\n"
     "eeprom B [N V]          board B's (1, 2) EEPROM words, or preset one\n"
     "wvlog B                 EEPROM writes board B received, in order\n"
     "trace NAME              write the CSV trace\n"
@@ -278,6 +279,19 @@ std::string SimConsole::execute(const std::string &line)
         for (int k = 0; k < 16; ++k) {
             const int test = (sim_.distributorValveTest(k / 8) >> (k % 8)) & 1;
             std::snprintf(row, sizeof row, "circuit %2d valve %4d test %d\n", k + 1, sim_.distributorValve(k), test);
+            text += row;
+        }
+        return ok(text);
+    }
+
+    if (cmd == "circuits" && w.size() == 1) {
+        // What the distributor boards measure, one line per circuit as
+        // the unit numbers them: "circuit  3 temp  25.31 degC flow  4.50 l/min".
+        std::string text;
+        char row[96];
+        for (int k = 0; k < 16; ++k) {
+            std::snprintf(row, sizeof row, "circuit %2d temp %6.2f degC flow %6.2f l/min\n", k + 1,
+                          sim_.distributorChannelValue(k), sim_.distributorChannelValue(16 + k));
             text += row;
         }
         return ok(text);

@@ -26,6 +26,8 @@
 //   air on|off                compressed air connected or not
 //   valves                    each distributor circuit's last valve value
 //                             (per mille) and test bit
+//   circuits                  each distributor circuit's temperature (degC)
+//                             and flow (l/min) as its board measures them
 //   eeprom B                  distributor board B's (1 or 2) 60 EEPROM words
 //   eeprom B N V              preset its word N (0..59) to V (-32768..65535)
 //   wvlog B                   the EEPROM writes board B received, in order

@@ -132,6 +132,46 @@ double fraction(double v, double lo, double hi)
 
 int16_t asSigned(uint16_t w) { return static_cast<int16_t>(w); }
 
+// A distributor board as it leaves the factory, in the board's units
+// (temperatures 0.1 degC, flows 0.1 l/min, pressures 0.1 bar, signals
+// 0.01 V). It belongs to no unit yet (words 0 and 1 zero), its limits are
+// OFF, and its scaling words describe the sensors it is built with, the
+// ones a unit's factory settings expect, so that a unit reads the plant
+// whether it takes these words or keeps its own:
+//
+//   | Words   | Content                                   | Value                  |
+//   |---------|-------------------------------------------|------------------------|
+//   | 4, 5    | inlet temperature limits                  | -1 (OFF)               |
+//   | 6, 7    | inlet pressure limits                     | -1 (OFF)               |
+//   | 8       | total flow minimum                        | 0 (OFF, its low end)   |
+//   | 9..11   | inlet temperature and pressure offsets    | 0                      |
+//   | 12..19  | circuit minimum flows                     | 19 (OFF: FLOW_MIN - 1) |
+//   | 20..35  | circuit flow and temperature offsets      | 0                      |
+//   | 36      | circuits                                  | 8                      |
+//   | 37      | highest flow a valve is set to            | 170 (17.0 l/min)       |
+//   | 38, 39  | temperature span of the circuit sensors   | 100..1200 (10..120 degC)|
+//   | 40..43  | circuit flow sensors: 0.50..4.10 V        | 1.0..18.0 l/min        |
+//   | 44..46  | circuit temperatures: 0-10 V (kind 0),    | 0.80..4.10 V           |
+//   | 47..49  | inlet temperatures: Pt100 (kind 2)        | (0.50..3.50 V unused)  |
+//   | 50..53  | pressures: 0-10 V (kind 0), 0..16.0 bar   | on 0.50..3.50 V        |
+//   | 54      | valve signal 0-10 V                       | 0                      |
+//   | 55      | enables: inlet temperature and pressure,  | 0x0F                   |
+//   |         | return pressure, circuit temperatures     |                        |
+//   | 56      | lowest flow a valve is set to             | 20 (2.0 l/min)         |
+//
+// The circuits' flow sensors are voltage transmitters; which input kind
+// the board uses is what the unit configures (0x58), not an EEPROM word.
+struct FactoryWord {
+    int index;
+    int value;
+};
+const FactoryWord kFactoryWords[] = {
+    {4, -1},   {5, -1},   {6, -1},   {7, -1},   {12, 19},  {13, 19},  {14, 19}, {15, 19}, {16, 19},
+    {17, 19},  {18, 19},  {19, 19},  {36, 8},   {37, 170}, {38, 100}, {39, 1200}, {40, 50}, {41, 410},
+    {42, 10},  {43, 180}, {44, 0},   {45, 80},  {46, 410}, {47, 2},   {48, 50}, {49, 350}, {50, 0},
+    {51, 160}, {52, 50},  {53, 350}, {54, 0},   {55, 0x0F}, {56, 20},
+};
+
 } // namespace
 
 const std::vector<BoardSettingInfo> &boardSettingTable() { return kBoardTable; }
@@ -241,30 +281,10 @@ Simulator::Simulator(const BoardSettings &settings, const PlantParameters &plant
 
 void Simulator::defaultEeprom(int board)
 {
-    // A board fresh from the factory: unpaired (words 0, 1 zero), 8 circuits,
-    // Pt100 temperatures, 4-20 mA flows 0..40.0 l/min, 4-20 mA pressures
-    // 0..10.0 bar. Temperatures in 0.1 degC, flows 0.1 l/min, pressures 0.1 bar.
     auto &e = wv_[board].eeprom;
     e.fill(0);
-    e[36] = 8;
-    e[37] = 400;
-    e[38] = 0;
-    e[39] = 2000;
-    e[40] = 400;
-    e[41] = 2000;
-    e[42] = 0;
-    e[43] = 400;
-    e[44] = 2;
-    e[45] = 0;
-    e[46] = 1000;
-    e[47] = 2;
-    e[48] = 0;
-    e[49] = 1000;
-    e[50] = 1;
-    e[51] = 100;
-    e[52] = 0;
-    e[53] = 1000;
-    e[55] = 0x0F;
+    for (const auto &w : kFactoryWords)
+        e[static_cast<size_t>(w.index)] = static_cast<uint16_t>(w.value);
 }
 
 void Simulator::loadEeprom(int board)
@@ -682,7 +702,7 @@ double Simulator::rawDistributor(int board, int ch) const
     if (ch < 16)
         return temperature(0x10, 44, 45, 46);
     if (ch < 32) {
-        const int kind = kindOr(0x11, 1);
+        const int kind = kindOr(0x11, 0);
         double fLo = asSigned(e[42]) / 10.0;
         double fHi = asSigned(e[43]) / 10.0;
         if (fHi == fLo) {

@@ -87,8 +87,14 @@ void LoescheWVAlarme()
             a.AlarmGesetzt = 0;
 }
 
-void PasseVerteilerAnSimulatorAn()
+void PasseVerteilerAnSimulatorAn(sim::Simulator *sim)
 {
+    // Board words: flow scale 4..20 mA for 0..40.0 l/min (40 to 43), sensor
+    // kinds Pt100 (44, 47) and 4-20 mA pressures (50) up to 10.0 bar (51).
+    const std::pair<int, int> woerter[] = {{40, 400}, {41, 2000}, {42, 0}, {43, 400}, {44, 2}, {47, 2}, {50, 1}, {51, 100}};
+    for (int b = 0; sim && b < 2; ++b)
+        for (const auto &w : woerter)
+            sim->setEepromWord(b, w.first, uint16_t(w.second));
     const struct {
         T_INTEGER16 index;
         T_INTEGER32 wert;

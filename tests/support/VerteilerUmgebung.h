@@ -60,11 +60,13 @@ void SetzeWVAlarm(eAlarmWVIndex al, int zone, bool aktiv = true);
 // Clears every distributor alarm state at once.
 void LoescheWVAlarme();
 
-// The unit's distributor sensor settings as the simulator's boards come
-// from the factory: Pt100 circuit and inlet temperatures, 4-20 mA flows of
-// 0..40.0 l/min, 4-20 mA pressures of 0..10.0 bar, no offsets, no filter,
-// degC, l/min, bar.
-void PasseVerteilerAnSimulatorAn();
+// The distributor sensors the measuring tests read: Pt100 circuit and inlet
+// temperatures, 4-20 mA flows of 0..40.0 l/min, 4-20 mA pressures of
+// 0..10.0 bar, no offsets, no filter, degC, l/min, bar, in the unit's
+// settings; with SIM also in both simulated boards' EEPROM words, as a
+// technician calibrates boards fitted with such sensors (the boards leave
+// the factory with other ones).
+void PasseVerteilerAnSimulatorAn(sim::Simulator *sim = nullptr);
 
 // The boards' images loaded from (or written to) the image file under the
 // host root in force, so that a write-through rewrites that file; the

@@ -246,3 +246,19 @@ QStringList ReferenzLog(const XvfbEinheit &e)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")) : QStringList();
 }
 
+std::set<std::pair<int, int>> AlarmLogEintraege(const QString &root)
+{
+    QFile f(root + QStringLiteral("/home/root/alog.dat"));
+    std::set<std::pair<int, int>> eintraege;
+    if (!f.open(QIODevice::ReadOnly))
+        return eintraege;
+    // 72 records of five 16-bit words: time, date, alarm index (-1 empty),
+    // extra number, zone word.
+    const QByteArray b = f.readAll();
+    auto wort = [&](int i) { return int16_t(uint8_t(b[2 * i]) | (uint8_t(b[2 * i + 1]) << 8)); };
+    for (int r = 0; r < 72 && 10 * r + 10 <= b.size(); ++r) {
+        if (wort(5 * r + 2) >= 0)
+            eintraege.insert({wort(5 * r + 2), wort(5 * r + 4)});
+    }
+    return eintraege;
+}

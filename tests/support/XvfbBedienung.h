@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <utility>
 
 const QColor LEISTE(189, 188, 188);   // bar background #bdbcbc
@@ -86,6 +87,10 @@ QVector<quint16> Tripel(const XvfbEinheit &e, T_INTEGER16 p);
 // with them. The test process's own parameter store is left on that root.
 void SpeichereVorStart(const XvfbEinheit &e, std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> werte,
                        const std::function<void()> &eintraege = {});
+
+// (alarm index, zone word) of every used record of the alarm log file
+// ROOT/home/root/alog.dat, as the unit wrote it.
+std::set<std::pair<int, int>> AlarmLogEintraege(const QString &root);
 
 // The service code of the provisioning file the tests write.
 constexpr char SERVICE_CODE[] = "123.45";

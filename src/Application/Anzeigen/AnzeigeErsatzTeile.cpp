@@ -3,6 +3,7 @@
 #include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/PC/ErsatzTeilListe.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/USB_Log.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
@@ -39,6 +40,10 @@ AnzeigeErsatzTeile::AnzeigeErsatzTeile(QWidget *parent) : QDialog(parent)
     };
     LKopf1 = kopfLabel(QRect(20, 15, 320, 30));
     LKopf2 = kopfLabel(QRect(342, 15, 240, 30));
+    // Without a list (none loaded for this language, or one without parts)
+    // the screen says so instead of standing empty.
+    LLeer = kopfLabel(QRect(20, 58, 700, 62));
+    LLeer->setText(sFkt_DfText(T1498_KeineErsatzteilListe, DF_ERSTE_ZEILE));
 
     ButtonUsbSave = new ClickButton(745, 15, 49, 49, this);
     ButtonUsbSave->Released_Picture = QPixmap(QStringLiteral(":images/Allgemein/save_r"));
@@ -89,6 +94,7 @@ void AnzeigeErsatzTeile::LadeWerkzeugDatei()
 
 void AnzeigeErsatzTeile::FuelleZeilen()
 {
+    LLeer->setVisible(StatusErsatzteil.isEmpty());
     for (int r = 0; r < ERSATZTEIL_ZEILEN; ++r) {
         ErsatzTeilEintrag *e = Eintrag[r];
         const int i = ERSATZTEIL_ZEILEN * SeiteX + r;

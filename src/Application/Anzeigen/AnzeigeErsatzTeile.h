@@ -12,6 +12,8 @@
 //   LevelScrollRad   (745, 200) 50 x 32  page indicator (8 page + 5) / 10
 //   ButDown          (745, 232) 50 x 60  "▼", page down
 //   rows             (20, 58 + 38 r)     ErsatzTeilEintrag, r = 0..7
+//   LLeer            (20, 58) 700 x 62   T1498_KeineErsatzteilListe, 24 px
+//                                        grey, while the list holds no part
 //
 // Six pages (0 to 5) whatever the list's length: rows beyond the list are
 // hidden, parts beyond row 48 cannot be reached. The list is read once, when
@@ -49,6 +51,7 @@ public:
     ErsatzTeilEintrag *Eintrag[ERSATZTEIL_ZEILEN];
     QLabel *LKopf1;
     QLabel *LKopf2;
+    QLabel *LLeer;
     ClickButton *ButtonUsbSave;
     ButtonSimple *ButUp;
     ButtonSimple *ButDown;

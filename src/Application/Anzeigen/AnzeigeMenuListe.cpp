@@ -78,7 +78,6 @@ AnzeigeMenuListe::AnzeigeMenuListe(QWidget *parent) : QDialog(parent)
     LevelScrollRad->setGeometry(328, 201, 60, 40);
     But_Diagnose = new ButtonSimple(475, 67, 250, 60, this);
     But_Diagnose->StatusEcke = 15;
-    But_Diagnose->ButtonFarbe = QColor(Qt::gray);
     But_Diagnose->ButtonFontSize = 24;
     But_Diagnose->hide();
     connect(But_Diagnose, &QPushButton::clicked, this, &AnzeigeMenuListe::OnButtonDiagnoseClicked);

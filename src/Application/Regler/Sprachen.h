@@ -1,5 +1,5 @@
 #pragma once
-// Texts: every user-visible text has an id of eDFTexte. Ids 0 to 1496 come,
+// Texts: every user-visible text has an id of eDFTexte. Ids 0 to 1498 come,
 // in the selected language, from the language file "DataFlash.bin" in the
 // application directory; ids 2000 to 2058 are built into the program, in
 // German for language 0 and in English for every other language.

@@ -4,6 +4,7 @@
 
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/PC/UsbDatei.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Tools/HW_USB.h"
 #include "platform/DevicePath.h"
@@ -102,7 +103,9 @@ QString sFkt_KopierBericht(const QStringList &Kopiert)
     QString bericht = QStringLiteral("\r\n");
     for (const QString &name : Kopiert)
         bericht += name + QLatin1Char('\n');
-    return bericht + QStringLiteral("\r\n%1 File(s) copied").arg(Kopiert.size());
+    // The count in the operator's language, as the message above it.
+    return bericht + QStringLiteral("\r\n")
+        + sFkt_DfText(T1497_DateienKopiert).replace(QLatin1Char('#'), QString::number(Kopiert.size()));
 }
 
 void SpeichereManual()

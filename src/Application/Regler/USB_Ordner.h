@@ -21,8 +21,9 @@
 // (RezeptFileListe).
 //
 // Copy report, the extra text of the program and recipe messages: CR LF,
-// each copied name followed by LF, CR LF, the count and " File(s) copied"
-// ("\r\nA.prog\nB.prog\n\r\n2 File(s) copied").
+// each copied name followed by LF, CR LF, and T1497_DateienKopiert with
+// the count in the selected language ("\r\nA.prog\nB.prog\n\r\n2 Datei(en)
+// kopiert", in English "2 file(s) copied").
 //
 // Each function takes mutexUSB, mounts the stick itself, unmounts it and
 // releases the lock before it shows its message (CreateFrage, left key

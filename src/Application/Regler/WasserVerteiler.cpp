@@ -431,18 +431,35 @@ void UebernimmBoard(const sBoard &b)
     dateiAusstehend = false;
     WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
 
+    // The corrected words go after the pairing words: word 1 first, then 0.
+    std::vector<T_INTEGER16> folge = korrigiert;
+    folge.push_back(WV_1_EA_DEVICE_NR_LO);
+    folge.push_back(WV_1_EA_DEVICE_NR_HI);
     std::lock_guard<platform::PiMutex> lock(b.lock());
-    if (b.fuellstand > 4) {
-        LogText(QStringLiteral("CopyWV%1toQVM: %2 Worte stehen noch aus, Kennung nicht geschrieben")
-                    .arg(b.nummer)
-                    .arg(b.fuellstand.load()));
+    const T_INTEGER16 wartend = b.fuellstand;
+    if (wartend <= 4) {
+        for (T_INTEGER16 n : folge)
+            Push(b, n);
         return;
     }
-    // The corrected words go after the pairing words: word 1 first, then 0.
-    for (T_INTEGER16 n : korrigiert)
-        Push(b, n);
-    Push(b, WV_1_EA_DEVICE_NR_LO);
-    Push(b, WV_1_EA_DEVICE_NR_HI);
+    // Words still wait (the service part the other board's adoption passed
+    // on): the pairing goes under them, so the board is marked as this
+    // unit's once they are out, and the question does not come back at
+    // every start.
+    const int platz = WV_EEPROM_STACK_VOLL - wartend;
+    if (platz < int(folge.size())) {
+        LogText(QStringLiteral("CopyWV%1toQVM: %2 Worte stehen noch aus, Kennung nicht geschrieben")
+                    .arg(b.nummer)
+                    .arg(wartend));
+        return;
+    }
+    const int k = int(folge.size());
+    for (int i = wartend; i >= 1; --i)
+        b.stack[i + k] = b.stack[i].load();
+    for (int i = 0; i < k; ++i)
+        b.stack[i + 1] = folge[size_t(i)];
+    b.fuellstand = T_INTEGER16(wartend + k);
+    LogText(QStringLiteral("CopyWV%1toQVM: %2 Worte stehen noch aus, Kennung folgt danach").arg(b.nummer).arg(wartend));
 }
 
 } // namespace
