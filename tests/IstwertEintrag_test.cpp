@@ -153,6 +153,15 @@ TEST_F(IstwertListen, SamplesFollowEveryUnitChange)
         put_parameter_pre(GRAD_C_F, 0, p.grad, SPEICHERN, true, true);
         put_parameter_pre(DRUCK_EINHEITEN, 0, p.druck, SPEICHERN, true, true);
         put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, p.fluss, SPEICHERN, true, true);
+        // The samples held are in the new units as soon as the change is
+        // made, not only from the next sampling step on: a chart shown
+        // meanwhile draws them with the new scale.
+        if (IstWertEintrag1Min10Min->Anzahl() > 0) {
+            SCOPED_TRACE("before the next sample, units " + std::to_string(p.grad));
+            EXPECT_EQ(IstWertEintrag1Min10Min->SollWertAkt[0], p.temperatur);
+            EXPECT_EQ(IstWertEintrag1Min10Min->IstWertDruckVorl[0], p.bar);
+            EXPECT_EQ(IstWertEintrag1Min10Min->IstWertDurchFluss[0], p.durchfluss);
+        }
         for (int n = 0; n < 10; ++n) {
             for (T_INTEGER16 t : {SOLLWERT_AKT, ISTWERT_INTERN, ISTWERT_EXT, ISTWERT_RUECKLAUF})
                 put_parameter(t, 0, p.temperatur, NUR_RAM, FALSE);

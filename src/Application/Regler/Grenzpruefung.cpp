@@ -11,6 +11,7 @@
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/Treiber_HW.h"
 
 #include <functional>
@@ -245,6 +246,7 @@ void check_mb_grenzen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_U
     case GRAD_C_F:
         berechne_einheiten(anz_para_grad_c_f_alt, wert, modus);
         anz_para_grad_c_f_alt = wert;
+        vFkt_TrendFolgtEinheiten();
         if (Programme)
             Programme->LadeProgramme();
         break;
@@ -282,12 +284,14 @@ void check_mb_grenzen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_U
             pumpenModusZurueck({PUMPE_DRUCK, PUMPE_DRUCK_VL}, modus);
         berechne_druck_einheiten(anz_para_bar_psi_alt, wert, modus);
         anz_para_bar_psi_alt = wert;
+        vFkt_TrendFolgtEinheiten();
         break;
     case DURCHFLUSS_EINHEITEN:
         if (wert == 0)
             pumpenModusZurueck({PUMPE_DURCHFLUSS}, modus);
         berechne_durchfluss_einheiten(anz_para_lmin_m3h_galmin_alt, wert, modus);
         anz_para_lmin_m3h_galmin_alt = wert;
+        vFkt_TrendFolgtEinheiten();
         break;
     case EN_PUMP_VALVE:
         if (wert == 0)

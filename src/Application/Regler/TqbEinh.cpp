@@ -6,6 +6,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Tools/IstwertEintrag.h"
 
 #include <cstdint>
 #include <functional>
@@ -286,6 +287,7 @@ void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fl
     wechsle(DRUCK_EINHEITEN, druck, berechne_druck_einheiten);
     wechsle(DURCHFLUSS_EINHEITEN, fluss, berechne_durchfluss_einheiten);
     load_mb_konstanten(0);
+    vFkt_TrendFolgtEinheiten();
 }
 
 void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)

@@ -6,6 +6,9 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/TqbEinh.h"
+#include "platform/PiMutex.h"
+
+#include <mutex>
 
 cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;
 cIstwertEintrag *IstWertEintrag1h = nullptr;
@@ -70,22 +73,45 @@ void folgeEinheiten(cIstwertEintrag *ring, const Einheiten &e)
     ring->Fluss = e.fluss;
 }
 
-} // namespace
+// The rings' units are followed from the storage thread's sampling step and
+// from the writer of a unit change; one of them converts, the other then
+// finds the rings in the new units. Priority-inheriting: a unit change may
+// come from the real-time CANopen thread.
+platform::PiMutex ringEinheitenMutex;
 
-cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
-
-int cIstwertEintrag::Anzahl() const { return Reset.load(rlx) ? ListIndex.load(rlx) : ISTWERT_LISTE_LAENGE; }
-
-void AktuallisiereListe()
+// Under ringEinheitenMutex.
+void folgeEinheitenAlle()
 {
-    if (NeustartVerz.load(rlx) != 0)
-        return;
     // Every ring, not only those written in this step: the 24-hour ring is
     // drawn between its samples too.
     const Einheiten e{T_INTEGER16(para(GRAD_C_F)), T_INTEGER16(para(DRUCK_EINHEITEN)),
                       T_INTEGER16(para(DURCHFLUSS_EINHEITEN))};
     for (cIstwertEintrag *ring : {IstWertEintrag1Min10Min, IstWertEintrag1h, IstWertEintrag5h, IstWertEintrag24h})
         folgeEinheiten(ring, e);
+}
+
+} // namespace
+
+cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
+
+int cIstwertEintrag::Anzahl() const { return Reset.load(rlx) ? ListIndex.load(rlx) : ISTWERT_LISTE_LAENGE; }
+
+void vFkt_TrendFolgtEinheiten()
+{
+    std::lock_guard<platform::PiMutex> lock(ringEinheitenMutex);
+    folgeEinheitenAlle();
+}
+
+void AktuallisiereListe()
+{
+    if (NeustartVerz.load(rlx) != 0)
+        return;
+    // The whole step under the lock: a unit change converts the rings
+    // before this step or after its sample is in them, never between.
+    // Whatever way the units changed, the samples held follow before the
+    // next one is taken in the new units.
+    std::lock_guard<platform::PiMutex> lock(ringEinheitenMutex);
+    folgeEinheitenAlle();
     const Probe p{{T_INTEGER16(para(SOLLWERT_AKT)), T_INTEGER16(para(ISTWERT_INTERN)), T_INTEGER16(para(ISTWERT_EXT)),
                    T_INTEGER16(para(ISTWERT_RUECKLAUF)), T_INTEGER16(i32Fkt_DurchflussAnzeige(para(ISTWERT_DURCHFLUSS))),
                    T_INTEGER16(para(ISTWERT_DRUCK_VL)), T_INTEGER16(para(ISTWERT_DRUCK_BEHAELTER))}};

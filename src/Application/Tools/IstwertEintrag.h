@@ -11,8 +11,8 @@
 //
 // Samples are the zone-0 RAM values as the parameters hold them (their unit
 // and decimals), instantaneous, never averaged. Each ring holds all its
-// samples in one set of units: when the units change, the next sampling
-// step first converts the samples already taken into the new units, as the
+// samples in one set of units: when the units change, the samples already
+// taken are converted into the new units (vFkt_TrendFolgtEinheiten), as the
 // unit change converts the parameters, so that a chart never draws an old
 // sample with the new unit's scale and text.
 //
@@ -50,7 +50,8 @@ public:
     int Anzahl() const;
 
     // The units the samples are in (GRAD_C_F, DRUCK_EINHEITEN,
-    // DURCHFLUSS_EINHEITEN); -1 before the first sample. Storage thread.
+    // DURCHFLUSS_EINHEITEN); -1 before the first sample. Read and written
+    // only under the lock of vFkt_TrendFolgtEinheiten.
     T_INTEGER16 Grad = -1, Druck = -1, Fluss = -1;
 };
 
@@ -66,6 +67,13 @@ extern cIstwertEintrag *IstWertEintrag24h;
 // 21st and 27th step of every 30 into the 1-hour ring, on the 30th into the
 // 5-hour ring and on every 144th into the 24-hour ring.
 void AktuallisiereListe();
+
+// Brings the samples every ring holds into the units in force (GRAD_C_F,
+// DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN) at once. A unit change calls it
+// after converting the parameters, so that a chart shown meanwhile never
+// draws the samples taken before it with the new unit's scale and text;
+// the sampling step calls it too. Any thread.
+void vFkt_TrendFolgtEinheiten();
 
 // The step counters back to process start. For tests.
 void vIstwertListenZuruecksetzen();
