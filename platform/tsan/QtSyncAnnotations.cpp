@@ -8,8 +8,9 @@
 // then be reported as a race. This library is linked ahead of QtCore: each
 // function below takes the place of Qt's, calls Qt's own, and tells the
 // sanitizer of the happens-before edge it makes (release on unlock,
-// acquire on lock). It changes no behaviour and is never part of an
-// ordinary build.
+// acquire on lock). It changes no result and is never part of an ordinary
+// build; only QtGui's image work runs in the calling thread instead of the
+// global thread pool (below).
 //
 // Only calls that enter QtCore through its symbol table can be taken over:
 // QtCore calls its own functions directly (postEvent() and the delivery of
@@ -24,6 +25,7 @@
 
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <dlfcn.h>
@@ -31,6 +33,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+
+// Exported by the sanitizer's runtime, not declared in its header: the
+// calling thread's reads and writes are not recorded in between.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 
 namespace {
 
@@ -153,9 +161,34 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
     char wartender = 0;
     auto *h = new AufrufHuelle(slot, type == Qt::BlockingQueuedConnection ? &wartender : nullptr);
     __tsan_release(h);
+    // A queued call only puts an event of Qt's into the receiver's queue, a
+    // list of Qt's behind Qt's own lock, which the receiver's thread moves
+    // with memmove as it takes events out; the functor itself runs later,
+    // through the wrapper above. Qt's accesses while it queues are not
+    // recorded, so that neither they nor the receiver's look racy. A call
+    // run directly stays fully visible: the functor is ours.
+    const bool direkt = type == Qt::DirectConnection
+        || (type == Qt::AutoConnection && object && object->thread() == QThread::currentThread());
+    if (!direkt)
+        __tsan_ignore_thread_begin();
     const bool gestellt = qt(object, h, type, ret);
+    if (!direkt)
+        __tsan_ignore_thread_end();
     __tsan_acquire(&wartender);
     return gestellt;
+}
+
+// ---- QtGui's work in the global thread pool ----
+
+// QtGui scales and converts large images in slices, each a task of the
+// global thread pool; the pool keeps its queue and its waiting threads in
+// QLists behind its own lock, and its threads run nothing of ours. Run in
+// the calling thread, one after another, the slices give the same image,
+// and no QList of Qt's grows in two threads: the growth of a QList of ours
+// stays visible without an exception for Qt's.
+void QThreadPool::start(std::function<void()> aufgabe, int)
+{
+    aufgabe();
 }
 
 // ---- The end of a QThread ----
