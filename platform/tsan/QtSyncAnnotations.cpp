@@ -23,6 +23,8 @@
 // wait() and isFinished() then take up. What a queued signal carries from
 // one thread to another is not covered.
 
+#include <QByteArray>
+#include <QMetaType>
 #include <QMutex>
 #include <QThread>
 #include <QThreadPool>
@@ -176,6 +178,37 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
         __tsan_ignore_thread_end();
     __tsan_acquire(&wartender);
     return gestellt;
+}
+
+// ---- Qt's registry of type names ----
+
+// Filled by whichever thread names a type first (Qt's D-Bus thread among
+// them) and searched with memcmp when Qt queues a signal's arguments, both
+// behind a lock of Qt's own. A registration touches nothing of ours (the
+// name is only read), so the accesses of one that enters through the
+// symbol table (from our code, QtDBus, QtGui) are not recorded: a search in
+// another thread then does not look racy, while a memcmp of ours on our
+// data stays visible.
+int QMetaType::registerNormalizedType(const ::QByteArray &name, Destructor destructor, Constructor constructor,
+                                      int size, TypeFlags flags, const QMetaObject *metaObject)
+{
+    static const auto qt = qtEigene<int (*)(const ::QByteArray &, Destructor, Constructor, int, TypeFlags,
+                                            const QMetaObject *)>(
+        "_ZN9QMetaType22registerNormalizedTypeERK10QByteArrayPFvPvEPFS3_S3_PKvEi6QFlagsINS_8TypeFlagEEPK11QMetaObject");
+    __tsan_ignore_thread_begin();
+    const int id = qt(name, destructor, constructor, size, flags, metaObject);
+    __tsan_ignore_thread_end();
+    return id;
+}
+
+int QMetaType::registerNormalizedTypedef(const ::QByteArray &name, int aliasId)
+{
+    static const auto qt
+        = qtEigene<int (*)(const ::QByteArray &, int)>("_ZN9QMetaType25registerNormalizedTypedefERK10QByteArrayi");
+    __tsan_ignore_thread_begin();
+    const int id = qt(name, aliasId);
+    __tsan_ignore_thread_end();
+    return id;
 }
 
 // ---- QtGui's work in the global thread pool ----
