@@ -183,12 +183,13 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
 // ---- Qt's registry of type names ----
 
 // Filled by whichever thread names a type first (Qt's D-Bus thread among
-// them) and searched with memcmp when Qt queues a signal's arguments, both
-// behind a lock of Qt's own. A registration touches nothing of ours (the
-// name is only read), so the accesses of one that enters through the
-// symbol table (from our code, QtDBus, QtGui) are not recorded: a search in
-// another thread then does not look racy, while a memcmp of ours on our
-// data stays visible.
+// them) and searched with memcmp by any thread that looks a type up by its
+// name (QProcess, queued signals), both behind a lock of Qt's own. The
+// registry keeps the name it is given, shared, so a registration that
+// enters through the symbol table (from our code, QtDBus, QtGui) hands it
+// a copy made here, and neither the copy nor Qt's own accesses while it
+// registers are recorded: a search in another thread then does not look
+// racy, while a memcmp of ours on our data stays visible.
 int QMetaType::registerNormalizedType(const ::QByteArray &name, Destructor destructor, Constructor constructor,
                                       int size, TypeFlags flags, const QMetaObject *metaObject)
 {
@@ -196,7 +197,7 @@ int QMetaType::registerNormalizedType(const ::QByteArray &name, Destructor destr
                                             const QMetaObject *)>(
         "_ZN9QMetaType22registerNormalizedTypeERK10QByteArrayPFvPvEPFS3_S3_PKvEi6QFlagsINS_8TypeFlagEEPK11QMetaObject");
     __tsan_ignore_thread_begin();
-    const int id = qt(name, destructor, constructor, size, flags, metaObject);
+    const int id = qt(::QByteArray(name.constData(), name.size()), destructor, constructor, size, flags, metaObject);
     __tsan_ignore_thread_end();
     return id;
 }
@@ -206,7 +207,7 @@ int QMetaType::registerNormalizedTypedef(const ::QByteArray &name, int aliasId)
     static const auto qt
         = qtEigene<int (*)(const ::QByteArray &, int)>("_ZN9QMetaType25registerNormalizedTypedefERK10QByteArrayi");
     __tsan_ignore_thread_begin();
-    const int id = qt(name, aliasId);
+    const int id = qt(::QByteArray(name.constData(), name.size()), aliasId);
     __tsan_ignore_thread_end();
     return id;
 }
