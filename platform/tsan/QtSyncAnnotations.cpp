@@ -8,8 +8,9 @@
 // then be reported as a race. This library is linked ahead of QtCore: each
 // function below takes the place of Qt's, calls Qt's own, and tells the
 // sanitizer of the happens-before edge it makes (release on unlock,
-// acquire on lock). It changes no behaviour and is never part of an
-// ordinary build.
+// acquire on lock). It changes no result and is never part of an ordinary
+// build; only QtGui's image work runs in the calling thread instead of the
+// global thread pool (below).
 //
 // Only calls that enter QtCore through its symbol table can be taken over:
 // QtCore calls its own functions directly (postEvent() and the delivery of
@@ -22,8 +23,11 @@
 // wait() and isFinished() then take up. What a queued signal carries from
 // one thread to another is not covered.
 
+#include <QByteArray>
+#include <QMetaType>
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <dlfcn.h>
@@ -31,6 +35,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+
+// Exported by the sanitizer's runtime, not declared in its header: the
+// calling thread's reads and writes are not recorded in between.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 
 namespace {
 
@@ -153,9 +163,66 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
     char wartender = 0;
     auto *h = new AufrufHuelle(slot, type == Qt::BlockingQueuedConnection ? &wartender : nullptr);
     __tsan_release(h);
+    // A queued call only puts an event of Qt's into the receiver's queue, a
+    // list of Qt's behind Qt's own lock, which the receiver's thread moves
+    // with memmove as it takes events out; the functor itself runs later,
+    // through the wrapper above. Qt's accesses while it queues are not
+    // recorded, so that neither they nor the receiver's look racy. A call
+    // run directly stays fully visible: the functor is ours.
+    const bool direkt = type == Qt::DirectConnection
+        || (type == Qt::AutoConnection && object && object->thread() == QThread::currentThread());
+    if (!direkt)
+        __tsan_ignore_thread_begin();
     const bool gestellt = qt(object, h, type, ret);
+    if (!direkt)
+        __tsan_ignore_thread_end();
     __tsan_acquire(&wartender);
     return gestellt;
+}
+
+// ---- Qt's registry of type names ----
+
+// Filled by whichever thread names a type first (Qt's D-Bus thread among
+// them) and searched with memcmp by any thread that looks a type up by its
+// name (QProcess, queued signals), both behind a lock of Qt's own. The
+// registry keeps the name it is given, shared, so a registration that
+// enters through the symbol table (from our code, QtDBus, QtGui) hands it
+// a copy made here, and neither the copy nor Qt's own accesses while it
+// registers are recorded: a search in another thread then does not look
+// racy, while a memcmp of ours on our data stays visible.
+int QMetaType::registerNormalizedType(const ::QByteArray &name, Destructor destructor, Constructor constructor,
+                                      int size, TypeFlags flags, const QMetaObject *metaObject)
+{
+    static const auto qt = qtEigene<int (*)(const ::QByteArray &, Destructor, Constructor, int, TypeFlags,
+                                            const QMetaObject *)>(
+        "_ZN9QMetaType22registerNormalizedTypeERK10QByteArrayPFvPvEPFS3_S3_PKvEi6QFlagsINS_8TypeFlagEEPK11QMetaObject");
+    __tsan_ignore_thread_begin();
+    const int id = qt(::QByteArray(name.constData(), name.size()), destructor, constructor, size, flags, metaObject);
+    __tsan_ignore_thread_end();
+    return id;
+}
+
+int QMetaType::registerNormalizedTypedef(const ::QByteArray &name, int aliasId)
+{
+    static const auto qt
+        = qtEigene<int (*)(const ::QByteArray &, int)>("_ZN9QMetaType25registerNormalizedTypedefERK10QByteArrayi");
+    __tsan_ignore_thread_begin();
+    const int id = qt(::QByteArray(name.constData(), name.size()), aliasId);
+    __tsan_ignore_thread_end();
+    return id;
+}
+
+// ---- QtGui's work in the global thread pool ----
+
+// QtGui scales and converts large images in slices, each a task of the
+// global thread pool; the pool keeps its queue and its waiting threads in
+// QLists behind its own lock, and its threads run nothing of ours. Run in
+// the calling thread, one after another, the slices give the same image,
+// and no QList of Qt's grows in two threads: the growth of a QList of ours
+// stays visible without an exception for Qt's.
+void QThreadPool::start(std::function<void()> aufgabe, int)
+{
+    aufgabe();
 }
 
 // ---- The end of a QThread ----
