@@ -10,6 +10,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/Log.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
 bool bFuzzSpeicherVoll = false;
 T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return bFuzzSpeicherVoll ? TRUE : FALSE; }
 bool bFkt_EaromSchreibbar(T_INTEGER16) { return true; }
+// No trend rings here to follow a unit change.
+void vFkt_TrendFolgtEinheiten() {}
 T_INTEGER16 i16Fkt_EAStackAnzahl() { return bFuzzSpeicherVoll ? EA_STACK_SLOTS : 0; }
 
 void ParameterAufAnfangswerte()
