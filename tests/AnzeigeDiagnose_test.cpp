@@ -205,6 +205,18 @@ TEST_F(DiagnoseRahmen, TheTooHighFlowFindingReadsWholeInBothLanguages)
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
 }
 
+// Opens the diagnosis up to "Diagnose gestartet"; the technician answers
+// neither that message nor the question that follows it.
+::testing::AssertionResult BisDiagnoseGestartet(DiagnoseFall &f)
+{
+    for (eDFTexte text : {T839_D100_DiagnoseWurdeGestartet, T1135_MoechtenSieMitBefuelltemGeraetStarten})
+        f.t.Bei(text, DiagnoseTechniker::Keine);
+    f.t.Oeffne(1, &f.b.fenster);
+    if (!f.t.LaufeBisMeldung(T839_D100_DiagnoseWurdeGestartet, 2))
+        return ::testing::AssertionFailure() << "\"Diagnose gestartet\" not shown";
+    return ::testing::AssertionSuccess();
+}
+
 // "Diagnose gestartet" goes on by itself after 4 s and the question "Start
 // with the unit filled?" replaces it, its Yes where Next was. A finger that
 // pressed Next just before lifts on nothing; a tap in the question's first
@@ -212,10 +224,7 @@ TEST_F(DiagnoseRahmen, TheTooHighFlowFindingReadsWholeInBothLanguages)
 TEST(DiagnoseTasten, AQuestionReplacingAMessageTakesNoTapInItsFirstHalfSecond)
 {
     DiagnoseFall f(LeeresGeraet());
-    for (eDFTexte text : {T839_D100_DiagnoseWurdeGestartet, T1135_MoechtenSieMitBefuelltemGeraetStarten})
-        f.t.Bei(text, DiagnoseTechniker::Keine);
-    f.t.Oeffne(1, &f.b.fenster);
-    ASSERT_TRUE(f.t.LaufeBisMeldung(T839_D100_DiagnoseWurdeGestartet, 2));
+    ASSERT_TRUE(BisDiagnoseGestartet(f));
     AnzeigeDiagnose *d = f.t.bild;
     f.t.Laufe([] { return false; }, 3.9);
     QTest::mousePress(d->Button_Weiter, Qt::LeftButton);
@@ -249,10 +258,7 @@ TEST(DiagnoseTasten, AQuestionReplacingAMessageTakesNoTapInItsFirstHalfSecond)
 TEST(DiagnoseTasten, TapsQueuedBehindABusyScreenAnswerNoQuestion)
 {
     DiagnoseFall f(LeeresGeraet());
-    for (eDFTexte text : {T839_D100_DiagnoseWurdeGestartet, T1135_MoechtenSieMitBefuelltemGeraetStarten})
-        f.t.Bei(text, DiagnoseTechniker::Keine);
-    f.t.Oeffne(1, &f.b.fenster);
-    ASSERT_TRUE(f.t.LaufeBisMeldung(T839_D100_DiagnoseWurdeGestartet, 2));
+    ASSERT_TRUE(BisDiagnoseGestartet(f));
     AnzeigeDiagnose *d = f.t.bild;
     f.t.Laufe([] { return false; }, 1.0); // Next takes taps
     const ulong t = NaechsteEingabeZeit();
