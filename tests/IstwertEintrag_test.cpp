@@ -6,6 +6,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/WorkerThreads.h"
 #include "support/HostRoot.h"
@@ -183,6 +184,90 @@ TEST_F(IstwertListen, SamplesFollowEveryUnitChange)
             EXPECT_EQ(r->IstWertDurchFluss[i], 158);
         }
     }
+}
+
+// A sampling step that comes at any step of a unit change (after the unit
+// parameter, after each list, after the actual values), for each unit
+// parameter, there and back: every sample held is the plant's value in the
+// units the ring is in, and the step is taken once, when the change is
+// complete (not between: 47 degC labelled degF and converted once more
+// would read 47 beside 117).
+TEST_F(IstwertListen, ASampleDuringAUnitChangeIsTakenInTheNewUnits)
+{
+    vFkt_EinheitenMerken();
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, SPEICHERN, true, true);
+    // The plant in degC, bar, l/min and in the other unit of each change.
+    const struct {
+        T_INTEGER16 parameter, von, nach;
+        T_INTEGER16 temperatur[2], druck[2], fluss[2];
+    } wechsel[] = {
+        {GRAD_C_F, 0, 1, {47, 117}, {40, 40}, {600, 600}},
+        {DRUCK_EINHEITEN, 1, 2, {47, 47}, {40, 58}, {600, 600}},
+        {DURCHFLUSS_EINHEITEN, 1, 2, {47, 47}, {40, 40}, {600, 36}},
+        {DURCHFLUSS_EINHEITEN, 1, 3, {47, 47}, {40, 40}, {600, 158}},
+    };
+    auto messe = [](T_INTEGER16 t, T_INTEGER16 p, T_INTEGER16 f) {
+        for (T_INTEGER16 i : {SOLLWERT_AKT, ISTWERT_INTERN, ISTWERT_EXT, ISTWERT_RUECKLAUF})
+            put_parameter(i, 0, t, NUR_RAM, FALSE);
+        put_parameter(ISTWERT_DRUCK_VL, 0, p, NUR_RAM, FALSE);
+        put_parameter(ISTWERT_DRUCK_BEHAELTER, 0, p, NUR_RAM, FALSE);
+        put_parameter(ISTWERT_DURCHFLUSS, 0, f, NUR_RAM, FALSE);
+    };
+    for (const auto &w : wechsel) {
+        for (int schritt = 1; schritt <= 4; ++schritt) {
+            for (int richtung = 0; richtung < 2; ++richtung) {
+                const int neu = 1 - richtung;
+                SCOPED_TRACE("parameter " + std::to_string(w.parameter) + " to " + std::to_string(neu ? w.nach : w.von)
+                             + ", sample at step " + std::to_string(schritt));
+                messe(w.temperatur[richtung], w.druck[richtung], w.fluss[richtung]);
+                AktuallisiereListe();
+                const int vorher = IstWertEintrag1Min10Min->Anzahl();
+                int gesehen = 0;
+                EinheitenWechselSchritt = [&](int s) {
+                    if (s != schritt)
+                        return;
+                    ++gesehen;
+                    AktuallisiereListe();
+                    EXPECT_EQ(IstWertEintrag1Min10Min->Anzahl(), vorher) << "no sample between two steps";
+                };
+                put_parameter_pre(w.parameter, 0, neu ? w.nach : w.von, SPEICHERN, true, true);
+                EinheitenWechselSchritt = nullptr;
+                if (gesehen == 0)
+                    continue; // this change has no such step
+                EXPECT_EQ(IstWertEintrag1Min10Min->Anzahl(), vorher + 1) << "the sample, taken at the end";
+                const cIstwertEintrag *r = IstWertEintrag1Min10Min;
+                for (int i = 0; i < r->Anzahl(); ++i) {
+                    SCOPED_TRACE("slot " + std::to_string(i));
+                    for (const std::atomic<T_INTEGER16> *t :
+                         {r->SollWertAkt, r->IstWertRegelung, r->IstWertExtern, r->IstWertRuecklauf})
+                        ASSERT_EQ(t[i], w.temperatur[neu]);
+                    ASSERT_EQ(r->IstWertDruckVorl[i], w.druck[neu]);
+                    ASSERT_EQ(r->IstWertDruckBehaelter[i], w.druck[neu]);
+                    ASSERT_EQ(r->IstWertDurchFluss[i], w.fluss[neu]);
+                }
+            }
+        }
+    }
+}
+
+// An actual value computed before a unit change, in the old unit, is not
+// written after it or during it; one computed after is.
+TEST_F(IstwertListen, AnActualValueOfTheOldUnitsIsNotWrittenAfterAChange)
+{
+    vFkt_EinheitenMerken();
+    put_parameter(ISTWERT_INTERN, 0, 47, NUR_RAM, FALSE);
+    const T_UNSIGNED32 vorher = u32Fkt_EinheitenStand();
+    EinheitenWechselSchritt = [](int s) {
+        if (s == 1)
+            EXPECT_FALSE(bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_INTERN, 0, 48)) << "during";
+    };
+    put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, true);
+    EinheitenWechselSchritt = nullptr;
+    EXPECT_EQ(para(ISTWERT_INTERN), 117);
+    EXPECT_FALSE(bFkt_IstwertSchreiben(vorher, ISTWERT_INTERN, 0, 47)) << "computed before";
+    EXPECT_EQ(para(ISTWERT_INTERN), 117);
+    EXPECT_TRUE(bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_INTERN, 0, 118));
+    EXPECT_EQ(para(ISTWERT_INTERN), 118);
 }
 
 } // namespace

@@ -5,10 +5,16 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/TqbEinh.h"
 #include "support/ParameterUmgebung.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -130,9 +136,11 @@ TEST_F(TqbEinhTest, HysteresisStaysInTenthsOnTheCelsiusSide)
     wechsleTemperatur(Z, F);
     EXPECT_EQ(ram(HYST_HI), 1);
     EXPECT_EQ(ram(HYST_LO), 7);
+    // Back on the Celsius side from the tenths they were converted from,
+    // not from the rounded whole degF (6 and 39).
     wechsleTemperatur(F, C);
-    EXPECT_EQ(ram(HYST_HI), 6);
-    EXPECT_EQ(ram(HYST_LO), 39);
+    EXPECT_EQ(ram(HYST_HI), 5);
+    EXPECT_EQ(ram(HYST_LO), 40);
 }
 
 TEST_F(TqbEinhTest, ValuesOutsideTheNewLimitsAreClamped)
@@ -190,7 +198,8 @@ TEST_F(TqbEinhTest, FlowsConvertThroughSixtyLitres)
         setze(ALARM_FLOW, f.vorher);
         setze(VALVE_FLOW_SET_X, f.vorher, 12);
         berechne_durchfluss_einheiten(f.alt, f.neu, SPEICHERN);
-        EXPECT_EQ(ram(ALARM_FLOW), f.nachher) << f.alt << "->" << f.neu << " " << f.vorher;
+        // A flow limit below 0 is OFF: OFF (0) in the new unit.
+        EXPECT_EQ(ram(ALARM_FLOW), f.vorher < 0 ? 0 : f.nachher) << f.alt << "->" << f.neu << " " << f.vorher;
         EXPECT_EQ(ram(VALVE_FLOW_SET_X, 12), f.nachher) << "per zone";
     }
 }
@@ -259,6 +268,29 @@ TEST_F(TqbEinhTest, UnitsAreReloadedFromTheStore)
     }
 }
 
+// A factory value at OFF is the unit's own OFF where its limit reads in
+// other units than the factory's: the distributor temperature alarms at
+// TEMP_MIN - 1 of the factory TEMP_MIN as 50 degF or 100 tenths, not the
+// table's -1 below that limit, which a list would show as a number under
+// its own lower limit. In degC the table's -1, as stored files hold it.
+TEST_F(TqbEinhTest, FactoryOffIsTheUnitsOwnOff)
+{
+    const struct {
+        T_INTEGER16 grad, aus;
+    } faelle[] = {{C, -1}, {F, 49}, {Z, 99}};
+    for (const auto &f : faelle) {
+        setze(GRAD_C_F, f.grad);
+        load_mb_konstanten(0);
+        setze(TEMP_MIN, i16Fkt_InitialwertInEinheit(TEMP_MIN));
+        for (T_INTEGER16 index : {ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_2, ALARM_TEMP_CIR_MIN_X}) {
+            EXPECT_EQ(i16Fkt_InitialwertInEinheit(index), f.aus) << f.grad << " " << index;
+            EXPECT_LE(i16Fkt_InitialwertInEinheit(index), get_scan_grenze(index, 0, false)) << "OFF";
+        }
+        // A fixed lower limit is the same in every unit.
+        EXPECT_EQ(i16Fkt_InitialwertInEinheit(ALARM_PRESS_MIN_1), -1);
+    }
+}
+
 // A unit switched to 0.1 degC in RAM (as the guided diagnosis does) and
 // reloaded: the measuring range is back in whole degrees, not left in
 // tenths under parameters in degrees.
@@ -271,6 +303,231 @@ TEST_F(TqbEinhTest, ReloadedUnitsTakeTheirMeasuringRangeBack)
     AlleEinheitenZurueck();
     EXPECT_EQ(rz[0].mb_anfang.load(), anfang);
     EXPECT_EQ(rz[0].mb_ende.load(), ende);
+}
+
+} // namespace
+
+namespace {
+
+// ---- Round trips through the unit parameters' writes ----
+
+enum eGroesse { TEMPERATUR, DRUCK, FLUSS };
+const T_INTEGER16 einheitParameter[3] = {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN};
+const std::vector<T_INTEGER16> einheitenVon[3] = {{0, 1, 2}, {0, 1, 2}, {0, 1, 2, 3}};
+
+// Every stored value of a quantity: its conversion lists, the values the
+// steps convert by hand, the actual values measured in its unit.
+std::vector<T_INTEGER16> werteDer(eGroesse g)
+{
+    std::vector<T_INTEGER16> v;
+    auto liste = [&](const T_INTEGER16 *l) {
+        for (; *l != EINHEITEN_LISTE_ENDE; ++l)
+            v.push_back(*l);
+    };
+    switch (g) {
+    case TEMPERATUR:
+        liste(celsius10_abs_tab);
+        liste(celsius10_rel_tab);
+        v.insert(v.end(), {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI, ALARM_LIMIT, VALVE_DT_COM});
+        break;
+    case DRUCK:
+        liste(bar_psi_tab);
+        v.insert(v.end(), {ISTWERT_DRUCK_VL, ISTWERT_DRUCK_BEHAELTER, ISTWERT_DRUCK_FUELLLEITUNG});
+        break;
+    case FLUSS:
+        liste(durchfluss_tab);
+        v.push_back(ISTWERT_DURCHFLUSS);
+        break;
+    }
+    return v;
+}
+
+struct Wert {
+    T_INTEGER32 ram, earom;
+    bool aus;
+};
+using Abbild = std::map<std::pair<int, int>, Wert>;
+
+Abbild abbild(eGroesse g)
+{
+    Abbild a;
+    for (T_INTEGER16 index : werteDer(g)) {
+        const int zonen = istParameterAllg(index) ? 1 : ANZ_ZONEN;
+        for (T_INTEGER16 z = 0; z < zonen; ++z) {
+            const T_INTEGER32 v = get_parameter(index, z, LESE_RAM);
+            const bool aus = iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(z), false);
+            const T_INTEGER32 e = dr_parameter[index].earom_adr >= 0 ? get_parameter(index, z, LESE_EAROM_WERT) : v;
+            a[{index, z}] = {v, e, aus};
+        }
+    }
+    return a;
+}
+
+class EinheitenRundreise : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        belege();
+        vFkt_EinheitenMerken();
+    }
+    void TearDown() override { SetzeParameterZurueck(); }
+
+    static void setze(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone = 0)
+    {
+        put_parameter(index, zone, T_INTEGER16(wert), SPEICHERN_SOFORT, FALSE);
+    }
+
+    // Values that round when converted, in every zone of the per-zone
+    // ones, some at OFF: what a unit in use holds (degC, bar, l/min).
+    static void belege()
+    {
+        setze(DRUCK_EINHEITEN, 1);
+        load_mb_konstanten(0);
+        const struct {
+            T_INTEGER16 index, wert;
+        } werte[] = {
+            {SOLLWERT1, 21},         {SOLLWERT2, 33},          {ALARM_VL, 97},         {TEMP_MIN, 11},
+            {ALARM_TEMP_MAX_2, 10},
+            {TEMP_MAX, 93},          {ALARM_TEMP_MIN_1, 10},   {ALARM_TEMP_MAX_1, 61}, {ALARM_TEMP_MIN_2, 27},
+            {DELTA_T, 7},            {DEAD_BAND, 13},          {HYST_HI, 7},           {HYST_LO, 13},
+            {ALARM_LIMIT, 13},       {VALVE_DT_COM, 3},        {HOCHDRUCK, 61},        {PRESSURE_LOW, 13},
+            {CAL_PRESS_VL, 97},      {ALARM_PRESS_MAX_1, 47},  {OFFSET_PRESS_IN_1, -3}, {PUMPE_DRUCK_WERT, 23},
+            {ISTWERT_DRUCK_VL, 21},  {KONF_DF_FLOW_LOW, 10},   {KONF_DF_FLOW_HIGH, 180}, {FLOW_MIN, 20},
+            {FLOW_MAX, 170},         {ALARM_FLOW, 13},         {PUMPE_DURCHFLUSS_WERT, 47}, {ISTWERT_DURCHFLUSS, 45},
+        };
+        for (const auto &w : werte)
+            setze(w.index, w.wert);
+        // Every zone of the per-zone values its own value in its range,
+        // zone 3 of those with an OFF at OFF.
+        for (eGroesse g : {TEMPERATUR, DRUCK, FLUSS}) {
+            for (T_INTEGER16 index : werteDer(g)) {
+                if (istParameterAllg(index))
+                    continue;
+                for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+                    T_INTEGER32 unten = get_scan_grenze(index, T_UNSIGNED8(z), false);
+                    const T_INTEGER32 oben = get_scan_grenze(index, T_UNSIGNED8(z), true);
+                    if (iHatParameterScanOff(index)) {
+                        if (z == 3) {
+                            setze(index, unten, z);
+                            continue;
+                        }
+                        ++unten;
+                    }
+                    setze(index, unten + (oben - unten) * (3 + 5 * z) / 97, z);
+                }
+            }
+        }
+        CheckStackCountDelay();
+    }
+
+    // The unit parameter written as a peer writes it, then what it queued
+    // stored.
+    static void wechsle(eGroesse g, T_INTEGER16 einheit)
+    {
+        ASSERT_TRUE(put_parameter_pre(einheitParameter[g], 0, einheit, SPEICHERN, true, true));
+        ASSERT_EQ(get_parameter(einheitParameter[g], 0, LESE_RAM), einheit);
+        CheckStackCountDelay();
+    }
+
+    // OFF as it was before, and every other value not OFF.
+    static void pruefeAus(const Abbild &vorher, const std::string &weg)
+    {
+        for (const auto &[schluessel, w] : vorher) {
+            const auto [index, zone] = schluessel;
+            const T_INTEGER32 v = get_parameter(T_INTEGER16(index), T_INTEGER16(zone), LESE_RAM);
+            const bool aus = iHatParameterScanOff(T_INTEGER16(index))
+                             && v <= get_scan_grenze(T_INTEGER16(index), T_UNSIGNED8(zone), false);
+            EXPECT_EQ(aus, w.aus) << weg << ": parameter " << index << " zone " << zone << " = " << v;
+        }
+    }
+
+    static void pruefeGleich(const Abbild &vorher, const Abbild &nachher, const std::string &weg)
+    {
+        for (const auto &[schluessel, w] : vorher) {
+            const Wert &n = nachher.at(schluessel);
+            EXPECT_EQ(n.ram, w.ram) << weg << ": parameter " << schluessel.first << " zone " << schluessel.second;
+            EXPECT_EQ(n.earom, w.earom) << weg << ": stored, parameter " << schluessel.first << " zone "
+                                         << schluessel.second;
+        }
+    }
+};
+
+std::string weg(eGroesse g, std::initializer_list<T_INTEGER16> einheiten)
+{
+    std::string s = std::to_string(einheitParameter[g]) + ":";
+    for (T_INTEGER16 e : einheiten)
+        s += " " + std::to_string(e);
+    return s;
+}
+
+// Each unit parameter alone: from each of its units to each other (and on
+// to a third) and back, every stored value of its quantity, every zone,
+// the distributor's scale and limits, reads as before, and what was OFF is
+// OFF in every unit on the way (a circuit's flow minimum at OFF does not
+// become a limit of 0.5 gal/min).
+TEST_F(EinheitenRundreise, EachUnitToEachOtherAndBackLeavesEveryValue)
+{
+    for (eGroesse g : {TEMPERATUR, DRUCK, FLUSS}) {
+        const std::vector<T_INTEGER16> &einheiten = einheitenVon[g];
+        for (T_INTEGER16 u : einheiten) {
+            SetUp();
+            wechsle(g, u);
+            // As entered in U: nothing of the way there kept.
+            vFkt_HerkunftVergessen();
+            const Abbild start = abbild(g);
+            for (T_INTEGER16 v : einheiten) {
+                if (v == u)
+                    continue;
+                wechsle(g, v);
+                pruefeAus(start, weg(g, {u, v}));
+                wechsle(g, u);
+                pruefeGleich(start, abbild(g), weg(g, {u, v, u}));
+                for (T_INTEGER16 w : einheiten) {
+                    if (w == u || w == v)
+                        continue;
+                    wechsle(g, v);
+                    wechsle(g, w);
+                    pruefeAus(start, weg(g, {u, v, w}));
+                    wechsle(g, u);
+                    pruefeGleich(start, abbild(g), weg(g, {u, v, w, u}));
+                }
+            }
+        }
+    }
+}
+
+// All three together: each changed, in one order there and another back,
+// and as a parameter set's units change them (one step for the three).
+TEST_F(EinheitenRundreise, AllThreeUnitsTogetherAndBackLeaveEveryValue)
+{
+    auto alle = [] {
+        Abbild a;
+        for (eGroesse g : {TEMPERATUR, DRUCK, FLUSS}) {
+            const Abbild b = abbild(g);
+            a.insert(b.begin(), b.end());
+        }
+        return a;
+    };
+    const Abbild start = alle();
+    wechsle(TEMPERATUR, 1);
+    wechsle(FLUSS, 3);
+    wechsle(DRUCK, 2);
+    wechsle(FLUSS, 2);
+    wechsle(TEMPERATUR, 2);
+    pruefeAus(start, "degF, gal/min, psi, m3/h, 0.1 degC");
+    wechsle(DRUCK, 1);
+    wechsle(FLUSS, 1);
+    wechsle(TEMPERATUR, 0);
+    pruefeGleich(start, alle(), "back in another order");
+
+    vFkt_EinheitenDesSatzes(1, 2, 3);
+    pruefeAus(start, "a set's units");
+    vFkt_EinheitenDesSatzes(0, 1, 1);
+    const Abbild zurueck = alle();
+    for (const auto &[schluessel, w] : start)
+        EXPECT_EQ(zurueck.at(schluessel).ram, w.ram)
+            << "a set's units and back: parameter " << schluessel.first << " zone " << schluessel.second;
 }
 
 } // namespace

@@ -446,14 +446,15 @@ TEST_F(Parametersatz, ServiceImportConvertsTheFilesValuesIntoTheUnitsUnit)
 // CAL_PRESS_MAX, 16.0 bar at the factory, and flow range KONF_DF_FLOW_HIGH,
 // 18.0 l/min) reads in the file's units, converted from what the unit held
 // in its own. Written by hand: 16.0 bar is 232 psi; 18.0 l/min is 0.3 of
-// the 60 l/min that 3.6 m3/h and 15.8 gal/min stand for: 1.1 m3/h (back:
-// 1.1 / 3.6 x 60 = 18.3 l/min, 1.1 / 3.6 x 15.8 = 4.8 gal/min) and 4.7
-// gal/min (back: 17.8 l/min, 1.1 m3/h).
+// the 60 l/min that 3.6 m3/h and 15.8 gal/min stand for: 1.1 m3/h and 4.7
+// gal/min, whatever unit the unit held it in meanwhile: each is converted
+// from the 18.0 l/min it came from (not 18.3 l/min back from 1.1 m3/h, nor
+// 4.8 gal/min through it).
 TEST_F(Parametersatz, ImportAcrossPressureAndFlowUnitsTakesTheFilesUnits)
 {
     const T_INTEGER16 calPressMax[3] = {160, 160, 232}; // by DRUCK_EINHEITEN
     // By the unit's DURCHFLUSS_EINHEITEN, then the file's.
-    const T_INTEGER16 flowHigh[4][4] = {{}, {0, 180, 11, 47}, {0, 183, 11, 48}, {0, 178, 11, 47}};
+    const T_INTEGER16 flowHigh[4][4] = {{}, {0, 180, 11, 47}, {0, 180, 11, 47}, {0, 180, 11, 47}};
     const struct {
         T_INTEGER16 druck, fluss;
     } einheiten[] = {{1, 1}, {2, 2}, {1, 3}, {2, 1}};

@@ -7,6 +7,10 @@
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 #include "support/VerteilerUmgebung.h"
@@ -15,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -426,6 +431,42 @@ TEST_F(WasserVerteilerMessungTest, MeasuresThePlantsCircuitsThroughTheBoards)
     EXPECT_EQ(Para(IST_TEMP_IN_1), 55);
     EXPECT_EQ(Para(IST_PRESS_IN_1), 34);
     EXPECT_NEAR(Ist_Press_In_1_C, 340, 1);
+}
+
+// The same water in every flow unit, the unit changed as a peer changes it
+// and back: eight circuits of 4.52 l/min on the factory scale 1.0 to 18.0
+// l/min read 4.5 l/min each and 36.0 together, 0.3 and 2.2 m3/h (the
+// unit's own flow for 36.0 l/min; the rounded circuits would add up to
+// 2.4), 1.2 and 9.5 gal/min; the scale stays 1.0 to 18.0 l/min, also on the
+// board (words 42 and 43), though 0.1 and 1.1 m3/h is all the stored tenths
+// of m3/h can say.
+TEST_F(WasserVerteilerMessungTest, TheSameWaterReadsTheSameInEveryFlowUnit)
+{
+    PasseVerteilerAnSimulatorAn();
+    SetzePara(QUANT_CIRCUITS_1, 8);
+    SetzePara(KONF_DF_FLOW_LOW, 10);
+    SetzePara(KONF_DF_FLOW_HIGH, 180);
+    vFkt_EinheitenMerken();
+    const float roh45 = (float(45.2 - 10) / 170.0f * 1600.0f + 400.0f) / 2000.0f;
+    const struct {
+        T_INTEGER16 einheit, kreis, summe;
+    } faelle[] = {{1, 45, 360}, {2, 3, 22}, {3, 12, 95}, {2, 3, 22}, {1, 45, 360}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE("unit " + std::to_string(f.einheit));
+        ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, f.einheit, SPEICHERN, true, true));
+        for (int k = 0; k < 8; ++k)
+            roh(16 + k, roh45);
+        for (int k = 16; k < 24; ++k)
+            messe(k);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(Para(IST_FLOW_X, T_INTEGER16(k)), f.kreis) << k;
+        EXPECT_EQ(Para(IST_FLOW_COM_1), f.summe);
+        EXPECT_EQ(Para(IST_FLOW_COM_1), LadeDurchflussIstwert(360)) << "the unit's own flow for 36.0 l/min";
+        EXPECT_EQ(BerechneWertFuerWV1(WV_1_EA_KONF_DF_FLOW_LOW), 10);
+        EXPECT_EQ(BerechneWertFuerWV1(WV_1_EA_KONF_DF_FLOW_HIGH), 180);
+    }
+    EXPECT_EQ(Para(KONF_DF_FLOW_LOW), 10);
+    EXPECT_EQ(Para(KONF_DF_FLOW_HIGH), 180);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "support/ParameterUmgebung.h"
 #include "support/VerteilerUmgebung.h"
@@ -431,6 +433,22 @@ TEST_F(WasserVerteilerBilder, AdoptingBoardOneTakesItsWordsAndPassesItsServicePa
     h.run(1.0);
     EXPECT_EQ(Empfangen(0).size(), zuBoard1);
     EXPECT_EQ(Empfangen(1).back(), std::make_pair(0, 0));
+}
+
+// A board's word taken over is the exact value behind the parameter: 65.5
+// degC reads 66 degC, its word stays 655 (not 660), and in tenths of degC
+// the limit is 655 again.
+TEST_F(WasserVerteilerBilder, AdoptedWordsStayExactThroughAUnitChange)
+{
+    h.sim().setEepromWord(0, WV_1_EA_ALARM_TEMP_MAX_1, 655);
+    LeseBoards();
+    CopyWV1toQVM();
+    ASSERT_EQ(Para(ALARM_TEMP_MAX_1), 66);
+    EXPECT_EQ(BerechneWertFuerWV1(WV_1_EA_ALARM_TEMP_MAX_1), 655);
+    vFkt_EinheitenMerken();
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 2, SPEICHERN, true, true));
+    EXPECT_EQ(Para(ALARM_TEMP_MAX_1), 655);
+    EXPECT_EQ(BerechneWertFuerWV1(WV_1_EA_ALARM_TEMP_MAX_1), 655);
 }
 
 TEST_F(WasserVerteilerBilder, OutOfRangeBoardWordsAreTakenAsTheNearestLimitAndCorrectedOnTheBoard)

@@ -551,14 +551,15 @@ TEST_F(Rezepte, RecipeAppliesInItsOwnTemperatureUnitOrIsRefusedWithTheReason)
 // CAL_PRESS_MAX, 16.0 bar at the factory, and flow range
 // KONF_DF_FLOW_HIGH, 18.0 l/min) reads in its units as the unit held it:
 // 232 psi, 4.7 gal/min (0.3 of the 60 l/min that 15.8 gal/min stand for),
-// and back 16.0 bar and 17.8 l/min (4.7 / 15.8 x 60). A distributor limit
+// and back 16.0 bar and 18.0 l/min, the values they were converted from
+// (not 17.8, 4.7 / 15.8 x 60). A distributor limit
 // far below any OFF value (-30000) is applied as OFF, the lower limit of
 // now; one at the factory's OFF value (-1) as it is.
 TEST_F(Rezepte, RecipeAppliesInItsOwnPressureAndFlowUnitsAndStrayLimitsAsOff)
 {
     const struct {
         T_INTEGER16 druck, fluss, calPressMax, flowHigh;
-    } einheiten[] = {{2, 3, 232, 47}, {1, 1, 160, 178}};
+    } einheiten[] = {{2, 3, 232, 47}, {1, 1, 160, 180}};
     for (int r = 0; r < 2; ++r) {
         const auto &rezept = einheiten[r], &geraet = einheiten[1 - r];
         SCOPED_TRACE("recipe in " + std::to_string(rezept.druck) + "/" + std::to_string(rezept.fluss));

@@ -33,6 +33,7 @@ T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return bFuzzSpeicherVoll ? TRUE 
 bool bFkt_EaromSchreibbar(T_INTEGER16) { return true; }
 // No trend rings here to follow a unit change.
 void vFkt_TrendFolgtEinheiten() {}
+void vFkt_ProbeNachholen() {}
 T_INTEGER16 i16Fkt_EAStackAnzahl() { return bFuzzSpeicherVoll ? EA_STACK_SLOTS : 0; }
 
 void ParameterAufAnfangswerte()

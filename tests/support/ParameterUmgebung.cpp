@@ -9,6 +9,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/TqbEinh.h"
 #include "platform/DevicePath.h"
 
 #include <QFile>
@@ -68,6 +69,7 @@ void SetzeParameterZurueck()
     // Twice: the pressure and flow bits follow the unit bits one pass later.
     load_mb_konstanten(0);
     load_mb_konstanten(0);
+    vFkt_HerkunftVergessen();
     err8 = 0;
 }
 

@@ -521,7 +521,9 @@ const T_INTEGER16 ergebnisParameter[IO_KANAELE] = {
     ISTWERT_DIA_RESERVE,
 };
 
-void SpeichereErgebnis(int kanal)
+// STAND: the unit changes' count before the channel was computed; a value
+// computed in units that changed meanwhile is not written.
+void SpeichereErgebnis(int kanal, T_UNSIGNED32 stand)
 {
     sIoDatenZoneIn &k = stIoDatenZoneIn[kanal];
     T_INTEGER16 wert = k.i16AnzeigeWert;
@@ -535,7 +537,7 @@ void SpeichereErgebnis(int kanal)
     } else if (kanal == 5) {
         wert = LadeDurchflussIstwert(wert);
     }
-    put_parameter(ergebnisParameter[kanal], 0, wert, NUR_RAM, FALSE);
+    bFkt_IstwertSchreiben(stand, ergebnisParameter[kanal], 0, wert);
 }
 
 void RegelFuehler()
@@ -738,8 +740,9 @@ void get_istwert(T_INTEGER16 i16MessKanal)
 {
     if (i16MessKanal < 0 || i16MessKanal >= IO_KANAELE)
         return;
+    const T_UNSIGNED32 stand = u32Fkt_EinheitenStand();
     vKalkIstwert(T_UNSIGNED8(i16MessKanal));
-    SpeichereErgebnis(i16MessKanal);
+    SpeichereErgebnis(i16MessKanal, stand);
     RegelFuehler();
 }
 

@@ -159,15 +159,21 @@ void Lesen(sSioBuf *pBuf, TimingWindow *AktWindow)
         vFkt_MB_SendErrorCode(3, MB_EX_ADRESSE, a, pBuf, AktWindow);
         return;
     }
-    T_UNSIGNED8 *tx = pBuf->sio_sndbuf;
     for (T_INTEGER32 i = 0; i < n; ++i) {
-        const T_UNSIGNED16 zeile = MB_GetTabellenIndex(static_cast<T_UNSIGNED16>(s + i));
-        if (zeile == MB_OBD_ENDE) {
+        if (MB_GetTabellenIndex(static_cast<T_UNSIGNED16>(s + i)) == MB_OBD_ENDE) {
             vFkt_MB_SendErrorCode(3, MB_EX_ADRESSE, a, pBuf, AktWindow);
             return;
         }
-        setzeWort(tx + 3 + 2 * i, static_cast<T_UNSIGNED16>(RegisterWert(stMBParameterObd[zeile])));
     }
+    // The registers with the unit registers they are in: wholly before or
+    // after a unit change.
+    T_UNSIGNED8 *tx = pBuf->sio_sndbuf;
+    vFkt_InEinerEinheit([&] {
+        for (T_INTEGER32 i = 0; i < n; ++i) {
+            const T_UNSIGNED16 zeile = MB_GetTabellenIndex(static_cast<T_UNSIGNED16>(s + i));
+            setzeWort(tx + 3 + 2 * i, static_cast<T_UNSIGNED16>(RegisterWert(stMBParameterObd[zeile])));
+        }
+    });
     tx[0] = a;
     tx[1] = 3;
     tx[2] = static_cast<T_UNSIGNED8>(2 * n);

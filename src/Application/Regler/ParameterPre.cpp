@@ -13,9 +13,12 @@
 #include "Application/Regler/NetzwerkUebernahme.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/Log.h"
 #include "platform/Clock.h"
+
+#include <optional>
 
 namespace {
 
@@ -104,8 +107,14 @@ T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 r
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom)
 {
     const T_INTEGER16 wert16 = static_cast<T_INTEGER16>(wert);
+    // A unit parameter with the conversion of its quantity as one step.
+    std::optional<cEinheitenWechsel> wechsel;
+    if (index == GRAD_C_F || index == DRUCK_EINHEITEN || index == DURCHFLUSS_EINHEITEN)
+        wechsel.emplace();
     if (put_parameter(index, zone, wert16, ram_earom, FALSE))
         return false;
+    if (wechsel)
+        vFkt_EinheitenWechselSchritt(1);
     update_status(zone);
     check_mb_grenzen(index, zone, wert16, ohneAblehnung(ram_earom));
     return true;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
+#include <vector>
 
 const T_INTEGER16 celsius10_abs_tab[] = {
     SOLLWERT1, SOLLWERT2, ALARM_FILM, UNTERE_GRENZE_SOLLWERT, OBERE_GRENZE_SOLLWERT, SP_MIN, SP_MAX, ALARM_VL,
@@ -67,6 +69,71 @@ const T_INTEGER16 alarmLimitAus[3] = {-31, -23, -301};
 const T_INTEGER16 valveDtComAus[3] = {1, 3, 19};
 
 T_INTEGER16 p0(T_INTEGER16 index) { return rz[0].anz_parameter[index].load(std::memory_order_relaxed); }
+
+// ---- One order of unit changes ----
+
+platform::PiRecursiveMutex sperre;
+std::atomic<T_UNSIGNED32> stand{0};
+// Under sperre: how deep the holder is in unit changes, and who holds it.
+int tiefe = 0;
+std::atomic<std::thread::id> halter{};
+
+// ---- Exact values beside the converted ones ----
+//
+// Per parameter and zone: the exact value WERT in unit EINHEIT that the
+// value UMGERECHNET in unit IN was converted from. It holds while the
+// parameter still holds UMGERECHNET and its quantity is still in IN; any
+// other value was written since and is its own exact value. Packed into one
+// atomic word (units stored + 1, 0: nothing kept), written only in a unit
+// change or a board's take-over, read from any thread.
+struct Herkunft {
+    T_INTEGER16 wert, einheit, umgerechnet, in;
+};
+std::atomic<uint64_t> herkunft[PARAMETER_MAX_2][ANZ_ZONEN];
+
+uint64_t packe(const Herkunft &h)
+{
+    auto u = [](T_INTEGER16 v) { return uint64_t(uint16_t(v)); };
+    return u(h.wert) | u(T_INTEGER16(h.einheit + 1)) << 16 | u(h.umgerechnet) << 32 | u(T_INTEGER16(h.in + 1)) << 48;
+}
+
+bool gehoert(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    return index >= 0 && index < PARAMETER_MAX_2 && zone >= 0 && zone < ANZ_ZONEN;
+}
+
+// The exact value behind V (INDEX in ZONE, its quantity in unit IN), if kept.
+bool herkunftVon(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 in, Herkunft &h)
+{
+    if (!gehoert(index, zone))
+        return false;
+    const uint64_t w = herkunft[index][zone].load(std::memory_order_acquire);
+    auto s = [&](int bit) { return T_INTEGER16(uint16_t(w >> bit)); };
+    if (s(16) == 0)
+        return false;
+    h = {s(0), T_INTEGER16(s(16) - 1), s(32), T_INTEGER16(s(48) - 1)};
+    return h.umgerechnet == v && h.in == in;
+}
+
+void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
+{
+    if (gehoert(index, zone))
+        herkunft[index][zone].store(packe(h), std::memory_order_release);
+}
+
+// V of INDEX in ZONE, in unit ALT, in unit NEU: from the exact value it was
+// converted from, by FN (value, its unit) into NEU; back in that value's
+// unit, that value itself. Keeps what the result stands for.
+T_INTEGER16 umrechnenTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
+                          const std::function<T_INTEGER16(T_INTEGER16 wert, T_INTEGER16 von)> &fn)
+{
+    Herkunft h;
+    if (!herkunftVon(index, zone, v, alt, h))
+        h = {v, alt, v, alt};
+    const T_INTEGER16 n = h.einheit == neu ? h.wert : fn(h.wert, h.einheit);
+    merke(index, zone, {h.wert, h.einheit, n, neu});
+    return n;
+}
 
 T_INTEGER16 saettige(int64_t v)
 {
@@ -127,18 +194,42 @@ template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
         fn(z, static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM)));
 }
 
-// Converts every parameter of LISTE with FN; a distributor temperature alarm
-// at or below OFF in the old unit (OFF, as the alarms read it) becomes OFF
-// in the new unit instead.
-void wandleListe(const T_INTEGER16 *liste, Umrechnung fn, int k, T_UNSIGNED8 modus)
+// V of INDEX in ZONE, OFF in unit ALT, as OFF in unit NEU, whose lower
+// limit is UNTEN: UNTEN, or the value it stood for where that is OFF in NEU
+// (back in its own unit, an OFF below the limit as it was).
+T_INTEGER16 ausTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
+                    T_INTEGER16 unten)
+{
+    Herkunft h;
+    if (!herkunftVon(index, zone, v, alt, h))
+        h = {v, alt, v, alt};
+    const T_INTEGER16 n = h.einheit == neu && h.wert <= unten ? h.wert : unten;
+    merke(index, zone, {h.wert, h.einheit, n, neu});
+    return n;
+}
+
+// V of INDEX in ZONE converted between the temperature units ALT and NEU
+// from the exact value behind it.
+T_INTEGER16 temperaturTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
+                           bool relativ)
+{
+    return umrechnenTreu(index, zone, v, alt, neu, [&](T_INTEGER16 w, T_INTEGER16 von) {
+        return i16Fkt_TemperaturUmrechnen(w, von, neu, relativ);
+    });
+}
+
+// Converts every parameter of LISTE; a distributor temperature alarm at or
+// below OFF in the old unit (OFF, as the alarms read it) becomes OFF in the
+// new unit instead.
+void wandleListe(const T_INTEGER16 *liste, T_INTEGER16 alt, T_INTEGER16 neu, bool relativ, T_UNSIGNED8 modus)
 {
     for (; *liste != EINHEITEN_LISTE_ENDE; ++liste) {
         const T_INTEGER16 index = *liste;
         fuerJedeZone(index, [&](T_INTEGER16 z, T_INTEGER16 v) {
             if (istTemperaturAlarm(index) && v <= ALARM_TEMP_AUS_alt)
-                put_parameter(index, z, untereGrenze(index), modus, FALSE);
+                put_parameter(index, z, ausTreu(index, z, v, alt, neu, untereGrenze(index)), modus, FALSE);
             else
-                put_parameter(index, z, saettige(fn(v, k)), modus, FALSE);
+                put_parameter(index, z, temperaturTreu(index, z, v, alt, neu, relativ), modus, FALSE);
         });
     }
 }
@@ -160,50 +251,92 @@ void grenz_check(T_UNSIGNED8 modus)
 
 void schreibe0(T_INTEGER16 index, int64_t v, T_UNSIGNED8 modus) { put_parameter(index, 0, saettige(v), modus, FALSE); }
 
-// Between degF and degC or 0.1 degC.
-void wandleFahrenheitCelsius(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
+// Hysteresis between two temperature units: tenths on the Celsius side in
+// both degC units, whole degrees in degF.
+T_INTEGER16 hystereseUmrechnen(T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach)
 {
-    const bool zuCelsius = alt == GRAD_F;
-    // k: factor of the degC side, 10 for whole degrees, 100 for tenths.
-    const int k = (zuCelsius ? neu : alt) == ZEHNTEL_C ? 100 : 10;
-    const Umrechnung abs = zuCelsius ? fahrenheitZuCelsius : celsiusZuFahrenheit;
-    const Umrechnung rel = zuCelsius ? relFahrenheitZuCelsius : relCelsiusZuFahrenheit;
-
-    load_mb_konstanten(0);
-    wandleListe(celsius10_abs_tab, abs, k, modus);
-    wandleListe(celsius10_rel_tab, rel, k, modus);
-    // Hysteresis is kept in tenths on the Celsius side in both degC units.
-    for (T_INTEGER16 h : {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI})
-        schreibe0(h, rel(p0(h), 100), modus);
-
-    const T_INTEGER16 limit = p0(ALARM_LIMIT);
-    if (p0(ALARM_LIMIT_KONF) != 1)
-        schreibe0(ALARM_LIMIT, rel(limit, k), modus); // a deviation band
-    else if (limit == alarmLimitAus[alt])
-        schreibe0(ALARM_LIMIT, untereGrenze(ALARM_LIMIT), modus);
-    else
-        schreibe0(ALARM_LIMIT, abs(limit, k), modus);
-
-    const T_INTEGER16 dt = p0(VALVE_DT_COM);
-    schreibe0(VALVE_DT_COM, dt == valveDtComAus[alt] ? untereGrenze(VALVE_DT_COM) : rel(dt, k), modus);
+    if (von == GRAD_F && nach != GRAD_F)
+        return saettige(relFahrenheitZuCelsius(wert, 100));
+    if (von != GRAD_F && nach == GRAD_F)
+        return saettige(relCelsiusZuFahrenheit(wert, 100));
+    return wert;
 }
 
-// Between degC and 0.1 degC.
-void wandleZehntel(T_INTEGER16 alt, T_UNSIGNED8 modus)
+// Between two of degC, degF and 0.1 degC.
+void wandleTemperatur(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
-    const int k = alt == GRAD_C ? 10 : 1;
     load_mb_konstanten(0);
-    wandleListe(celsius10_abs_tab, celsiusZuCelsius, k, modus);
-    wandleListe(celsius10_rel_tab, celsiusZuCelsius, k, modus);
+    wandleListe(celsius10_abs_tab, alt, neu, false, modus);
+    vFkt_EinheitenWechselSchritt(2);
+    wandleListe(celsius10_rel_tab, alt, neu, true, modus);
+    vFkt_EinheitenWechselSchritt(3);
+    if (alt == GRAD_F || neu == GRAD_F) {
+        for (T_INTEGER16 h : {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI})
+            schreibe0(h, umrechnenTreu(h, 0, p0(h), alt, neu, [&](T_INTEGER16 w, T_INTEGER16 von) {
+                          return hystereseUmrechnen(w, von, neu);
+                      }),
+                      modus);
+    }
 
+    // ALARM_LIMIT: a deviation band is a difference; an absolute limit at
+    // OFF in the old unit is OFF in the new.
     const T_INTEGER16 limit = p0(ALARM_LIMIT);
-    if (p0(ALARM_LIMIT_KONF) == 1 && limit == alarmLimitAus[alt])
+    const bool absolut = p0(ALARM_LIMIT_KONF) == 1;
+    if (absolut && limit == alarmLimitAus[alt])
         schreibe0(ALARM_LIMIT, untereGrenze(ALARM_LIMIT), modus);
     else
-        schreibe0(ALARM_LIMIT, celsiusZuCelsius(limit, k), modus);
+        schreibe0(ALARM_LIMIT, temperaturTreu(ALARM_LIMIT, 0, limit, alt, neu, !absolut), modus);
 
     const T_INTEGER16 dt = p0(VALVE_DT_COM);
-    schreibe0(VALVE_DT_COM, dt == valveDtComAus[alt] ? untereGrenze(VALVE_DT_COM) : celsiusZuCelsius(dt, k), modus);
+    schreibe0(VALVE_DT_COM,
+              dt == valveDtComAus[alt] ? untereGrenze(VALVE_DT_COM) : temperaturTreu(VALVE_DT_COM, 0, dt, alt, neu, true),
+              modus);
+}
+
+// One value of a pressure or flow list before a unit change: OFF when its
+// row shows the lower limit as OFF and it lies at or below that limit as it
+// stands before anything is converted (the distributor's circuit flow
+// minima below FLOW_MIN - 1 of the old unit).
+struct Vorher {
+    T_INTEGER16 index, zone, wert;
+    bool aus;
+};
+
+std::vector<Vorher> vorher(const T_INTEGER16 *liste, bool alleZonen)
+{
+    std::vector<Vorher> werte;
+    for (; *liste != EINHEITEN_LISTE_ENDE; ++liste) {
+        const T_INTEGER16 index = *liste;
+        const T_INTEGER16 zonen = alleZonen && !istParameterAllg(index) ? ANZ_ZONEN : 1;
+        for (T_INTEGER16 z = 0; z < zonen; ++z) {
+            const auto v = static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM));
+            const bool aus = iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(z), false);
+            werte.push_back({index, z, v, aus});
+        }
+    }
+    return werte;
+}
+
+// Writes the values of WERTE converted by FN, then those that were OFF as
+// OFF of the new unit (their lower limit once every value, the limits'
+// own included, is converted).
+void wandleWerte(const std::vector<Vorher> &werte, T_INTEGER16 alt, T_INTEGER16 neu,
+                 T_INTEGER16 (*fn)(T_INTEGER16, T_INTEGER16, T_INTEGER16), T_UNSIGNED8 modus)
+{
+    for (const Vorher &w : werte) {
+        if (w.aus)
+            continue;
+        const T_INTEGER16 n = umrechnenTreu(w.index, w.zone, w.wert, alt, neu, [&](T_INTEGER16 x, T_INTEGER16 von) {
+            return fn(x, von, neu);
+        });
+        put_parameter(w.index, w.zone, n, modus, FALSE);
+    }
+    for (const Vorher &w : werte) {
+        if (!w.aus)
+            continue;
+        const T_INTEGER16 unten = saettige(get_scan_grenze(w.index, T_UNSIGNED8(w.zone), false));
+        put_parameter(w.index, w.zone, ausTreu(w.index, w.zone, w.wert, alt, neu, unten), modus, FALSE);
+    }
 }
 
 int64_t barZuPsi(int64_t v) { return (v * 145 + 50) / 100; }
@@ -262,25 +395,25 @@ bool einheitPsi() { return p0(DRUCK_EINHEITEN) == DRUCK_PSI; }
 void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
     ALARM_TEMP_AUS_alt = static_cast<T_INTEGER16>(p0(TEMP_MIN) - 1);
-    auto celsiusArt = [](T_INTEGER16 e) { return e == GRAD_C || e == ZEHNTEL_C; };
-    if ((alt == GRAD_F && celsiusArt(neu)) || (celsiusArt(alt) && neu == GRAD_F))
-        wandleFahrenheitCelsius(alt, neu, modus);
-    else if ((alt == GRAD_C && neu == ZEHNTEL_C) || (alt == ZEHNTEL_C && neu == GRAD_C))
-        wandleZehntel(alt, modus);
-    else
+    auto einheit = [](T_INTEGER16 e) { return e == GRAD_C || e == GRAD_F || e == ZEHNTEL_C; };
+    if (alt == neu || !einheit(alt) || !einheit(neu))
         return;
+    wandleTemperatur(alt, neu, modus);
     grenz_check(modus);
+    vFkt_EinheitenWechselSchritt(4);
 }
 
 void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss)
 {
-    // The unit parameter first: the conversions take the measuring ranges
-    // of the new unit from it.
+    // The three units as one change; the unit parameter first: the
+    // conversions take the measuring ranges of the new unit from it.
+    cEinheitenWechsel wechsel;
     auto wechsle = [](T_INTEGER16 index, T_INTEGER16 neu, void (*umrechnen)(T_INTEGER16, T_INTEGER16, T_UNSIGNED8)) {
         const T_INTEGER16 alt = p0(index);
         if (neu == alt || check_scan_grenzen(index, 0, neu) != 0)
             return;
         put_parameter(index, 0, neu, NUR_RAM, FALSE);
+        vFkt_EinheitenWechselSchritt(1);
         umrechnen(alt, neu, NUR_RAM);
     };
     wechsle(GRAD_C_F, grad, berechne_einheiten);
@@ -296,30 +429,30 @@ void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modu
     const bool zuBar = alt == DRUCK_PSI && (neu == 0 || neu == DRUCK_BAR);
     if (!zuPsi && !zuBar)
         return;
+    const std::vector<Vorher> werte = vorher(bar_psi_tab, false);
     load_mb_konstanten(0);
-    for (const T_INTEGER16 *p = bar_psi_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
-        const int64_t v = p0(*p);
-        if (zuPsi) {
-            if (iHatParameterScanOff(*p) && v == get_scan_grenze(*p, 0, false))
-                continue; // OFF stays OFF
-            schreibe0(*p, betragGerundet(v, barZuPsi), modus);
-        } else {
-            schreibe0(*p, betragGerundet(v, psiZuBar), modus);
-        }
-    }
+    wandleWerte(werte, alt, neu, i16Fkt_DruckUmrechnen, modus);
+    vFkt_EinheitenWechselSchritt(2);
+    // The pressures measured in the pressure unit, as the lists' own.
+    static const T_INTEGER16 istwerte[] = {ISTWERT_DRUCK_VL, ISTWERT_DRUCK_BEHAELTER, ISTWERT_DRUCK_FUELLLEITUNG,
+                                           EINHEITEN_LISTE_ENDE};
+    wandleWerte(vorher(istwerte, false), alt, neu, i16Fkt_DruckUmrechnen, NUR_RAM);
     grenz_check(modus);
+    vFkt_EinheitenWechselSchritt(3);
 }
 
 void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
     if (alt == neu)
         return;
-    for (const T_INTEGER16 *p = durchfluss_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
-        fuerJedeZone(*p, [&](T_INTEGER16 z, T_INTEGER16 v) {
-            if (v != 0) // 0 means no flow in every unit
-                put_parameter(*p, z, i16Fkt_DurchflussUmrechnen(v, alt, neu), modus, FALSE);
-        });
-    }
+    // Every zone's OFF is taken before FLOW_MIN, its reference, converts.
+    const std::vector<Vorher> werte = vorher(durchfluss_tab, true);
+    load_mb_konstanten(0);
+    wandleWerte(werte, alt, neu, i16Fkt_DurchflussUmrechnen, modus);
+    vFkt_EinheitenWechselSchritt(2);
+    static const T_INTEGER16 istwerte[] = {ISTWERT_DURCHFLUSS, EINHEITEN_LISTE_ENDE};
+    wandleWerte(vorher(istwerte, false), alt, neu, i16Fkt_DurchflussUmrechnen, NUR_RAM);
+    vFkt_EinheitenWechselSchritt(3);
 }
 
 T_INTEGER16 i16Fkt_TemperaturUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTEGER16 neu, T_BOOL relativ)
@@ -362,9 +495,22 @@ T_INTEGER16 i16Fkt_DurchflussUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTE
 
 T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index)
 {
-    const T_INTEGER16 wert = dr_parameter[index].initial_wert;
-    if (werksAus(index))
-        return wert;
+    const parameter_satz &zeile = dr_parameter[index];
+    const T_INTEGER16 wert = zeile.initial_wert;
+    if (werksAus(index)) {
+        // Where the limit's reference reads in other units than its factory
+        // value (the distributor alarms' TEMP_MIN 10 degC as 50 degF or 100
+        // tenths), OFF is the unit's own OFF, its lower limit there (49,
+        // 99), not the table's number (-1), which would lie below it. In
+        // the factory units the table's value as it stands.
+        if (!zeile.pv_Min)
+            return wert; // a fixed lower limit, the same in every unit
+        const auto bezug = static_cast<T_INTEGER16>(zeile.pv_Min - &rz[0].anz_parameter[0]);
+        const T_INTEGER16 bezugWert = i16Fkt_InitialwertInEinheit(bezug);
+        if (bezugWert == dr_parameter[bezug].initial_wert)
+            return wert;
+        return saettige(int64_t(bezugWert) + zeile.i16_Min);
+    }
     const T_INTEGER16 grad = p0(GRAD_C_F);
     if (istHysterese(index)) // tenths on the Celsius side, as in the unit change
         return grad == GRAD_F ? saettige(relCelsiusZuFahrenheit(wert, 100)) : wert;
@@ -381,6 +527,7 @@ T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index)
 
 void AlleEinheitenZurueck()
 {
+    cEinheitenWechsel wechsel;
     auto lade = [](const T_INTEGER16 *liste) {
         for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
             earom_to_ram(*liste, 0);
@@ -392,10 +539,151 @@ void AlleEinheitenZurueck()
     lade(durchfluss_tab);
     earom_to_ram(DURCHFLUSS_EINHEITEN, 0);
     earom_to_ram(AK_ABKUEHLBEGR_KUEHLEN, 0);
-    // The measuring-range constants and the actual values follow the units,
-    // as after every unit change.
+    // The measuring-range constants, the actual values and the trend follow
+    // the units, as after every unit change.
     load_mb_konstanten(0);
     vFkt_BerechneAlleMesswerte();
+    vFkt_TrendFolgtEinheiten();
+}
+
+// ---- One order of unit changes ----
+
+std::function<void(int schritt)> EinheitenWechselSchritt;
+
+void vFkt_EinheitenWechselSchritt(int schritt)
+{
+    if (EinheitenWechselSchritt)
+        EinheitenWechselSchritt(schritt);
+}
+
+platform::PiRecursiveMutex &EinheitenSperre() { return sperre; }
+
+T_UNSIGNED32 u32Fkt_EinheitenStand() { return stand.load(std::memory_order_acquire); }
+
+bool bFkt_ImEinheitenWechsel() { return halter.load() == std::this_thread::get_id(); }
+
+cEinheitenWechsel::cEinheitenWechsel()
+{
+    sperre.lock();
+    if (tiefe++ == 0) {
+        halter.store(std::this_thread::get_id());
+        stand.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+cEinheitenWechsel::~cEinheitenWechsel()
+{
+    const bool letzter = --tiefe == 0;
+    if (letzter) {
+        stand.fetch_add(1, std::memory_order_acq_rel);
+        halter.store(std::thread::id());
+    }
+    sperre.unlock();
+    // The trend sample that came during the change, now in the new units.
+    if (letzter)
+        vFkt_ProbeNachholen();
+}
+
+bool bFkt_IstwertSchreiben(T_UNSIGNED32 standVorher, T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
+{
+    if (standVorher & 1u)
+        return false;
+    std::unique_lock<platform::PiRecursiveMutex> lock(sperre, std::try_to_lock);
+    if (!lock.owns_lock() || stand.load(std::memory_order_acquire) != standVorher)
+        return false;
+    put_parameter(index, zone, wert, NUR_RAM, FALSE);
+    return true;
+}
+
+void vFkt_InEinerEinheit(const std::function<void()> &lesen)
+{
+    if (bFkt_ImEinheitenWechsel()) {
+        lesen();
+        return;
+    }
+    for (;;) {
+        const T_UNSIGNED32 s = stand.load(std::memory_order_acquire);
+        if (s & 1u) {
+            // A change is being made: wait for its end.
+            std::lock_guard<platform::PiRecursiveMutex> warte(sperre);
+            continue;
+        }
+        lesen();
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (stand.load(std::memory_order_relaxed) == s)
+            return;
+    }
+}
+
+// ---- Exact values beside the converted ones ----
+
+namespace {
+
+enum class eGroesse { Keine, Temperatur, TemperaturRelativ, Hysterese, Druck, Fluss };
+
+eGroesse groesseVon(T_INTEGER16 index)
+{
+    if (istHysterese(index))
+        return eGroesse::Hysterese;
+    if (index == ALARM_LIMIT)
+        return p0(ALARM_LIMIT_KONF) == 1 ? eGroesse::Temperatur : eGroesse::TemperaturRelativ;
+    if (inListe(celsius10_abs_tab, index))
+        return eGroesse::Temperatur;
+    if (inListe(celsius10_rel_tab, index) || index == VALVE_DT_COM)
+        return eGroesse::TemperaturRelativ;
+    if (inListe(bar_psi_tab, index) || index == ISTWERT_DRUCK_VL || index == ISTWERT_DRUCK_BEHAELTER
+        || index == ISTWERT_DRUCK_FUELLLEITUNG)
+        return eGroesse::Druck;
+    if (inListe(durchfluss_tab, index) || index == ISTWERT_DURCHFLUSS)
+        return eGroesse::Fluss;
+    return eGroesse::Keine;
+}
+
+T_INTEGER16 einheitDer(eGroesse g)
+{
+    switch (g) {
+    case eGroesse::Keine: return 0;
+    case eGroesse::Druck: return p0(DRUCK_EINHEITEN);
+    case eGroesse::Fluss: return p0(DURCHFLUSS_EINHEITEN);
+    default: return p0(GRAD_C_F);
+    }
+}
+
+} // namespace
+
+double f64Fkt_DurchflussLminExakt(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    const auto v = static_cast<T_INTEGER16>(get_parameter(index, zone, LESE_RAM));
+    Herkunft h;
+    if (!herkunftVon(index, zone, v, p0(DURCHFLUSS_EINHEITEN), h))
+        h = {v, p0(DURCHFLUSS_EINHEITEN), v, p0(DURCHFLUSS_EINHEITEN)};
+    // Tenths of the unit that stand for 600 tenths of l/min.
+    return double(h.wert) * 600.0 / durchflussFaktor(h.einheit);
+}
+
+bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 &wert, T_INTEGER16 &einheit)
+{
+    const eGroesse g = groesseVon(index);
+    Herkunft h;
+    if (g == eGroesse::Keine || !herkunftVon(index, zone, v, einheitDer(g), h))
+        return false;
+    wert = h.wert;
+    einheit = h.einheit;
+    return true;
+}
+
+void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 wert, T_INTEGER16 einheit)
+{
+    const eGroesse g = groesseVon(index);
+    if (g != eGroesse::Keine)
+        merke(index, zone, {wert, einheit, v, einheitDer(g)});
+}
+
+void vFkt_HerkunftVergessen()
+{
+    for (auto &zeile : herkunft)
+        for (auto &z : zeile)
+            z.store(0, std::memory_order_relaxed);
 }
 
 T_INTEGER16 celsius_to_akt(T_INTEGER16 wert, T_BOOL eingangZehntel, T_BOOL ausgangZehntel, T_BOOL relativ)

@@ -13,8 +13,29 @@
 //
 // Threads: the unit change runs in the writer's thread of the unit
 // parameter; the point conversions in any thread.
+//
+// A unit change is one step for every reader: the unit parameter, every
+// stored value of its quantity, the actual values and the trend rings
+// change together while cEinheitenWechsel is held (EinheitenSperre, the
+// unit's one order of unit changes). The samplers (trend, actual values)
+// never write between two steps of it; readers that show or send a value
+// with its unit read under vFkt_InEinerEinheit.
+//
+// Round trips are lossless: beside every value a unit change converts, the
+// exact value it came from and that value's unit are kept (RAM only, until
+// the value is written otherwise), and the next change converts from that
+// exact value, not from the rounded one; back in its own unit the value is
+// the one it was. Sensor scaling that the measurement needs finer than the
+// stored tenths of m3/h or gal/min (the distributor's flow scale) is read
+// through that exact value (f64Fkt_DurchflussLminExakt).
 
 #include "Application/Regler/Def.h"
+
+#include "platform/PiMutex.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 // End marker of the conversion lists.
 constexpr T_INTEGER16 EINHEITEN_LISTE_ENDE = 4095;
@@ -68,6 +89,70 @@ T_INTEGER16 i16Fkt_DurchflussUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTE
 // units would convert it. A factory value that is OFF stays as it stands
 // (OFF under the factory limits of every unit). Any thread.
 T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index);
+
+// ---- One order of unit changes ----
+
+// Held by every unit change from the write of its unit parameter to the
+// last converted value and trend sample; a change made while one is held
+// by the same thread (a set's three units) is part of it. The trend's
+// sampling step and the actual values' writers only try it.
+platform::PiRecursiveMutex &EinheitenSperre();
+
+// Counts the unit changes: odd while one is being made. Any thread.
+T_UNSIGNED32 u32Fkt_EinheitenStand();
+
+// Whether the calling thread is in the middle of a unit change.
+bool bFkt_ImEinheitenWechsel();
+
+// A unit change as one step (RAII): takes EinheitenSperre and makes the
+// count odd; the outermost one, when it ends, makes it even, releases the
+// lock and takes the trend sample that came meanwhile.
+class cEinheitenWechsel {
+public:
+    cEinheitenWechsel();
+    ~cEinheitenWechsel();
+    cEinheitenWechsel(const cEinheitenWechsel &) = delete;
+    cEinheitenWechsel &operator=(const cEinheitenWechsel &) = delete;
+};
+
+// An actual value computed since the count read STAND, in the units that
+// were in force then, written to INDEX in ZONE (RAM only) unless a unit
+// change began since or is being made: then it is dropped (the change
+// converts what the parameter holds, the next measurement is in the new
+// unit). Never waits. True when written.
+bool bFkt_IstwertSchreiben(T_UNSIGNED32 stand, T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);
+
+// Runs LESEN (reads only) so that what it reads lies wholly before or
+// wholly after any unit change: again when a change came between. In the
+// thread of a unit change, at once. Not for the real-time threads.
+void vFkt_InEinerEinheit(const std::function<void()> &lesen);
+
+// For tests: called with 1, 2, 3, ... at the steps of a unit change (after
+// the unit parameter, after each conversion list, after the actual values,
+// after the trend); empty in the unit.
+extern std::function<void(int schritt)> EinheitenWechselSchritt;
+void vFkt_EinheitenWechselSchritt(int schritt);
+
+// ---- Exact values beside the converted ones ----
+
+// The value of a flow parameter INDEX in ZONE (RAM) in tenths of l/min,
+// unrounded: from the exact value it was converted from where it still
+// holds that conversion, else from the value itself. Any thread.
+double f64Fkt_DurchflussLminExakt(T_INTEGER16 index, T_INTEGER16 zone);
+
+// Whether V, the value of INDEX in ZONE in the units in force, still holds
+// a unit change's conversion: then WERT and EINHEIT (a GRAD_C_F,
+// DRUCK_EINHEITEN or DURCHFLUSS_EINHEITEN value) are the exact value it was
+// converted from. Any thread.
+bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 &wert, T_INTEGER16 &einheit);
+
+// Records that V, now held by INDEX in ZONE in the units in force, stands
+// for the exact value WERT in unit EINHEIT (a board's word taken over).
+void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 wert,
+                         T_INTEGER16 einheit);
+
+// Forgets every exact value (a new parameter image; tests).
+void vFkt_HerkunftVergessen();
 
 // Reloads every unit-dependent parameter and the three unit parameters from
 // the EEPROMs (undoes units switched temporarily), then re-derives the

@@ -11,6 +11,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterVorhanden.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_SatzMenues.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Regler/drnodepara_fix_index.h"
@@ -161,18 +162,26 @@ bool SpeichereParametersatz()
 {
     UsbDateiSitzung datei(QString::fromLatin1(LogTexte[USB_LOG_PARAMETER].DateiName), QIODevice::WriteOnly);
     datei.Schreibe(GeneriereDokumentKopf(USB_LOG_PARAMETER));
-    vFkt_DurchlaufeSatzMenues([&](const sSatzEintrag &e) {
-        if (!e.Item) {
-            datei.Schreibe(text(T348_ParameterAusgabeMenue) + text(e.Menu->DataFlash_HeaderTextIndex) + CRLF);
-            return;
-        }
-        if (e.Index == DP_BAUDRATE || e.Index == ZUGANG_HARLOW_SERVICE || e.Index == SPERR_CODE)
-            return;
-        QString z = QStringLiteral("  ") + text(e.Item->DataFlash_ParaTextIndex) + e.Nummer;
-        TrenneText(&z, 0);
-        GeneriereStringFuerParameter(&z, e.Index, e.MenuZone, 1);
-        datei.Schreibe(z + CRLF);
+    // Every value in the units the file names: the lines are built wholly
+    // before or after a unit change, then written.
+    QStringList zeilen;
+    vFkt_InEinerEinheit([&] {
+        zeilen.clear();
+        vFkt_DurchlaufeSatzMenues([&](const sSatzEintrag &e) {
+            if (!e.Item) {
+                zeilen << text(T348_ParameterAusgabeMenue) + text(e.Menu->DataFlash_HeaderTextIndex) + CRLF;
+                return;
+            }
+            if (e.Index == DP_BAUDRATE || e.Index == ZUGANG_HARLOW_SERVICE || e.Index == SPERR_CODE)
+                return;
+            QString z = QStringLiteral("  ") + text(e.Item->DataFlash_ParaTextIndex) + e.Nummer;
+            TrenneText(&z, 0);
+            GeneriereStringFuerParameter(&z, e.Index, e.MenuZone, 1);
+            zeilen << z + CRLF;
+        });
     });
+    for (const QString &z : zeilen)
+        datei.Schreibe(z);
     return datei.Schliesse();
 }
 

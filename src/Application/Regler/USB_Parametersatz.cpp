@@ -87,15 +87,20 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
     const std::vector<sSatzWert> &werte = p.Werte;
     const T_INTEGER16 grad = T_INTEGER16(para(GRAD_C_F)), druck = T_INTEGER16(para(DRUCK_EINHEITEN)),
                       fluss = T_INTEGER16(para(DURCHFLUSS_EINHEITEN)), sprache = T_INTEGER16(para(SPRACHE_WAHL));
-    std::unique_ptr<Umrechenbare> vorher;
-    if (art == SATZ_SERVICE)
-        vorher = std::make_unique<Umrechenbare>();
-    vFkt_EinheitenDesSatzes(p.Grad, p.Druck, p.Fluss);
-    for (const sSatzWert &w : werte)
-        put_parameter(w.Index, w.Zone, w.Wert, NUR_RAM, FALSE);
-    if (vorher) {
-        vFkt_EinheitenDesSatzes(grad, druck, fluss);
-        vorher->zurueck(werte);
+    {
+        // The set's units and values as one unit change: no reader sees the
+        // units of the set beside values of the unit's.
+        cEinheitenWechsel wechsel;
+        std::unique_ptr<Umrechenbare> vorher;
+        if (art == SATZ_SERVICE)
+            vorher = std::make_unique<Umrechenbare>();
+        vFkt_EinheitenDesSatzes(p.Grad, p.Druck, p.Fluss);
+        for (const sSatzWert &w : werte)
+            put_parameter(w.Index, w.Zone, w.Wert, NUR_RAM, FALSE);
+        if (vorher) {
+            vFkt_EinheitenDesSatzes(grad, druck, fluss);
+            vorher->zurueck(werte);
+        }
     }
     // Twice: the configuration bits that follow others come one derivation
     // later.
@@ -190,7 +195,11 @@ QByteArray baFkt_ParametersatzDatei()
 bool SpeichereParametersatz2()
 {
     UsbDateiSitzung datei(QString::fromLatin1(KENNUNG), QIODevice::WriteOnly);
-    datei.Schreibe(QString::fromLatin1(baFkt_ParametersatzDatei()));
+    // The values with the unit parameters they are in: wholly before or
+    // after a unit change.
+    QByteArray inhalt;
+    vFkt_InEinerEinheit([&] { inhalt = baFkt_ParametersatzDatei(); });
+    datei.Schreibe(QString::fromLatin1(inhalt));
     return datei.Schliesse();
 }
 

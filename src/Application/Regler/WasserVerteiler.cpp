@@ -8,6 +8,7 @@
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
 #include "platform/DevicePath.h"
@@ -128,11 +129,61 @@ int64_t DurchflussFaktor()
     }
 }
 
+// The board's word from the exact value a unit change converted V from,
+// when V still holds that conversion and the word's fixed unit can be
+// reached from it without rounding again (tenths of degC from degC or
+// tenths, tenths of a bar from bar, tenths of l/min from any flow unit):
+// so a unit change in the settings leaves the board's scaling and limits as
+// they were. False otherwise.
+bool ExaktesWort(T_INTEGER16 index, T_INTEGER16 zone, int64_t v, eArt art, int64_t &w)
+{
+    T_INTEGER16 wert = 0, einheit = 0;
+    if (v != Sat16(v) || !bFkt_ExakterWert(index, zone, Sat16(v), wert, einheit))
+        return false;
+    switch (art) {
+    case eArt::T:
+        if (einheit == 1)
+            return false;
+        w = einheit == 2 ? wert : int64_t(wert) * 10;
+        return true;
+    case eArt::P:
+        if (einheit == 2)
+            return false;
+        w = wert;
+        return true;
+    case eArt::F: {
+        const int64_t k = einheit == 2 ? 36 : einheit == 3 ? 158 : 600;
+        w = (int64_t(wert) * 600 * 2 + (wert < 0 ? -k : k)) / (2 * k); // rounded half away from zero
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A board's word W taken over as V of INDEX in ZONE: V stands for the
+// word's exact value in the word's fixed unit (not for an OFF word).
+void MerkeWortHerkunft(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 w)
+{
+    if (iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(zone), false))
+        return;
+    switch (ArtVon(index)) {
+    case eArt::T: vFkt_HerkunftMerken(index, zone, v, w, 2); break; // tenths of degC
+    case eArt::P: vFkt_HerkunftMerken(index, zone, v, w, 1); break; // tenths of a bar
+    case eArt::F: vFkt_HerkunftMerken(index, zone, v, w, 1); break; // tenths of l/min
+    default: break;
+    }
+}
+
 T_INTEGER16 ParameterZuWort(T_INTEGER16 index, T_INTEGER16 zone, int64_t v)
 {
     const bool aus = iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(zone), false);
     const T_INTEGER32 grad = para(GRAD_C_F);
-    switch (ArtVon(index)) {
+    const eArt art = ArtVon(index);
+    int64_t exakt = 0;
+    if (!aus && ExaktesWort(index, zone, v, art, exakt))
+        return Sat16(exakt);
+    switch (art) {
     case eArt::T:
         if (grad == 2)
             return Sat16(v);
@@ -399,6 +450,7 @@ void UebernimmBoard(const sBoard &b)
         put_parameter(p.ParaIndex, p.u8Zone, g, SPEICHERN, FALSE);
         if (g == v) {
             b.bild()[n] = b.gelesen[n].load();
+            MerkeWortHerkunft(p.ParaIndex, p.u8Zone, g, b.gelesen[n].load());
             continue;
         }
         LogText(QStringLiteral("WV%1 Wort %2 = %3 (Wert %4) ausserhalb der Grenzen, uebernommen als %5")

@@ -7,6 +7,7 @@
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/ParameterVorhanden.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 
 #include <cmath>
@@ -120,12 +121,29 @@ void KreisTemperatur(int k, sIoDatenZoneIn &c, T_FLOAT32 m)
     }
 }
 
+// Tenths of l/min of a flow setting, from the exact value behind it.
+T_INTEGER32 lmin(T_INTEGER16 index, int zone)
+{
+    return Sat16(std::llround(f64Fkt_DurchflussLminExakt(index, T_INTEGER16(zone))));
+}
+
+// Each circuit's flow in tenths of l/min as last measured, and the value it
+// was published with (idle thread): the sums add the litres, not the
+// rounded tenths of m3/h or gal/min.
+T_INTEGER32 kreisLmin[16];
+T_INTEGER16 kreisAnzeige[16];
+
+// The flow scale is taken in tenths of l/min from the exact values of
+// KONF_DF_FLOW_LOW, KONF_DF_FLOW_HIGH and OFFSET_FLOW_X, whatever flow
+// unit is in force: a scale of 1.0 to 18.0 l/min would be 0.1 to 1.1 m3/h
+// in the stored tenths. The result goes into the unit in force as the
+// unit's own flow does (LadeDurchflussIstwert).
 void KreisDurchfluss(int k, sIoDatenZoneIn &c, T_FLOAT32 m)
 {
     if (!ist_zone_vorhanden(T_INTEGER16(k)))
         return;
-    const T_INTEGER32 tief = para(KONF_DF_FLOW_LOW), hoch = para(KONF_DF_FLOW_HIGH);
-    const T_FLOAT32 o = Verhaeltnis(kreis(OFFSET_FLOW_X, k) + tief, tief, hoch);
+    const T_INTEGER32 tief = lmin(KONF_DF_FLOW_LOW, 0), hoch = lmin(KONF_DF_FLOW_HIGH, 0);
+    const T_FLOAT32 o = Verhaeltnis(lmin(OFFSET_FLOW_X, k) + tief, tief, hoch);
     const T_INTEGER32 schwelle = para(SCHWELLE_FLOW);
     wv_df_blink_flag[k] = schwelle != 9 && m < schwelle / 10000.0f;
     const T_INTEGER32 eingang = para(FLOW_INPUT);
@@ -138,7 +156,10 @@ void KreisDurchfluss(int k, sIoDatenZoneIn &c, T_FLOAT32 m)
     vWVAlarm(AL_WV_MIN_FLOW_UNTER_ZONE_X, k, Ein() && f <= tief);
     vWVAlarm(AL_WV_MAX_FLOW_UEBER_ZONE_X, k, Ein() && f >= hoch);
     const T_INTEGER16 ende = rz[0].durchfluss_mb_ende;
-    c.i16AnzeigeWert = f < 0 ? 0 : f > ende ? ende : f;
+    const T_INTEGER16 anzeige = LadeDurchflussIstwert(f < 0 ? T_INTEGER16(0) : f);
+    c.i16AnzeigeWert = anzeige > ende ? ende : anzeige;
+    kreisLmin[k] = anzeige > ende ? akt_to_l_min(ende) : f < 0 ? 0 : f;
+    kreisAnzeige[k] = c.i16AnzeigeWert;
 }
 
 struct sDruckKanal {
@@ -209,33 +230,37 @@ void ZulaufTemperatur(int board, sIoDatenZoneIn &c, T_FLOAT32 m)
 const T_INTEGER16 boardParameter[6] = {IST_PRESS_IN_1, IST_PRESS_IN_2, IST_PRESS_OUT_1,
                                        IST_PRESS_OUT_2, IST_TEMP_IN_1,  IST_TEMP_IN_2};
 
-void Veroeffentliche(int kanal)
+// STAND: the unit changes' count before the channel was computed (a value
+// of units that changed meanwhile is not written).
+void Veroeffentliche(int kanal, T_UNSIGNED32 stand)
 {
     const T_INTEGER16 wert = stIoDatenWVZoneIn[kanal].i16AnzeigeWert;
     if (kanal < 16)
-        put_parameter(IST_TEMP_CIR_X, T_INTEGER16(kanal), wert, NUR_RAM, FALSE);
+        bFkt_IstwertSchreiben(stand, IST_TEMP_CIR_X, T_INTEGER16(kanal), wert);
     else if (kanal < 32)
-        put_parameter(IST_FLOW_X, T_INTEGER16(kanal - 16), wert, NUR_RAM, FALSE);
+        bFkt_IstwertSchreiben(stand, IST_FLOW_X, T_INTEGER16(kanal - 16), wert);
     else
-        put_parameter(boardParameter[kanal - 32], 0, wert, NUR_RAM, FALSE);
+        bFkt_IstwertSchreiben(stand, boardParameter[kanal - 32], 0, wert);
 }
 
-// Flow sum and fault bits of one board's existing circuits. The sum
-// saturates at the 16-bit range instead of wrapping.
-void BoardSumme(int board)
+// Flow sum and fault bits of one board's existing circuits: the litres of
+// each circuit as measured (or of what its flow holds when that was set
+// otherwise), in the unit in force once summed. The sum saturates at the
+// 16-bit range instead of wrapping.
+void BoardSumme(int board, T_UNSIGNED32 stand)
 {
-    T_INTEGER32 summe = 0;
+    int64_t summe = 0;
     for (int k = 8 * board; k < 8 * board + 8; ++k) {
         if (!ist_zone_vorhanden(T_INTEGER16(k)))
             continue;
-        summe += kreis(IST_FLOW_X, k);
-        summe = summe > INT16_MAX ? INT16_MAX : summe < INT16_MIN ? INT16_MIN : summe;
+        const T_INTEGER32 q = kreis(IST_FLOW_X, k);
+        summe += q == kreisAnzeige[k] ? kreisLmin[k] : akt_to_l_min(Sat16(q));
         if (bWVAlarmAktiv(AL_WV_STROM_KLEINER_4MA_X, k))
             SammelFlowSensorfehler = T_UNSIGNED16(SammelFlowSensorfehler | (1u << k));
         if (bWVFuehlerfehler(k))
             SammelTempSensorfehler = T_UNSIGNED16(SammelTempSensorfehler | (1u << k));
     }
-    put_parameter(board == 0 ? IST_FLOW_COM_1 : IST_FLOW_COM_2, 0, T_INTEGER16(summe), NUR_RAM, FALSE);
+    bFkt_IstwertSchreiben(stand, board == 0 ? IST_FLOW_COM_1 : IST_FLOW_COM_2, 0, LadeDurchflussIstwert(Sat16(summe)));
 }
 
 void VeroeffentlicheMasken()
@@ -377,17 +402,18 @@ void get_istwert_verteiler(T_INTEGER16 kanal)
     const bool zwei = konf(KONF_VERTEILER_2);
     if (!zwei && istMesskalalVonBoard2(kanal))
         return;
+    const T_UNSIGNED32 stand = u32Fkt_EinheitenStand();
     vKalkIstwerteWV(kanal);
-    Veroeffentliche(kanal);
+    Veroeffentliche(kanal, stand);
     if (kanal == 23) {
         SammelFlowSensorfehler = 0;
         SammelTempSensorfehler = 0;
-        BoardSumme(0);
+        BoardSumme(0, stand);
         // Without board 2 channel 31 never comes: the masks go out here.
         if (!zwei)
             VeroeffentlicheMasken();
     } else if (kanal == 31) {
-        BoardSumme(1);
+        BoardSumme(1, stand);
         VeroeffentlicheMasken();
     }
 }

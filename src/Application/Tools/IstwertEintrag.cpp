@@ -6,7 +6,6 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/TqbEinh.h"
-#include "platform/PiMutex.h"
 
 #include <mutex>
 
@@ -19,7 +18,7 @@ namespace {
 
 constexpr auto rlx = std::memory_order_relaxed;
 
-// Storage thread only.
+// Under EinheitenSperre.
 int ZeitScheibe = 0; // 0..29
 int Time144s = 0;    // 0..143
 
@@ -73,13 +72,7 @@ void folgeEinheiten(cIstwertEintrag *ring, const Einheiten &e)
     ring->Fluss = e.fluss;
 }
 
-// The rings' units are followed from the storage thread's sampling step and
-// from the writer of a unit change; one of them converts, the other then
-// finds the rings in the new units. Priority-inheriting: a unit change may
-// come from the real-time CANopen thread.
-platform::PiMutex ringEinheitenMutex;
-
-// Under ringEinheitenMutex.
+// Under EinheitenSperre.
 void folgeEinheitenAlle()
 {
     // Every ring, not only those written in this step: the 24-hour ring is
@@ -90,27 +83,13 @@ void folgeEinheitenAlle()
         folgeEinheiten(ring, e);
 }
 
-} // namespace
+// A sampling step asked for and not yet taken (one came during a unit
+// change: the change takes it at its end).
+std::atomic<bool> probeOffen{false};
 
-cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
-
-int cIstwertEintrag::Anzahl() const { return Reset.load(rlx) ? ListIndex.load(rlx) : ISTWERT_LISTE_LAENGE; }
-
-void vFkt_TrendFolgtEinheiten()
+// Under EinheitenSperre, outside a unit change: the sampling step.
+void probe()
 {
-    std::lock_guard<platform::PiMutex> lock(ringEinheitenMutex);
-    folgeEinheitenAlle();
-}
-
-void AktuallisiereListe()
-{
-    if (NeustartVerz.load(rlx) != 0)
-        return;
-    // The whole step under the lock: a unit change converts the rings
-    // before this step or after its sample is in them, never between.
-    // Whatever way the units changed, the samples held follow before the
-    // next one is taken in the new units.
-    std::lock_guard<platform::PiMutex> lock(ringEinheitenMutex);
     folgeEinheitenAlle();
     const Probe p{{T_INTEGER16(para(SOLLWERT_AKT)), T_INTEGER16(para(ISTWERT_INTERN)), T_INTEGER16(para(ISTWERT_EXT)),
                    T_INTEGER16(para(ISTWERT_RUECKLAUF)), T_INTEGER16(i32Fkt_DurchflussAnzeige(para(ISTWERT_DURCHFLUSS))),
@@ -128,6 +107,39 @@ void AktuallisiereListe()
         Time144s = 0;
         schreibe(IstWertEintrag24h, p);
     }
+}
+
+} // namespace
+
+cIstwertEintrag::cIstwertEintrag() : ListIndex(0), Reset(true) {}
+
+int cIstwertEintrag::Anzahl() const { return Reset.load(rlx) ? ListIndex.load(rlx) : ISTWERT_LISTE_LAENGE; }
+
+void vFkt_TrendFolgtEinheiten()
+{
+    std::lock_guard<platform::PiRecursiveMutex> lock(EinheitenSperre());
+    folgeEinheitenAlle();
+}
+
+void AktuallisiereListe()
+{
+    if (NeustartVerz.load(rlx) != 0)
+        return;
+    probeOffen.store(true);
+    vFkt_ProbeNachholen();
+}
+
+void vFkt_ProbeNachholen()
+{
+    // Waits for a unit change another thread is making: the sample is taken
+    // after it, in the new units. In the middle of a change (this thread's
+    // own, a step of it calling) the change's end takes it: the values are
+    // in the new units only then.
+    std::lock_guard<platform::PiRecursiveMutex> lock(EinheitenSperre());
+    if (u32Fkt_EinheitenStand() & 1u)
+        return;
+    if (probeOffen.exchange(false))
+        probe();
 }
 
 void vIstwertListenZuruecksetzen()

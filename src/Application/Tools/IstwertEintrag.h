@@ -16,10 +16,13 @@
 // unit change converts the parameters, so that a chart never draws an old
 // sample with the new unit's scale and text.
 //
-// Threads: written only by the storage thread (AktuallisiereListe, once a
-// second); the trend screens read without a lock. Every element is one
-// atomic 16-bit value, so a reader sees each sample whole, though a set of
-// seven may mix two steps and ListIndex may move while a chart is drawn.
+// Threads: written under EinheitenSperre (TqbEinh.h), by the storage
+// thread's sampling step (AktuallisiereListe, once a second) and by a unit
+// change, which converts the samples held and takes a sampling step that
+// came during it at its end; the trend screens read without a lock. Every
+// element is one atomic 16-bit value, so a reader sees each sample whole,
+// though a set of seven may mix two steps and ListIndex may move while a
+// chart is drawn.
 
 #include "Application/Regler/Def.h"
 
@@ -51,7 +54,7 @@ public:
 
     // The units the samples are in (GRAD_C_F, DRUCK_EINHEITEN,
     // DURCHFLUSS_EINHEITEN); -1 before the first sample. Read and written
-    // only under the lock of vFkt_TrendFolgtEinheiten.
+    // only under EinheitenSperre.
     T_INTEGER16 Grad = -1, Druck = -1, Fluss = -1;
 };
 
@@ -65,14 +68,21 @@ extern cIstwertEintrag *IstWertEintrag24h;
 // nothing while the restart delay NeustartVerz runs (the counters wait
 // too); otherwise a sample into the 10-minute ring, on the 3rd, 9th, 15th,
 // 21st and 27th step of every 30 into the 1-hour ring, on the 30th into the
-// 5-hour ring and on every 144th into the 24-hour ring.
+// 5-hour ring and on every 144th into the 24-hour ring. A unit change being
+// made meanwhile comes first: in another thread the step waits for its end;
+// called from within it (a step of the change), the step is left to the
+// change's end. So every sample is taken in the units the rings are in.
 void AktuallisiereListe();
 
+// Takes the sampling step left to the end of a unit change (called by
+// cEinheitenWechsel as it ends); nothing when none is left. Any thread.
+void vFkt_ProbeNachholen();
+
 // Brings the samples every ring holds into the units in force (GRAD_C_F,
-// DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN) at once. A unit change calls it
-// after converting the parameters, so that a chart shown meanwhile never
-// draws the samples taken before it with the new unit's scale and text;
-// the sampling step calls it too. Any thread.
+// DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN) at once, under EinheitenSperre. A
+// unit change calls it after converting the parameters, so that a chart
+// shown meanwhile never draws the samples taken before it with the new
+// unit's scale and text; the sampling step does it too. Any thread.
 void vFkt_TrendFolgtEinheiten();
 
 // The step counters back to process start. For tests.

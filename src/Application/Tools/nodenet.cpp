@@ -5,6 +5,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WertText.h"
 
 #include <QDateTime>
@@ -125,7 +126,7 @@ void beginne(QString &s, const QString &kopf, const Tabelle (&tabellen)[N], int 
 }
 
 template <size_t N>
-void werteListe(QString &s, const Tabelle (&tabellen)[N])
+void werteListeBauen(QString &s, const Tabelle (&tabellen)[N])
 {
     beginne(s, kKopfWerte, tabellen, 80);
     for (const Tabelle &t : tabellen) {
@@ -140,6 +141,14 @@ void werteListe(QString &s, const Tabelle (&tabellen)[N])
             }
         }
     }
+}
+
+template <size_t N>
+void werteListe(QString &s, const Tabelle (&tabellen)[N])
+{
+    // Every value with the unit it is in: the whole list lies before or
+    // after a unit change.
+    vFkt_InEinerEinheit([&] { werteListeBauen(s, tabellen); });
 }
 
 template <size_t N>
