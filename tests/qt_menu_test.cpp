@@ -204,10 +204,7 @@ TEST(SeiteFolgt, OperatingPagesFollowAUnitChangeFromOutsideWithinASecond)
         put_parameter(SOLLWERT_DYNAMISCH, 0, 47, NUR_RAM, FALSE); // the set point the process list shows
         LastWindow = nullptr;
         AnzeigeNaviLeiste leiste;
-        leiste.setParent(&b.fenster);
-        leiste.setGeometry(0, 0, 800, 100);
-        b.fenster.show();
-        leiste.show();
+        NaviLeisteZeigen(leiste, b.fenster);
         QDialog *vorher = b.Zeige<QDialog>(*seite.menu);
         ASSERT_NE(vorher, nullptr);
         QTest::qWait(300);
