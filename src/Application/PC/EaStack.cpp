@@ -136,7 +136,7 @@ Schritt schreibschritt()
 {
     StEAStore e{};
     T_BOOL fehler = FALSE;
-    eEANachholen kept = EA_NACHHOLEN_KEIN_PLATZ;
+    eEANachholen verbleib = EA_NACHHOLEN_KEIN_PLATZ;
     bool nachholbar = false;
     {
         // Held from the take to the end of the store: a bulk drain, the
@@ -156,16 +156,16 @@ Schritt schreibschritt()
         // until it can be written; a store that can never be made (no
         // external EEPROM) is dropped.
         if (nachholbar)
-            kept = behalten(e.iIndex, e.iWert);
+            verbleib = behalten(e.iIndex, e.iWert);
     }
     if (!fehler)
         return Schritt::GESPEICHERT;
     // A word already known not writable was reported when it failed first.
-    if (kept == EA_NACHHOLEN_BEKANNT)
+    if (nachholbar && verbleib == EA_NACHHOLEN_BEKANNT)
         return Schritt::FEHLER;
-    // The store's own line has told a kept word's failure; the others get
-    // the queue's line.
-    if (kept != EA_NACHHOLEN_NEU)
+    // The store's own line has told the failure of a word now kept; a value
+    // that is lost to the device gets the queue's line as well.
+    if (!nachholbar || verbleib == EA_NACHHOLEN_KEIN_PLATZ)
         LogS(QString::asprintf("iIndex:%3d  FalscherWert=%6d", e.iIndex, e.iWert));
     // Outside the writer lock: the alarm stores the log index at once.
     SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(e.iIndex + 10000));

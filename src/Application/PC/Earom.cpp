@@ -581,8 +581,9 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
         if (nachholbar)
             verbleib = eFkt_EAStackNachholen(index, wert);
         else if (!fehler && bFkt_EAStackGespeichert(index, wert))
-            LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d gespeichert: Wort wieder beschreibbar", index,
-                                   wert));
+            LogS(QString::asprintf("earom_store %sEAIndex:%3d Wert=%d gespeichert: Wort wieder beschreibbar",
+                                   index > EXT_EAROM_INDEX ? "Ext. " : "",
+                                   index > EXT_EAROM_INDEX ? index - EXT_EAROM_INDEX : index, wert));
     }
     if (verbleib == EA_NACHHOLEN_KEIN_PLATZ)
         LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d nicht nachholbar", index, wert));
