@@ -31,6 +31,18 @@ inline QByteArray LastMittel()
     return felder.mid(0, 3).join(' ');
 }
 
+// The cores this process may run on (its affinity, e.g. under taskset),
+// which is what its threads share; the machine's count where that cannot
+// be read.
+inline int NutzbareKerne()
+{
+    cpu_set_t satz;
+    CPU_ZERO(&satz);
+    if (sched_getaffinity(0, sizeof(satz), &satz) == 0 && CPU_COUNT(&satz) > 0)
+        return CPU_COUNT(&satz);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 inline int64_t MonotonNs()
 {
     timespec t{};

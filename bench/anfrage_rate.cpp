@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const double sekunden = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 30.0;
     const int proKern = argc > 2 ? std::max(0, std::atoi(argv[2])) : 4;
-    const int kerne = int(std::thread::hardware_concurrency());
+    const int kerne = NutzbareKerne(); // busy threads per core the process may use
 
     LaufendeEinheit unit(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath());
     QString fehler;

@@ -173,8 +173,8 @@ int main(int argc, char **argv)
     vFkt_CanopenBeenden();
     platform::setCanPortFactory(nullptr);
 
-    std::printf("1 ms task over %.0f s with %d busy threads on %u cores%s; load average before %s, after %s\n",
-                sekunden, lastThreads, std::thread::hardware_concurrency(), mitSdo ? ", SDO traffic" : "",
+    std::printf("1 ms task over %.0f s with %d busy threads on %d cores%s; load average before %s, after %s\n",
+                sekunden, lastThreads, NutzbareKerne(), mitSdo ? ", SDO traffic" : "",
                 lastVorher.constData(), lastNachher.constData());
     std::printf("CANopen thread: %s %d; floor loop: %s\n", PolitikText(politik), prio.sched_priority,
                 politik == SCHED_OTHER ? "SCHED_OTHER"

@@ -129,8 +129,8 @@ int main(int argc, char **argv)
     boden.stoppen();
     const QByteArray lastNachher = LastMittel();
 
-    std::printf("10 ms tick over %.0f s with %d busy threads on %u cores; load average before %s, after %s\n",
-                sekunden, lastThreads, std::thread::hardware_concurrency(), lastVorher.constData(),
+    std::printf("10 ms tick over %.0f s with %d busy threads on %d cores; load average before %s, after %s\n",
+                sekunden, lastThreads, NutzbareKerne(), lastVorher.constData(),
                 lastNachher.constData());
     std::printf("tick thread: %s %d; floor loop: %s\n", PolitikText(politik), tickPrioritaet.load(),
                 politik == SCHED_OTHER ? "SCHED_OTHER" : boden.politikGesetzt() ? "same" : "SCHED_OTHER (not permitted)");

@@ -211,6 +211,40 @@ TEST_F(Frage, ATapQueuedBehindABusyScreenAnswersNoBox)
     EXPECT_TRUE(nachFruehemTipp) << "the queued tap answered the new box";
 }
 
+// The time of the tap that answered a box guards the next box only until
+// an input event made after its half second has been handled: a box that
+// opens later, with the input clock showing the same 32-bit reading 100 ms
+// after the answer again (2^32 ms on), takes the tap.
+TEST_F(Frage, TheAnswersGuardEndsOnceItsHalfSecondHasPassed)
+{
+    qint64 jetzt = 100000;
+    vSetzeFrageUhr([&] { return jetzt; });
+    const ulong t = NaechsteEingabeZeit();
+    QTimer::singleShot(0, [&] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        ASSERT_NE(frage, nullptr);
+        StelleTippenAn(frage->ButtonRight, t);
+    });
+    ASSERT_EQ(CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()), 1);
+    QWidget anderswo;
+    StelleTippenAn(&anderswo, t + 600); // the operator goes on elsewhere
+    QCoreApplication::sendPostedEvents();
+    jetzt += 5000;
+
+    bool offen = true;
+    QTimer::singleShot(0, [&] {
+        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
+        ASSERT_NE(frage, nullptr);
+        StelleTippenAn(frage->ButtonLeft, t + 100);
+        QCoreApplication::sendPostedEvents();
+        offen = frage->isVisible();
+        if (offen)
+            frage->done(0);
+    });
+    CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString());
+    EXPECT_FALSE(offen) << "the tap was refused by the answer's guard of long ago";
+}
+
 // At start the store's error message lies open when the distributor
 // question opens over it; the finger that answers the question must not
 // acknowledge the message unseen. On a stepped clock: a tap 150 ms after

@@ -7,6 +7,8 @@
 #include "Application/Anzeigen/TrendZeichnen.h"
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
@@ -437,6 +439,7 @@ TEST_F(Trendseite, AFlowBelowItsSensorsRangeIsRecordedAndShownAsNoFlow)
         T_INTEGER32 parameter, gezeigt;
     } faelle[] = {{0.0f, 20, 0}, {0.3f, 20, 0}, {0.5f, 20, 20}, {2.0f, 210, 210}};
     cIstwertEintrag &r = ringe.ring[0];
+    ses_ein_flag = true; // the unit on, the pump's flow below the range
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
         AnzeigeGraph *s = Zeige();
@@ -462,6 +465,47 @@ TEST_F(Trendseite, AFlowBelowItsSensorsRangeIsRecordedAndShownAsNoFlow)
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
     stIoDatenZoneIn[5].f32IstwertVonIo = 0.0f;
     vIstwerteZuruecksetzen();
+    ses_ein_flag = false;
+}
+
+// The flow's tile reads "----" wherever the home screen and the process
+// list show no number for the flow: the unit off, the pump standing (the
+// flow below its threshold, which they blink), a leak stop, mould
+// emptying; a number otherwise.
+TEST_F(Trendseite, FlowTileShowsNoNumberWhereTheOtherPagesShowNone)
+{
+    put_parameter(ISTWERT_DURCHFLUSS, 0, 20, NUR_RAM, FALSE);
+    put_parameter(LECKSTOP_BETRIEB, 0, 0, NUR_RAM, FALSE);
+    QString zwei;
+    CreateZahlenString(20, 1, zwei, ISTWERT_DURCHFLUSS, true, TRUE);
+    const struct {
+        const char *was;
+        bool ein, blinkt, leckstop, absaugen, entleeren;
+        QString gezeigt;
+    } faelle[] = {
+        {"unit off", false, false, false, false, false, QStringLiteral("----")},
+        {"pump standing", true, true, false, false, false, QStringLiteral("----")},
+        {"leak stop", true, false, true, false, false, QStringLiteral("----")},
+        {"emptying by suction", true, false, false, true, false, QStringLiteral("----")},
+        {"mould emptying", true, false, false, false, true, QStringLiteral("----")},
+        {"flowing", true, false, false, false, false, zwei},
+    };
+    AnzeigeGraph *s = Zeige();
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        ses_ein_flag = f.ein;
+        df_blink_flag = f.blinkt;
+        put_parameter(LECKSTOP_BETRIEB, 0, f.leckstop ? 1 : 0, NUR_RAM, FALSE);
+        ls_flag = f.absaugen;
+        change_aktiv = f.entleeren;
+        s->Ontimer();
+        EXPECT_EQ(s->CButton[KURVE_DURCHFLUSS]->text(), TextVon(T599_TachoDurchfluss) + QLatin1Char(' ') + f.gezeigt);
+    }
+    ses_ein_flag = false;
+    df_blink_flag = false;
+    ls_flag = false;
+    change_aktiv = false;
+    put_parameter(LECKSTOP_BETRIEB, 0, 0, NUR_RAM, FALSE);
 }
 
 // What the operator sees, in both languages, at the wide values.

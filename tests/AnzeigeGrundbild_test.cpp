@@ -240,10 +240,7 @@ TEST_F(Grundbild, FollowsALanguageAndConfigurationChangeFromOutsideWithinASecond
     setze(STATUS_BUTTONS, 0x011);
     LastWindow = nullptr;
     AnzeigeNaviLeiste leiste;
-    leiste.setParent(&b.fenster);
-    leiste.setGeometry(0, 0, 800, 100);
-    b.fenster.show();
-    leiste.show();
+    NaviLeisteZeigen(leiste, b.fenster);
     auto *vorher = dynamic_cast<AnzeigeGrundbild *>(LastWindow);
     ASSERT_NE(vorher, nullptr);
     const QString deutsch = sFkt_DfText(T599_TachoDurchfluss, DF_ERSTE_ZEILE);

@@ -18,6 +18,7 @@
 #include "global.h"
 #include "platform/Clock.h"
 #include "support/Bediener.h"
+#include "support/Bildschirm.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
@@ -73,10 +74,7 @@ protected:
     AnzeigeNaviLeiste *Zeige()
     {
         leiste.reset(new AnzeigeNaviLeiste());
-        leiste->setParent(&fenster);
-        leiste->setGeometry(0, 0, 800, 100);
-        fenster.show();
-        leiste->show();
+        NaviLeisteZeigen(*leiste, fenster);
         return leiste.get();
     }
     static void setze(T_INTEGER16 index, T_INTEGER32 wert) { put_parameter(index, 0, T_INTEGER16(wert), NUR_RAM, FALSE); }

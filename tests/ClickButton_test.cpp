@@ -11,6 +11,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const QColor ROT(200, 0, 0), GRUEN(0, 200, 0), BLAU(0, 0, 200);
@@ -165,6 +167,43 @@ TEST(ButtonSimpleTest, TapQueuedBehindABusyScreenIsNotTaken)
     StelleTippenAn(&taste, t + 40 + 600);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(klicks, 2);
+}
+
+// The guard of SperreAntippenNach on the input events' own 32-bit clock (ms)
+// of a window system, from AB for 500 ms: presses in the window are not
+// taken, also across the clock's wrap; a press stamped before the guard
+// (handled late, before the tap that set it) is; and the first press made
+// after the window ends the guard, so that the same clock reading 2^32 ms
+// later (the same 32-bit number) is taken.
+TEST(ButtonSimpleTest, GuardOnTheInputClockAcrossItsWrap)
+{
+    struct Fall {
+        const char *was;
+        ulong ab;
+        std::vector<ulong> drucke;
+        int klicks;
+    } faelle[] = {
+        {"in the window", 5000, {5100}, 0},
+        {"across the wrap", 0xFFFFFF00ul, {0x64}, 0},
+        {"after the wrap, past the window", 0xFFFFFF00ul, {0x1F4}, 1},
+        {"stamped before the guard", 5000, {4990}, 1},
+        {"the window does not come back 2^32 ms later", 5000, {5600, 5100}, 2},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        QWidget fenster;
+        fenster.resize(200, 100);
+        ButtonSimple taste(10, 10, 80, 40, &fenster);
+        fenster.show();
+        int klicks = 0;
+        QObject::connect(&taste, &QPushButton::clicked, [&] { ++klicks; });
+        taste.SperreAntippenNach(f.ab, ButtonSimple::ANTIPP_SPERRE_MS);
+        for (ulong t : f.drucke) {
+            StelleTippenAn(&taste, t);
+            QCoreApplication::sendPostedEvents();
+        }
+        EXPECT_EQ(klicks, f.klicks);
+    }
 }
 
 } // namespace

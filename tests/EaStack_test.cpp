@@ -5,6 +5,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Tools/WorkerThreads.h"
 #include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
@@ -266,7 +267,7 @@ TEST_F(EaStack, FailedDirectStoreIsMadeWhenTheDeviceRecovers)
     EXPECT_EQ(err8, 1);
     EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1);
     put_parameter(TV_H, 0, 35, SPEICHERN_SOFORT, FALSE);
-    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1) << "the second behind the kept one";
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 2) << "each word kept";
     ASSERT_TRUE(QFile::rename(datei + ".weg", datei));
     CheckStackCountDelay(); // tries the device first
     EXPECT_EQ(i16Fkt_EAStackNachzuholen() + i16Fkt_EAStackAnzahl(), 0);
@@ -276,12 +277,13 @@ TEST_F(EaStack, FailedDirectStoreIsMadeWhenTheDeviceRecovers)
 
 namespace {
 
-// While it lives, the main EEPROM file of the test process takes writes to
-// its first BYTES bytes only: the file stands in for a device one word of
-// which fails for a reason of its own. It is a memory file with the
-// device's first BYTES bytes, sealed against growing (a write past its end
-// fails with EPERM), linked in the file's place. The destructor puts the
-// file back.
+// While it lives (until Wiederherstellen), the main EEPROM file of the
+// test process takes writes to its first BYTES bytes only: the file stands
+// in for a device one word of which fails for a reason of its own. It is a
+// memory file with the device's first BYTES bytes, sealed against growing
+// (a write past its end fails with EPERM), linked in the file's place.
+// Wiederherstellen puts a whole file back that holds what the memory file
+// was given meanwhile.
 class EepromMitSchlechtenWorten {
 public:
     explicit EepromMitSchlechtenWorten(int bytes) : datei_(EaromDateiName())
@@ -297,11 +299,21 @@ public:
         EXPECT_TRUE(QFile::rename(datei_, datei_ + ".ganz"));
         EXPECT_TRUE(QFile::link(QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd_), datei_));
     }
-    ~EepromMitSchlechtenWorten()
+    ~EepromMitSchlechtenWorten() { Wiederherstellen(); }
+    void Wiederherstellen()
     {
+        if (fd_ < 0)
+            return;
+        QFile ganz(datei_ + ".ganz");
+        EXPECT_TRUE(ganz.open(QIODevice::ReadWrite));
+        QByteArray inhalt(int(::lseek(fd_, 0, SEEK_END)), 0);
+        EXPECT_EQ(::pread(fd_, inhalt.data(), size_t(inhalt.size()), 0), inhalt.size());
+        ganz.write(inhalt);
+        ganz.close();
         QFile::remove(datei_);
         QFile::rename(datei_ + ".ganz", datei_);
         ::close(fd_);
+        fd_ = -1;
     }
 
 private:
@@ -311,36 +323,93 @@ private:
 
 } // namespace
 
-// A store that fails for a reason of its own word, while the device takes
-// its other words: it is tried again at a few trials and then given up;
-// the failure is reported once (one err8, one log line of the failed
-// store), the device's other values are written, and nothing comes back
-// afterwards. Whether the store was queued or made directly.
-TEST_F(EaStack, StoreFailingOnItsOwnWordIsReportedOnceAndGivenUp)
+// The main EEPROM cannot grow past INTERVALL_CV's triple (its last words),
+// while every other word fits. The companion writes INTERVALL_CV once per
+// storage tick and a Modbus master TV_H, and the file is whole again before
+// any trial of the failed store, after two trials or after twenty. The
+// first value of INTERVALL_CV is taken (nothing is known yet), fails and
+// is kept; every later one is refused until a trial has made the kept
+// store, and taken from then on; TV_H is taken throughout. The word's
+// failure is logged and reported once, and the value the companion was
+// told was taken reaches the file however long the file takes to come
+// back; a refused one never does.
+TEST_F(EaStack, WordThatCannotBeWrittenRefusesItsWritesAndStoresTheTakenValueOnceItCan)
 {
-    constexpr T_INTEGER16 SCHLECHT = 1500; // a main-EEPROM word no parameter uses
-    EepromMitSchlechtenWorten eeprom(2 * 1440); // every parameter's word is writable
-    for (bool direkt : {false, true}) {
-        SCOPED_TRACE(direkt ? "a direct store" : "a queued store");
-        const T_INTEGER16 soll = direkt ? 42 : 41;
+    const T_INTEGER16 schlecht = T_INTEGER16(3 * dr_parameter[INTERVALL_CV].earom_adr);
+    const struct {
+        const char *wann;
+        int takteBisGanz; // storage ticks of 50 ms; a trial every 10
+    } faelle[] = {{"whole again before any trial", 1}, {"after two trials", 25}, {"after 20 trials", 205}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.wann);
+        SetzeParameterZurueck();
+        ReglerInitState = 3;
+        EepromMitSchlechtenWorten eeprom(2 * schlecht);
         LogMitschnitt log;
-        if (direkt)
-            EXPECT_TRUE(earom_store(SCHLECHT, 7));
-        else
-            EXPECT_FALSE(push_EAStack(SCHLECHT, 7));
-        put_parameter(SOLLWERT1, 0, soll, SPEICHERN, FALSE);
+        std::vector<T_INTEGER16> genommen, abgelehnt; // INTERVALL_CV's values
         int meldungen = 0;
-        for (int t = 0; t < 200; ++t) { // 10 s of storage ticks, 20 trials
+        for (int t = 0; t < f.takteBisGanz + 20; ++t) {
+            if (t == f.takteBisGanz)
+                eeprom.Wiederherstellen();
+            const auto wert = T_INTEGER16(300 + t);
+            (bFkt_SchreibeVonAussen({INTERVALL_CV, 0, wert}) ? abgelehnt : genommen).push_back(wert);
+            EXPECT_FALSE(put_parameter(TV_H, 0, T_INTEGER16(100 + t % 100), SPEICHERN_ODER_ABLEHNEN, FALSE))
+                << "tick " << t;
             SpeicherTakt();
             meldungen += err8.exchange(0) != 0;
+            if (t < f.takteBisGanz) {
+                EXPECT_EQ(genommen, std::vector<T_INTEGER16>{300}) << "tick " << t;
+            }
         }
-        const QString fehlgeschlagen = "EAIndex:1500 Wert=7  Werte", aufgegeben = "EAIndex:1500 Wert=7 aufgegeben";
-        EXPECT_EQ(meldungen, 1) << "the memory-error box once";
-        EXPECT_EQ(log.zeilen(fehlgeschlagen).size(), 1) << "the failed store's log line";
-        EXPECT_EQ(log.zeilen(aufgegeben).size(), 1);
-        EXPECT_TRUE(bFkt_EaromSchreibbar(W));
+        ASSERT_FALSE(abgelehnt.empty());
+        EXPECT_GT(genommen.back(), abgelehnt.back()) << "taken again once the kept store was made";
+        CheckStackCountDelay();
+        EXPECT_TRUE(bFkt_EaromSchreibbar(schlecht));
         EXPECT_EQ(i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen(), 0);
-        EXPECT_EQ(imGeraet(SOLLWERT1), tripel(soll)) << "the device's other values are written";
+        EXPECT_EQ(rz[0].anz_parameter[INTERVALL_CV].load(), genommen.back());
+        EXPECT_EQ(imGeraet(INTERVALL_CV), tripel(genommen.back()));
+        EXPECT_EQ(imGeraet(TV_H), tripel(T_INTEGER16(100 + (f.takteBisGanz + 19) % 100)));
+        EXPECT_EQ(meldungen, 1) << "the memory-error box once";
+        EXPECT_EQ(log.zeilen(QStringLiteral("EAIndex:%1 ").arg(schlecht)).size(), 2)
+            << log.zeilen().join('\n').toStdString();
+        EXPECT_EQ(log.zeilen(QStringLiteral("EAIndex:%1 Wert=300  Werte= 300 | 300 | -301: nicht beschreibbar (")
+                                 .arg(schlecht))
+                      .size(),
+                  1);
+        EXPECT_EQ(log.zeilen(QStringLiteral("EAIndex:%1 Wert=300 nachgeholt").arg(schlecht)).size(), 1);
+        EXPECT_FALSE(log.enthaelt(QStringLiteral("EEPROM"))) << "the device itself never refused a write";
+    }
+}
+
+// A direct store of a word the file refuses is kept the same way: the word
+// refuses peers' writes, the device takes its other words, and once the
+// file takes the word the kept value is made; a direct store that
+// succeeds on the word makes it writable at once.
+TEST_F(EaStack, DirectStoreOfAWordThatCannotBeWrittenIsKeptAndMade)
+{
+    const T_INTEGER16 schlecht = T_INTEGER16(3 * dr_parameter[INTERVALL_CV].earom_adr);
+    for (bool direktZurueck : {false, true}) {
+        SCOPED_TRACE(direktZurueck ? "a direct store once the file is whole" : "the trial");
+        SetzeParameterZurueck();
+        ReglerInitState = 3;
+        EepromMitSchlechtenWorten eeprom(2 * schlecht);
+        EXPECT_FALSE(put_parameter(INTERVALL_CV, 0, 9, SPEICHERN_SOFORT, FALSE));
+        EXPECT_EQ(err8.exchange(0), 1);
+        EXPECT_FALSE(bFkt_EaromSchreibbar(schlecht));
+        EXPECT_TRUE(bFkt_EaromSchreibbar(W));
+        EXPECT_TRUE(put_parameter(INTERVALL_CV, 0, 10, SPEICHERN_ODER_ABLEHNEN, FALSE));
+        EXPECT_FALSE(put_parameter(SOLLWERT1, 0, 55, SPEICHERN_ODER_ABLEHNEN, FALSE));
+        for (int t = 0; t < 30; ++t)
+            SpeicherTakt();
+        EXPECT_EQ(imGeraet(SOLLWERT1), tripel(55));
+        eeprom.Wiederherstellen();
+        if (direktZurueck)
+            EXPECT_FALSE(earom_store(schlecht, 11));
+        else
+            vFkt_SchreibbarkeitPruefen();
+        EXPECT_TRUE(bFkt_EaromSchreibbar(schlecht));
+        EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 0);
+        EXPECT_EQ(imGeraet(INTERVALL_CV), tripel(direktZurueck ? 11 : 9));
     }
 }
 
@@ -364,8 +433,9 @@ TEST_F(EaStack, FailedStoreIsKeptThoughTheDeviceTakesAnotherWriteBeforeTheDecisi
     EXPECT_TRUE(main_EAStack());
     qInstallMessageHandler(davor);
     ASSERT_TRUE(QFile::exists(datei));
-    EXPECT_TRUE(bFkt_EaromSchreibbar(W)) << "the device was written between the failure and the decision";
+    EXPECT_TRUE(bFkt_EaromGeraetSchreibbar(W)) << "the device was written between the failure and the decision";
     EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1) << "kept, not dropped";
-    EXPECT_FALSE(main_EAStack());
+    vFkt_SchreibbarkeitPruefen();
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 0);
     EXPECT_EQ(imGeraet(SOLLWERT1), tripel(43));
 }

@@ -339,19 +339,22 @@ TEST_F(EaromGeraet, NewExternalEepromIsWrittenInTheUnitsTheMainOneHolds)
 {
     starte();
     // Factory values: TEMP_MIN 10 degC, TEMP_MAX 120 degC, VALVE_DT_X 3 K,
-    // KONF_DF_FLOW_HIGH 18.0 l/min (all stored in the external EEPROM).
+    // KONF_DF_FLOW_HIGH 18.0 l/min, CAL_PRESS_MAX 16.0 bar (232 psi), the
+    // distributor's temperature and pressure alarms OFF at -1 (all stored
+    // in the external EEPROM).
     const struct {
         const char *was;
-        T_INTEGER16 grad, fluss;
-        T_INTEGER16 tempMin, tempMax, dt, flussHoch;
+        T_INTEGER16 grad, druck, fluss;
+        T_INTEGER16 tempMin, tempMax, dt, flussHoch, druckMax;
     } faelle[] = {
-        {"degC, l/min", 0, 1, 10, 120, 3, 180},
-        {"degF, gal/min", 1, 3, 50, 248, 5, 47},
-        {"0.1 degC, m3/h", 2, 2, 100, 1200, 30, 11},
+        {"degC, bar, l/min", 0, 1, 1, 10, 120, 3, 180, 160},
+        {"degF, psi, gal/min", 1, 2, 3, 50, 248, 5, 47, 232},
+        {"0.1 degC, bar, m3/h", 2, 1, 2, 100, 1200, 30, 11, 160},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.was);
         put_parameter(GRAD_C_F, 0, f.grad, SPEICHERN_SOFORT, FALSE);
+        put_parameter(DRUCK_EINHEITEN, 0, f.druck, SPEICHERN_SOFORT, FALSE);
         put_parameter(DURCHFLUSS_EINHEITEN, 0, f.fluss, SPEICHERN_SOFORT, FALSE);
         root.write(EXTERN, QByteArray(14400, char(0xFF)));
         starte();
@@ -366,6 +369,9 @@ TEST_F(EaromGeraet, NewExternalEepromIsWrittenInTheUnitsTheMainOneHolds)
         EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), f.flussHoch);
         EXPECT_EQ(rz[0].anz_parameter[TEMP_MIN], f.tempMin);
         EXPECT_EQ(rz[0].anz_parameter[KONF_DF_FLOW_HIGH], f.flussHoch);
+        EXPECT_EQ(get_parameter(CAL_PRESS_MAX, 0, LESE_EAROM_WERT), f.druckMax);
+        for (T_INTEGER16 aus : {ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_2, ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_2})
+            EXPECT_EQ(get_parameter(aus, 0, LESE_EAROM_WERT), -1) << "OFF: " << aus;
     }
 }
 

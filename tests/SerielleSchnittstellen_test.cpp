@@ -410,8 +410,9 @@ TEST_F(MaschinenPortEinheit, MasterLinkedAfterTheStartIsAnsweredAndAgainAfterIts
 
     // Unplugged: the port is given up; linked again: answered again.
     unit.MaschinenPortTrennen();
-    EXPECT_TRUE(Warte([&] { return unit.Log().contains(QStringLiteral("Port verloren")); }, 5000))
-        << unit.Log().toStdString();
+    // In the unit's log, with its time.
+    const QRegularExpression verloren(QStringLiteral(R"(Log "[0-9:.]+" "Port verloren \S*ttymxc4: )"));
+    EXPECT_TRUE(Warte([&] { return unit.Log().contains(verloren); }, 5000)) << unit.Log().toStdString();
     ASSERT_TRUE(unit.MaschinenPortVerbinden(&fehler)) << fehler.toStdString();
     EXPECT_TRUE(WirdBeantwortet(10000)) << unit.Log().toStdString();
     EXPECT_TRUE(unit.EinheitLaeuft());

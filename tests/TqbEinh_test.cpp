@@ -243,6 +243,39 @@ TEST_F(TqbEinhTest, PointConversions)
     }
 }
 
+// Factory values written under units other than the factory's (a new
+// external EEPROM, the distributor rows of a reset, the backup entries), by
+// hand: hysteresis 4.0 K = 7.2 -> 7 degF and 0.5 K = 0.9 -> 1 degF, tenths
+// stay tenths; 16.0 bar = 232.06 -> 232 psi; 10 degC = 50 degF; 18.0 l/min
+// = 4.76 -> 4.7 gal/min. A limit that is OFF at the factory (-1 at or below
+// its lower limit) stays -1 in every unit.
+TEST_F(TqbEinhTest, FactoryValuesInTheUnitsInForce)
+{
+    struct Fall {
+        const char *was;
+        T_INTEGER16 grad, druck, fluss;
+        T_INTEGER16 index, wert;
+    } faelle[] = {
+        {"hysteresis in degF", F, 1, 1, HYST_LO, 7},
+        {"half a kelvin of hysteresis in degF", F, 1, 1, HYST_HI, 1},
+        {"hysteresis in tenths", Z, 1, 1, HYST_LO, 40},
+        {"hysteresis in degC", C, 1, 1, HYST_2_LO, 30},
+        {"pressure in psi", C, 2, 1, CAL_PRESS_MAX, 232},
+        {"pressure in bar", F, 1, 1, CAL_PRESS_MAX, 160},
+        {"pressure limit OFF in psi", C, 2, 1, ALARM_PRESS_MIN_1, -1},
+        {"temperature limit OFF in degF", F, 2, 1, ALARM_TEMP_MIN_1, -1},
+        {"temperature limit OFF in tenths", Z, 1, 1, ALARM_TEMP_MAX_2, -1},
+        {"temperature in degF", F, 2, 3, TEMP_MIN, 50},
+        {"flow in gal/min", C, 2, 3, KONF_DF_FLOW_HIGH, 47},
+    };
+    for (const Fall &f : faelle) {
+        setze(GRAD_C_F, f.grad);
+        setze(DRUCK_EINHEITEN, f.druck);
+        setze(DURCHFLUSS_EINHEITEN, f.fluss);
+        EXPECT_EQ(i16Fkt_InitialwertInEinheit(f.index), f.wert) << f.was;
+    }
+}
+
 TEST_F(TqbEinhTest, FiftyThousandScale)
 {
     EXPECT_EQ(l_anz_to_50t(600, 0, 600), 50000);

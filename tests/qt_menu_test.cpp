@@ -204,10 +204,7 @@ TEST(SeiteFolgt, OperatingPagesFollowAUnitChangeFromOutsideWithinASecond)
         put_parameter(SOLLWERT_DYNAMISCH, 0, 47, NUR_RAM, FALSE); // the set point the process list shows
         LastWindow = nullptr;
         AnzeigeNaviLeiste leiste;
-        leiste.setParent(&b.fenster);
-        leiste.setGeometry(0, 0, 800, 100);
-        b.fenster.show();
-        leiste.show();
+        NaviLeisteZeigen(leiste, b.fenster);
         QDialog *vorher = b.Zeige<QDialog>(*seite.menu);
         ASSERT_NE(vorher, nullptr);
         QTest::qWait(300);
@@ -231,7 +228,7 @@ TEST(SeiteFolgt, OperatingPagesFollowAUnitChangeFromOutsideWithinASecond)
         EXPECT_FALSE(rest.hasMatch()) << "old unit " << qPrintable(rest.captured()) << " in\n" << qPrintable(texte);
         EXPECT_TRUE(texte.contains(QStringLiteral("°F"))) << qPrintable(texte);
         EXPECT_TRUE(texte.contains(QStringLiteral("psi"))) << qPrintable(texte);
-        if (seite.menu != &MenuProzessListe) // the list shows no flow row while the pump stands
+        if (seite.menu == &MenuIstwerte) // the list and the trend's tile show no flow while the pump stands
             EXPECT_TRUE(texte.contains(fluss)) << qPrintable(texte);
         EXPECT_TRUE(texte.contains(QStringLiteral("117"))) << qPrintable(texte);
         Bildschirm::Foto(&b.fenster, QStringLiteral("folgt_einheiten_") + QString::fromLatin1(seite.name));

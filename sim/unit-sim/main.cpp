@@ -9,8 +9,8 @@
 // `socat - UNIX-CONNECT:DIR/run/unit-sim.sock`, whose "status" gives the
 // status line at any time). With --status it also prints the status line
 // every SECONDS (whole seconds, 1 or more); by default it prints only its
-// start line and its errors, so that it does not bury the unit's log in a
-// shared terminal.
+// start line (and, with --config, the settings it read from FILE) and its
+// errors, so that it does not bury the unit's log in a shared terminal.
 // Distributor EEPROMs live in DIR/var/lib/unit-sim, traces are written to
 // DIR/var/log/unit-sim. SIGINT or SIGTERM end it; it removes its links and
 // its socket.
@@ -271,6 +271,28 @@ bool lineHigh(const std::string &path)
     return high;
 }
 
+// The settings a --config file names, "key = value" each, in its order
+// (the parser has taken them already, so each line is one setting).
+std::string namedSettings(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string line, named;
+    int count = 0;
+    while (std::getline(in, line)) {
+        std::string body = line.substr(0, line.find('#'));
+        const auto eq = body.find('=');
+        if (eq == std::string::npos)
+            continue;
+        auto trim = [](std::string t) {
+            t.erase(0, t.find_first_not_of(" \t"));
+            t.erase(t.find_last_not_of(" \t\r") + 1);
+            return t;
+        };
+        named += (count++ ? ", " : "") + trim(body.substr(0, eq)) + " = " + trim(body.substr(eq + 1));
+    }
+    return std::to_string(count) + (count == 1 ? " setting" : " settings") + (count ? " (" + named + ")" : "");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -325,6 +347,9 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "unit-sim: %s: %s\n", configPath.c_str(), e.c_str());
             return 2;
         }
+        std::printf("unit-sim: read %s: %s; every other setting at its default\n", configPath.c_str(),
+            namedSettings(text.str()).c_str());
+        std::fflush(stdout);
     }
 
     const std::string devDir = root + "/dev";

@@ -1,5 +1,6 @@
 #include "support/Bildschirm.h"
 
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Anzeigen/ParameterSperre.h"
 #include "Application/Menu.h"
@@ -18,6 +19,14 @@
 #include <QFile>
 #include <QPixmap>
 #include <QtTest/QTest>
+
+void NaviLeisteZeigen(AnzeigeNaviLeiste &leiste, QWidget &fenster)
+{
+    leiste.setParent(&fenster);
+    leiste.setGeometry(0, 0, 800, 100);
+    fenster.show();
+    leiste.show();
+}
 
 Bildschirm::Bildschirm()
 {

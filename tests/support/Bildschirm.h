@@ -12,7 +12,12 @@
 #include <QString>
 #include <QWidget>
 
+class AnzeigeNaviLeiste;
 class ClickButton;
+
+// The navigation bar LEISTE as the main window sets it up: a child of
+// FENSTER (the main-window stand-in) along its top, 800x100, both shown.
+void NaviLeisteZeigen(AnzeigeNaviLeiste &leiste, QWidget &fenster);
 
 // A left click in the middle of W.
 void Klick(QWidget *w);

@@ -51,6 +51,22 @@ std::vector<AnzeigeFrage *> OffeneBoxen()
     return boxen;
 }
 
+// The half second after the last answer has passed for good once an input
+// event made after it has been handled (they come in the order made: no
+// tap of the half second waits any more), or when the answer lies half the
+// input clock's range back. Its time is then forgotten, so that its window
+// does not come back with each wrap of the 32-bit input clock.
+void AntwortFensterVorbei()
+{
+    ulong zuletzt = 0;
+    if (!antwortZeitGueltig || !ButtonSimple::LetzteEingabeZeit(zuletzt))
+        return;
+    const quint32 nach = quint32(zuletzt) - quint32(antwortZeit);
+    const bool spaeterGemacht = nach >= quint32(ButtonSimple::ANTIPP_SPERRE_MS) && nach < 0x80000000u;
+    if (spaeterGemacht || (antwortGueltig && JetztMs() - letzteAntwortMs >= 0x80000000ll))
+        antwortZeitGueltig = false;
+}
+
 bool ErsetztEineBox()
 {
     if (antwortGueltig && JetztMs() - letzteAntwortMs < ButtonSimple::ANTIPP_SPERRE_MS)
@@ -141,6 +157,7 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
     knopf(frage->ButtonLeft, LeftText);
     knopf(frage->ButtonRight, RightText);
 
+    AntwortFensterVorbei();
     if (ErsetztEineBox()) {
         SperreTasten(frage.get());
     } else if (antwortZeitGueltig) {

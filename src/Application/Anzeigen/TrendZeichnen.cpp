@@ -2,6 +2,8 @@
 
 #include "Application/Anzeigen/TrendZeichnen.h"
 
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
@@ -61,6 +63,13 @@ QString Name(eKurve k) { return sFkt_DfText(Kurven[k].text, DF_ERSTE_ZEILE) + QL
 
 QString LegendenText(const QString &name, eKurve k, int decimals)
 {
+    // No number where the home screen and the process list show none: the
+    // unit off, the flow below its threshold or the pump standing (they
+    // blink it), a leak stop, mould emptying.
+    if (k == KURVE_DURCHFLUSS
+        && (!ses_ein_flag.load() || df_blink_flag.load() || para(LECKSTOP_BETRIEB) != 0 || ls_flag.load()
+            || change_aktiv.load()))
+        return name + QStringLiteral("----");
     QString wert;
     const int p = Kurven[k].parameter;
     T_INTEGER32 v = para(T_INTEGER16(p));

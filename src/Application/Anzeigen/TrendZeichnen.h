@@ -51,7 +51,8 @@ void ZeichneChart(QGraphicsScene *scene, const cIstwertEintrag &ring, const sPun
 // The label of curve K with its trailing blank ("Sollwert 1 ").
 QString Name(eKurve k);
 // The legend text of curve K: NAME followed by its live value with
-// DECIMALS and its unit.
+// DECIMALS and its unit; the flow's "----" where the home screen and the
+// process list show no number for it.
 QString LegendenText(const QString &name, eKurve k, int decimals);
 
 } // namespace Trend

@@ -26,20 +26,16 @@ T_INTEGER16 iEaStackCount = 0;
 bool bInArbeit = false;
 StEAStore stInArbeit{};
 
-// Per device (0 main, 1 external): a store that failed on it, kept out of
-// the ring until the device can be written again and then stored before
-// the device's other entries. One place per device is enough for the
-// writer: once a store has failed the device is known not writable, and
-// the writer takes no entry of it until it is writable again, which is
-// when the kept one goes first. A further failed store (a direct one)
-// goes to the end of the ring.
-struct Nachholen {
-    bool belegt = false;
-    StEAStore eintrag{};
-    // Trials that found the device writable and this word not.
-    int wortVersagt = 0;
-};
-Nachholen nachholen[2];
+// Stores that failed on the device file, kept out of the ring until their
+// word can be written again, at most one per word (a newer value of the word
+// takes the kept one's place). A word with a kept store is known not
+// writable: peers' writes to it are refused, the writer takes nothing of
+// it, and only the storage thread's trials make the kept store again
+// (vFkt_SchreibbarkeitPruefen), for as long as it takes. Slots 0 to
+// anzahlNachholen - 1 are in use; the order among them does not matter,
+// since each holds another word.
+StEAStore nachholen[EA_STACK_SLOTS];
+int anzahlNachholen = 0;
 
 QMutex schreiberSperre;
 
@@ -48,44 +44,47 @@ int vorheriger(int slot) { return slot <= 0 ? EA_STACK_SLOTS - 1 : slot - 1; }
 
 int geraet(T_INTEGER16 index) { return index > EXT_EAROM_INDEX ? 1 : 0; }
 
-// Takes the oldest entry whose device is not known to be unwritable: a
-// kept failed store first, then the ring. The entries of a device that
-// cannot be written stay where they are (there is at most one entry per
-// word, so taking a later one of another device reorders no word); the
-// gap is closed by moving the older ones on. mutexPusPopStack held.
+// Removes the ring entry in SLOT; the older ones move on to close the gap.
+// mutexPusPopStack held.
+void entferne(int slot)
+{
+    for (int s = slot; s != naechster(pSt_RdEA); s = vorheriger(s))
+        EAStack[s] = EAStack[vorheriger(s)];
+    pSt_RdEA = naechster(pSt_RdEA);
+    --iEaStackCount;
+}
+
+// Takes the oldest ring entry whose device is not known to be unwritable.
+// The entries of a device that cannot be written stay where they are
+// (there is at most one entry per word, so taking a later one of another
+// device reorders no word). Kept failed stores are not taken: their trials
+// make them. mutexPusPopStack held.
 bool nehmen(StEAStore &eintrag)
 {
-    for (Nachholen &n : nachholen) {
-        if (n.belegt && bFkt_EaromSchreibbar(n.eintrag.iIndex)) {
-            n.belegt = false;
-            eintrag = n.eintrag;
-            return true;
-        }
-    }
     int slot = pSt_RdEA;
     for (int n = 0; n < iEaStackCount; ++n) {
         slot = naechster(slot);
-        if (!bFkt_EaromSchreibbar(EAStack[slot].iIndex))
+        if (!bFkt_EaromGeraetSchreibbar(EAStack[slot].iIndex))
             continue;
         eintrag = EAStack[slot];
-        for (int s = slot; s != naechster(pSt_RdEA); s = vorheriger(s))
-            EAStack[s] = EAStack[vorheriger(s)];
-        pSt_RdEA = naechster(pSt_RdEA);
-        --iEaStackCount;
+        entferne(slot);
         return true;
     }
     return false;
 }
 
 // The waiting entry of word index INDEX, null when none waits (there is at
-// most one); mutexPusPopStack held.
-StEAStore *wartend(T_INTEGER16 index)
+// most one); SLOT (may be null) its ring slot. mutexPusPopStack held.
+StEAStore *wartend(T_INTEGER16 index, int *slotAus = nullptr)
 {
     int slot = pSt_RdEA;
     for (int n = 0; n < iEaStackCount; ++n) {
         slot = naechster(slot);
-        if (EAStack[slot].iIndex == index)
+        if (EAStack[slot].iIndex == index) {
+            if (slotAus)
+                *slotAus = slot;
             return &EAStack[slot];
+        }
     }
     return nullptr;
 }
@@ -94,38 +93,40 @@ StEAStore *wartend(T_INTEGER16 index)
 // mutexPusPopStack held.
 StEAStore *nachzuholen(T_INTEGER16 index)
 {
-    Nachholen &n = nachholen[geraet(index)];
-    return n.belegt && n.eintrag.iIndex == index ? &n.eintrag : nullptr;
+    for (int i = 0; i < anzahlNachholen; ++i)
+        if (nachholen[i].iIndex == index)
+            return &nachholen[i];
+    return nullptr;
+}
+
+void nichtMehrNachholen(StEAStore *e)
+{
+    *e = nachholen[--anzahlNachholen];
 }
 
 // The refusal is logged once until the queue takes a store again: a master
 // repeating its write against a full queue must not flood the log.
 bool vollGemeldet = false;
 
-// Keeps the store of WERT at INDEX, which failed on a device now known not
-// writable, to be made again once the device can be written. A value for
-// the word that waits already is newer and stands; a kept store of the
-// word takes the value. False when it cannot be kept (the device's place
-// is taken by another word and the ring is full). mutexPusPopStack held.
-bool behalten(T_INTEGER16 index, T_INTEGER16 wert)
+// Keeps the store of WERT at INDEX, which failed on the device file, to be
+// made again once the word can be written. A value of the word waiting in
+// the ring is newer: it is taken out of the ring and kept instead. A kept
+// store of the word takes the value. mutexPusPopStack held.
+eEANachholen behalten(T_INTEGER16 index, T_INTEGER16 wert)
 {
-    if (wartend(index))
-        return true;
+    int slot = 0;
+    if (const StEAStore *w = wartend(index, &slot)) {
+        wert = w->iWert;
+        entferne(slot);
+    }
     if (StEAStore *e = nachzuholen(index)) {
         e->iWert = wert;
-        return true;
+        return EA_NACHHOLEN_BEKANNT;
     }
-    Nachholen &n = nachholen[geraet(index)];
-    if (!n.belegt) {
-        n = {true, {index, wert}, 0};
-        return true;
-    }
-    if (iEaStackCount >= EA_STACK_SLOTS)
-        return false;
-    pSt_WrEA = naechster(pSt_WrEA);
-    EAStack[pSt_WrEA] = {index, wert};
-    ++iEaStackCount;
-    return true;
+    if (anzahlNachholen >= EA_STACK_SLOTS)
+        return EA_NACHHOLEN_KEIN_PLATZ;
+    nachholen[anzahlNachholen++] = {index, wert};
+    return EA_NACHHOLEN_NEU;
 }
 
 // What one write step did.
@@ -135,7 +136,8 @@ Schritt schreibschritt()
 {
     StEAStore e{};
     T_BOOL fehler = FALSE;
-    bool bleibt = false; // kept to be made again
+    eEANachholen verbleib = EA_NACHHOLEN_KEIN_PLATZ;
+    bool nachholbar = false;
     {
         // Held from the take to the end of the store: a bulk drain, the
         // periodic writer and a direct store never overtake one another.
@@ -147,20 +149,25 @@ Schritt schreibschritt()
             stInArbeit = e;
             bInArbeit = true;
         }
-        bool nachholbar = false;
         fehler = earom_store_tripel(e.iIndex, e.iWert, &nachholbar);
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         bInArbeit = false;
-        // A device that failed is tried again (Earom.h), and the value with
-        // it; a store that can never be made (no external EEPROM) is dropped.
+        // A word the device file refused is tried again, with its value,
+        // until it can be written; a store that can never be made (no
+        // external EEPROM) is dropped.
         if (nachholbar)
-            bleibt = behalten(e.iIndex, e.iWert);
+            verbleib = behalten(e.iIndex, e.iWert);
     }
     if (!fehler)
         return Schritt::GESPEICHERT;
+    // A word already known not writable was reported when it failed first.
+    if (nachholbar && verbleib == EA_NACHHOLEN_BEKANNT)
+        return Schritt::FEHLER;
+    // The store's own line has told the failure of a word now kept; a value
+    // that is lost to the device gets the queue's line as well.
+    if (!nachholbar || verbleib == EA_NACHHOLEN_KEIN_PLATZ)
+        LogS(QString::asprintf("iIndex:%3d  FalscherWert=%6d", e.iIndex, e.iWert));
     // Outside the writer lock: the alarm stores the log index at once.
-    LogS(QString::asprintf("iIndex:%3d  FalscherWert=%6d%s", e.iIndex, e.iWert,
-                           bleibt ? " (bleibt zum Nachholen)" : ""));
     SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(e.iIndex + 10000));
     return Schritt::FEHLER;
 }
@@ -175,8 +182,7 @@ void init_EAStack()
     pSt_WrEA = 0;
     pSt_RdEA = 0;
     iEaStackCount = 0;
-    for (Nachholen &n : nachholen)
-        n.belegt = false;
+    anzahlNachholen = 0;
     vollGemeldet = false;
 }
 
@@ -252,7 +258,13 @@ T_INTEGER16 i16Fkt_EAStackAnzahl()
 T_INTEGER16 i16Fkt_EAStackNachzuholen()
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    return static_cast<T_INTEGER16>(int(nachholen[0].belegt) + int(nachholen[1].belegt));
+    return static_cast<T_INTEGER16>(anzahlNachholen);
+}
+
+bool bFkt_EAStackWortNachzuholen(T_INTEGER16 index)
+{
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    return nachzuholen(index) != nullptr;
 }
 
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
@@ -270,51 +282,48 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
                                     : ext_earom_read(static_cast<T_INTEGER16>(index - EXT_EAROM_INDEX));
 }
 
-void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert)
+bool bFkt_EAStackGespeichert(T_INTEGER16 index, T_INTEGER16 wert)
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     if (StEAStore *e = wartend(index))
         e->iWert = wert;
-    if (StEAStore *e = nachzuholen(index))
-        e->iWert = wert;
+    StEAStore *e = nachzuholen(index);
+    if (!e)
+        return false;
+    nichtMehrNachholen(e);
+    return true;
 }
 
-bool bFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert)
+eEANachholen eFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert)
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    if (StEAStore *e = wartend(index))
-        e->iWert = wert;
     return behalten(index, wert);
 }
 
-bool bFkt_EAStackNachzuholenDes(bool extern_, StEAStore &eintrag)
+std::vector<StEAStore> stFkt_EAStackNachzuholenDes(bool extern_)
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    const Nachholen &n = nachholen[extern_ ? 1 : 0];
-    if (n.belegt)
-        eintrag = n.eintrag;
-    return n.belegt;
+    std::vector<StEAStore> eintraege;
+    for (int i = 0; i < anzahlNachholen; ++i)
+        if (geraet(nachholen[i].iIndex) == (extern_ ? 1 : 0))
+            eintraege.push_back(nachholen[i]);
+    return eintraege;
 }
 
 void vFkt_EAStackNachgeholt(const StEAStore &eintrag)
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    // A newer value of the word that came meanwhile stays: the writer makes
-    // it once the device is known writable.
-    if (StEAStore *e = nachzuholen(eintrag.iIndex); e && e->iWert == eintrag.iWert)
-        nachholen[geraet(eintrag.iIndex)].belegt = false;
-}
-
-bool bFkt_EAStackWortAufgeben(const StEAStore &eintrag, T_INTEGER16 &wert)
-{
-    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     StEAStore *e = nachzuholen(eintrag.iIndex);
     if (!e)
-        return false;
-    Nachholen &n = nachholen[geraet(eintrag.iIndex)];
-    if (++n.wortVersagt < EA_WORT_VERSUCHE)
-        return false;
-    wert = e->iWert;
-    n.belegt = false;
-    return true;
+        return;
+    // A newer value of the word that came meanwhile joins the queue: the
+    // word can be written again.
+    if (e->iWert != eintrag.iWert && iEaStackCount < EA_STACK_SLOTS) {
+        pSt_WrEA = naechster(pSt_WrEA);
+        EAStack[pSt_WrEA] = *e;
+        ++iEaStackCount;
+    } else if (e->iWert != eintrag.iWert) {
+        return; // no room in the ring: it stays kept and is made at the next trial
+    }
+    nichtMehrNachholen(e);
 }

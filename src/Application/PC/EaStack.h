@@ -13,16 +13,17 @@
 // the last value written. Both positions are advanced before use, so after
 // init_EAStack the first entry goes into slot 1.
 //
-// A store that fails on a device is not dropped: the device is then known
-// not writable (Earom.h), the entry is kept aside and the device's other
-// entries stay queued, while the entries of the other device go on being
-// written. The storage thread's trial of the device (vFkt_SchreibbarkeitPruefen)
-// is the kept store itself; once it succeeds the device is writable again
-// and the rest follows. A direct store that fails is kept the same way. So
-// no value the queue took is lost to a device that recovers. A kept store
-// that fails in EA_WORT_VERSUCHE trials that find the rest of the device
-// writable fails for a reason of its own word: it is given up (logged),
-// and the device's other values are written again.
+// A store that fails on the device file is not dropped: it is kept aside,
+// one per word, and its word is known not writable (Earom.h) until the
+// storage thread's trials (vFkt_SchreibbarkeitPruefen, every 500 ms) have
+// made it, however long that takes. Meanwhile the writer takes nothing of
+// that word, peers' writes to it are refused, and writes that are not
+// refused (the screens, the controller) give the kept store their value.
+// The device's other words go on being written, unless the device as a
+// whole takes no write (Earom.h): then its entries wait in the ring. So no
+// value the queue took is lost to a device or a word that recovers. The
+// first failure of a word is reported once (log line, AL_EAROM with word
+// index + 10000, err8); further failures of it are not.
 //
 // Locks: mutexPusPopStack guards positions, count and the entry being
 // written; it is never held during a file write. It is priority-inheriting,
@@ -39,6 +40,7 @@
 #include <QMutex>
 
 #include <functional>
+#include <vector>
 
 struct StEAStore {
     T_INTEGER16 iIndex; // word index (<= 3000 main, > 3000 external EEPROM)
@@ -46,9 +48,6 @@ struct StEAStore {
 };
 
 constexpr int EA_STACK_SLOTS = 400;
-// Trials (one each 500 ms) of a kept store that fails on its own word
-// while its device takes other words, before it is given up.
-constexpr int EA_WORT_VERSUCHE = 3;
 
 extern platform::PiMutex mutexPusPopStack;
 
@@ -62,22 +61,26 @@ void init_EAStack();
 // value), false when queued. Any thread.
 T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert);
 
-// Takes the oldest entry whose device is not known to be unwritable into
-// EINTRAG (a kept failed store first); false when there is none.
+// Takes the oldest ring entry whose device is not known to be unwritable
+// into EINTRAG (kept failed stores are left to their trials); false when
+// there is none.
 bool pop_EAStack(StEAStore &eintrag);
 
 // One write step: takes the oldest entry whose device is not known to be
-// unwritable (pop_EAStack) and stores it. True when the store failed (log
-// line "iIndex:%3d  FalscherWert=%6d", AL_EAROM with word index + 10000);
-// the entry is kept to be stored again once its device can be written, or
-// dropped when it never can be (no external EEPROM). False when it
+// unwritable (pop_EAStack) and stores it. True when the store failed: the
+// entry is kept to be stored again once its word can be written (the
+// store's log line, AL_EAROM with word index + 10000, the first time the
+// word fails), or dropped when it never can be (no external EEPROM: log
+// line "iIndex:%3d  FalscherWert=%6d" and AL_EAROM). False when it
 // succeeded or nothing could be taken.
 T_BOOL main_EAStack();
 
 // Writes everything queued at once in the calling thread, with the
 // periodic writer held off (bBlockEEPROMwrite); failures are ORed into err8.
-// A device known not writable is tried first (vFkt_SchreibbarkeitPruefen);
-// entries of a device that still cannot be written stay queued.
+// Devices and words known not writable are tried first
+// (vFkt_SchreibbarkeitPruefen); entries of a device that still cannot be
+// written stay queued, kept stores of words that still cannot be written
+// stay kept.
 void CheckStackCountDelay();
 
 // Runs ARBEIT and tells whether the parameter store reported no error
@@ -90,8 +93,11 @@ bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
 // Entries waiting in the ring (0 to 400), kept failed stores not counted.
 T_INTEGER16 i16Fkt_EAStackAnzahl();
-// Failed stores kept to be made again (0 to 2, one per device).
+// Failed stores kept to be made again (0 to 400, one per word).
 T_INTEGER16 i16Fkt_EAStackNachzuholen();
+// Whether a failed store of word index INDEX is kept: its word is known
+// not writable. Any thread (not under mutexPusPopStack).
+bool bFkt_EAStackWortNachzuholen(T_INTEGER16 index);
 
 // The value word at word index INDEX as it will stand once every queued
 // store has been written: the waiting value for INDEX, else the one being
@@ -101,22 +107,26 @@ T_INTEGER16 i16Fkt_EAStackNachzuholen();
 // kept failed store counts as waiting.
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index);
 
-// For the direct store: the writer lock, and the update of a waiting entry
-// of word index INDEX to WERT (called with the writer lock held). A direct
-// store that failed on a device now known not writable hands its value to
-// bFkt_EAStackNachholen instead, to be stored again once the device can be
-// written (false: no place to keep it, the value is lost to the device).
+// For the store (Earom.cpp), under the writer lock EaSchreiberSperre():
+//
+// bFkt_EAStackGespeichert: a direct store of WERT at INDEX succeeded. A
+// waiting entry of the word takes WERT (so that it cannot later put back an
+// older value); a kept store of it is made and kept no longer (true then:
+// the word can be written again).
+//
+// eFkt_EAStackNachholen: a store of WERT at INDEX failed on the device
+// file; the value is kept for the word (a value waiting for it in the ring
+// is newer and is kept instead). NEU: the word was not known to fail;
+// BEKANNT: it was; KEIN_PLATZ: 400 words are kept already, the value is
+// lost to the device.
+//
+// stFkt_EAStackNachzuholenDes: the kept stores of the main (EXTERN_ false)
+// or the external EEPROM, for the trial; vFkt_EAStackNachgeholt: the trial
+// has stored EINTRAG: kept no longer (a newer value of its word that came
+// meanwhile goes to the queue).
+enum eEANachholen { EA_NACHHOLEN_NEU, EA_NACHHOLEN_BEKANNT, EA_NACHHOLEN_KEIN_PLATZ };
 QMutex &EaSchreiberSperre();
-void vFkt_EAStackWartendeAngleichen(T_INTEGER16 index, T_INTEGER16 wert);
-bool bFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert);
-
-// For the trial of a device known not writable (Earom.cpp, under the
-// writer lock): the store kept for the main (EXTERN_ false) or the external
-// EEPROM, false when none is kept; vFkt_EAStackNachgeholt: the trial has
-// stored EINTRAG (kept no longer, unless a newer value of its word came
-// meanwhile); bFkt_EAStackWortAufgeben: the trial found the device writable
-// and the word of EINTRAG not: true when that was the EA_WORT_VERSUCHE-th
-// time, the kept store is then given up and WERT holds its value.
-bool bFkt_EAStackNachzuholenDes(bool extern_, StEAStore &eintrag);
+bool bFkt_EAStackGespeichert(T_INTEGER16 index, T_INTEGER16 wert);
+eEANachholen eFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert);
+std::vector<StEAStore> stFkt_EAStackNachzuholenDes(bool extern_);
 void vFkt_EAStackNachgeholt(const StEAStore &eintrag);
-bool bFkt_EAStackWortAufgeben(const StEAStore &eintrag, T_INTEGER16 &wert);

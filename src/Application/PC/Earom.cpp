@@ -129,9 +129,11 @@ bool wortInDatei(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, QString &date
 }
 
 // One word write of the store. DATEIFEHLER (may be null): set when the
-// device file refused the word (the device is then known not writable),
-// cleared otherwise.
-T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *dateiFehler = nullptr)
+// device file refused the word, cleared otherwise; FEHLERNR (may be null)
+// the errno then. A word the file takes makes the device writable again;
+// one it refuses says nothing of the device yet (geraetNachFehler).
+T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *dateiFehler = nullptr,
+                    int *fehlerNrAus = nullptr)
 {
     if (dateiFehler)
         *dateiFehler = false;
@@ -142,9 +144,12 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *date
     const bool ok = wortInDatei(g, adresse, wert, datei, fehlerNr);
     if (datei.isEmpty())
         return TRUE;
-    vermerkeSchreiben(g, datei, ok, fehlerNr);
+    if (ok)
+        vermerkeSchreiben(g, datei, true, 0);
     if (dateiFehler)
         *dateiFehler = !ok;
+    if (fehlerNrAus && !ok)
+        *fehlerNrAus = fehlerNr;
     return ok ? FALSE : TRUE;
 }
 
@@ -189,42 +194,38 @@ void pruefeSchreibbar(Geraet &g)
         vermerkeSchreiben(g, datei, ok, fehlerNr);
 }
 
-// The trial of a device known not writable (EXTERN_: the external one),
-// under the store's writer lock. A store kept for the device is the trial
-// itself, made again in its own words: a store that fails for a reason of
-// its own word (word 0 written back would pass) must not make the device
-// pass for writable, only to fail again, be reported again and block the
-// device's other values. When the store fails again while the device takes
-// word 0, the word is tried at a few more trials and then given up, with
-// one log line: its value stays in RAM and in the mirror, the device takes
-// its other values again. No trial reports anything else: the failure was
-// reported when it happened.
+// After the device file refused a word: whether the device takes a write
+// at all (word 0 written back). When it does not, it is known not writable
+// (logged once); when it does, only the word fails, and the device's
+// other words go on being written.
+void geraetNachFehler(Geraet &g) { pruefeSchreibbar(g); }
+
+// The trial of the device G (EXTERN_: the external one), under the store's
+// writer lock: a device known not writable is tried first (word 0 written
+// back); once it takes writes, each store kept for one of its words is made
+// again. One that succeeds is kept no longer and its word can be written
+// again (logged); one that fails stays kept, without a further report: its
+// failure was reported when it happened.
 void versucheGeraet(Geraet &g, bool extern_)
 {
-    StEAStore e{};
-    if (!bFkt_EAStackNachzuholenDes(extern_, e)) {
+    if (g.gesperrt) {
         pruefeSchreibbar(g);
-        return;
+        if (g.gesperrt)
+            return;
     }
-    QString datei;
-    int fehlerNr = 0;
-    const T_INTEGER16 w = extern_ ? static_cast<T_INTEGER16>(e.iIndex - EXT_EAROM_INDEX) : e.iIndex;
-    const bool fehler = tripelSchreiben(w, e.iWert, [&](T_INTEGER16 a, T_INTEGER16 v) {
-        return !imGeraet(a, g.worte) || !wortInDatei(g, a, v, datei, fehlerNr);
-    });
-    if (!fehler) {
+    for (const StEAStore &e : stFkt_EAStackNachzuholenDes(extern_)) {
+        QString datei;
+        int fehlerNr = 0;
+        const T_INTEGER16 w = extern_ ? static_cast<T_INTEGER16>(e.iIndex - EXT_EAROM_INDEX) : e.iIndex;
+        const bool fehler = tripelSchreiben(w, e.iWert, [&](T_INTEGER16 a, T_INTEGER16 v) {
+            return !imGeraet(a, g.worte) || !wortInDatei(g, a, v, datei, fehlerNr);
+        });
+        if (fehler)
+            continue;
         vFkt_EAStackNachgeholt(e);
-        vermerkeSchreiben(g, datei, true, 0);
-        return;
+        LogS(QString::asprintf("earom_store %sEAIndex:%3d Wert=%d nachgeholt: Wort wieder beschreibbar",
+                               extern_ ? "Ext. " : "", w, e.iWert));
     }
-    if (!wortNullZurueckschreiben(g, datei, fehlerNr))
-        return; // the device still takes no write
-    T_INTEGER16 aufgegeben = 0;
-    if (!bFkt_EAStackWortAufgeben(e, aufgegeben))
-        return;
-    LogS(QString::asprintf("earom_store %sEAIndex:%3d Wert=%d aufgegeben: nur dieses Wort nicht beschreibbar",
-                           extern_ ? "Ext. " : "", w, aufgegeben));
-    vermerkeSchreiben(g, datei, true, 0);
 }
 
 void leseGeraet(Geraet &g)
@@ -479,18 +480,20 @@ void vFkt_SchreibsperreMelden() { melde(&Geraet::sperreMelden, &Geraet::sperrMel
 void vFkt_SchreibbarkeitPruefen()
 {
     // Not between a failed store and its decision to keep the value for
-    // later (made while the device is known not writable): a trial that
-    // succeeded in between would have the value dropped.
+    // later: a trial in between would not know the value yet.
     QMutexLocker schreiber(&EaSchreiberSperre());
-    for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext}) {
-        if (g->gesperrt)
-            versucheGeraet(*g, g == &EEPROM_Ext);
-    }
+    for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext})
+        versucheGeraet(*g, g == &EEPROM_Ext);
+}
+
+bool bFkt_EaromGeraetSchreibbar(T_INTEGER16 index)
+{
+    return !(index > EXT_EAROM_INDEX ? EEPROM_Ext : EEPROM_Phytec).gesperrt.load();
 }
 
 bool bFkt_EaromSchreibbar(T_INTEGER16 index)
 {
-    return !(index > EXT_EAROM_INDEX ? EEPROM_Ext : EEPROM_Phytec).gesperrt.load();
+    return bFkt_EaromGeraetSchreibbar(index) && !bFkt_EAStackWortNachzuholen(index);
 }
 
 QString EaromDateiName() { return dateiName(EEPROM_Phytec); }
@@ -511,8 +514,21 @@ T_INTEGER16 ext_earom_read(T_INTEGER16 Adresse)
     return imGeraet(Adresse, EXT_EAROM_WORTE) ? earom_word_ext[Adresse].load(rlx) : 0;
 }
 
-T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return schreibeWort(EEPROM_Phytec, adresse, wert); }
-T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return schreibeWort(EEPROM_Ext, adresse, wert); }
+namespace {
+
+T_BOOL einzelnesWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
+{
+    bool dateiFehler = false;
+    const T_BOOL fehler = schreibeWort(g, adresse, wert, &dateiFehler);
+    if (dateiFehler)
+        geraetNachFehler(g);
+    return fehler;
+}
+
+} // namespace
+
+T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return einzelnesWort(EEPROM_Phytec, adresse, wert); }
+T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return einzelnesWort(EEPROM_Ext, adresse, wert); }
 
 T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar)
 {
@@ -525,40 +541,52 @@ T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar)
     Geraet &g = extern_ ? EEPROM_Ext : EEPROM_Phytec;
     auto lies = extern_ ? ext_earom_read : earom_read;
     const T_INTEGER16 w = extern_ ? static_cast<T_INTEGER16>(index - EXT_EAROM_INDEX) : index;
+    // A word whose store failed before was reported then.
+    const bool bekannt = bFkt_EAStackWortNachzuholen(index);
     // Told by the failure itself, not by what the store knows of the device
     // afterwards: another thread's word write that succeeds on the device
     // meanwhile makes it writable again, and the value would be dropped.
     bool dateiFehler = false;
+    int fehlerNr = 0;
     const T_BOOL fehler = tripelSchreiben(w, wert, [&](T_INTEGER16 a, T_INTEGER16 v) {
         bool f = false;
-        const T_BOOL r = schreibeWort(g, a, v, &f);
+        const T_BOOL r = schreibeWort(g, a, v, &f, &fehlerNr);
         dateiFehler |= f;
         return r != FALSE;
     }) ? TRUE : FALSE;
     if (nachholbar)
         *nachholbar = dateiFehler;
-    if (fehler) {
-        const QByteArray zeile = QString::asprintf(extern_ ? "earom_store Ext. EAIndex:%3d Wert=%d  Werte= %d | %d | %d\n"
-                                                           : "earom_store EAIndex:%3d Wert=%d  Werte= %d | %d | %d\n",
-                                                   w, wert, lies(w), lies(einsMehr(w, 1)), lies(einsMehr(w, 2)))
-                                     .toUtf8();
-        Log(zeile.constData());
+    if (dateiFehler)
+        geraetNachFehler(g);
+    if (fehler && !(dateiFehler && bekannt)) {
+        QString zeile = QString::asprintf(extern_ ? "earom_store Ext. EAIndex:%3d Wert=%d  Werte= %d | %d | %d"
+                                                  : "earom_store EAIndex:%3d Wert=%d  Werte= %d | %d | %d",
+                                          w, wert, lies(w), lies(einsMehr(w, 1)), lies(einsMehr(w, 2)));
+        if (dateiFehler)
+            zeile += QStringLiteral(": nicht beschreibbar (%1), wartet").arg(qt_error_string(fehlerNr));
+        Log((zeile + QLatin1Char('\n')).toUtf8().constData());
     }
     return fehler;
 }
 
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
-    QMutexLocker schreiber(&EaSchreiberSperre());
-    bool nachholbar = false;
-    const T_BOOL fehler = earom_store_tripel(index, wert, &nachholbar);
-    // A device that failed is tried again, and this value with it.
-    if (nachholbar) {
-        if (!bFkt_EAStackNachholen(index, wert))
-            LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d nicht nachholbar", index, wert));
-    } else {
-        vFkt_EAStackWartendeAngleichen(index, wert);
+    T_BOOL fehler = FALSE;
+    eEANachholen verbleib = EA_NACHHOLEN_NEU;
+    {
+        QMutexLocker schreiber(&EaSchreiberSperre());
+        bool nachholbar = false;
+        fehler = earom_store_tripel(index, wert, &nachholbar);
+        // A word the device file refused is tried again, and this value with it.
+        if (nachholbar)
+            verbleib = eFkt_EAStackNachholen(index, wert);
+        else if (!fehler && bFkt_EAStackGespeichert(index, wert))
+            LogS(QString::asprintf("earom_store %sEAIndex:%3d Wert=%d gespeichert: Wort wieder beschreibbar",
+                                   index > EXT_EAROM_INDEX ? "Ext. " : "",
+                                   index > EXT_EAROM_INDEX ? index - EXT_EAROM_INDEX : index, wert));
     }
+    if (verbleib == EA_NACHHOLEN_KEIN_PLATZ)
+        LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d nicht nachholbar", index, wert));
     return fehler;
 }
 

@@ -111,30 +111,36 @@ void InitExtEaromFile();
 void vFkt_NeueEepromsMelden();
 
 // A device the store knows it cannot write: its file could not be written
-// at Init (write-protected, immutable), or its last word write failed
-// (disk full, file gone, ...); a later word write that succeeds, or a
-// trial of the storage thread (vFkt_SchreibbarkeitPruefen), makes it
-// writable again. Peers' writes that would be stored on it are refused
-// meanwhile (SPEICHERN_ODER_ABLEHNEN, Parameter.h), instead of taking a
-// value that lives in RAM only; the queued and failed stores wait for it
-// (EaStack.h).
+// at Init (write-protected, immutable), or it refused a word and then word
+// 0 written back in place as well (disk full, file gone, ...); a later word
+// write that succeeds, or a trial of the storage thread
+// (vFkt_SchreibbarkeitPruefen), makes it writable again. A word the store
+// knows it cannot write: a store of it failed while the device took word 0
+// (a file that cannot grow, a bad cell), and has not been made since; the
+// failed value is kept for it (EaStack.h). Peers' writes that would be
+// stored on a device or a word known not writable are refused meanwhile
+// (SPEICHERN_ODER_ABLEHNEN, Parameter.h), instead of taking a value that
+// lives in RAM only; the device's other words are written as ever.
 //
 // bFkt_EaromSchreibbar: false while the device of word index INDEX (<= 3000
-// main, above external) is known not writable. Any thread.
+// main, above external) or the word itself is known not writable;
+// bFkt_EaromGeraetSchreibbar: the device alone. Any thread (the first not
+// under mutexPusPopStack).
 bool bFkt_EaromSchreibbar(T_INTEGER16 index);
+bool bFkt_EaromGeraetSchreibbar(T_INTEGER16 index);
 // Reports each device that has become not writable since the last call:
 // err8 := 1 and AL_EAROM with 30002 (main) or 30003 (external), once per
 // such change (the change itself is logged at once). Called by the storage
 // thread's tick and at the end of the start-up load; never under the
 // store's writer lock.
 void vFkt_SchreibsperreMelden();
-// Tries each device known not writable: the store kept for it (EaStack.h)
-// made again, or without one word 0 read and written back in place; a
-// success makes it writable again (logged). A kept store that fails while
-// word 0 can be written is tried at the next trials and then given up
-// (EA_WORT_VERSUCHE, logged once), and the device is writable again. Under
-// the store's writer lock, which the caller must not hold. Storage thread
-// (its tick) and a bulk drain.
+// Tries each device known not writable (word 0 read and written back in
+// place; a success makes it writable again, logged), then makes again each
+// store kept for a word of a device that takes writes: one that succeeds
+// is kept no longer and its word is writable again (logged); one that
+// fails stays kept, for as many trials as it takes, unreported. Under the
+// store's writer lock, which the caller must not hold. Storage thread (its
+// tick, every 500 ms) and a bulk drain.
 void vFkt_SchreibbarkeitPruefen();
 
 // Host path of each file; empty before its Init function ran.
@@ -160,22 +166,26 @@ T_INTEGER16 ext_earom_read(T_INTEGER16 Adresse);
 T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert);
 T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert);
 
-// Stores WERT as three words at word index INDEX at once. True = failed
-// (one log line then shows the words now in the mirror). Without the
-// external EEPROM an external store writes nothing and fails only when
-// distributor 1 is configured. Queued stores of the same word that are
-// still waiting take this value too, so that the queue cannot later put
-// back an older one. A store that failed on a device now known not
-// writable is kept by the queue and made again once the device can be
-// written (EaStack.h).
+// Stores WERT as three words at word index INDEX at once. True = failed.
+// Without the external EEPROM an external store writes nothing and fails
+// only when distributor 1 is configured (one log line then). Queued stores
+// of the same word that are still waiting take this value too, so that the
+// queue cannot later put back an older one. A store the device file
+// refused is kept and made again once the word can be written (EaStack.h);
+// the first failure of a word is logged with one line that shows the words
+// now in the mirror and the reason ("earom_store EAIndex:%3d Wert=%d
+// Werte= %d | %d | %d: nicht beschreibbar (...), wartet"), later failures
+// of the word are not (the caller reports each, put_parameter with err8).
+// A store that succeeds on a word known not writable makes it writable
+// again (logged).
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 
-// The three word writes of earom_store alone, for the queue writer, which
-// holds the writer lock itself and must not touch the waiting entries.
+// The three word writes of earom_store alone, with its log line, for the
+// queue writer, which holds the writer lock itself and keeps the value.
 // NACHHOLBAR (may be null): set when the device file refused a word, so
-// that the store is to be made again once the device can be written; a
+// that the store is to be made again once the word can be written; a
 // store that can never be made (no external EEPROM, a word outside the
-// device) is not.
+// device) is not. Under the writer lock.
 T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar = nullptr);
 
 // ---- the triple ----

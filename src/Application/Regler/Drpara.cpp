@@ -667,7 +667,7 @@ const parameter_satz dr_parameter[ANZ_PARAMETER_ZEILEN] = {
     /* 213 PUMPE_ABWEICHUNG_DT */
     {0x0010, 0x00002000u, 0x0010, T1110_GRAD_CELSIUS, nullptr, nullptr, 0, nullptr, 100, nullptr, 1, 20, nullptr, 20, RAM(213), 102, 1063},
     /* 214 PRESS_LIMIT */
-    {0x0012, 0x00000000u, 0x0010, T1103_bar, nullptr, nullptr, 4, nullptr, 4, MB(druck_mb_exp), 0, 4, nullptr, 4, RAM(214), 94, 1411},
+    {0x0012, 0x00000000u, 0x0010, T1103_bar, nullptr, nullptr, 4, nullptr, 4, nullptr, 1, 4, nullptr, 4, RAM(214), 94, 1411},
     /* 215 PRESS_TOLERANCE */
     {0x0012, 0x00000000u, 0x0010, T1103_bar, nullptr, nullptr, 1, MB(druck_mb_5), 0, MB(druck_mb_exp), 0, 20, nullptr, 20, RAM(215), 116, 1413},
     /* 216 PUMP_CONTROL_COOL */

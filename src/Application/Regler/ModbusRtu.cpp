@@ -271,9 +271,15 @@ void StatusSetzen(T_UNSIGNED16 maske, T_UNSIGNED16 wert)
     T_INTEGER16 neu;
     do {
         neu = static_cast<T_INTEGER16>((alt & ~maske) | (wert & maske));
-        if (void (*haken)() = statusHaken.load())
-            haken();
     } while (!iMBStatusOperationalFeedback.compare_exchange_weak(alt, neu));
+}
+
+// Tests: what another thread does between the refresh's reading of the
+// unit's state and its write of the register.
+void zwischenLesenUndSchreiben()
+{
+    if (void (*haken)() = statusHaken.load(std::memory_order_relaxed))
+        haken();
 }
 
 } // namespace
@@ -558,6 +564,7 @@ void MB_SioIdle()
     case 0: {
         const char letter = Betriebsart();
         iMBOperationalMode = letter;
+        zwischenLesenUndSchreiben();
         StatusSetzen(0xFF00, static_cast<T_UNSIGNED16>(letter << 8));
         i16MB_IstwertRuecklauf = inZehntelC(para(ISTWERT_RUECKLAUF));
         i16MB_IstwertExtern = inZehntelC(para(ISTWERT_EXT));
@@ -579,6 +586,7 @@ void MB_SioIdle()
             status |= 0x04;
         if (alarmByte1 || alarmByte2)
             status |= 0x10;
+        zwischenLesenUndSchreiben();
         StatusSetzen(0x00FF, status);
         // The release was read before the register was written: an
         // interface start in between (sio_remote := 0, then bit 0 set) may

@@ -125,9 +125,9 @@ T_INTEGER16 MBSteuerung(T_UNSIGNED8 u8FunctionCode, T_INTEGER16 wert);
 // Controller idle thread, with each status-word step while P is 11.
 void MB_SioIdle();
 
-// Tests: HAKEN runs inside each write of the status register by the
-// feedback refresh, between reading the register and writing it back
-// (null: none). Idle thread.
+// Tests: HAKEN runs in each step of the feedback refresh that writes the
+// status register, between reading the unit's state and writing the
+// register (null: none). Idle thread.
 void vFkt_MB_SetzeStatusHaken(void (*haken)());
 
 // Back to the state of process start. Tests.

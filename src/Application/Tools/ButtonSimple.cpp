@@ -93,15 +93,26 @@ void ButtonSimple::SperreAntippenNach(ulong zeit, int ms)
 
 bool ButtonSimple::AntippenGesperrt() const { return uhr_ && uhr_() < freiAbMs_; }
 
-bool ButtonSimple::InDerSperre(const QMouseEvent *event) const
+bool ButtonSimple::InDerSperre(const QMouseEvent *event)
 {
     // A press without its own time (made by the program) is judged by the
-    // handling clock alone. One made before the guard's start, as it seems,
-    // would have been handled before the tap that started it: its time is
-    // on another clock, and it must not keep the key locked.
+    // handling clock alone. One made before the guard's start, as it seems
+    // (half the clock's range back or more), would have been handled
+    // before the tap that started it: its time is on another clock, and it
+    // must not keep the key locked.
     if (sperreMs_ <= 0 || event->timestamp() == 0)
         return false;
-    return quint32(event->timestamp()) - quint32(sperreAb_) < quint32(sperreMs_);
+    const quint32 nach = quint32(event->timestamp()) - quint32(sperreAb_);
+    if (nach < quint32(sperreMs_))
+        return true;
+    // Made after the window: every press made in it has been handled (they
+    // come in the order made). The guard ends here, or its window would
+    // come back with each wrap of the 32-bit clock, every 49.7 days.
+    if (nach < 0x80000000u) {
+        sperreAb_ = 0;
+        sperreMs_ = 0;
+    }
+    return false;
 }
 
 void ButtonSimple::mousePressEvent(QMouseEvent *event)

@@ -33,7 +33,8 @@ public:
     // handled. ZEIT is on the clock of the input events' own times
     // (QInputEvent::timestamp(), ms; the window system's, which need not be
     // ours) and is compared with the press's own time only; a press that
-    // seems made before ZEIT is not judged by it. GUI thread.
+    // seems made before ZEIT is not judged by it, and the first press made
+    // after the window ends the guard. GUI thread.
     void SperreAntippenNach(ulong zeit, int ms);
     // The own time of the latest input event (press, release, move, touch,
     // key) the application handled since the first key was built; false
@@ -52,8 +53,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // The press was made in the time SperreAntippenNach set.
-    bool InDerSperre(const QMouseEvent *event) const;
+    // The press was made in the time SperreAntippenNach set; one made after
+    // it ends the guard.
+    bool InDerSperre(const QMouseEvent *event);
 
     std::function<qint64()> uhr_;
     qint64 freiAbMs_ = 0;

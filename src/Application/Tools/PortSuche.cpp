@@ -1,5 +1,7 @@
 #include "Application/Tools/PortSuche.h"
 
+#include "Application/Tools/Log.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -105,9 +107,9 @@ void PortSuche::Zurueckgeben(int i, QSerialPort *port, const QString &grund)
     QMetaObject::invokeMethod(
         kontext_,
         [this, i, port, grund] {
-            QDebug zeile = qDebug();
-            zeile.noquote() << grund;
-            zeile.quote() << port->portName() << port->errorString();
+            // In the unit's log: a port given up is what the service looks
+            // for when a peer stops being answered.
+            LogS(QStringLiteral("%1 %2: %3").arg(grund, port->portName(), port->errorString()));
             port->close();
             delete port;
             Stand &s = staende_[size_t(i)];

@@ -4,6 +4,7 @@
 #include "Application/Regler/IoBus.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/Fertigungstest.h"
+#include "Application/Tools/Log.h"
 #include "Application/Tools/PortSuche.h"
 #include "Application/Tools/TimingWindow.h"
 #include "platform/DevicePath.h"
@@ -160,7 +161,7 @@ void Verwerfen(int i, const char *grund)
     // is now the test's own, opened again by it, whatever device it was
     // given up for.
     if (fertigungstest_aktiv.load()) {
-        qDebug() << "Port bleibt beim Fertigungstest" << port->portName();
+        LogS(QStringLiteral("Port bleibt beim Fertigungstest %1").arg(port->portName()));
         return;
     }
     auto *ersatz = new QSerialPort();
@@ -199,7 +200,7 @@ void OeffneSerielleSchnittstellen()
             qDebug() << p.meldung << port->portName();
             offen = QFileInfo(pfad).canonicalFilePath();
         } else {
-            qDebug() << "Port nicht geoeffnet" << port->portName() << port->errorString();
+            LogS(QStringLiteral("Port nicht geoeffnet %1: %2").arg(port->portName(), port->errorString()));
         }
         plaetze.push_back({pfad, offen, p.meldung, [ioBus = p.ioBus](QSerialPort &neu) { Einrichten(neu, ioBus); },
                            [i](QSerialPort *neu) { ImPortThreadAusfuehren([i, neu] { Uebernehmen(i, neu); }); },
