@@ -340,7 +340,7 @@ TEST_F(EaromGeraet, NewExternalEepromIsWrittenInTheUnitsTheMainOneHolds)
     starte();
     // Factory values: TEMP_MIN 10 degC, TEMP_MAX 120 degC, VALVE_DT_X 3 K,
     // KONF_DF_FLOW_HIGH 18.0 l/min, CAL_PRESS_MAX 16.0 bar (232 psi), the
-    // distributor's temperature and pressure alarms OFF at -1 (all stored
+    // distributor's temperature and pressure alarms OFF (all stored
     // in the external EEPROM).
     const struct {
         const char *was;
@@ -370,8 +370,12 @@ TEST_F(EaromGeraet, NewExternalEepromIsWrittenInTheUnitsTheMainOneHolds)
         EXPECT_EQ(rz[0].anz_parameter[TEMP_MIN], f.tempMin);
         EXPECT_EQ(rz[0].anz_parameter[KONF_DF_FLOW_HIGH], f.flussHoch);
         EXPECT_EQ(get_parameter(CAL_PRESS_MAX, 0, LESE_EAROM_WERT), f.druckMax);
-        for (T_INTEGER16 aus : {ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_2, ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_2})
+        for (T_INTEGER16 aus : {ALARM_PRESS_MIN_1, ALARM_PRESS_MAX_2})
             EXPECT_EQ(get_parameter(aus, 0, LESE_EAROM_WERT), -1) << "OFF: " << aus;
+        // A temperature limit's OFF is its lower limit, TEMP_MIN less one:
+        // the table's -1 in degC, 49 degF, 99 tenths.
+        for (T_INTEGER16 aus : {ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_2})
+            EXPECT_EQ(get_parameter(aus, 0, LESE_EAROM_WERT), f.grad == 0 ? -1 : f.tempMin - 1) << "OFF: " << aus;
     }
 }
 

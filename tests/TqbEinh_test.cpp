@@ -248,7 +248,9 @@ TEST_F(TqbEinhTest, PointConversions)
 // hand: hysteresis 4.0 K = 7.2 -> 7 degF and 0.5 K = 0.9 -> 1 degF, tenths
 // stay tenths; 16.0 bar = 232.06 -> 232 psi; 10 degC = 50 degF; 18.0 l/min
 // = 4.76 -> 4.7 gal/min. A limit that is OFF at the factory (-1 at or below
-// its lower limit) stays -1 in every unit.
+// its lower limit) stays OFF in every unit: -1 where its lower limit reads
+// as at the factory, else that unit's own OFF, its lower limit (TEMP_MIN
+// 50 degF or 100 tenths, less one: 49, 99).
 TEST_F(TqbEinhTest, FactoryValuesInTheUnitsInForce)
 {
     struct Fall {
@@ -263,8 +265,9 @@ TEST_F(TqbEinhTest, FactoryValuesInTheUnitsInForce)
         {"pressure in psi", C, 2, 1, CAL_PRESS_MAX, 232},
         {"pressure in bar", F, 1, 1, CAL_PRESS_MAX, 160},
         {"pressure limit OFF in psi", C, 2, 1, ALARM_PRESS_MIN_1, -1},
-        {"temperature limit OFF in degF", F, 2, 1, ALARM_TEMP_MIN_1, -1},
-        {"temperature limit OFF in tenths", Z, 1, 1, ALARM_TEMP_MAX_2, -1},
+        {"temperature limit OFF in degF", F, 2, 1, ALARM_TEMP_MIN_1, 49},
+        {"temperature limit OFF in tenths", Z, 1, 1, ALARM_TEMP_MAX_2, 99},
+        {"temperature limit OFF in degC", C, 2, 3, ALARM_TEMP_MIN_1, -1},
         {"temperature in degF", F, 2, 3, TEMP_MIN, 50},
         {"flow in gal/min", C, 2, 3, KONF_DF_FLOW_HIGH, 47},
     };
