@@ -957,19 +957,23 @@ QByteArray konsoleNebenher(const QString &root, const QByteArray &zeile)
     return antwort;
 }
 
-// The stand-in without end marks and with them: its "readyToReceive" and
-// the request it writes right after it (in the same moment, so mostly in
-// one read) both take effect, the unit's alarms then reach it, and a write
-// with an id of digits is answered and stored.
+// The stand-in without end marks, with them and with every other one: its
+// "readyToReceive" and the request it writes right after it both take
+// effect, the unit's alarms then reach it, and a write with an id of
+// digits is answered and stored. With every other mark, a write that goes
+// out without its mark is dropped after the time bound and answered "1",
+// and the marked write after it is carried out under its own id.
 TEST(NodeProcessStandIn, WithAndWithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
 {
-    for (const QByteArray marken : {"off", "on"}) {
+    for (const QByteArray marken : {"off", "on", "some"}) {
         SCOPED_TRACE(marken.constData());
         HostRoot root;
         SetzeParameterZurueck();
         ladeAlarmTexte();
         installiereZidStandIn(root.path());
-        qputenv("ZID_END_MARKS", marken);
+        // "some" from the writes below on: started so, its samples and the
+        // gateway's answers would fall on the unmarked ones.
+        qputenv("ZID_END_MARKS", marken == "some" ? "on" : marken);
         NodeProcess b;
         b.SetAlarm(AL_LECKAGE);
         b.process();
@@ -994,13 +998,58 @@ TEST(NodeProcessStandIn, WithAndWithoutEndMarksItsFirstNoticeAndRequestBothTakeE
             if (t->interval() == 3000)
                 t->stop();
         QTest::qWait(100);
+        // "some" from here: this write marked, the next not.
+        const T_INTEGER32 sollwert2 = para(SOLLWERT2);
+        EXPECT_EQ(konsoleNebenher(root.path(), "marks " + marken), "ok\n");
         EXPECT_EQ(konsoleNebenher(root.path(), "send 12::%%::set_param::%%::SOLLWERT1::%%::47"), "0\nok\n");
         EXPECT_EQ(para(SOLLWERT1), 47);
-        EXPECT_EQ(konsoleNebenher(root.path(), "send 13::%%::set_param::%%::SOLLWERT1::%%::4x7"), "1\nok\n");
-        EXPECT_EQ(para(SOLLWERT1), 47);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 13::%%::set_param::%%::SOLLWERT2::%%::48"),
+                  marken == "some" ? "1\nok\n" : "0\nok\n");
+        EXPECT_EQ(para(SOLLWERT2), marken == "some" ? sollwert2 : 48);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 14::%%::set_param::%%::SOLLWERT1::%%::12"), "0\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 12);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 15::%%::set_param::%%::SOLLWERT1::%%::4x7"), "1\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 12);
         qunsetenv("ZID_END_MARKS");
         b.Stop();
     }
+}
+
+// Without end marks, 200 writes sent to the stand-in's console back to
+// back: it writes each alone and the next only after the unit's answer, so
+// every one is answered "0" under its own id and carried out.
+TEST(NodeProcessStandIn, WithoutEndMarksTwoHundredWritesBackToBackAreAllCarriedOut)
+{
+    HostRoot root;
+    SetzeParameterZurueck();
+    ladeAlarmTexte();
+    installiereZidStandIn(root.path());
+    qputenv("ZID_END_MARKS", "off");
+    NodeProcess b;
+    b.process();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000));
+    QLocalSocket konsole;
+    konsole.connectToServer(root.file("/run/zid-node.sock"));
+    ASSERT_TRUE(konsole.waitForConnected(5000));
+    QByteArray befehle;
+    const int werte[] = {3, 5, 12, 47, -25};
+    for (int i = 0; i < 200; ++i)
+        befehle += "send b" + QByteArray::number(i) + "::%%::set_param::%%::SOLLWERT1::%%::"
+                   + QByteArray::number(werte[i % 5]) + "\n";
+    konsole.write(befehle);
+    konsole.flush();
+    QByteArray antworten;
+    const bool alle = QTest::qWaitFor(
+        [&] {
+            antworten += konsole.readAll();
+            return antworten.count("ok\n") + antworten.count("error") >= 200;
+        },
+        60000);
+    qunsetenv("ZID_END_MARKS");
+    b.Stop();
+    ASSERT_TRUE(alle) << antworten.right(300).constData();
+    EXPECT_EQ(antworten, QByteArray("0\nok\n").repeated(200));
+    EXPECT_EQ(para(SOLLWERT1), -25);
 }
 
 TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)

@@ -35,13 +35,15 @@
 //         gateway counter to 3 or 0, unless a NUL spoils its field;
 //       - a message with a NUL in its id is not answered and changes
 //         nothing;
-//   - a group of several messages (marks left off), one behind an unsure
-//     boundary, and the messages of a start held past the time bound
-//     (1000 ms from its first byte) or the size bound: the unit may refuse
-//     or drop any of them, but may answer only their ids, never "0" or a
-//     list where the rules above do not, store only a value such a write
-//     sent whole and was answered "0" for, and set the gateway counter
-//     only as one of their gateway answers says.
+//   - the messages of a start held past the time bound (1000 ms from its
+//     first byte) or the size bound: nothing of them is carried out; a
+//     request among them may be answered "1";
+//   - a group of several messages (marks left off), or one behind an
+//     unsure boundary: the unit may refuse or drop any of them, but may
+//     answer only their ids, never "0" or a list where the rules above do
+//     not, store only a value such a write sent whole and was answered "0"
+//     for, and set the gateway counter only as one of their gateway
+//     answers says.
 // Nothing else may happen: no other answer, no id answered twice, no other
 // stored value.
 //
@@ -114,6 +116,7 @@ struct Nachricht {
     // unit sees in it (each where the next part begins).
     int anfang = 0, letztesFeld = 0, ende = 0;
     int fertig = 0; // where the unit has all of it (its first boundary after its id)
+    bool nachRest = false; // the rest of a message a drop cut runs into it
     std::vector<int> grenzen;
 };
 
@@ -147,9 +150,7 @@ public:
         if (e.marken) {
             // The companion's first message, whole, its mark split over two
             // writes: from here on its end marks frame what it sends.
-            Nachricht erste = neu();
-            while (erste.bytes.size() > 1000)
-                erste = neu();
+            Nachricht erste = neu(false);
             haengeAn(erste, Nachricht::Marke);
             erste = offen.back();
             const int schnitt = erste.ende - int(NodeProcess::EOM.size()) + 1 + int(z(NodeProcess::EOM.size()));
@@ -224,8 +225,9 @@ private:
         return n;
     }
 
-    // One message as the companion sends it, without its boundary.
-    Nachricht neu()
+    // One message as the companion sends it, without its boundary; a value
+    // padded to about the size bound only where LANG allows.
+    Nachricht neu(bool lang = true)
     {
         const QByteArray t = NodeProcess::MESSAGE_SPLIT;
         Nachricht n;
@@ -239,7 +241,7 @@ private:
             n.wert = eins(p.werte);
             // Now and then padded with zeros to about the size bound.
             const QByteArray wert = QByteArray::number(n.wert);
-            const QByteArray feld = e.marken && los(2)
+            const QByteArray feld = lang && e.marken && los(2)
                                         ? (n.wert < 0 ? "-" : "")
                                               + QByteArray(NodeProcess::MAX_ANGEFANGEN - 60 + int(z(80)), '0')
                                               + QByteArray::number(std::abs(n.wert))
@@ -359,6 +361,17 @@ private:
                             : g < 9 ? Nachricht::Nul
                                     : g < 10 ? Nachricht::NulMarke : g < 12 ? Nachricht::NulInMarke : Nachricht::Marke);
         }
+        // Now and then a slow writer: a few bytes at a time, half a second
+        // apart, so that the bound passes between reads of one start.
+        if (los(2)) {
+            for (int i = 0; i < 3 && fehler.empty(); ++i) {
+                schreibe(std::min(gesendet + 1 + int(z(5)), int(strom.size())));
+                gehe(400 + qint64(z(250)));
+                if (los(50))
+                    timer();
+            }
+            return;
+        }
         // Up to the end of one of the next messages, or at any byte.
         int bis;
         if (los(30)) {
@@ -380,6 +393,8 @@ private:
         // bridge's timer fires now and then, early or late.
         if (los(20))
             gehe(qint64(z(120)));
+        else if (los(6))
+            gehe(400 + qint64(z(300)));
         else if (los(3))
             gehe(NodeProcess::MAX_WARTEZEIT_MS + qint64(z(300)));
         if (los(8))
@@ -426,7 +441,8 @@ private:
     // A group the unit has finished with, and how the oracle judges it.
     struct Gruppe {
         std::vector<Nachricht> nachrichten;
-        bool genau; // exactly as sent
+        bool genau;             // exactly as sent
+        bool verworfen = false; // held past a bound: nothing of it is carried out
     };
 
     // The held part is dropped: its messages, and the open ones it cut,
@@ -434,7 +450,7 @@ private:
     void verwirf(std::vector<Gruppe> &gruppen)
     {
         ++verworfen;
-        Gruppe g{{}, false};
+        Gruppe g{{}, false, true};
         size_t k = 0;
         while (k < offen.size() && offen[k].anfang < gesendet) {
             g.nachrichten.push_back(offen[k]);
@@ -446,10 +462,26 @@ private:
         // next is a message of its own when it is one of its form.
         const bool alleinGanz = k == 1 && offen[0].ende == gesendet && offen[0].anfang == teilAnfang
                                 && offen[0].formGerecht && offen[0].grenze == Nachricht::Keine;
+        // The rest of a message cut without its mark runs into the next.
+        const bool rest = !g.nachrichten.empty() && g.nachrichten.back().ende > gesendet
+                          && g.nachrichten.back().grenze == Nachricht::Keine;
         offen.erase(offen.begin(), offen.begin() + long(k));
+        if (rest && !offen.empty())
+            offen[0].nachRest = true;
         gruppen.push_back(std::move(g));
         vor = alleinGanz ? NachForm : Unsicher;
         teilAnfang = gesendet;
+        // A mark the drop cut is no boundary to the unit: what it holds next
+        // begins with the mark's rest.
+        const int m = int(NodeProcess::EOM.size());
+        for (auto *liste : {&offen, &abgebrochen})
+            for (Nachricht &n : *liste)
+                n.grenzen.erase(std::remove_if(n.grenzen.begin(), n.grenzen.end(),
+                                               [&](int grenze) {
+                                                   return gesendet > grenze - m && gesendet < grenze
+                                                          && strom.mid(grenze - m, m) == NodeProcess::EOM;
+                                               }),
+                                n.grenzen.end());
     }
 
     void schreibe(int bis)
@@ -487,14 +519,14 @@ private:
             Gruppe g{std::vector<Nachricht>(offen.begin(), offen.begin() + long(k + 1)), false};
             const Nachricht &n = g.nachrichten[0];
             const bool eigen = n.formGerecht && n.grenze != Nachricht::NulInMarke;
-            g.genau = k == 0 && (vor == Sicher || (vor == NachForm && eigen));
+            g.genau = k == 0 && !n.nachRest && (vor == Sicher || (vor == NachForm && eigen));
             offen.erase(offen.begin(), offen.begin() + long(k + 1));
             // The unit has it at its NUL; a mark after the NUL is to come.
             if (g.nachrichten.back().ende > gesendet)
                 abgebrochen.push_back(g.nachrichten.back());
             const Nachricht &letzteN = g.nachrichten.back();
             if (letzteN.grenze == Nachricht::Nul)
-                vor = k == 0 && n.formGerecht ? NachForm : Unsicher;
+                vor = k == 0 && n.formGerecht && !n.nachRest ? NachForm : Unsicher;
             else
                 vor = Sicher;
             gruppen.push_back(std::move(g));
@@ -549,8 +581,9 @@ private:
                 if (!beantwortet.insert(id).second)
                     return melde("answered twice: " + k.toStdString(), w);
                 const bool erlaubt = n->art != Nachricht::Stumm
-                                     && (ist == "1" || (ist == "0" && n->art == Nachricht::Schreiben && nimmt(*n))
-                                         || (ist == "list" && n->art == Nachricht::Liste));
+                                     && (ist == "1"
+                                         || (!g.verworfen && ist == "0" && n->art == Nachricht::Schreiben && nimmt(*n))
+                                         || (!g.verworfen && ist == "list" && n->art == Nachricht::Liste));
                 if (!erlaubt)
                     return melde("in a group, " + k.toStdString(), w);
                 if (ist == "0")

@@ -758,8 +758,15 @@ void NodeProcess::NimmTeil(const QByteArray &teil)
         VerarbeiteNachricht(n);
 }
 
+void NodeProcess::SetzeBeobachter(Beobachter b)
+{
+    beobachter = std::move(b);
+}
+
 void NodeProcess::VerarbeiteNachricht(const Nachricht &n)
 {
+    if (beobachter)
+        beobachter(n);
     const QString text = QString::fromUtf8(n.bytes.left(100));
     if (n.umgang == Umgang::Verwerfen) {
         LogS(QStringLiteral("Companion output dropped, no message or its bounds cannot be told: ") + text);

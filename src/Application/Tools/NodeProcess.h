@@ -239,6 +239,10 @@ public:
     // input (lost while none runs); a test may take them instead.
     using Sender = std::function<void(const QByteArray &nachricht)>;
     void SetzeSender(Sender sender);
+    // Shown every message cut out of the companion's output before it is
+    // handled (for checks; none by default).
+    using Beobachter = std::function<void(const Nachricht &nachricht)>;
+    void SetzeBeobachter(Beobachter beobachter);
 
     // Restart delay after the companion ended (or failed to start) having
     // run LAUFZEITMS: the first restart is at once; a companion that ends
@@ -340,6 +344,7 @@ private:
     int neustartWartezeitMs = 0;   // last back-off delay, 0: none yet
     bool naechsterNeustartSofort = true;
     Sender sender;
+    Beobachter beobachter;
 };
 
 // Null until the main window's load creates it.
