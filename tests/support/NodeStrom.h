@@ -354,7 +354,7 @@ private:
                 n.gateway = -1;
                 n.formGerecht = false;
                 haengeAn(n, Nachricht::Marke);
-                offen.back().grenzen.insert(offen.back().grenzen.begin(), n.anfang + bei + 1);
+                offen.back().grenzen.insert(offen.back().grenzen.begin(), offen.back().anfang + bei + 1);
                 continue;
             }
             haengeAn(n, g < 6 ? Nachricht::Keine
