@@ -46,19 +46,21 @@
 //   - After a dropped start or a NUL, the bytes up to the next boundary
 //     may be the rest of the message cut there, or a message of their
 //     own. They are a message when they are a whole message of its form
-//     (a known name with exactly its fields) and the cut bytes with them
-//     are not: so a request behind a dropped message that lacked its end
+//     (a known name with exactly its fields, an id without ':' or '%',
+//     which could begin inside a cut separator) and the cut bytes with
+//     them are not: so a request behind a dropped message that lacked its end
 //     mark is carried out, while the rest of an id that a NUL or the time
 //     bound cut ("q00" NUL "143::%%::set_param::...") never becomes an id.
 //     Anything else there is dropped (logged) and answered by nobody: its
 //     id is not certain. Where the cut bytes end with the beginning of an
 //     end mark and the rest of the mark follows (a NUL inside a mark), the
 //     mark is whole after all and what follows it is the next message.
-//     What cannot be told: a message whose last field a cut split and
-//     whose rest runs into the next message without a boundary (the rest
-//     of the field reads as the next id); and a NUL in the id of a message
-//     glued without end mark behind another (it reads as a NUL that ends
-//     the other's last field).
+//     What cannot be told: a message without its end mark whose last
+//     field, or the id of the message after it, a drop cut (what was held
+//     reads as a whole message, and its rest with the next message as
+//     another under the id's rest); and a NUL in the id of a message glued
+//     without end mark behind another (it reads as a NUL that ends the
+//     other's last field).
 //   - Without end marks (before the first one) each read is taken as it
 //     stands: its end is a message's end; only a read that ends with the
 //     beginning of an end mark waits (up to the same 1000 ms) for the
