@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 #include <signal.h>
@@ -283,8 +284,10 @@ TEST(NodeProcessLesen, EndMarksFrameTheMessagesOnceSeenAndWithoutThemEachReadIsO
         {"in 7-byte pieces after a marked one", bereitDann7, {true, true, true}},
         {"cut inside an end mark", {alle.left(inEndeMarke), alle.mid(inEndeMarke)}, {true, true, true}},
         {"cut inside a separator", {alle.left(inTrenner), alle.mid(inTrenner)}, {true, true, true}},
-        // Before the first whole end mark each read stands alone.
-        {"byte by byte", inStuecken(alle, 1), {false, false, false}},
+        // Before the first end mark each read stands alone; the mark is
+        // found however it is split, and frames what follows.
+        {"byte by byte", inStuecken(alle, 1), {false, true, true}},
+        {"the first mark split", {"noreply::%%::readyToReceive::%EO", "M%::" + kExportFertig}, {true, true, false}},
         {"a notice in two reads, unmarked", {"noreply::%%::isLinkdockAvailableRes", "ponse::%%::1"}, {false, false, false}},
         {"part of a name is no name", {kBereit, "noreply::%%::outputProcess"}, {true, false, false}},
         // Where the gateway's "1" ends and the next id begins cannot be
@@ -320,11 +323,13 @@ QByteArray setParam(const QByteArray &id, const QByteArray &parameter, const QBy
 }
 
 // The unit with its parameters at their initial values, remote mode on; the
-// bridge's messages are kept, a value list shortened to "id:list".
+// bridge's messages are kept, a value list shortened to "id:list". The
+// bridge's clock is stepped by the blocks (see lies).
 class Lesen : public ::testing::Test {
 protected:
     HostRoot root;
     std::vector<QByteArray> antworten;
+    qint64 jetzt = 0;
 
     void SetUp() override
     {
@@ -333,10 +338,14 @@ protected:
     }
     void TearDown() override { sio_remote = false; }
     // Hands BLOECKE to a new bridge, one read each; the replies as
-    // "id:payload" and what changed in the parameter image.
+    // "id:payload" and what changed in the parameter image. A block
+    // "<wait N>" steps the clock by N ms, "<timer>" fires the held start's
+    // timer (whether or not its time has come), kFristUm does both with the
+    // whole bound.
     ParameterAbbild lies(const std::vector<QByteArray> &bloecke, NodeProcess &b)
     {
         antworten.clear();
+        b.SetzeUhr([this] { return jetzt; });
         b.SetzeSender([this](const QByteArray &n) {
             EXPECT_TRUE(n.endsWith("::%EOM%::")) << n.left(100).constData();
             const int trenner = n.indexOf("::%%::");
@@ -345,15 +354,22 @@ protected:
         });
         const ParameterAbbild vorher = LeseParameterAbbild();
         for (const QByteArray &block : bloecke) {
-            if (block == kFristUm)
+            if (block == kFristUm) {
+                jetzt += NodeProcess::MAX_WARTEZEIT_MS;
                 b.AngefangeneNachrichtVerfallen();
-            else
+            } else if (block == kTimer) {
+                b.AngefangeneNachrichtVerfallen();
+            } else if (block.startsWith("<wait ")) {
+                jetzt += block.mid(6, block.size() - 7).toInt();
+            } else {
                 b.NimmAusgabe(block);
+            }
         }
         return AbbildAenderungen(vorher, LeseParameterAbbild(), true);
     }
     // In place of a read: the time bound of a held message start runs out.
     static inline const QByteArray kFristUm = "<time bound over>";
+    static inline const QByteArray kTimer = "<timer>";
 };
 
 // A write alone in its read is taken at once whatever its id; a value that
@@ -375,7 +391,9 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         {"4x7", {setParam("w3", "SOLLWERT1", "4x7")}, {"w3:1"}, {}},
         {"4x7, marked", {setParam("w3", "SOLLWERT1", "4x7") + eom}, {"w3:1"}, {}},
         {"12.5", {setParam("w3", "SOLLWERT1", "12.5")}, {"w3:1"}, {}},
-        {"empty value", {setParam("w3", "SOLLWERT1", "")}, {"w3:1"}, {}},
+        // Its end "::" may begin an end mark: the read waits for the next
+        // one (or the bound) before it is taken as it stood.
+        {"empty value", {setParam("w3", "SOLLWERT1", ""), kFristUm}, {"w3:1"}, {}},
         {"NULL where no NULL is allowed", {setParam("w3", "SOLLWERT1", "NULL")}, {"w3:1"}, {}},
         {"NULL leaves its parameter alone", {"m1::%%::set_mode::%%::NULL::%%::1"}, {"m1:0"}, {{leck, 1}}},
         {"NULL beside a value that is no number", {"m1::%%::set_mode::%%::NULL::%%::1x"}, {"m1:1"}, {}},
@@ -463,6 +481,88 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         {"a list request with a field", {"g1::%%::get_param_data::%%::x"}, {"g1:1"}, {}},
         // A line end after a name is no id: nothing after it is a request.
         {"a line end after a name", {"noreply::%%::readyToReceive\nnoreply::%%::outputProcessData"}, {}, {}},
+
+        // After a dropped start, a whole message of its form is a message
+        // (the start with it is none: seven fields of set_param).
+        {"unmarked write dropped at its bound, then a marked one",
+         {kBereit, setParam("12", "SOLLWERT1", "47"), kFristUm, setParam("w5", "SOLLWERT2", "48") + eom},
+         {"12:1", "w5:0"}, {{sp2, 48}}},
+        {"unmarked write, the marked one read after the bound",
+         {kBereit, setParam("12", "SOLLWERT1", "47"), "<wait 1000>", setParam("w5", "SOLLWERT2", "48") + eom},
+         {"12:1", "w5:0"}, {{sp2, 48}}},
+        {"unmarked notice dropped, then a list request",
+         {kBereit, "noreply::%%::isLinkdockAvailableResponse::%%::1", kFristUm, "g1::%%::get_param_data" + eom},
+         {"g1:list"}, {}},
+        // The rest of an id cut by the bound reads as a whole write: the
+        // cut bytes with it are one too, so it is dropped unanswered.
+        {"the rest of an id after the bound", {kBereit, "s", kFristUm, "1::%%::set_param::%%::SOLLWERT1::%%::47" + eom,
+                                               setParam("s2", "SOLLWERT2", "48") + eom},
+         {"s2:0"}, {{sp2, 48}}},
+        {"the rest of an unknown request after the bound", {kBereit, "u1::%%::frob", kFristUm, "nicate::%%::x" + eom},
+         {"u1:1"}, {}},
+        // A dropped write short of its value: with the next message it
+        // could be one write, whose value field holds the next id.
+        {"a dropped write short of its value, then a list request",
+         {kBereit, "12::%%::set_param::%%::TN_H", kFristUm, "w5::%%::get_param_data" + eom}, {"12:1"}, {}},
+        // Glued within the bound: where the first value ends cannot be told.
+        {"unmarked write glued to a marked one",
+         {kBereit, setParam("12", "SOLLWERT1", "47") + setParam("w5", "SOLLWERT2", "48") + eom}, {"12:1"}, {}},
+
+        // The first end mark, split over two reads at any byte, is found.
+        {"the first mark split", {setParam("w4", "SOLLWERT2", "48") + "::%EO", "M%::" + setParam("w5", "SOLLWERT1", "47") + eom},
+         {"w4:0", "w5:0"}, {{sp1, 47}, {sp2, 48}}},
+        {"the first mark split after its first byte",
+         {setParam("w4", "SOLLWERT2", "48") + ":", ":%EOM%::" + setParam("w5", "SOLLWERT1", "4"), "7" + eom},
+         {"w4:0", "w5:0"}, {{sp1, 47}, {sp2, 48}}},
+        // Its rest after the bound: the read was a message as it stood (its
+        // value "48::%EO"), and the late rest of the mark is still one.
+        {"the first mark's rest after the bound",
+         {setParam("w4", "SOLLWERT2", "48") + "::%EO", kFristUm, "M%::" + setParam("w5", "SOLLWERT1", "47") + eom},
+         {"w4:1", "w5:0"}, {{sp1, 47}}},
+        {"an unmarked read ending in a colon is a read",
+         {setParam("w4", "SOLLWERT2", "48:"), setParam("w5", "SOLLWERT1", "47")}, {"w4:1", "w5:0"}, {{sp1, 47}}},
+
+        // The bound is 1000 ms from the first byte held, however the timer
+        // fires and however many reads add to the start.
+        {"a timer that fires early drops nothing",
+         {kBereit, setParam("s1", "SOLLWERT1", "4"), "<wait 999>", kTimer, "7" + eom}, {"s1:0"}, {{sp1, 47}}},
+        {"the bound runs from the first byte, not the last read",
+         {kBereit, "s1::%%::set_param", "<wait 600>", "::%%::SOLLWERT1::%%::4", "<wait 400>", kTimer,
+          "7" + eom + setParam("s2", "SOLLWERT2", "48") + eom},
+         {"s1:1", "s2:0"}, {{sp2, 48}}},
+        {"a start past its bound is dropped by the next read",
+         {kBereit, setParam("s1", "SOLLWERT1", "4"), "<wait 1000>", "7" + eom + setParam("s2", "SOLLWERT2", "48") + eom},
+         {"s1:1", "s2:0"}, {{sp2, 48}}},
+
+        // Without end marks each message alone in its read is taken; glued
+        // behind a notice with a field, no write's id can be told.
+        {"one write per read, back to back",
+         {setParam("11", "SOLLWERT1", "47"), setParam("12", "SOLLWERT2", "48"), setParam("13", "TN_H", "35")},
+         {"11:0", "12:0", "13:0"}, {{sp1, 47}, {sp2, 48}, {{TN_H, 0}, 35}}},
+        {"a write glued behind the gateway's answer",
+         {"noreply::%%::isLinkdockAvailableResponse::%%::1" + setParam("12", "SOLLWERT1", "47")}, {}, {}},
+
+        // A NUL never makes an id.
+        {"a NUL in an id", {kBereit + QByteArrayLiteral("q00\0") + setParam("143", "SOLLWERT1", "47") + eom
+                            + setParam("w2", "SOLLWERT2", "48") + eom},
+         {"w2:0"}, {{sp2, 48}}},
+        {"a NUL in an id, unmarked", {QByteArrayLiteral("q00\0") + setParam("143", "SOLLWERT1", "47")}, {}, {}},
+        {"a NUL in a mark", {kBereit + setParam("w1", "SOLLWERT1", "47") + QByteArrayLiteral("::%EO\0M%::")
+                             + setParam("q00143", "SOLLWERT2", "48") + eom},
+         {"w1:1", "q00143:0"}, {{sp2, 48}}},
+        {"a NUL in a mark, its rest in the next read",
+         {kBereit + setParam("w1", "SOLLWERT1", "47") + QByteArrayLiteral("::%E\0O"), "M%::" + setParam("q5", "SOLLWERT2", "48") + eom},
+         {"w1:1", "q5:0"}, {{sp2, 48}}},
+        {"a NUL in a name", {kBereit + QByteArrayLiteral("w1::%%::set_pa\0ram::%%::SOLLWERT1::%%::47") + eom}, {"w1:1"}, {}},
+        {"a NUL right after a mark", {kBereit + QByteArrayLiteral("\0") + setParam("w2", "SOLLWERT2", "48") + eom},
+         {"w2:0"}, {{sp2, 48}}},
+
+        // An id answered for a request not carried out is bounded.
+        {"a dropped start with a long id",
+         {kBereit, setParam(QByteArray(NodeProcess::MAX_ID + 1, 'i'), "SOLLWERT1", "4"), kFristUm}, {}, {}},
+        {"a dropped start with an id of the longest length",
+         {kBereit, setParam(QByteArray(NodeProcess::MAX_ID, 'i'), "SOLLWERT1", "4"), kFristUm},
+         {QByteArray(NodeProcess::MAX_ID, 'i') + ":1"}, {}},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -596,9 +696,12 @@ TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent
 // The random companion (support/NodeStrom.h, whose header says what the
 // unit must do from the messages sent): thousands of socket writes of
 // writes, list requests, malformed writes, unknown names and notices,
-// split and glued at random bytes with end marks, and glued whole without.
-// After every write: no value stored that was not sent whole, no answer
-// to an id not sent, every request sent whole answered once as sent.
+// split and glued at random bytes with end marks (marks left off, NULs in
+// ids and marks, the first mark split, starts near the size bound, waits
+// past the time bound), and glued whole without; remote mode and a store
+// that refuses come and go. After every write: no value stored that was
+// not sent whole, no answer to an id not sent, every request sent alone
+// at a certain start answered once as sent.
 TEST_F(Lesen, RandomWritesSplitAndGluedStoreOnlyWhatWasSentWhole)
 {
     for (const bool marken : {true, false}) {
@@ -609,11 +712,24 @@ TEST_F(Lesen, RandomWritesSplitAndGluedStoreOnlyWhatWasSentWhole)
         NodeProcess b;
         nodestrom::Strom::Einstellung e;
         e.marken = marken;
-        e.schreibvorgaenge = 3000;
+        e.schreibvorgaenge = 4000;
+        std::optional<UnbeschreibbaresEeprom> gesperrt;
+        e.speicher = [&](bool nimmt) {
+            if (nimmt)
+                gesperrt.reset();
+            else
+                gesperrt.emplace();
+        };
         nodestrom::Strom strom(b, [&](uint32_t n) { return uint32_t(zufall() % n); }, e);
         EXPECT_EQ(strom.Lauf(), "");
-        EXPECT_EQ(strom.Geschrieben(), marken ? 3001 : 3000);
-        EXPECT_GT(strom.Nachrichten(), 2000);
+        gesperrt.reset();
+        EXPECT_GE(strom.Geschrieben(), 4000);
+        EXPECT_GT(strom.Nachrichten(), 3000);
+        if (marken) {
+            // The run reached the bounds and the marks left off.
+            EXPECT_GT(strom.Verworfen(), 20);
+            EXPECT_GT(strom.OhneMarke(), 100);
+        }
         // Nothing but the parameters the companion wrote changed.
         std::set<std::pair<int, int>> beobachtet;
         for (const nodestrom::Parameter &p : nodestrom::Beobachtete())
@@ -841,19 +957,23 @@ QByteArray konsoleNebenher(const QString &root, const QByteArray &zeile)
     return antwort;
 }
 
-// The stand-in without end marks and with them: its "readyToReceive" and
-// the request it writes right after it (in the same moment, so mostly in
-// one read) both take effect, the unit's alarms then reach it, and a write
-// with an id of digits is answered and stored.
+// The stand-in without end marks, with them and with every other one: its
+// "readyToReceive" and the request it writes right after it both take
+// effect, the unit's alarms then reach it, and a write with an id of
+// digits is answered and stored. With every other mark, a write that goes
+// out without its mark is dropped after the time bound and answered "1",
+// and the marked write after it is carried out under its own id.
 TEST(NodeProcessStandIn, WithAndWithoutEndMarksItsFirstNoticeAndRequestBothTakeEffect)
 {
-    for (const QByteArray marken : {"off", "on"}) {
+    for (const QByteArray marken : {"off", "on", "some"}) {
         SCOPED_TRACE(marken.constData());
         HostRoot root;
         SetzeParameterZurueck();
         ladeAlarmTexte();
         installiereZidStandIn(root.path());
-        qputenv("ZID_END_MARKS", marken);
+        // "some" from the writes below on: started so, its samples and the
+        // gateway's answers would fall on the unmarked ones.
+        qputenv("ZID_END_MARKS", marken == "some" ? "on" : marken);
         NodeProcess b;
         b.SetAlarm(AL_LECKAGE);
         b.process();
@@ -878,13 +998,58 @@ TEST(NodeProcessStandIn, WithAndWithoutEndMarksItsFirstNoticeAndRequestBothTakeE
             if (t->interval() == 3000)
                 t->stop();
         QTest::qWait(100);
+        // "some" from here: this write marked, the next not.
+        const T_INTEGER32 sollwert2 = para(SOLLWERT2);
+        EXPECT_EQ(konsoleNebenher(root.path(), "marks " + marken), "ok\n");
         EXPECT_EQ(konsoleNebenher(root.path(), "send 12::%%::set_param::%%::SOLLWERT1::%%::47"), "0\nok\n");
         EXPECT_EQ(para(SOLLWERT1), 47);
-        EXPECT_EQ(konsoleNebenher(root.path(), "send 13::%%::set_param::%%::SOLLWERT1::%%::4x7"), "1\nok\n");
-        EXPECT_EQ(para(SOLLWERT1), 47);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 13::%%::set_param::%%::SOLLWERT2::%%::48"),
+                  marken == "some" ? "1\nok\n" : "0\nok\n");
+        EXPECT_EQ(para(SOLLWERT2), marken == "some" ? sollwert2 : 48);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 14::%%::set_param::%%::SOLLWERT1::%%::12"), "0\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 12);
+        EXPECT_EQ(konsoleNebenher(root.path(), "send 15::%%::set_param::%%::SOLLWERT1::%%::4x7"), "1\nok\n");
+        EXPECT_EQ(para(SOLLWERT1), 12);
         qunsetenv("ZID_END_MARKS");
         b.Stop();
     }
+}
+
+// Without end marks, 200 writes sent to the stand-in's console back to
+// back: it writes each alone and the next only after the unit's answer, so
+// every one is answered "0" under its own id and carried out.
+TEST(NodeProcessStandIn, WithoutEndMarksTwoHundredWritesBackToBackAreAllCarriedOut)
+{
+    HostRoot root;
+    SetzeParameterZurueck();
+    ladeAlarmTexte();
+    installiereZidStandIn(root.path());
+    qputenv("ZID_END_MARKS", "off");
+    NodeProcess b;
+    b.process();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000));
+    QLocalSocket konsole;
+    konsole.connectToServer(root.file("/run/zid-node.sock"));
+    ASSERT_TRUE(konsole.waitForConnected(5000));
+    QByteArray befehle;
+    const int werte[] = {3, 5, 12, 47, -25};
+    for (int i = 0; i < 200; ++i)
+        befehle += "send b" + QByteArray::number(i) + "::%%::set_param::%%::SOLLWERT1::%%::"
+                   + QByteArray::number(werte[i % 5]) + "\n";
+    konsole.write(befehle);
+    konsole.flush();
+    QByteArray antworten;
+    const bool alle = QTest::qWaitFor(
+        [&] {
+            antworten += konsole.readAll();
+            return antworten.count("ok\n") + antworten.count("error") >= 200;
+        },
+        60000);
+    qunsetenv("ZID_END_MARKS");
+    b.Stop();
+    ASSERT_TRUE(alle) << antworten.right(300).constData();
+    EXPECT_EQ(antworten, QByteArray("0\nok\n").repeated(200));
+    EXPECT_EQ(para(SOLLWERT1), -25);
 }
 
 TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)

@@ -296,24 +296,33 @@ TEST(StandInEndeMarken, LeavesThemOffOnEveryOtherMessageOrAllAsSwitched)
         node.start("node", {root.path() + "/home/root/zid_node/zid.server.js", "--paramDir=" + assets,
                             "--cacheDir=" + assets});
         ASSERT_TRUE(node.waitForStarted(10000));
-        auto lies = [&](int n) {
+        auto lies = [&](int n, int ms = 30000) {
             QByteArray r;
             QElapsedTimer t;
             t.start();
-            while (r.size() < n && t.elapsed() < 30000)
+            while (r.size() < n && t.elapsed() < ms)
                 if (node.waitForReadyRead(100))
                     r += node.readAllStandardOutput();
             return r;
         };
         EXPECT_EQ(lies(f.start.size()), f.start);
+        // A request written without its mark holds back what follows until
+        // the unit (this test) has answered it.
+        if (!f.umgebung.isEmpty())
+            node.write("zid1::%%::x::%EOM%::");
 
         const QByteArray marken = f.umgebung.isEmpty() ? QByteArray("on") : f.umgebung;
         EXPECT_TRUE(zidBefehl(root.path(), "status").contains("end marks " + marken));
-        // Any id goes, digits first included, with the marks as switched.
+        // Any id goes, digits first included, with the marks as switched;
+        // without them the second request waits for the first one's answer.
         if (f.umgebung == "off") {
             zidBefehl(root.path(), "send 7x::%%::get_param_data", 500); // no reply: this test is the unit
+            zidBefehl(root.path(), "send 8x::%%::get_param_data", 500);
             const QByteArray anfrage = "7x::%%::get_param_data";
-            EXPECT_EQ(lies(anfrage.size()), anfrage);
+            EXPECT_EQ(lies(anfrage.size() + 1, 1000), anfrage);
+            node.write("7x::%%::1::%EOM%::");
+            EXPECT_EQ(lies(anfrage.size()), "8x::%%::get_param_data");
+            node.write("8x::%%::1::%EOM%::");
         }
         EXPECT_EQ(zidBefehl(root.path(), "marks on"), "ok\n");
         node.write("isLinkdockAvailable::%%::1::%EOM%::");

@@ -10,25 +10,31 @@
 // be left off, as other companions do: the environment variable
 // ZID_END_MARKS at start, or the console command "marks", says "on" (every
 // message, the default), "off" (none) or "some" (every other message, the
-// first one marked). With the marks on, the unit puts together a message
-// that reaches it in pieces; without them it takes each read as a message;
-// with "some" an unmarked message waits at the unit for the next mark (up
-// to 1 s) and is then glued to the next message. What it does:
+// first one marked).
 //
-//   start                 sends the notice "readyToReceive"
-//   "isLinkdockAvailable" answers "isLinkdockAvailableResponse" with "1" or
-//                         "0" (the gateway is absent until switched on)
-//   "alarm"               appends "ms;code;priority;text id;help id;text" to
-//                         alarms.txt in the cacheDir
-//   every 10 s            asks "get_param_data" and keeps the values in a
-//                         ring of 8640 samples (a day)
-//   "excelExport"         writes the samples of the period as CSV to the
-//                         file named (a plain file in "/media/usb-drive/",
-//                         only while a stick is mounted there), then sends
-//                         the notice "outputProcessData"; nothing is left
-//                         behind when the write fails (a full stick)
-//   "disableAlarm", "resetAndAllowAdoption"   logged
+// What the unit makes of it, and so what this stand-in does to lose
+// nothing:
+//   - With the marks on, the unit puts together a message that reaches it
+//     in pieces (within 1 s of its first byte) and tells apart messages
+//     that reach it in one read: nothing is lost.
+//   - Without a mark the unit can only take each read as a message. Two
+//     writes in quick succession often reach it in one read, and then it
+//     cannot always tell where the first ends (a value runs into the next
+//     id): a companion that wrote 100 writes back to back, one message
+//     each, had 94 carried out, 1 refused and 5 unanswered. So a message
+//     written without its mark goes out alone: after a request nothing
+//     more is written until the unit has answered it (or 9 s have
+//     passed); after a notice, which gets no answer, nothing for 100 ms
+//     (NOTICE_GAP_MS; the unit's companion thread runs at the lowest
+//     priority, so under load even that is no promise: use the marks).
+//     200 requests sent back to back through the console are then all
+//     answered and carried out.
+//   - With "some", an unmarked message waits at the unit for the next
+//     mark and is dropped after 1 s, a request among them answered "1";
+//     the queue above holds the next message until then, so that the
+//     unit takes it as a message of its own.
 //
+// What it does:
 // It serves no OPC UA. Device paths ("/media/usb-drive/...", "/run/...")
 // lie under the root the unit's --paramDir shows: on the host the unit
 // passes <root>/home/root/zid_node/assets, on the device the root is "/".
@@ -62,6 +68,7 @@ const MAX_CLIENTS = 4;
 const ALARMS_MAX_BYTES = 1 << 20;
 const LOG_LINES = 200;
 const MISSING = -2147483648;
+const NOTICE_GAP_MS = 100;
 
 function argument(name) {
   const prefix = `--${name}=`;
@@ -98,11 +105,39 @@ process.stdout.on('error', () => shutdown('standard output closed'));
 const MARKS = ['on', 'off', 'some'];
 let endMarks = MARKS.includes(process.env.ZID_END_MARKS) ? process.env.ZID_END_MARKS : 'on';
 let sentCount = 0;
+// Messages wait here while one written without its mark is still with the
+// unit (see above): one per write, in order.
+const outbox = [];
+let awaiting = null;   // id of an unmarked request not yet answered
+let quietUntil = 0;    // after an unmarked notice
+let flushTimer = null;
 function send(fields) {
   if (stopping) return;
-  const mark = endMarks === 'on' || (endMarks === 'some' && sentCount % 2 === 0);
-  ++sentCount;
-  process.stdout.write(fields.join(SPLIT) + (mark ? EOM : ''));
+  outbox.push(fields);
+  flush();
+}
+function flush() {
+  while (outbox.length > 0 && awaiting === null && !stopping) {
+    const wait = quietUntil - Date.now();
+    if (wait > 0) {
+      if (!flushTimer) flushTimer = setTimeout(() => { flushTimer = null; flush(); }, wait);
+      return;
+    }
+    const fields = outbox.shift();
+    const mark = endMarks === 'on' || (endMarks === 'some' && sentCount % 2 === 0);
+    ++sentCount;
+    process.stdout.write(fields.join(SPLIT) + (mark ? EOM : ''));
+    if (!mark) {
+      if (fields[0] === 'noreply') quietUntil = Date.now() + NOTICE_GAP_MS;
+      else awaiting = fields[0];
+    }
+  }
+}
+// The unit has answered request ID, or it never will.
+function settled(id) {
+  if (awaiting !== id) return;
+  awaiting = null;
+  flush();
 }
 // Names of the unit's own messages, which no request id may take.
 const UNIT_MESSAGES = ['isLinkdockAvailable', 'alarm', 'disableAlarm', 'excelExport', 'resetAndAllowAdoption'];
@@ -117,6 +152,7 @@ function request(prefix, fields, onReply, onTimeout) {
 function ask(id, fields, onReply, onTimeout) {
   const timer = setTimeout(() => {
     pending.delete(id);
+    settled(id);
     if (onTimeout) onTimeout();
   }, REPLY_MS);
   pending.set(id, { onReply, timer });
@@ -149,6 +185,7 @@ function handle(message) {
   if (waiting) {
     pending.delete(name);
     clearTimeout(waiting.timer);
+    settled(name);
     waiting.onReply(payload);
     return;
   }

@@ -1,19 +1,26 @@
 // The companion bridge's reading, in two modes chosen by byte 0 (bit 4):
 //   - arbitrary bytes as the companion's standard output would deliver
-//     them, one read at a time: every request kind (the two lists and the
-//     four writes) and every notice carried out on the real parameter
-//     table and the real companion lists. Nothing from the companion may
-//     take the bridge outside its buffers or tables, and every reply must
-//     be one well-formed message;
+//     them, one read at a time, and now and then the time bound of a held
+//     start passing: every request kind (the two lists and the four
+//     writes) and every notice carried out on the real parameter table and
+//     the real companion lists. Nothing from the companion may take the
+//     bridge outside its buffers or tables, every reply must be one
+//     well-formed message, and no write may be carried out with a value
+//     that is not a whole field: a write carried out holds, from its name
+//     on, whole fields of one part of a read or of all reads together
+//     (between end marks and NULs);
 //   - the random companion of the tests (support/NodeStrom.h) with the
 //     fuzzer's bytes as its random source: messages glued and split at any
-//     byte, with end marks (bit 5) or without, and the unit must do exactly
+//     byte, with end marks (bit 5) or without, marks left off, NULs in ids
+//     and marks, waits past the time bound, starts near the size bound,
+//     remote mode and the store changing, and the unit must do exactly
 //     what the messages sent say: no value stored that was not sent whole,
 //     no answer to an id not sent, every request sent whole answered once.
 //
 // Byte 0 also chooses remote mode (bit 0), distributors 1 and 2 (bits 1
-// and 2) and a full write-behind queue (bit 3). Arbitrary bytes then come
-// as reads: a length byte L and the next L + 1 bytes.
+// and 2) and a full write-behind queue (bit 3) at the start. Arbitrary
+// bytes then come as reads: a length byte L and the next L + 1 bytes; L
+// 255 is no read but the time bound passing.
 #include "ParameterNachbarn.h"
 #include "SioNachbarn.h"
 
@@ -93,6 +100,49 @@ void Pruefe(const QByteArray &nachricht)
         std::abort();
 }
 
+bool IstSchreiben(const QByteArray &nachricht)
+{
+    const int von = nachricht.indexOf(kSplit) + kSplit.size();
+    if (von < kSplit.size())
+        return false;
+    const int bis = nachricht.indexOf(kSplit, von);
+    const QByteArray name = nachricht.mid(von, bis < 0 ? -1 : bis - von);
+    return name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode";
+}
+
+// The parts of BYTES between end marks and NULs (a NUL kept with the part
+// it ends).
+void TeileVon(const QByteArray &bytes, std::vector<QByteArray> &teile)
+{
+    for (int von = 0;;) {
+        const int eom = bytes.indexOf(kEom, von);
+        const int nul = bytes.indexOf('\0', von);
+        const bool amNul = nul >= 0 && (eom < 0 || nul < eom);
+        const int ende = amNul ? nul + 1 : eom < 0 ? bytes.size() : eom;
+        teile.push_back(bytes.mid(von, ende - von));
+        if (!amNul && eom < 0)
+            return;
+        von = amNul ? ende : eom + kEom.size();
+    }
+}
+
+// NACHRICHT from its name on is a run of whole fields of one of TEILE.
+bool AusGanzenFeldern(const QByteArray &nachricht, const std::vector<QByteArray> &teile)
+{
+    const int name = nachricht.indexOf(kSplit);
+    if (name < 0)
+        return false;
+    const QByteArray felder = nachricht.mid(name + kSplit.size());
+    for (const QByteArray &teil : teile)
+        for (int bei = teil.indexOf(felder); bei >= 0; bei = teil.indexOf(felder, bei + 1)) {
+            const int ende = bei + felder.size();
+            if (bei >= kSplit.size() && teil.mid(bei - kSplit.size(), kSplit.size()) == kSplit
+                && (ende == teil.size() || teil.mid(ende, kSplit.size()) == kSplit))
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -111,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
     bFuzzSpeicherVoll = (wahl & 0x08) != 0;
 
     NodeProcess bruecke;
+    qint64 jetzt = 0;
+    bruecke.SetzeUhr([&] { return jetzt; });
     if (wahl & 0x10) {
         size_t i = 1;
         const nodestrom::Zufall zufall = [&](uint32_t n) {
@@ -124,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
         e.schreibvorgaenge = 1 << 20;
         e.remote = sio_remote;
         e.speicherNimmt = !bFuzzSpeicherVoll;
+        e.speicher = [](bool nimmt) { bFuzzSpeicherVoll = !nimmt; };
         nodestrom::Strom strom(bruecke, zufall, e);
         const std::string fehler = strom.Lauf([&] { return i < groesse; });
         if (!fehler.empty()) {
@@ -133,12 +186,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t groesse)
         return 0;
     }
     bruecke.SetzeSender(Pruefe);
+    // Every write carried out is made of whole fields of one part of a
+    // read, or of the reads together (a message put together by its marks).
+    QByteArray alles;
+    std::vector<QByteArray> teile; // of every read so far, then of all reads together
+    size_t teileDerLesungen = 0;
+    bruecke.SetzeBeobachter([&](const NodeProcess::Nachricht &n) {
+        if (n.umgang == NodeProcess::Umgang::Ausfuehren && IstSchreiben(n.bytes) && !AusGanzenFeldern(n.bytes, teile)) {
+            std::fprintf(stderr, "a write carried out that is no whole fields: %s\n", n.bytes.left(200).constData());
+            std::abort();
+        }
+    });
     size_t i = 1;
     while (i < groesse) {
+        if (daten[i] == 255) {
+            ++i;
+            jetzt += NodeProcess::MAX_WARTEZEIT_MS;
+            bruecke.AngefangeneNachrichtVerfallen();
+            continue;
+        }
         const size_t n = std::min<size_t>(size_t(daten[i]) + 1, groesse - i - 1);
         ++i;
-        bruecke.NimmAusgabe(QByteArray(reinterpret_cast<const char *>(daten + i), int(n)));
+        const QByteArray lesung(reinterpret_cast<const char *>(daten + i), int(n));
         i += n;
+        // A read held for the beginning of a mark is taken at the next.
+        alles += lesung;
+        teile.resize(teileDerLesungen);
+        TeileVon(lesung, teile);
+        teileDerLesungen = teile.size();
+        TeileVon(alles, teile);
+        bruecke.NimmAusgabe(lesung);
     }
     return 0;
 }

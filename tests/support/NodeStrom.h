@@ -2,40 +2,68 @@
 // A random companion for the bridge's reading: messages as a companion
 // sends them (writes, notices, list requests, malformed writes, unknown
 // names), written to the bridge in socket writes that glue and split them,
-// and an oracle that says from the messages sent what the unit must have
-// done after every write. Used by the random test and by the fuzz target
-// (there the fuzzer's bytes are the random source); no test framework.
+// with the bridge's clock stepped between the writes, and an oracle that
+// says from the messages sent what the unit must have done after every
+// write. Used by the random test and by the fuzz target (there the
+// fuzzer's bytes are the random source); no test framework.
 //
-// With end marks every message is ended by "::%EOM%::" or by a NUL (the
-// companion's protocol makes both boundaries) and the writes cut the
-// stream at any byte. A message counts as sent whole once every byte up to
-// its boundary was written, and then, in the order sent:
-//   - a write of a value within its parameter's limits, with at most the
-//     OPC UA mark "0" or "1", is answered "0" and stores its value (when
-//     the store takes writes and, for the mark "1", in remote mode; else
-//     "1" and nothing);
-//   - a list request is answered with a list;
-//   - every other request (a value that is not exactly a number, a field
-//     missing or more, an unknown name, a NUL in its last field) is
-//     answered "1" and changes nothing;
-//   - a notice is not answered; the gateway answer "1" or "0" sets the
-//     gateway counter to 3 or 0, unless a NUL spoils its field.
-// Nothing else may happen: no other answer, no other stored value.
+// With end marks the companion's first message is whole, its mark split
+// over two writes at any byte. Then each message is ended by "::%EOM%::",
+// by a NUL, by both, by a mark with a NUL inside it, or by nothing (its
+// mark left off: it runs into the next message); an id may hold a NUL;
+// some values are padded with zeros to about the size bound of a held
+// start; the writes cut the stream at any byte, and between them the
+// clock stands, moves a little or passes the time bound, and the bridge's
+// timer fires early or late; remote mode and the store change now and
+// then. The messages between two boundaries (a mark, a NUL) are a group.
+// Once every byte of a group up to its boundary was written, in the order
+// sent:
+//   - a group of one message that begins at a certain boundary (an end
+//     mark, whole or with a NUL inside), or that is a whole message of its
+//     form behind one that was, alone, ended by a NUL or dropped by a
+//     bound, is handled exactly as sent:
+//       - a write of a value within its parameter's limits, with at most
+//         the OPC UA mark "0" or "1", is answered "0" and stores its value
+//         when the store takes it and, for the mark "1", in remote mode;
+//         else "1" and nothing (the store refuses while it cannot write;
+//         the mark "1" is refused outside remote mode);
+//       - a list request is answered with a list;
+//       - every other request (a value that is not exactly a number, a
+//         field missing or more, an unknown name, a NUL in its last field
+//         or its mark) is answered "1" and changes nothing;
+//       - a notice is not answered; the gateway answer "1" or "0" sets the
+//         gateway counter to 3 or 0, unless a NUL spoils its field;
+//       - a message with a NUL in its id is not answered and changes
+//         nothing;
+//   - the messages of a start held past the time bound (1000 ms from its
+//     first byte) or the size bound: nothing of them is carried out; a
+//     request among them may be answered "1";
+//   - a group of several messages (marks left off), or one behind an
+//     unsure boundary: the unit may refuse or drop any of them, but may
+//     answer only their ids, never "0" or a list where the rules above do
+//     not, store only a value such a write sent whole and was answered "0"
+//     for, and set the gateway counter only as one of their gateway
+//     answers says.
+// Nothing else may happen: no other answer, no id answered twice, no other
+// stored value.
 //
 // Without end marks each write holds whole messages. A message alone
 // between the boundaries the companion made (its write's start and end, a
-// NUL) must be handled as above. Where several are glued, which of them
-// can be told apart is not the sender's to say; the unit may then refuse
-// or drop any of them, but may answer only the ids of that write, each at
-// most once, never answer "0" or a list to a request that the rules above
-// do not answer so, store only a value that a write of that group sent
-// whole and was answered "0" for, and set the gateway counter only as one
-// of the group's gateway answers says. (An unknown name "0" or "1" glued
-// behind a write's value reads exactly as its OPC UA mark, so the unknown
-// names here are words.)
+// NUL), at a certain start, must be handled as above; glued ones as a
+// group.
+//
+// What no reader can tell, and the companion here therefore never sends:
+// an unknown request named "0" or "1" glued behind a write's value (it
+// reads exactly as the OPC UA mark; the unknown names are words); a bound
+// passing inside the last field of a message whose mark was left off or
+// inside the id of the message after it (what was held, and what came
+// after, can be read as a whole message each under another cut); a NUL in
+// the id of a message behind one whose mark was left off (it reads as a
+// NUL that ends the other's last field).
 
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/NodeProcess.h"
 
 #include <QByteArray>
@@ -45,6 +73,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,11 +104,20 @@ inline const std::vector<Parameter> &Beobachtete()
 struct Nachricht {
     QByteArray bytes; // with its boundary (end mark or NUL), when it has one
     QByteArray id;
-    enum Art { Schreiben, Liste, Abgelehnt, Notiz } art = Abgelehnt;
+    enum Art { Schreiben, Liste, Abgelehnt, Notiz, Stumm } art = Abgelehnt;
     int parameter = -1; // Schreiben: the index written
     int wert = 0;
     bool opcUa = false;
-    int gateway = -1; // Notiz: the counter after it, -1 unchanged
+    int gateway = -1;         // Notiz: the counter after it, -1 unchanged
+    bool formGerecht = false; // a known name with exactly its fields
+    enum Grenze { Marke, Nul, NulMarke, NulInMarke, Keine } grenze = Marke;
+    // With end marks, in the stream: where it begins, where its last field
+    // begins, where it ends (after its boundary), and the boundaries the
+    // unit sees in it (each where the next part begins).
+    int anfang = 0, letztesFeld = 0, ende = 0;
+    int fertig = 0; // where the unit has all of it (its first boundary after its id)
+    bool nachRest = false; // the rest of a message a drop cut runs into it
+    std::vector<int> grenzen;
 };
 
 class Strom {
@@ -87,32 +125,46 @@ public:
     struct Einstellung {
         bool marken = true;
         int schreibvorgaenge = 2000;
-        bool remote = true;        // sio_remote as the run has it
-        bool speicherNimmt = true; // the store takes writes
+        bool remote = true;        // sio_remote at the start
+        bool speicherNimmt = true; // the store takes writes at the start
+        // Switches the store between taking writes and refusing them;
+        // empty: it stays as it is. Remote mode changes along with it.
+        std::function<void(bool nimmt)> speicher;
     };
 
     Strom(NodeProcess &bruecke, Zufall zufall, Einstellung e) : b(bruecke), z(std::move(zufall)), e(e)
     {
         b.SetzeSender([this](const QByteArray &n) { antworten.push_back(n); });
+        b.SetzeUhr([this] { return jetzt; });
         for (const Parameter &p : Beobachtete())
             modell[p.index] = para(p.index);
         gateway = b.LinkdockAvailable;
+        remote = e.remote;
+        speicherNimmt = e.speicherNimmt;
+        sio_remote = remote;
     }
 
     // Runs the writes; empty, or the first thing the unit did wrong.
     std::string Lauf(const std::function<bool()> &weiter = [] { return true; })
     {
         if (e.marken) {
-            // The companion's first message, whole: from here on its end
-            // marks frame what it sends.
-            Nachricht bereit = notiz("readyToReceive", -1);
-            bereit.bytes += NodeProcess::EOM;
-            offen.push_back(bereit);
-            ende.push_back(bereit.bytes.size());
-            strom = bereit.bytes;
-            schreibe(strom.size());
+            // The companion's first message, whole, its mark split over two
+            // writes: from here on its end marks frame what it sends.
+            Nachricht erste = neu(false);
+            haengeAn(erste, Nachricht::Marke);
+            erste = offen.back();
+            const int schnitt = erste.ende - int(NodeProcess::EOM.size()) + 1 + int(z(NodeProcess::EOM.size()));
+            schreibe(schnitt);
+            if (fehler.empty() && schnitt < erste.ende)
+                schreibe(erste.ende);
         }
         for (int w = 0; fehler.empty() && w < e.schreibvorgaenge && weiter(); ++w) {
+            if (e.speicher && los(1)) {
+                speicherNimmt = !speicherNimmt;
+                e.speicher(speicherNimmt);
+            }
+            if (e.speicher && los(1))
+                sio_remote = remote = !remote;
             if (e.marken)
                 schreibeMarkiert();
             else
@@ -123,6 +175,9 @@ public:
 
     int Geschrieben() const { return geschrieben; }
     int Nachrichten() const { return gezaehlt; }
+    // What the run reached (for the test's report).
+    int Verworfen() const { return verworfen; }
+    int OhneMarke() const { return ohneMarke; }
 
 private:
     NodeProcess &b;
@@ -131,15 +186,23 @@ private:
     std::vector<QByteArray> antworten; // what the unit sent, since the last check
     std::map<int, T_INTEGER32> modell; // what the watched parameters must hold
     int gateway;
+    bool remote, speicherNimmt;
     std::string fehler;
-    int geschrieben = 0, gezaehlt = 0;
+    int geschrieben = 0, gezaehlt = 0, verworfen = 0, ohneMarke = 0;
     int idZaehler = 0;
-    // With end marks: the stream, how much of it is written, and the
-    // messages not yet whole with where each ends in the stream.
+    qint64 jetzt = 0;
+    // With end marks: the stream, how much of it is written, the messages
+    // not yet whole; where the part the unit holds begins and since when;
+    // how the boundary before the open messages is.
     QByteArray strom;
     int gesendet = 0;
     std::vector<Nachricht> offen;
-    std::vector<int> ende;
+    int teilAnfang = 0;
+    qint64 teilSeit = 0;
+    enum Vor { Sicher, NachForm, Unsicher } vor = Sicher;
+    // Messages the unit is done with (a drop cut them, or they ended at a
+    // NUL before their mark), whose rest is still to come.
+    std::vector<Nachricht> abgebrochen;
 
     template <class T> const T &eins(const std::vector<T> &v) { return v[z(uint32_t(v.size()))]; }
     bool los(uint32_t prozent) { return z(100) < prozent; }
@@ -151,18 +214,20 @@ private:
         static const std::vector<QByteArray> vor = {"", "", "s", "w", "u", "n"};
         return eins(vor) + zahl;
     }
-    Nachricht notiz(const QByteArray &name, int gw)
+    Nachricht notiz(const QByteArray &name, int gw, bool form)
     {
         Nachricht n;
         n.id = "noreply";
         n.bytes = "noreply::%%::" + name;
         n.art = Nachricht::Notiz;
         n.gateway = gw;
+        n.formGerecht = form;
         return n;
     }
 
-    // One message as the companion sends it, without its boundary.
-    Nachricht neu()
+    // One message as the companion sends it, without its boundary; a value
+    // padded to about the size bound only where LANG allows.
+    Nachricht neu(bool lang = true)
     {
         const QByteArray t = NodeProcess::MESSAGE_SPLIT;
         Nachricht n;
@@ -171,9 +236,17 @@ private:
         const uint32_t art = z(100);
         if (art < 40) {
             n.art = Nachricht::Schreiben;
+            n.formGerecht = true;
             n.parameter = p.index;
             n.wert = eins(p.werte);
-            n.bytes = n.id + t + "set_param" + t + p.id + t + QByteArray::number(n.wert);
+            // Now and then padded with zeros to about the size bound.
+            const QByteArray wert = QByteArray::number(n.wert);
+            const QByteArray feld = lang && e.marken && los(2)
+                                        ? (n.wert < 0 ? "-" : "")
+                                              + QByteArray(NodeProcess::MAX_ANGEFANGEN - 60 + int(z(80)), '0')
+                                              + QByteArray::number(std::abs(n.wert))
+                                        : wert;
+            n.bytes = n.id + t + "set_param" + t + p.id + t + feld;
             const uint32_t marke = z(4);
             if (marke > 1) {
                 n.opcUa = marke == 3;
@@ -187,7 +260,7 @@ private:
             const QByteArray kopf = n.id + t + "set_param" + t + p.id;
             const QByteArray wert = QByteArray::number(eins(p.werte));
             switch (z(4)) {
-            case 0: n.bytes = kopf + t + eins(falsch); break;
+            case 0: n.bytes = kopf + t + eins(falsch); n.formGerecht = true; break;
             case 1: n.bytes = kopf; break; // no value
             case 2: n.bytes = kopf + t + wert + eins(felder); break;
             default: n.bytes = n.id + t + "set_mode" + t + "NULL" + t + "NULL" + t + "NULL"; break;
@@ -199,6 +272,7 @@ private:
             n.bytes = n.id + t + eins(namen);
         } else if (art < 69) {
             n.art = Nachricht::Liste;
+            n.formGerecht = true;
             n.bytes = n.id + t + "get_param_data";
         } else if (art < 71) {
             n.art = Nachricht::Abgelehnt;
@@ -209,16 +283,16 @@ private:
                                                           "isLinkdockAvailableResponse::%%::0", "somethingElse",
                                                           "readyToReceive::%%::x"};
             const QByteArray &name = eins(namen);
-            n = notiz(name, name.endsWith("::%%::1") ? 3 : name.endsWith("::%%::0") ? 0 : -1);
+            n = notiz(name, name.endsWith("::%%::1") ? 3 : name.endsWith("::%%::0") ? 0 : -1,
+                      name != "somethingElse" && name != "readyToReceive::%%::x");
         }
         return n;
     }
 
-    // A NUL after the last field: the field holds it, so the message is
-    // not what a whole one would be.
-    static void mitNul(Nachricht &n)
+    // A NUL after the last field (or in the mark): the field holds it, so
+    // the message is not what a whole one would be.
+    static void verdorben(Nachricht &n)
     {
-        n.bytes += '\0';
         if (n.art != Nachricht::Notiz)
             n.art = Nachricht::Abgelehnt;
         n.gateway = -1;
@@ -226,101 +300,329 @@ private:
 
     // --- with end marks
 
+    // Appends N to the stream with the boundary GRENZE.
+    void haengeAn(Nachricht n, Nachricht::Grenze grenze)
+    {
+        n.grenze = grenze;
+        n.anfang = strom.size();
+        n.letztesFeld = n.anfang + n.bytes.lastIndexOf(NodeProcess::MESSAGE_SPLIT) + 6;
+        strom += n.bytes;
+        switch (grenze) {
+        case Nachricht::Marke: strom += NodeProcess::EOM; break;
+        case Nachricht::Nul:
+            verdorben(n);
+            strom += '\0';
+            break;
+        case Nachricht::NulMarke:
+            verdorben(n);
+            strom += '\0';
+            n.grenzen.push_back(strom.size());
+            strom += NodeProcess::EOM;
+            break;
+        case Nachricht::NulInMarke: {
+            verdorben(n);
+            const int l = 1 + int(z(uint32_t(NodeProcess::EOM.size() - 1)));
+            strom += NodeProcess::EOM.left(l) + '\0';
+            n.grenzen.push_back(strom.size());
+            strom += NodeProcess::EOM.mid(l);
+            break;
+        }
+        case Nachricht::Keine: ++ohneMarke; break;
+        }
+        n.ende = strom.size();
+        if (grenze != Nachricht::Keine && grenze != Nachricht::NulInMarke)
+            n.grenzen.push_back(n.ende);
+        n.fertig = n.grenzen.empty() ? n.ende : n.grenzen[0];
+        n.bytes = strom.mid(n.anfang);
+        offen.push_back(n);
+    }
+
     void schreibeMarkiert()
     {
-        while (strom.size() - gesendet < 200) {
+        while (offen.empty() || strom.size() - gesendet < 200) {
             Nachricht n = neu();
-            // Mostly its end mark; sometimes a NUL (then the next message
-            // follows it at once), sometimes both.
-            // The message is whole at its first boundary.
-            const uint32_t grenze = z(20);
-            if (grenze < 2)
-                mitNul(n);
-            else
-                n.bytes += NodeProcess::EOM;
-            strom += n.bytes;
-            offen.push_back(n);
-            ende.push_back(strom.size());
-            if (grenze == 1)
-                strom += NodeProcess::EOM;
+            const bool lang = n.bytes.size() > 1000;
+            const bool nachGrenze = offen.empty() || offen.back().grenze != Nachricht::Keine;
+            uint32_t g = z(100);
+            if (lang && g < 6)
+                g = 50;
+            // An id with a NUL in it: the message is not answered.
+            if (!lang && nachGrenze && n.id.size() > 1 && los(3)) {
+                const int bei = 1 + int(z(uint32_t(n.id.size() - 1)));
+                n.bytes.insert(bei, '\0');
+                n.art = Nachricht::Stumm;
+                n.gateway = -1;
+                n.formGerecht = false;
+                haengeAn(n, Nachricht::Marke);
+                offen.back().grenzen.insert(offen.back().grenzen.begin(), offen.back().anfang + bei + 1);
+                continue;
+            }
+            haengeAn(n, g < 6 ? Nachricht::Keine
+                            : g < 9 ? Nachricht::Nul
+                                    : g < 10 ? Nachricht::NulMarke : g < 12 ? Nachricht::NulInMarke : Nachricht::Marke);
+        }
+        // Now and then a slow writer: a few bytes at a time, half a second
+        // apart, so that the bound passes between reads of one start.
+        if (los(2)) {
+            for (int i = 0; i < 3 && fehler.empty(); ++i) {
+                schreibe(std::min(gesendet + 1 + int(z(5)), int(strom.size())));
+                gehe(400 + qint64(z(250)));
+                if (los(50))
+                    timer();
+            }
+            return;
         }
         // Up to the end of one of the next messages, or at any byte.
         int bis;
         if (los(30)) {
             size_t k = 0;
-            while (k + 1 < ende.size() && ende[k] <= gesendet)
+            while (k + 1 < offen.size() && offen[k].ende <= gesendet)
                 ++k;
-            k += z(uint32_t(std::min<size_t>(3, ende.size() - k)));
-            bis = ende[k];
+            k += z(uint32_t(std::min<size_t>(3, offen.size() - k)));
+            bis = offen[k].ende;
+        } else if (los(3) && !offen.empty() && offen[0].bytes.size() > 1000) {
+            // Near the size bound of the part held.
+            bis = teilAnfang + NodeProcess::MAX_ANGEFANGEN - 4 + int(z(8));
         } else {
             bis = gesendet + 1 + int(z(80));
         }
-        schreibe(std::min(bis, int(strom.size())));
+        schreibe(std::min(std::max(bis, gesendet + 1), int(strom.size())));
+        if (!fehler.empty())
+            return;
+        // The clock: stands, moves a little, or passes the bound; the
+        // bridge's timer fires now and then, early or late.
+        if (los(20))
+            gehe(qint64(z(120)));
+        else if (los(6))
+            gehe(400 + qint64(z(300)));
+        else if (los(3))
+            gehe(NodeProcess::MAX_WARTEZEIT_MS + qint64(z(300)));
+        if (los(8))
+            timer();
+    }
+
+    // Where the unit's held part would be dropped, a message whose mark was
+    // left off must not be cut in its last field.
+    bool dropErlaubt() const
+    {
+        for (const auto *liste : {&offen, &abgebrochen})
+            for (const Nachricht &n : *liste) {
+                if (n.grenze != Nachricht::Keine)
+                    continue;
+                if (gesendet >= n.letztesFeld && gesendet < n.ende)
+                    return false;
+                // Nor in the id of the message it runs into.
+                for (const Nachricht &m : offen)
+                    if (m.anfang == n.ende && gesendet > m.anfang
+                        && gesendet <= m.anfang + m.bytes.indexOf(NodeProcess::MESSAGE_SPLIT))
+                        return false;
+            }
+        return true;
+    }
+
+    void gehe(qint64 ms)
+    {
+        const bool haelt = gesendet > teilAnfang;
+        if (haelt && jetzt + ms - teilSeit >= NodeProcess::MAX_WARTEZEIT_MS && !dropErlaubt())
+            ms = std::max<qint64>(0, teilSeit + NodeProcess::MAX_WARTEZEIT_MS - 1 - jetzt);
+        jetzt += ms;
+    }
+
+    void timer()
+    {
+        antworten.clear();
+        std::vector<Gruppe> gruppen;
+        if (gesendet > teilAnfang && jetzt - teilSeit >= NodeProcess::MAX_WARTEZEIT_MS)
+            verwirf(gruppen);
+        b.AngefangeneNachrichtVerfallen();
+        pruefe(gruppen, "the timer");
+    }
+
+    // A group the unit has finished with, and how the oracle judges it.
+    struct Gruppe {
+        std::vector<Nachricht> nachrichten;
+        bool genau;             // exactly as sent
+        bool verworfen = false; // held past a bound: nothing of it is carried out
+    };
+
+    // The held part is dropped: its messages, and the open ones it cut,
+    // are judged as a group that the unit may refuse or drop.
+    void verwirf(std::vector<Gruppe> &gruppen)
+    {
+        ++verworfen;
+        Gruppe g{{}, false, true};
+        size_t k = 0;
+        while (k < offen.size() && offen[k].anfang < gesendet) {
+            g.nachrichten.push_back(offen[k]);
+            if (offen[k].ende > gesendet)
+                abgebrochen.push_back(offen[k]);
+            ++k;
+        }
+        // A whole message of its form, dropped alone and held exactly: the
+        // next is a message of its own when it is one of its form.
+        const bool alleinGanz = k == 1 && offen[0].ende == gesendet && offen[0].anfang == teilAnfang
+                                && offen[0].formGerecht && offen[0].grenze == Nachricht::Keine;
+        // The rest of a message cut without its mark runs into the next.
+        const bool rest = !g.nachrichten.empty() && g.nachrichten.back().ende > gesendet
+                          && g.nachrichten.back().grenze == Nachricht::Keine;
+        offen.erase(offen.begin(), offen.begin() + long(k));
+        if (rest && !offen.empty())
+            offen[0].nachRest = true;
+        gruppen.push_back(std::move(g));
+        vor = alleinGanz ? NachForm : Unsicher;
+        teilAnfang = gesendet;
+        // A mark the drop cut is no boundary to the unit: what it holds next
+        // begins with the mark's rest.
+        const int m = int(NodeProcess::EOM.size());
+        for (auto *liste : {&offen, &abgebrochen})
+            for (Nachricht &n : *liste)
+                n.grenzen.erase(std::remove_if(n.grenzen.begin(), n.grenzen.end(),
+                                               [&](int grenze) {
+                                                   return gesendet > grenze - m && gesendet < grenze
+                                                          && strom.mid(grenze - m, m) == NodeProcess::EOM;
+                                               }),
+                                n.grenzen.end());
     }
 
     void schreibe(int bis)
     {
         const QByteArray w = strom.mid(gesendet, bis - gesendet);
-        gesendet = bis;
         ++geschrieben;
         antworten.clear();
+        std::vector<Gruppe> gruppen;
+        // A part held past its bound is dropped before the read is taken.
+        if (gesendet > teilAnfang && jetzt - teilSeit >= NodeProcess::MAX_WARTEZEIT_MS)
+            verwirf(gruppen);
+        const bool hielt = gesendet > teilAnfang;
         b.NimmAusgabe(w);
-        // The messages now whole, in order.
-        std::vector<QByteArray> erwartet;
-        size_t k = 0;
-        while (k < offen.size() && ende[k] <= gesendet) {
-            ganz(offen[k], erwartet);
-            ++k;
+        gesendet = bis;
+        // The unit's parts: the last boundary now written.
+        int letzte = teilAnfang;
+        for (const auto *liste : {&offen, &abgebrochen})
+            for (const Nachricht &n : *liste)
+                for (int g : n.grenzen)
+                    if (g <= gesendet)
+                        letzte = std::max(letzte, g);
+        abgebrochen.erase(std::remove_if(abgebrochen.begin(), abgebrochen.end(),
+                                         [&](const Nachricht &n) { return n.ende <= gesendet; }),
+                          abgebrochen.end());
+        if (letzte != teilAnfang || !hielt)
+            teilSeit = jetzt;
+        teilAnfang = letzte;
+        // The groups now whole, in order.
+        for (;;) {
+            size_t k = 0;
+            while (k < offen.size() && offen[k].grenze == Nachricht::Keine)
+                ++k;
+            if (k == offen.size() || offen[k].fertig > gesendet)
+                break;
+            Gruppe g{std::vector<Nachricht>(offen.begin(), offen.begin() + long(k + 1)), false};
+            const Nachricht &n = g.nachrichten[0];
+            const bool eigen = n.formGerecht && n.grenze != Nachricht::NulInMarke;
+            g.genau = k == 0 && !n.nachRest && (vor == Sicher || (vor == NachForm && eigen));
+            offen.erase(offen.begin(), offen.begin() + long(k + 1));
+            // The unit has it at its NUL; a mark after the NUL is to come.
+            if (g.nachrichten.back().ende > gesendet)
+                abgebrochen.push_back(g.nachrichten.back());
+            const Nachricht &letzteN = g.nachrichten.back();
+            if (letzteN.grenze == Nachricht::Nul)
+                vor = k == 0 && n.formGerecht && !n.nachRest ? NachForm : Unsicher;
+            else
+                vor = Sicher;
+            gruppen.push_back(std::move(g));
         }
-        offen.erase(offen.begin(), offen.begin() + long(k));
-        ende.erase(ende.begin(), ende.begin() + long(k));
-        if (antworten.size() != erwartet.size()) {
-            melde("answers: " + std::to_string(antworten.size()) + " where " + std::to_string(erwartet.size())
-                      + " were due",
-                  w);
-            return;
-        }
-        for (size_t i = 0; i < erwartet.size(); ++i)
-            if (kurz(antworten[i]) != erwartet[i])
-                return melde("answer " + kurz(antworten[i]).toStdString() + " where " + erwartet[i].toStdString()
-                                 + " was due",
-                             w);
-        pruefeWerte(w);
-        if (b.LinkdockAvailable != gateway)
-            melde("gateway counter " + std::to_string(b.LinkdockAvailable) + " where " + std::to_string(gateway)
-                      + " was due",
-                  w);
-        if (strom.size() > (1 << 16)) {
+        // The size bound: the part held is dropped after the read.
+        if (gesendet - teilAnfang > NodeProcess::MAX_ANGEFANGEN)
+            verwirf(gruppen);
+        pruefe(gruppen, w);
+        if (strom.size() > (1 << 17) && offen.empty() && abgebrochen.empty()) {
             strom.remove(0, gesendet);
-            for (int &x : ende)
-                x -= gesendet;
+            teilAnfang -= gesendet;
             gesendet = 0;
         }
     }
 
-    // What must happen for a message sent whole: its answer (appended to
-    // ERWARTET as "id:payload"), and the model updated.
-    void ganz(const Nachricht &n, std::vector<QByteArray> &erwartet)
+    // The answers and values after a step, against the groups it finished.
+    void pruefe(const std::vector<Gruppe> &gruppen, const QByteArray &w)
     {
-        ++gezaehlt;
+        size_t a = 0;
+        std::map<int, std::vector<int>> moeglich; // parameter -> values it may hold now
+        std::vector<int> gatewayMoeglich{gateway};
+        for (const Gruppe &g : gruppen) {
+            gezaehlt += int(g.nachrichten.size());
+            if (g.genau) {
+                const Nachricht &n = g.nachrichten[0];
+                std::vector<QByteArray> erwartet;
+                ganz(n, erwartet);
+                if (!erwartet.empty()) {
+                    if (a >= antworten.size() || kurz(antworten[a]) != erwartet[0])
+                        return melde("answer " + (a < antworten.size() ? kurz(antworten[a]).toStdString() : "none")
+                                         + " where " + erwartet[0].toStdString() + " was due",
+                                     w);
+                    ++a;
+                }
+                if (n.gateway >= 0)
+                    gatewayMoeglich = {n.gateway};
+                if (n.art == Nachricht::Schreiben && nimmt(n))
+                    moeglich[n.parameter] = {n.wert};
+                continue;
+            }
+            std::set<QByteArray> beantwortet;
+            for (; a < antworten.size(); ++a) {
+                const QByteArray k = kurz(antworten[a]);
+                const QByteArray id = k.left(k.lastIndexOf(':'));
+                const QByteArray ist = k.mid(k.lastIndexOf(':') + 1);
+                const Nachricht *n = nullptr;
+                for (const Nachricht &m : g.nachrichten)
+                    if (m.id == id && id != "noreply")
+                        n = &m;
+                if (!n)
+                    break;
+                if (!beantwortet.insert(id).second)
+                    return melde("answered twice: " + k.toStdString(), w);
+                const bool erlaubt = n->art != Nachricht::Stumm
+                                     && (ist == "1"
+                                         || (!g.verworfen && ist == "0" && n->art == Nachricht::Schreiben && nimmt(*n))
+                                         || (!g.verworfen && ist == "list" && n->art == Nachricht::Liste));
+                if (!erlaubt)
+                    return melde("in a group, " + k.toStdString(), w);
+                if (ist == "0")
+                    moeglich[n->parameter].push_back(n->wert);
+            }
+            for (const Nachricht &n : g.nachrichten)
+                if (n.gateway >= 0)
+                    gatewayMoeglich.push_back(n.gateway);
+        }
+        if (a < antworten.size()) {
+            std::string schritt;
+            for (const Gruppe &g : gruppen) {
+                schritt += g.genau ? " [" : " (";
+                for (const Nachricht &n : g.nachrichten)
+                    schritt += n.id.toStdString() + " ";
+                schritt += g.genau ? "]" : ")";
+            }
+            return melde("answer " + kurz(antworten[a]).toStdString() + " to no message of this step:" + schritt, w);
+        }
+        pruefeWerte(moeglich, w);
+        if (std::find(gatewayMoeglich.begin(), gatewayMoeglich.end(), int(b.LinkdockAvailable))
+            == gatewayMoeglich.end())
+            return melde("gateway counter " + std::to_string(b.LinkdockAvailable) + " set by no message", w);
+        gateway = b.LinkdockAvailable;
+    }
+
+    // What must happen for a message handled exactly as sent: its answer
+    // (appended to ERWARTET as "id:payload").
+    void ganz(const Nachricht &n, std::vector<QByteArray> &erwartet) const
+    {
         switch (n.art) {
         case Nachricht::Notiz:
-            if (n.gateway >= 0)
-                gateway = n.gateway;
-            return;
+        case Nachricht::Stumm: return;
         case Nachricht::Liste: erwartet.push_back(n.id + ":list"); return;
         case Nachricht::Abgelehnt: erwartet.push_back(n.id + ":1"); return;
-        case Nachricht::Schreiben:
-            if (!nimmt(n)) {
-                erwartet.push_back(n.id + ":1");
-                return;
-            }
-            erwartet.push_back(n.id + ":0");
-            modell[n.parameter] = n.wert;
-            return;
+        case Nachricht::Schreiben: erwartet.push_back(n.id + (nimmt(n) ? ":0" : ":1")); return;
         }
     }
-    bool nimmt(const Nachricht &n) const { return e.speicherNimmt && (e.remote || !n.opcUa); }
+    bool nimmt(const Nachricht &n) const { return speicherNimmt && (remote || !n.opcUa); }
 
     // A reply as "id:payload", a list as "id:list".
     static QByteArray kurz(const QByteArray &n)
@@ -333,13 +635,21 @@ private:
         return n.left(t) + ':' + (zahl ? nutzlast : QByteArray("list"));
     }
 
-    void pruefeWerte(const QByteArray &w)
+    // Each watched parameter holds a value of MOEGLICH (or, when none, what
+    // it held); that is what it holds from now on.
+    void pruefeWerte(std::map<int, std::vector<int>> &moeglich, const QByteArray &w)
     {
-        for (const auto &[index, wert] : modell)
-            if (para(T_INTEGER16(index)) != wert)
-                return melde("parameter " + std::to_string(index) + " holds " + std::to_string(para(T_INTEGER16(index)))
-                                 + " where " + std::to_string(wert) + " was due",
+        for (const Parameter &p : Beobachtete()) {
+            const T_INTEGER32 ist = para(T_INTEGER16(p.index));
+            std::vector<int> &werte = moeglich[p.index];
+            if (werte.empty())
+                werte.push_back(modell[p.index]);
+            if (std::find(werte.begin(), werte.end(), ist) == werte.end())
+                return melde(std::string("parameter ") + p.id + " holds " + std::to_string(ist)
+                                 + ", a value no message stored whole (due: " + std::to_string(werte[0]) + ")",
                              w);
+            modell[p.index] = ist;
+        }
     }
 
     void melde(const std::string &was, const QByteArray &w)
@@ -356,95 +666,38 @@ private:
     {
         // One to three messages; a NUL may end one of them, and then the
         // next begins a group of its own.
-        std::vector<std::vector<Nachricht>> gruppen(1);
+        std::vector<Gruppe> gruppen(1, Gruppe{{}, false});
         const uint32_t anzahl = los(50) ? 1 : 2 + z(2);
         QByteArray w;
         for (uint32_t i = 0; i < anzahl; ++i) {
             Nachricht n = neu();
-            const bool nul = los(8);
-            if (nul)
-                mitNul(n);
+            // A read that ends with the beginning of an end mark waits for
+            // the next: the last message never ends with one here.
+            const bool nul = los(8) || (i + 1 == anzahl && n.bytes.endsWith(':'));
+            if (nul) {
+                n.bytes += '\0';
+                verdorben(n);
+            }
+            n.grenze = nul ? Nachricht::Nul : Nachricht::Keine;
             w += n.bytes;
-            gruppen.back().push_back(n);
+            gruppen.back().nachrichten.push_back(n);
             if (nul && i + 1 < anzahl)
-                gruppen.emplace_back();
+                gruppen.push_back(Gruppe{{}, false});
+        }
+        // Alone between two boundaries: exactly as sent where its start is
+        // certain (a write's start after a write that did not end with a
+        // NUL), or where it is a whole message of its form behind a NUL
+        // that ended one alone.
+        for (Gruppe &g : gruppen) {
+            const bool allein = g.nachrichten.size() == 1;
+            g.genau = allein && (vor == Sicher || (vor == NachForm && g.nachrichten[0].formGerecht));
+            const Nachricht &letzte = g.nachrichten.back();
+            vor = letzte.grenze != Nachricht::Nul ? Sicher : allein && letzte.formGerecht ? NachForm : Unsicher;
         }
         ++geschrieben;
         antworten.clear();
         b.NimmAusgabe(w);
-
-        std::map<QByteArray, QByteArray> antwortVon; // id -> payload
-        for (const QByteArray &a : antworten) {
-            const QByteArray k = kurz(a);
-            const int d = k.indexOf(':');
-            if (antwortVon.count(k.left(d)))
-                return melde("answered twice: " + k.toStdString(), w);
-            antwortVon[k.left(d)] = k.mid(d + 1);
-        }
-        std::map<QByteArray, const Nachricht *> gesandt;
-        for (const auto &g : gruppen)
-            for (const Nachricht &n : g)
-                gesandt[n.id] = &n;
-        for (const auto &[id, nutzlast] : antwortVon) {
-            const auto it = gesandt.find(id);
-            if (it == gesandt.end() || id == "noreply")
-                return melde("answer to an id not sent: " + id.toStdString(), w);
-        }
-
-        std::vector<QByteArray> erwartet;
-        const int gatewayVorher = gateway;
-        std::vector<int> gatewayMoeglich{gatewayVorher};
-        std::map<int, std::vector<int>> moeglich; // parameter -> values it may hold now
-        for (const auto &g : gruppen) {
-            if (g.size() == 1) {
-                // Alone between boundaries: exactly as sent.
-                const Nachricht &n = g[0];
-                erwartet.clear();
-                ganz(n, erwartet);
-                const QByteArray soll = erwartet.empty() ? QByteArray() : erwartet[0];
-                const auto it = antwortVon.find(n.id);
-                const QByteArray ist = it == antwortVon.end() ? QByteArray() : n.id + ':' + it->second;
-                if (n.id != "noreply" && ist != soll)
-                    return melde("alone in its write, " + n.id.toStdString() + " answered \"" + ist.toStdString()
-                                     + "\" where \"" + soll.toStdString() + "\" was due",
-                                 w);
-                if (n.gateway >= 0)
-                    gatewayMoeglich = {n.gateway};
-                if (n.art == Nachricht::Schreiben && nimmt(n))
-                    moeglich[n.parameter] = {n.wert};
-                continue;
-            }
-            ++gezaehlt;
-            for (const Nachricht &n : g) {
-                if (n.gateway >= 0)
-                    gatewayMoeglich.push_back(n.gateway);
-                const auto it = antwortVon.find(n.id);
-                if (it == antwortVon.end())
-                    continue;
-                const QByteArray &ist = it->second;
-                const bool erlaubt = ist == "1" || (ist == "0" && n.art == Nachricht::Schreiben && nimmt(n))
-                                     || (ist == "list" && n.art == Nachricht::Liste);
-                if (!erlaubt)
-                    return melde("glued, " + n.id.toStdString() + " answered " + ist.toStdString(), w);
-                if (ist == "0")
-                    moeglich[n.parameter].push_back(n.wert);
-            }
-        }
-        for (const Parameter &p : Beobachtete()) {
-            const T_INTEGER32 ist = para(T_INTEGER16(p.index));
-            std::vector<int> werte = moeglich[p.index];
-            if (werte.empty())
-                werte.push_back(modell[p.index]);
-            if (std::find(werte.begin(), werte.end(), ist) == werte.end())
-                return melde(std::string("parameter ") + p.id + " holds " + std::to_string(ist)
-                                 + ", a value no message of the write stored whole",
-                             w);
-            modell[p.index] = ist;
-        }
-        if (std::find(gatewayMoeglich.begin(), gatewayMoeglich.end(), int(b.LinkdockAvailable))
-            == gatewayMoeglich.end())
-            return melde("gateway counter " + std::to_string(b.LinkdockAvailable) + " set by no message", w);
-        gateway = b.LinkdockAvailable;
+        pruefe(gruppen, w);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "Application/Tools/nodenet.h"
 #include "platform/CommandRunner.h"
 #include "platform/DevicePath.h"
+#include "platform/RealTime.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -120,6 +121,82 @@ bool istSchreiben(const QByteArray &name)
     return name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode";
 }
 
+// The fields a message of name FELDER[1] takes, counted with id and name;
+// whether FELDER fits them exactly (set_param: the OPC UA mark, when
+// present, "0" or "1"). False for an unknown name.
+bool passtForm(const QList<QByteArray> &felder)
+{
+    if (felder.size() < 2)
+        return false;
+    const QByteArray &name = felder[1];
+    const int n = felder.size();
+    if (name == "set_param")
+        return n == 4 || (n == 5 && (felder[4] == "0" || felder[4] == "1"));
+    if (name == "set_pumpmode")
+        return n == 5;
+    if (name == "set_thermocouple_type" || name == "set_mode" || name == "isLinkdockAvailableResponse")
+        return n == 4 - (name == "isLinkdockAvailableResponse");
+    return bekannterName(name) && n == 2;
+}
+
+// Whether BYTES may be one message the companion sent: a known name with
+// exactly its fields, or a name the unit does not know (any fields). A
+// name that takes no fields with an id glued to it reads as two messages.
+bool koennteEineSein(const QByteArray &bytes)
+{
+    const QList<QByteArray> felder = teile(bytes);
+    if (felder.size() < 2)
+        return false;
+    if (bekannterName(felder[1]))
+        return passtForm(felder);
+    return !nameMitAnhang(felder[1]);
+}
+
+bool antwortbareId(const QByteArray &id);
+
+// Whether TEIL, after the bytes VORHER that a NUL or a drop cut off, is a
+// message of its own: a whole message of its form, which with VORHER in
+// front could not be one message.
+bool eigeneNachricht(const QByteArray &vorher, const QByteArray &teil)
+{
+    // An id with a colon or a percent sign in it may begin inside a cut
+    // separator.
+    const QList<QByteArray> felder = teile(teil);
+    const QByteArray &id = felder[0];
+    return passtForm(felder) && (id == "noreply" || (antwortbareId(id) && !id.contains(':') && !id.contains('%')))
+           && !koennteEineSein(vorher + teil);
+}
+
+// An id the unit may echo for a request it did not carry out: 1 to MAX_ID
+// bytes of printable ASCII.
+bool antwortbareId(const QByteArray &id)
+{
+    if (id.isEmpty() || id.size() > NodeProcess::MAX_ID || id == "noreply")
+        return false;
+    return std::all_of(id.begin(), id.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// Where in TEIL an end mark ends that began in the bytes VORHER (cut off
+// before TEIL by a NUL or a drop); -1 when none does.
+int markeUeberGrenze(const QByteArray &vorher, const QByteArray &teil)
+{
+    const QByteArray &eom = NodeProcess::EOM;
+    for (int l = eom.size() - 1; l >= 1; --l)
+        if (vorher.endsWith(eom.left(l)) && teil.startsWith(eom.mid(l)))
+            return eom.size() - l;
+    return -1;
+}
+
+// How many bytes of the beginning of an end mark BYTES end with (not all
+// of it); 0: none.
+int markenAnfang(const QByteArray &bytes)
+{
+    for (int l = NodeProcess::EOM.size() - 1; l >= 1; --l)
+        if (bytes.endsWith(NodeProcess::EOM.left(l)))
+            return l;
+    return 0;
+}
+
 QByteArray nachricht(const QByteArray &name, const QByteArray &nutzlast)
 {
     return name + NodeProcess::MESSAGE_SPLIT + nutzlast + NodeProcess::EOM;
@@ -136,12 +213,16 @@ NodeProcess::NodeProcess(QObject *parent)
     : QObject(parent), NodeDataConnector(std::make_unique<NodeNet>()), nodeTimer(new QTimer(this)),
       nodeTimer2(new QTimer(this)), nodeTimer3(new QTimer(this)), nodeTimerAngefangen(new QTimer(this))
 {
+    uhr = [] { return qint64(platform::monotonicMs()); };
     // Children of the bridge, so that they move into its thread with it.
     connect(nodeTimer, &QTimer::timeout, this, &NodeProcess::CheckAlarmsAndOthers);
     connect(nodeTimer2, &QTimer::timeout, this, &NodeProcess::QueryIsLinkdockAvailable);
     nodeTimer3->setSingleShot(true);
     connect(nodeTimer3, &QTimer::timeout, this, &NodeProcess::StartProcess);
     nodeTimerAngefangen->setSingleShot(true);
+    // The bound is checked against the clock when it fires; a precise timer
+    // keeps the check from coming early and having to be set again.
+    nodeTimerAngefangen->setTimerType(Qt::PreciseTimer);
     connect(nodeTimerAngefangen, &QTimer::timeout, this, &NodeProcess::AngefangeneNachrichtVerfallen);
 }
 
@@ -236,7 +317,8 @@ void NodeProcess::StartProcess()
     // A new run frames its output afresh; nothing of the last run is held.
     endeMarkenGesehen = false;
     angefangen.clear();
-    restVerwerfen = false;
+    abgeschnitten.clear();
+    restMoeglich = false;
     nodeTimerAngefangen->stop();
 
     const QString ordner = QString::fromLatin1(kNodeOrdner);
@@ -476,23 +558,47 @@ std::vector<NodeProcess::Nachricht> NodeProcess::ZerlegeTeil(const QByteArray &t
         Umgang u = Umgang::Verwerfen;
         if (st.idSicher && st.endeSicher && !(mehrdeutig && schreibt))
             u = Umgang::Ausfuehren;
-        else if (st.idSicher && schreibt && felder[0] != "noreply")
+        else if (st.idSicher && schreibt && antwortbareId(felder[0]))
             u = Umgang::Ablehnen;
         nachrichten.push_back({std::move(st.bytes), u});
     }
     return nachrichten;
 }
 
+void NodeProcess::SetzeUhr(Uhr u)
+{
+    uhr = std::move(u);
+}
+
 void NodeProcess::NimmAusgabe(const QByteArray &block)
 {
     nodeOutput = block;
-    const bool rahmen = endeMarkenGesehen || block.contains(EOM);
-    if (rahmen && !endeMarkenGesehen) {
+    // Whether the timer came late or not at all: the bound is the clock's.
+    if (!angefangen.isEmpty() && uhr() - angefangenSeitMs >= MAX_WARTEZEIT_MS)
+        FristAbgelaufen();
+    const bool gehalten = !angefangen.isEmpty();
+    QByteArray daten = angefangen + block;
+    if (!endeMarkenGesehen && gehalten) {
+        // A read held without end marks: does an end mark begin in it?
+        const int eom = daten.indexOf(EOM);
+        if (eom < 0 && markenAnfang(daten) > block.size()) {
+            // Still only the beginning of a mark, reaching into the read held.
+            angefangen = daten;
+            HalteAn(daten, true);
+            return;
+        }
+        if (eom < 0 || eom >= angefangen.size()) {
+            // It did not go on into a mark: the read held was a message as
+            // it stood.
+            NimmGehalteneLesung();
+            daten = block;
+        }
+    }
+    angefangen.clear();
+    if (!endeMarkenGesehen && daten.contains(EOM)) {
         endeMarkenGesehen = true;
         LogS(QStringLiteral("Companion ends its messages with end marks: its output is framed by them"));
     }
-    const QByteArray daten = angefangen + block;
-    angefangen.clear();
     bool grenze = false;
     int von = 0;
     for (;;) {
@@ -507,56 +613,143 @@ void NodeProcess::NimmAusgabe(const QByteArray &block)
         const int ende = amNul ? nul + 1 : eom;
         const QByteArray teil = daten.mid(von, ende - von);
         von = amNul ? ende : eom + EOM.size();
-        if (restVerwerfen) {
-            restVerwerfen = false;
-            LogS(QStringLiteral("Companion output dropped, the rest of a dropped message: ")
-                 + QString::fromUtf8(teil.left(100)));
-            continue;
-        }
-        if (!teil.isEmpty())
-            NimmTeil(teil);
+        NimmGrenzTeil(teil, amNul);
     }
     const QByteArray rest = daten.mid(von);
-    if (!rahmen) {
-        // Without end marks the end of a read is the end of a message.
-        if (!rest.isEmpty())
-            NimmTeil(rest);
-        return;
-    }
     if (rest.isEmpty()) {
         nodeTimerAngefangen->stop();
         return;
     }
-    if (restVerwerfen) {
-        LogS(QStringLiteral("Companion output dropped, the rest of a dropped message: ")
-             + QString::fromUtf8(rest.left(100)));
+    if (!endeMarkenGesehen) {
+        if (markenAnfang(rest) == 0 || rest.size() > MAX_ANGEFANGEN) {
+            // Without end marks the end of a read is the end of a message.
+            NimmGrenzTeil(rest, false);
+            return;
+        }
+        // Unless it ends with the beginning of an end mark: the next read
+        // shows whether the mark goes on.
+        gehalteneLesung = rest.size();
+        HalteAn(rest, false);
         return;
     }
+    HalteAn(rest, gehalten && !grenze);
+}
+
+void NodeProcess::NimmGehalteneLesung()
+{
+    nodeTimerAngefangen->stop();
+    const QByteArray gelesen = angefangen;
+    angefangen.clear();
+    // The read, then the pieces of a mark that came after it on their own.
+    NimmGrenzTeil(gelesen.left(gehalteneLesung), false);
+    if (gelesen.size() > gehalteneLesung)
+        NimmGrenzTeil(gelesen.mid(gehalteneLesung), false);
+    // A late rest of the mark it ended with is still found.
+    abgeschnitten = gelesen;
+}
+
+void NodeProcess::HalteAn(const QByteArray &rest, bool fortsetzung)
+{
     angefangen = rest;
-    // The bound runs from the first byte of the message held.
-    if (grenze || !nodeTimerAngefangen->isActive())
-        nodeTimerAngefangen->start(MAX_WARTEZEIT_MS);
-    if (angefangen.size() > MAX_ANGEFANGEN)
+    // The bound runs from the first byte of the message held, not from the
+    // latest read that added to it.
+    if (!fortsetzung)
+        angefangenSeitMs = uhr();
+    const qint64 uebrig = angefangenSeitMs + MAX_WARTEZEIT_MS - uhr();
+    nodeTimerAngefangen->start(int(std::max<qint64>(1, uebrig)));
+    if (endeMarkenGesehen && angefangen.size() > MAX_ANGEFANGEN)
         VerwirfAngefangenes(QStringLiteral("longer than %1 bytes").arg(MAX_ANGEFANGEN));
 }
 
 void NodeProcess::AngefangeneNachrichtVerfallen()
 {
-    if (!angefangen.isEmpty())
+    if (angefangen.isEmpty())
+        return;
+    const qint64 alter = uhr() - angefangenSeitMs;
+    if (alter < MAX_WARTEZEIT_MS) {
+        nodeTimerAngefangen->start(int(MAX_WARTEZEIT_MS - alter));
+        return;
+    }
+    FristAbgelaufen();
+}
+
+void NodeProcess::FristAbgelaufen()
+{
+    if (endeMarkenGesehen) {
         VerwirfAngefangenes(QStringLiteral("its end mark did not come within %1 ms").arg(MAX_WARTEZEIT_MS));
+        return;
+    }
+    // Without end marks the held read is a message as it stands.
+    NimmGehalteneLesung();
+}
+
+// The one log line for bytes dropped as no message of their own.
+static void logVerworfen(const QString &warum, const QByteArray &bytes)
+{
+    LogS(QStringLiteral("Companion output dropped, ") + warum + QStringLiteral(": ")
+         + QString::fromUtf8(bytes.left(100)));
+}
+
+void NodeProcess::NimmGrenzTeil(const QByteArray &teil, bool amNul)
+{
+    QByteArray bytes = teil;
+    QByteArray inhalt = amNul ? teil.left(teil.size() - 1) : teil;
+    if (!abgeschnitten.isEmpty() && !inhalt.isEmpty()) {
+        const int nachMarke = markeUeberGrenze(abgeschnitten, inhalt);
+        if (nachMarke >= 0) {
+            // A mark the cut went through: what follows it is certain.
+            bytes = bytes.mid(nachMarke);
+            inhalt = inhalt.mid(nachMarke);
+        } else if (restMoeglich && !eigeneNachricht(abgeschnitten, inhalt)) {
+            logVerworfen(QStringLiteral("it may be the rest of a cut message"), teil);
+            abgeschnitten = amNul ? inhalt : QByteArray();
+            restMoeglich = amNul;
+            return;
+        }
+    }
+    if (inhalt.isEmpty()) {
+        // Nothing between the boundaries (a NUL right before a mark): an end
+        // mark is certain, another NUL leaves the cut as it was.
+        if (!amNul) {
+            abgeschnitten.clear();
+            restMoeglich = false;
+        }
+        if (!bytes.isEmpty())
+            NimmTeil(bytes);
+        return;
+    }
+    abgeschnitten.clear();
+    restMoeglich = false;
+    NimmTeil(bytes);
+    if (amNul) {
+        // What follows may be the rest of what the NUL cut.
+        abgeschnitten = inhalt;
+        restMoeglich = true;
+    }
 }
 
 void NodeProcess::VerwirfAngefangenes(const QString &warum)
 {
     nodeTimerAngefangen->stop();
-    LogS(QStringLiteral("Companion message dropped, ") + warum + QStringLiteral(": ")
-         + QString::fromUtf8(angefangen.left(100)));
-    // Its beginning is certain: a request learns that nothing was done.
-    const int trenner = angefangen.indexOf(MESSAGE_SPLIT);
-    if (trenner >= 0 && angefangen.left(trenner) != "noreply")
-        Sende(nachricht(angefangen.left(trenner), QByteArrayLiteral("1")));
+    QByteArray start = angefangen;
     angefangen.clear();
-    restVerwerfen = true;
+    logVerworfen(QStringLiteral("message dropped, ") + warum, start);
+    // Its id is certain where the start begins a message: after a certain
+    // boundary, or as a whole message of its own after a cut.
+    bool sicher = true;
+    if (!abgeschnitten.isEmpty()) {
+        const int nachMarke = markeUeberGrenze(abgeschnitten, start);
+        if (nachMarke >= 0)
+            start = start.mid(nachMarke);
+        else if (restMoeglich)
+            sicher = eigeneNachricht(abgeschnitten, start);
+    }
+    const int trenner = start.indexOf(MESSAGE_SPLIT);
+    if (sicher && trenner >= 0 && antwortbareId(start.left(trenner)))
+        Sende(nachricht(start.left(trenner), QByteArrayLiteral("1")));
+    // What comes up to the next boundary may be its rest.
+    abgeschnitten = start;
+    restMoeglich = true;
 }
 
 void NodeProcess::NimmTeil(const QByteArray &teil)
@@ -565,8 +758,15 @@ void NodeProcess::NimmTeil(const QByteArray &teil)
         VerarbeiteNachricht(n);
 }
 
+void NodeProcess::SetzeBeobachter(Beobachter b)
+{
+    beobachter = std::move(b);
+}
+
 void NodeProcess::VerarbeiteNachricht(const Nachricht &n)
 {
+    if (beobachter)
+        beobachter(n);
     const QString text = QString::fromUtf8(n.bytes.left(100));
     if (n.umgang == Umgang::Verwerfen) {
         LogS(QStringLiteral("Companion output dropped, no message or its bounds cannot be told: ") + text);

@@ -30,23 +30,49 @@
 // hold one message: the companion may have split a message over writes,
 // or the unit read late and finds several. The boundaries the unit goes by:
 //   - End marks frame the messages once the companion has ended one
-//     message with "::%EOM%::" (from then until it is started again): what
-//     comes before a mark ends a message, and the bytes after the last
-//     mark of a read are the start of the next message, held until its
-//     mark comes and never carried out on their own. A start held longer
-//     than 1000 ms (MAX_WARTEZEIT_MS) or grown past 16384 bytes
-//     (MAX_ANGEFANGEN) is dropped with a log line and, where its id can be
-//     read, that id is answered "1"; the bytes up to the next boundary are
-//     then the rest of the dropped message and are dropped (logged) too.
+//     message with "::%EOM%::" (from then until it is started again; a
+//     mark split over two reads counts, the first one too): what comes
+//     before a mark ends a message, and the bytes after the last mark of a
+//     read are the start of the next message, held until its mark comes
+//     and never carried out on their own. A start held for 1000 ms
+//     (MAX_WARTEZEIT_MS, measured on the monotonic clock from its first
+//     byte, however many reads added to it) or grown past 16384 bytes
+//     (MAX_ANGEFANGEN) is dropped with a log line and, where its id is
+//     certain, that id is answered "1".
 //   - A NUL is a boundary like an end mark (also without end marks): what
 //     follows it is the next message. It belongs to the field it ends,
 //     which is then no number and no name: the message before a NUL is
 //     never carried out as sent (a write in it is answered "1").
+//   - After a dropped start or a NUL, the bytes up to the next boundary
+//     may be the rest of the message cut there, or a message of their
+//     own. They are a message when they are a whole message of its form
+//     (a known name with exactly its fields, an id without ':' or '%',
+//     which could begin inside a cut separator) and the cut bytes with
+//     them are not: so a request behind a dropped message that lacked its end
+//     mark is carried out, while the rest of an id that a NUL or the time
+//     bound cut ("q00" NUL "143::%%::set_param::...") never becomes an id.
+//     Anything else there is dropped (logged) and answered by nobody: its
+//     id is not certain. Where the cut bytes end with the beginning of an
+//     end mark and the rest of the mark follows (a NUL inside a mark), the
+//     mark is whole after all and what follows it is the next message.
+//     What cannot be told: a message without its end mark whose last
+//     field, or the id of the message after it, a drop cut (what was held
+//     reads as a whole message, and its rest with the next message as
+//     another under the id's rest); and a NUL in the id of a message glued
+//     without end mark behind another (it reads as a NUL that ends the
+//     other's last field).
 //   - Without end marks (before the first one) each read is taken as it
-//     stands: its end is a message's end. A companion that splits a message
-//     over writes then has each piece refused or dropped (and logged), and
-//     a piece that reads as a whole request is carried out as such: only
-//     end marks let the unit tell.
+//     stands: its end is a message's end; only a read that ends with the
+//     beginning of an end mark waits (up to the same 1000 ms) for the
+//     next read to show whether the mark goes on. A companion that splits
+//     a message over writes then has each piece refused or dropped (and
+//     logged), and a piece that reads as a whole request is carried out
+//     as such: only end marks let the unit tell. One that writes quickly
+//     has writes glued in one read (see the next point): without end
+//     marks a companion loses nothing only when it writes each message
+//     with one write and writes nothing more until the unit has answered
+//     it; a notice gets no answer, so after one it must leave the unit
+//     time to read it.
 //   - Between two boundaries several messages may be glued (a companion
 //     that leaves marks off). They are cut only where the cut is certain:
 //     after a name that takes no further fields ("readyToReceive",
@@ -66,7 +92,9 @@
 //     "0" or "1".
 // A value is taken only when its field holds exactly the number (or
 // "NULL" where allowed). Any id but "noreply" is a request id, digits
-// included.
+// included. An id is answered for a request not carried out (a dropped
+// start, bytes that could be cut more than one way) only when it is at
+// most MAX_ID bytes of printable ASCII.
 //
 // Threads: the bridge lives in the companion-process thread (lowest
 // priority), where its slots, timers and the child's notifications run.
@@ -149,15 +177,23 @@ public:
     void ResetAndAllowAdoption();
 
     // Takes one block the companion wrote to its standard output (one read)
-    // and handles the messages it completes (GebeAus calls it).
+    // and handles the messages it completes (GebeAus calls it). A held start
+    // whose time bound has run out is dropped first.
     void NimmAusgabe(const QByteArray &block);
-    // The time bound of a held message start has run out: the start is
-    // dropped (see above). The bridge's timer calls it MAX_WARTEZEIT_MS
-    // after the start was first held; a test may call it in its place.
+    // The bridge's timer of a held start: when the start has been held for
+    // MAX_WARTEZEIT_MS by the clock (see SetzeUhr) it is dropped (see
+    // above); a timer that fires early is set again for the time left. A
+    // test may call it in the timer's place.
     void AngefangeneNachrichtVerfallen();
-    // Bounds of a held message start (see above).
+    // Bounds of a held message start (see above), and of an id answered
+    // for a request that was not carried out.
     static constexpr int MAX_WARTEZEIT_MS = 1000;
     static constexpr int MAX_ANGEFANGEN = 16384;
+    static constexpr int MAX_ID = 64;
+    // The clock of the time bound, in ms: platform::monotonicMs unless a
+    // test steps its own.
+    using Uhr = std::function<qint64()>;
+    void SetzeUhr(Uhr uhr);
 
     // How a message cut out of the companion's output is handled: carried
     // out; refused with "1" (a write whose id is certain, in bytes that
@@ -205,6 +241,10 @@ public:
     // input (lost while none runs); a test may take them instead.
     using Sender = std::function<void(const QByteArray &nachricht)>;
     void SetzeSender(Sender sender);
+    // Shown every message cut out of the companion's output before it is
+    // handled (for checks; none by default).
+    using Beobachter = std::function<void(const Nachricht &nachricht)>;
+    void SetzeBeobachter(Beobachter beobachter);
 
     // Restart delay after the companion ended (or failed to start) having
     // run LAUFZEITMS: the first restart is at once; a companion that ends
@@ -242,8 +282,20 @@ public slots:
 private:
     // Handles the bytes between two boundaries.
     void NimmTeil(const QByteArray &teil);
+    // A part that ends at a boundary (AM_NUL: the NUL, kept in TEIL);
+    // checks it against the bytes a NUL or a drop cut before it.
+    void NimmGrenzTeil(const QByteArray &teil, bool amNul);
+    // The held start's time bound has run out (drop, or without end marks
+    // the held read taken as it stands).
+    void FristAbgelaufen();
     // Drops the held message start (WARUM says why in the log).
     void VerwirfAngefangenes(const QString &warum);
+    // Holds REST as the start of a message (FORTSETZUNG: it goes on the
+    // start held before, whose bound runs on).
+    void HalteAn(const QByteArray &rest, bool fortsetzung);
+    // Without end marks: the read held for a mark's beginning is taken as
+    // the message it was.
+    void NimmGehalteneLesung();
     void Sende(const QByteArray &nachricht);
     void VerarbeiteNachricht(const Nachricht &nachricht);
     void Notiz(const QList<QByteArray> &felder);
@@ -261,11 +313,18 @@ private:
     // The block last read from the companion's standard output.
     QByteArray nodeOutput;
     // Framing of the companion's output (see above), reset at each start:
-    // end marks seen; the start of the next message, held; the bytes up to
-    // the next boundary are the rest of a dropped message.
+    // end marks seen; the start of the next message, held (without end
+    // marks: a read that ends with the beginning of a mark), since when;
+    // the bytes a NUL, a drop or the time bound cut last (empty: the last
+    // boundary was certain), and whether what follows them may be their
+    // rest.
     bool endeMarkenGesehen = false;
     QByteArray angefangen;
-    bool restVerwerfen = false;
+    qint64 angefangenSeitMs = 0;
+    int gehalteneLesung = 0; // without end marks: the length of the read held
+    QByteArray abgeschnitten;
+    bool restMoeglich = false;
+    Uhr uhr;
     QTimer *nodeTimer;  // 500 ms send tick
     QTimer *nodeTimer2; // 3000 ms gateway query
     QTimer *nodeTimer3; // one-shot start (100 ms after the thread's start, and delayed restarts)
@@ -287,6 +346,7 @@ private:
     int neustartWartezeitMs = 0;   // last back-off delay, 0: none yet
     bool naechsterNeustartSofort = true;
     Sender sender;
+    Beobachter beobachter;
 };
 
 // Null until the main window's load creates it.
