@@ -14,6 +14,7 @@
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/KachelButton.h"
 #include "Application/qt_menu.h"
@@ -393,12 +394,17 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
     SetzeWVAlarm(AL_WV_DF_LOW_X, 6);
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        for (int fluss : {1, 3}) { // l/min, G/min
+        for (int fluss : {1, 2, 3}) { // l/min, m³/h, gpm
             SCOPED_TRACE(testing::Message() << "language " << sprache << " flow unit " << fluss);
             SetzePara(DURCHFLUSS_EINHEITEN, fluss);
             auto *s = Zeige();
             Takte(s, 1);
-            Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2").arg(sprache ? "en" : "de").arg(fluss == 3 ? "_gal" : ""));
+            Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2")
+                                    .arg(sprache ? "en" : "de")
+                                    .arg(fluss == 3 ? "_gal" : fluss == 2 ? "_m3h" : ""));
+            // One text for the unit on every page and in every list.
+            EXPECT_EQ(s->GesKreis->StrEinheit, sFkt_EinheitText(ALARM_FLOW_CIR_MIN_X));
+            EXPECT_EQ(s->Kreis[0]->StrEinheit, sFkt_EinheitText(ALARM_FLOW_CIR_MIN_X));
             const QImage bild = ::Bild(s);
             for (int k = 0; k < 16; ++k) {
                 const VerteilerKreis *t = s->Kreis[k];
