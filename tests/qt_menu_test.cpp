@@ -25,6 +25,7 @@
 #include "Application/Anzeigen/AnzeigeWerkzeug.h"
 #include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
@@ -291,6 +292,49 @@ TEST(SeiteFolgt, EachUnitParameterAloneRemakesThePage)
         LastWindow = nullptr;
         Bildschirm::Aufraeumen();
     }
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
+}
+
+// A unit change in its two steps, the unit parameter in RAM first and the
+// conversion of the stored values after it, with the navigation bar's tick
+// between them: the page made at the first step (with the new unit's texts
+// and the values as they stood) is made once more when the conversion is
+// done, and then stays.
+TEST(SeiteFolgt, APageMadeDuringAUnitChangeIsMadeAgainWhenItIsDone)
+{
+    Bildschirm b;
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    SetzeParameterZurueck();
+    rz[0].status_betriebsart.fetch_or(KONF_TEMPERIERGERAET | KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE);
+    put_parameter(EN_PRESSURE_VL, 0, 1, NUR_RAM, FALSE);
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE);
+    vFkt_EinheitenMerken();
+    LastWindow = nullptr;
+    AnzeigeNaviLeiste leiste;
+    leiste.setParent(&b.fenster);
+    leiste.setGeometry(0, 0, 800, 100);
+    b.fenster.show();
+    leiste.show();
+    QDialog *vorher = b.Zeige<QDialog>(MenuIstwerte);
+    ASSERT_NE(vorher, nullptr);
+    leiste.update();
+    ASSERT_EQ(LastWindow, vorher);
+
+    put_parameter(DRUCK_EINHEITEN, 0, 2, NUR_RAM, FALSE);
+    leiste.update();
+    QDialog *waehrend = LastWindow;
+    ASSERT_NE(waehrend, vorher) << "made anew at the unit parameter";
+    check_mb_grenzen(DRUCK_EINHEITEN, 0, 2, NUR_RAM);
+    leiste.update();
+    QDialog *danach = LastWindow;
+    EXPECT_NE(danach, waehrend) << "made once more when the values are converted";
+    leiste.update();
+    EXPECT_EQ(LastWindow, danach) << "and then left as it is";
+    EXPECT_TRUE(AlleTexte(danach).contains(QStringLiteral("psi"))) << qPrintable(AlleTexte(danach));
+    leiste.setParent(nullptr);
+    LastWindow = nullptr;
+    Bildschirm::Aufraeumen();
     SetzeParameterZurueck();
     vFkt_EinheitenMerken();
 }
