@@ -370,17 +370,28 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
         schreibe("DURCHFLUSS_EINHEITEN", andere);
         ASSERT_FALSE(Warte(e, Frist(5000), [&](const QImage &i) { return Abweichungen(i, vorher) > 200; }).isNull())
             << "the page follows the units";
-        const QImage gefolgt = Ruhig(e);
-        ASSERT_FALSE(gefolgt.isNull());
+        // Each write may make the page anew at the bar's next tick, which a
+        // busy machine may hold back for a while: the page as it stands once
+        // it has stood still for two seconds.
+        const QImage gefolgt = Still(e, Frist(2000), Frist(20000));
+        if (gefolgt.isNull())
+            e.Bildschirm().save(bild(seite.name, "gefolgt_unruhig"));
+        ASSERT_FALSE(gefolgt.isNull()) << "the page did not stand still after the change: "
+                                       << qPrintable(bild(seite.name, "gefolgt_unruhig"));
         gefolgt.save(bild(seite.name, "gefolgt"));
         blaettere(seite.neu1);
         blaettere(seite.neu2);
-        const QImage frisch = Ruhig(e);
+        const QImage frisch = Still(e, Frist(2000), Frist(20000));
         ASSERT_FALSE(frisch.isNull());
         frisch.save(bild(seite.name, "frisch"));
-        EXPECT_EQ(Unterschiede(gefolgt, frisch), 0)
-            << "the page that followed the units and the page opened afresh: "
-            << qPrintable(bild(seite.name, "gefolgt")) << " and " << qPrintable(bild(seite.name, "frisch"));
+        const int unterschiede = Unterschiede(gefolgt, frisch);
+        EXPECT_EQ(unterschiede, 0) << "the page that followed the units and the page opened afresh: "
+                                   << qPrintable(bild(seite.name, "gefolgt")) << " and "
+                                   << qPrintable(bild(seite.name, "frisch"));
+        if (unterschiede != 0) { // kept apart from the next run's pictures
+            gefolgt.save(bild(seite.name, "gefolgt_abweichend"));
+            frisch.save(bild(seite.name, "frisch_abweichend"));
+        }
         EXPECT_EQ(Angezeigt(e, "SOLLWERT1"), seite.grad ? 117.0 : 47.0);
         EXPECT_EQ(Angezeigt(e, "ISTWERT"), seite.grad ? 109.0 : 43.0);
         EXPECT_EQ(Angezeigt(e, "ISTWERT_DRUCK_VL"), andere == 2 ? 36.0 : 2.5);
