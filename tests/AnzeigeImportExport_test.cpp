@@ -8,6 +8,7 @@
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/USB_Parametersatz.h"
 #include "Application/Tools/ClickButton.h"
@@ -266,6 +267,29 @@ TEST_F(ImportExport, TheInfoScreensUsbKeyOpensItFromItem9)
     EXPECT_EQ(AktMenu, &MenuUpDown);
     EXPECT_NE(dynamic_cast<AnzeigeImportExport *>(LastWindow), nullptr);
     EXPECT_EQ(GetLastMenu(), &MenuInfo) << "the way back leads to the info screen";
+}
+
+// A language written from outside (or taken with an imported parameter
+// set) while the screen is shown: at its next tick the captions are those
+// of the screen opened afresh.
+TEST_F(ImportExport, CaptionsFollowALanguageWrittenFromOutside)
+{
+    AnzeigeImportExport *s = Zeige();
+    const QString deutsch = s->LExportManual->text();
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    s->OnTimer();
+    QStringList gefolgt;
+    for (const QLabel *l : {s->LImpExpParameter, s->LExportParaAenderungen, s->LExportManual, s->LExportMeldungen,
+                            s->L_ExpProzessDaten, s->L_ExpLogbuch})
+        gefolgt << l->text();
+    AnzeigeImportExport *frisch = Zeige();
+    QStringList soll;
+    for (const QLabel *l : {frisch->LImpExpParameter, frisch->LExportParaAenderungen, frisch->LExportManual,
+                            frisch->LExportMeldungen, frisch->L_ExpProzessDaten, frisch->L_ExpLogbuch})
+        soll << l->text();
+    EXPECT_EQ(gefolgt, soll);
+    EXPECT_NE(gefolgt.at(2), deutsch);
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 TEST_F(ImportExport, CaptionsFitInEveryLanguage)

@@ -10,6 +10,7 @@
 #include "Application/Menu.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterVorhanden.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WertText.h"
@@ -222,6 +223,58 @@ TEST_F(Liste, DisplayOnlyTileOpensNothingAndRefreshesLive)
     for (int i = 0; i < 6; ++i)
         l->TimingUpdate();
     EXPECT_EQ(PB.at(m)->TextUnten, AnzeigeMenuListe::sFkt_WertText(FELDBUS_STATUS, ALLG, 2));
+}
+
+// The texts of the tiles on the page.
+QStringList KachelTexte(AnzeigeMenuListe *l)
+{
+    QStringList t;
+    for (KachelButton *k : {l->But1, l->But2, l->But3, l->But4, l->But5, l->But6})
+        if (!k->isHidden())
+            t << k->TextOben << k->TextUnten << k->MinValue << k->MaxValue;
+    return t;
+}
+
+// The alarm list shown while the temperature unit and then the language
+// are written from outside (through the parameter layer, as the companion
+// writes them): at the list's next tick every tile shows what the list
+// opened afresh shows, values, limits and their unit converted; the keypad
+// open on a temperature closes at the unit change (an entry typed in degC
+// would be taken in degF), not at the language change.
+TEST_F(Liste, FollowsAUnitAndALanguageWrittenFromOutside)
+{
+    put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);
+    auto *l = Zeige(&MenuAlarm);
+    const int vl = Kachel(l, SP_MAX);
+    ASSERT_GE(vl, 0);
+    const int offset = l->ZeilenOffset;
+    l->OnButtonEditClicked(vl);
+    ASSERT_NE(l->NumericKeyField, nullptr);
+    const QString vorher = KachelTexte(l).join(QLatin1Char('|'));
+    ASSERT_TRUE(vorher.contains(QStringLiteral("°C"))) << qPrintable(vorher);
+
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, FALSE, TRUE));
+    l->TimingUpdate();
+    EXPECT_EQ(l->LastWindow, nullptr) << "the keypad closed";
+    const QString gefolgt = KachelTexte(l).join(QLatin1Char('|'));
+    EXPECT_TRUE(gefolgt.contains(QStringLiteral("203") + QChar(0x202F) + QStringLiteral("°F"))) << qPrintable(gefolgt);
+    EXPECT_FALSE(gefolgt.contains(QStringLiteral("°C"))) << qPrintable(gefolgt);
+
+    l->OnButtonEditClicked(vl);
+    ASSERT_NE(l->NumericKeyField, nullptr);
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    l->TimingUpdate();
+    EXPECT_NE(l->LastWindow, nullptr) << "a new language leaves the keypad open";
+    const QStringList englisch = KachelTexte(l);
+
+    auto *frisch = Zeige(&MenuAlarm);
+    while (frisch->ZeilenOffset < offset)
+        frisch->OnButtonDownClicked();
+    EXPECT_EQ(englisch.join(QLatin1Char('|')).toStdString(), KachelTexte(frisch).join(QLatin1Char('|')).toStdString());
+    EXPECT_NE(englisch.join(QLatin1Char('|')), gefolgt) << "the names in English";
+
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 // Under DHCP the interface menu looks the address up from the system when

@@ -302,6 +302,44 @@ TEST_F(NaviLeiste, HomeKeyShowsTheActualValueInWholeUnits)
     EXPECT_EQ(l->ButtonHome->text(), QString()) << "no value on the home page";
 }
 
+// The actual value on the home key stays inside the house's outline: every
+// pixel the text changes lies between the walls on its row and under the
+// roof in its column, none on the outline itself, down to four characters.
+TEST_F(NaviLeiste, HomeKeysValueStaysInsideTheHouse)
+{
+    auto *l = Zeige();
+    ClickButton *home = l->ButtonHome;
+    home->setText(QString());
+    const QImage haus = home->grab().toImage();
+    auto linie = [&](int x, int y) { return QColor(haus.pixel(x, y)).lightness() > 200; };
+    for (const char *text : {"57", "109", "203", "-30", "-302"}) {
+        SCOPED_TRACE(text);
+        home->setText(QString::fromLatin1(text));
+        if (std::string(text) == "203")
+            Bildschirm::Foto(home, QStringLiteral("navi_home_203"));
+        // Drawn in black, so that a text over the white outline shows too.
+        home->colour = Qt::black;
+        const QImage bild = home->grab().toImage();
+        home->colour = Qt::white;
+        int gezeichnet = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                if (bild.pixel(x, y) == haus.pixel(x, y))
+                    continue;
+                ++gezeichnet;
+                bool links = false, rechts = false, oben = false;
+                for (int i = 0; i < x; ++i)
+                    links = links || linie(i, y);
+                for (int i = x + 1; i < haus.width(); ++i)
+                    rechts = rechts || linie(i, y);
+                for (int j = 0; j < y; ++j)
+                    oben = oben || linie(x, j);
+                ASSERT_TRUE(links && rechts && oben && !linie(x, y)) << "text at " << x << "," << y;
+            }
+        EXPECT_GT(gezeichnet, 40) << "the value is drawn";
+    }
+}
+
 TEST_F(NaviLeiste, DistributorOnlyUnitGoesHomeToTheOverviewWithoutValue)
 {
     setze(GER_KONF_QVM_WQX, 3);

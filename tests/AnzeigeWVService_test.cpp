@@ -180,7 +180,7 @@ TEST_F(Service, UnitsFollowTheUnitsParameters)
     EXPECT_EQ(s->Distri[5][1]->text(), QStringLiteral("[\u00B0F]"));
     SetzePara(DURCHFLUSS_EINHEITEN, 3);
     s = Zeige();
-    EXPECT_EQ(s->Circuit[5][1]->text(), QStringLiteral("[G/min]"));
+    EXPECT_EQ(s->Circuit[5][1]->text(), QStringLiteral("[gpm]"));
     SetzePara(DURCHFLUSS_EINHEITEN, 1);
     SetzePara(DRUCK_EINHEITEN, 1);
     SetzePara(GRAD_C_F, 0);

@@ -10,10 +10,12 @@
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/KachelButton.h"
 #include "Application/qt_menu.h"
@@ -351,6 +353,129 @@ TEST_F(Zonen, LimitsAtOrBelowTheirLowerLimitReadOff)
     EXPECT_EQ(werte, 5);
 }
 
+// The texts of the tiles of a page (the overview's circuit and common
+// tiles, a list's tiles), in the order of the page.
+QStringList TexteDerKachel(const QObject *o)
+{
+    if (auto *g = qobject_cast<const GesamtKreis *>(o))
+        return {g->StrDurchfluss, g->StrDurchflussMin, g->StrEinheit, g->StrTemperatur, g->StrMin, g->StrMax,
+                g->StrDruck,      g->StrDruckMin,      g->StrDruckMax};
+    if (auto *k = qobject_cast<const WVKachel *>(o))
+        return {k->StrDurchfluss, k->StrDurchflussMin, k->StrEinheit, k->StrTemperatur, k->StrMin, k->StrMax};
+    if (auto *k = qobject_cast<const KachelButton *>(o))
+        return {k->TextOben, k->TextUnten, k->MinValue, k->MaxValue};
+    return {};
+}
+
+std::vector<QWidget *> Kacheln(QWidget *seite)
+{
+    std::vector<QWidget *> v;
+    for (QWidget *w : seite->findChildren<QWidget *>())
+        if ((qobject_cast<WVKachel *>(w) || qobject_cast<KachelButton *>(w)) && w->isVisible())
+            v.push_back(w);
+    return v;
+}
+
+// The texts each tile showed when it last painted itself.
+class Gemalt : public QObject {
+public:
+    QHash<const QObject *, QStringList> zuletzt;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            zuletzt[o] = TexteDerKachel(o);
+        return false;
+    }
+};
+
+// The overview and the limit list of circuit 3 shown while the flow unit
+// changes from l/min to gpm in the steps a conversion takes (the unit
+// parameter first, then the limits board by board, the common limit, the
+// limits of the circuits' limits last),
+// the overview made anew at the first step as a page follows a unit change:
+// once the last step is in, every tile has drawn what it shows on the page
+// opened afresh: the converted limits with the new unit, an off limit
+// (circuit 4) empty.
+TEST_F(Zonen, PagesShownDuringAFlowUnitChangeEndAsOpenedAfresh)
+{
+    b.fenster.resize(800, 480);
+    b.fenster.show();
+    const struct {
+        const char *name;
+        const sMenu *menu;
+        bool neu; // made anew at the unit change
+        int takte;
+    } seiten[] = {{"overview", &MenuWasserVerteilerZonen, true, 1},
+                  {"limits of circuit 3", &MenuAlarmWV_Kreis_3, false, AnzeigeMenuListe::KACHELN}};
+    auto gpm = [](T_INTEGER32 lmin) { return T_INTEGER32((lmin * 14 + 26) / 53); };
+    for (const auto &seite : seiten) {
+        SCOPED_TRACE(seite.name);
+        SetzePara(DURCHFLUSS_EINHEITEN, 1);
+        load_mb_konstanten(0);
+        SetzePara(FLOW_MIN, 20);
+        SetzePara(FLOW_MAX, 170);
+        for (int k = 0; k < 16; ++k) {
+            SetzePara(ALARM_FLOW_CIR_MIN_X, k == 3 ? 0 : 40 + 10 * k, k);
+            SetzePara(ALARM_TEMP_CIR_MIN_X, 35, k);
+            SetzePara(ALARM_TEMP_CIR_MAX_X, 60, k);
+        }
+        SetzePara(ALARM_FLOW_COM_1, 300);
+        Gemalt gemalt;
+        auto zeige = [&] {
+            SetAktZone(2);
+            gemalt.zuletzt.clear();
+            QWidget *s = b.Zeige<QDialog>(*seite.menu);
+            for (QWidget *w : s->findChildren<QWidget *>())
+                w->installEventFilter(&gemalt);
+            return s;
+        };
+        auto takt = [&](QWidget *s) {
+            for (int i = 0; i < seite.takte; ++i) {
+                if (auto *z = qobject_cast<AnzeigeWasserVerteilerZonen *>(s))
+                    z->on_timer();
+                else
+                    static_cast<AnzeigeMenuListe *>(s)->TimingUpdate();
+                QCoreApplication::processEvents();
+            }
+        };
+        QWidget *s = zeige();
+        takt(s);
+        SetzePara(DURCHFLUSS_EINHEITEN, 3);
+        if (seite.neu)
+            s = zeige();
+        takt(s);
+        load_mb_konstanten(0); // the limits of the new unit
+        takt(s);
+        for (int k = 0; k < 16; ++k) {
+            SetzePara(ALARM_FLOW_CIR_MIN_X, gpm(Para(ALARM_FLOW_CIR_MIN_X, k)), k);
+            if (k == 7)
+                takt(s);
+        }
+        takt(s);
+        SetzePara(ALARM_FLOW_COM_1, gpm(Para(ALARM_FLOW_COM_1)));
+        takt(s);
+        for (T_INTEGER16 grenze : {FLOW_MIN, FLOW_MAX}) // the circuits' limits' limits
+            SetzePara(grenze, gpm(Para(grenze)));
+        takt(s);
+        QStringList waehrend;
+        for (QWidget *w : Kacheln(s))
+            waehrend << gemalt.zuletzt.value(w, {QStringLiteral("never drawn")});
+
+        QWidget *frisch = zeige();
+        takt(frisch);
+        QStringList soll;
+        for (QWidget *w : Kacheln(frisch))
+            soll << TexteDerKachel(w);
+        EXPECT_EQ(waehrend.join(QLatin1Char('|')).toStdString(), soll.join(QLatin1Char('|')).toStdString())
+            << "drawn during the change, and on the page opened afresh";
+        const QString alle = soll.join(QLatin1Char('|'));
+        EXPECT_TRUE(alle.contains(QStringLiteral("gpm")) && !alle.contains(QStringLiteral("l/min"))) << qPrintable(alle);
+        Bildschirm::Aufraeumen();
+    }
+    SetzePara(DURCHFLUSS_EINHEITEN, 1);
+    load_mb_konstanten(0);
+}
+
 // Whether TEXT at PIXEL px fits a box WIDTH wide at a readable size (the
 // tiles shrink a text that would run over its box).
 void Lesbar(const QString &text, int breite, int pixel, int kleinste, const char *wo)
@@ -393,12 +518,17 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
     SetzeWVAlarm(AL_WV_DF_LOW_X, 6);
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        for (int fluss : {1, 3}) { // l/min, G/min
+        for (int fluss : {1, 2, 3}) { // l/min, m³/h, gpm
             SCOPED_TRACE(testing::Message() << "language " << sprache << " flow unit " << fluss);
             SetzePara(DURCHFLUSS_EINHEITEN, fluss);
             auto *s = Zeige();
             Takte(s, 1);
-            Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2").arg(sprache ? "en" : "de").arg(fluss == 3 ? "_gal" : ""));
+            Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2")
+                                    .arg(sprache ? "en" : "de")
+                                    .arg(fluss == 3 ? "_gal" : fluss == 2 ? "_m3h" : ""));
+            // One text for the unit on every page and in every list.
+            EXPECT_EQ(s->GesKreis->StrEinheit, sFkt_EinheitText(ALARM_FLOW_CIR_MIN_X));
+            EXPECT_EQ(s->Kreis[0]->StrEinheit, sFkt_EinheitText(ALARM_FLOW_CIR_MIN_X));
             const QImage bild = ::Bild(s);
             for (int k = 0; k < 16; ++k) {
                 const VerteilerKreis *t = s->Kreis[k];

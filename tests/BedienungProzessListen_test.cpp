@@ -256,20 +256,77 @@ QImage Ruhig(const XvfbEinheit &e)
     return QImage();
 }
 
+// The screen once its content area has stayed the same for STILL ms (at
+// most MS in all), or a null image: a trend stands still once its curves
+// are flat across the whole chart.
+QImage Still(const XvfbEinheit &e, int still, int ms)
+{
+    const qint64 ende = jetzt() + ms;
+    QImage vorher = e.Bildschirm();
+    qint64 seit = jetzt();
+    while (jetzt() < ende && e.LaeuftEinheit()) {
+        QThread::msleep(250);
+        const QImage bild = e.Bildschirm();
+        if (bild.isNull() || vorher.isNull() || Abweichungen(vorher, bild) != 0) {
+            vorher = bild;
+            seit = jetzt();
+        } else if (jetzt() - seit >= still) {
+            return bild;
+        }
+    }
+    return QImage();
+}
+
+// Pixels of the content area in which A and B show different things: a
+// colour channel differs by more than a text's edge smoothing can make it
+// (a text drawn at another place or a fraction of a pixel aside shades its
+// edges a few steps differently; another digit or unit text differs by
+// far more on many pixels).
+int Unterschiede(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 100; y < 480; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const QColor p = PixelBei(a, x, y), q = PixelBei(b, x, y);
+            n += std::abs(p.red() - q.red()) > 16 || std::abs(p.green() - q.green()) > 16 ||
+                 std::abs(p.blue() - q.blue()) > 16;
+        }
+    return n;
+}
+
+// The plant's readings held where every unit shows them the same whether
+// converted or read anew (43 degC is 109.4 degF, 38 degC 100.4 degF, 2.5 bar
+// 36.25 psi, 1.2 bar 17.4 psi: no rounding step lies near): the pages, the
+// trend's curves included, stand still, and a page shown across a unit
+// change can equal the page opened afresh.
+constexpr const char *FESTE_WERTE[] = {
+    "set 0 43",  "set 1 43",  "set 2 38",  "set 3 43",  "set 4 43",  "set 5 0",   "set 6 30",  "set 7 2.5",
+    "set 8 1.2", "set 9 43",  "set 10 20", "set 11 25", "set 12 40", "set 13 3.0", "set 14 2.0", "set 15 0",
+};
+
 // The home screen, process list 1 and the trend, each shown while the
 // companion writes GRAD_C_F, DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN (degC,
-// bar, l/min <-> degF, psi, m3/h): one second after the last write the
-// page shows what the same page opened afresh shows (no old unit text and
-// no number in the old unit left; the trend's curves may have grown by a
-// sample), and the set point read back through the companion is 47 degC or
-// 117 degF. Then the language written the same way: the pages in English.
-// Screenshots of each page in both languages.
+// bar, l/min <-> degF, psi, m3/h), the plant's readings held: once the page
+// has followed and stands still, it is the same page as the page opened
+// afresh by the arrows, pixel for pixel but for the shading of text edges: no old unit text, no number in the
+// old unit, and the trend's converted curves where the fresh chart draws
+// them (its zoom of one minute, so that the held readings fill it). The
+// set point and actual value read through the companion are the converted
+// numbers. Then the language written the same way: the pages in English.
+// The pictures compared are kept under the build folder.
 TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnderXvfb)
 {
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
     e.SimKonfig = QStringLiteral("noise_c = 0\n");
+    e.VorEinheit = [&] {
+        for (const char *befehl : FESTE_WERTE)
+            if (!e.Simulator(befehl).contains("ok"))
+                return false;
+        return true;
+    };
     installiereZidStandIn(e.Root());
-    SpeichereVorStart(e, {{EN_FLOW, 1}, {EN_PRESSURE_VL, 1}, {DRUCK_EINHEITEN, 1}, {SOLLWERT1, 47}});
+    SpeichereVorStart(e, {{EN_FLOW, 1}, {EN_PRESSURE_VL, 1}, {DRUCK_EINHEITEN, 1}, {SOLLWERT1, 47}, {GRAPH_RES, 0},
+                          {STATUS_BUTTONS, 0x77}}); // six curves, the minute
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
     auto schreibe = [&](const QByteArray &name, int wert) {
@@ -281,7 +338,10 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
     auto blaettere = [&](QPoint pfeil) {
         const QImage vorher = e.Bildschirm();
         ASSERT_TRUE(Klick(e, pfeil));
-        ASSERT_FALSE(Warte(e, 5000, [&](const QImage &i) { return Abweichungen(i, vorher) > 200; }).isNull());
+        ASSERT_FALSE(Warte(e, Frist(5000), [&](const QImage &i) { return Abweichungen(i, vorher) > 200; }).isNull());
+    };
+    auto bild = [](const char *seite, const char *was) {
+        return Ordner() + QStringLiteral("/xvfb_einheiten_%1_%2.png").arg(QLatin1String(seite), QLatin1String(was));
     };
     const struct {
         const char *name;
@@ -294,44 +354,53 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
     };
     for (const auto &seite : seiten) {
         SCOPED_TRACE(seite.name);
+        const bool trend = seite.name == std::string("trend");
         if (!seite.hin.isNull()) {
             blaettere(seite.hin);
-            if (seite.name == std::string("trend"))
+            if (trend)
                 blaettere(seite.hin);
         }
-        const QImage vorher = Ruhig(e);
+        // The trend once its minute is filled with the held readings.
+        const QImage vorher = trend ? Still(e, Frist(2500), Frist(120000)) : Ruhig(e);
         ASSERT_FALSE(vorher.isNull());
+        vorher.save(bild(seite.name, "vorher"));
         const int andere = seite.grad ? 2 : 1;
         schreibe("GRAD_C_F", seite.grad);
         schreibe("DRUCK_EINHEITEN", andere);
         schreibe("DURCHFLUSS_EINHEITEN", andere);
-        QThread::msleep(Frist(1000));
-        const QImage nachEinerSekunde = e.Bildschirm();
-        EXPECT_GT(Abweichungen(nachEinerSekunde, vorher), 200) << "the page changed";
-        nachEinerSekunde.save(Ordner() + QStringLiteral("/xvfb_einheiten_") + seite.name + QStringLiteral("_de.png"));
+        ASSERT_FALSE(Warte(e, Frist(5000), [&](const QImage &i) { return Abweichungen(i, vorher) > 200; }).isNull())
+            << "the page follows the units";
+        // Each write may make the page anew at the bar's next tick, which a
+        // busy machine may hold back for a while: the page as it stands once
+        // it has stood still for two seconds.
+        const QImage gefolgt = Still(e, Frist(2000), Frist(20000));
+        if (gefolgt.isNull())
+            e.Bildschirm().save(bild(seite.name, "gefolgt_unruhig"));
+        ASSERT_FALSE(gefolgt.isNull()) << "the page did not stand still after the change: "
+                                       << qPrintable(bild(seite.name, "gefolgt_unruhig"));
+        gefolgt.save(bild(seite.name, "gefolgt"));
         blaettere(seite.neu1);
         blaettere(seite.neu2);
-        const QImage frisch = Ruhig(e);
+        const QImage frisch = Still(e, Frist(2000), Frist(20000));
         ASSERT_FALSE(frisch.isNull());
-        // The pages show the plant as it moves while they are turned: a
-        // value's last digit may differ (some 50 pixels), a page left in the
-        // old units differs by thousands. The trend's curves grow by a sample
-        // a second: compared is its temperature scale with the unit text
-        // over it, exactly (the tiles' units are checked by name offscreen).
-        const bool trend = seite.name == std::string("trend");
-        const std::vector<QRect> ohne =
-            trend ? std::vector<QRect>{QRect(46, 100, 754, 380), QRect(0, 300, 46, 180)} : std::vector<QRect>{};
-        EXPECT_LE(Abweichungen(nachEinerSekunde, frisch, ohne), trend ? 0 : 150)
-            << "the page one second after the change and afresh";
+        frisch.save(bild(seite.name, "frisch"));
+        const int unterschiede = Unterschiede(gefolgt, frisch);
+        EXPECT_EQ(unterschiede, 0) << "the page that followed the units and the page opened afresh: "
+                                   << qPrintable(bild(seite.name, "gefolgt")) << " and "
+                                   << qPrintable(bild(seite.name, "frisch"));
+        if (unterschiede != 0) { // kept apart from the next run's pictures
+            gefolgt.save(bild(seite.name, "gefolgt_abweichend"));
+            frisch.save(bild(seite.name, "frisch_abweichend"));
+        }
         EXPECT_EQ(Angezeigt(e, "SOLLWERT1"), seite.grad ? 117.0 : 47.0);
-        const QByteArray liste = zidBefehl(e.Root(), "send w::%%::get_param_data", 5000);
-        EXPECT_TRUE(liste.contains(seite.grad ? ";SOLLWERT1;117;" : ";SOLLWERT1;47;"));
+        EXPECT_EQ(Angezeigt(e, "ISTWERT"), seite.grad ? 109.0 : 43.0);
+        EXPECT_EQ(Angezeigt(e, "ISTWERT_DRUCK_VL"), andere == 2 ? 36.0 : 2.5);
     }
 
     // English, written the same way: the trend, list 1 and home follow.
     const QImage deutsch = Ruhig(e);
     schreibe("SPRACHE_WAHL", 1);
-    ASSERT_FALSE(Warte(e, Frist(2000), [&](const QImage &i) { return Abweichungen(i, deutsch) > 200; }).isNull());
+    ASSERT_FALSE(Warte(e, Frist(5000), [&](const QImage &i) { return Abweichungen(i, deutsch) > 200; }).isNull());
     Ruhig(e).save(Ordner() + QStringLiteral("/xvfb_einheiten_trend_en.png"));
     blaettere(links);
     blaettere(links);

@@ -34,7 +34,9 @@ protected:
                        {T1105_LiterProMinute, QStringLiteral("l/min")},
                        {T1106_KubikmeterProStunde, QStringLiteral("m³/h")},
                        {T1107_GalonenProMinute, QStringLiteral("US gal\n/min")},
-                       {T1113_KELVIN, QStringLiteral("K")}});
+                       {T1113_KELVIN, QStringLiteral("K")},
+                       {T1114_KELVIN_PRO_MINUTE, QStringLiteral("K/min")},
+                       {T1117_Minuten, QStringLiteral("min")}});
     }
     void TearDown() override { vFkt_ResetSprachen(); }
 
@@ -128,7 +130,13 @@ TEST_F(WertText, UnitTextIsTheUnitInForce)
         {DURCHFLUSS_EINHEITEN, 1, ALARM_FLOW, "l/min"},
         {DURCHFLUSS_EINHEITEN, 2, ALARM_FLOW, "m³/h"},
         {DURCHFLUSS_EINHEITEN, 3, ALARM_FLOW, "US gal /min"},
-        // a unit no unit parameter switches
+        // differences and rates in the temperature unit: Fahrenheit degrees
+        {GRAD_C_F, 0, VALVE_DT_COM, "K"},
+        {GRAD_C_F, 1, VALVE_DT_COM, "°F"},
+        {GRAD_C_F, 1, HYST_HI, "°F"},
+        {GRAD_C_F, 0, RAMPE_STEIGEND, "K/min"},
+        {GRAD_C_F, 1, RAMPE_STEIGEND, "°F/min"},
+        // a difference with decimals of its own stays in the factory unit
         {GRAD_C_F, 1, FILM_TOLERANCE, "K"},
     };
     for (const auto &f : faelle) {
@@ -137,7 +145,14 @@ TEST_F(WertText, UnitTextIsTheUnitInForce)
         EXPECT_EQ(text(77, 0, f.index, true, TRUE), QStringLiteral("77") + NB + einheit) << f.index << " " << f.einheit;
         EXPECT_EQ(text(77, 0, f.index, false, TRUE), QStringLiteral("77") + einheit) << f.index << " " << f.einheit;
         EXPECT_EQ(text(77, 0, f.index, true, FALSE), QStringLiteral("77")) << "no unit asked";
+        EXPECT_EQ(sFkt_EinheitText(f.index), einheit) << "as the value list and the keypads show it";
     }
+    // A choice is its own text: the unit selector is no temperature.
+    for (T_INTEGER16 grad : {0, 1})
+        for (T_INTEGER16 wahl : {GRAD_C_F, GRAPH_RES}) {
+            setze(GRAD_C_F, grad);
+            EXPECT_EQ(sFkt_EinheitText(wahl), QString()) << wahl;
+        }
 }
 
 TEST_F(WertText, UnitChangeShowsConvertedValueWithNewUnit)
@@ -175,6 +190,12 @@ TEST_F(WertText, StatusParametersHaveTextsOfTheirOwn)
     EXPECT_EQ(text(0, 2, SW_VERSION, true, TRUE), QStringLiteral("25/24 (104)"));
     EXPECT_EQ(text(0x2A, 2, SENSOR_CONDITION, true, TRUE), QStringLiteral("02A"));
     EXPECT_EQ(text(0x1ABC, 0, SENSOR_CONDITION), QStringLiteral("1ABC"));
+    // The parameter is the low half of the sensor status word.
+    EXPECT_EQ(text(0x0C00C000, 0, SENSOR_CONDITION), QStringLiteral("C000"));
+    EXPECT_EQ(text(-16384, 0, SENSOR_CONDITION), QStringLiteral("C000"));
+    // The second board's version alone reads as in the pair.
+    EXPECT_EQ(text(110, 0, SW_VERSION_DIAGNOSE_BOARD, true, TRUE), QStringLiteral("1/10"));
+    EXPECT_EQ(text(120, 0, SW_VERSION_WV_2, true, TRUE), QStringLiteral("1/20"));
 
     struct Fall {
         T_INTEGER16 erste, zweite;

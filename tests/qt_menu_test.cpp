@@ -25,6 +25,7 @@
 #include "Application/Anzeigen/AnzeigeWerkzeug.h"
 #include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
@@ -236,6 +237,103 @@ TEST(SeiteFolgt, OperatingPagesFollowAUnitChangeFromOutsideWithinASecond)
         LastWindow = nullptr;
         Bildschirm::Aufraeumen();
     }
+}
+
+// Each unit parameter alone, written from outside while the home screen
+// is shown, makes the page anew at the navigation bar's next tick (stepped
+// here): its quantity's old unit text is gone and
+// the new one is there. (None of the three stands in for another in what
+// the page was made with.)
+TEST(SeiteFolgt, EachUnitParameterAloneRemakesThePage)
+{
+    Bildschirm b;
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    const struct {
+        T_INTEGER16 parameter;
+        T_INTEGER16 wert;
+        const char *alt, *neu; // the quantity's unit texts before and after
+    } faelle[] = {
+        {GRAD_C_F, 1, "°C", "°F"},
+        {DRUCK_EINHEITEN, 2, "\\bbar\\b", "psi"},
+        {DURCHFLUSS_EINHEITEN, 2, "l/min", "m³/h"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.neu);
+        SetzeParameterZurueck();
+        rz[0].status_betriebsart.fetch_or(KONF_TEMPERIERGERAET | KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE);
+        for (T_INTEGER16 an : {EN_FLOW, EN_PRESSURE_VL, EN_PRESSURE_VESSEL})
+            put_parameter(an, 0, 1, NUR_RAM, FALSE);
+        put_parameter_pre(DRUCK_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE);
+        vFkt_EinheitenMerken();
+        LastWindow = nullptr;
+        AnzeigeNaviLeiste leiste;
+        leiste.setParent(&b.fenster);
+        leiste.setGeometry(0, 0, 800, 100);
+        b.fenster.show();
+        leiste.show();
+        QDialog *vorher = b.Zeige<QDialog>(MenuIstwerte);
+        ASSERT_NE(vorher, nullptr);
+        QTest::qWait(300);
+        ASSERT_EQ(LastWindow, vorher) << "made anew with nothing changed";
+        const QRegularExpression alt(QString::fromUtf8(f.alt));
+        ASSERT_TRUE(AlleTexte(vorher).contains(alt)) << qPrintable(AlleTexte(vorher));
+
+        ASSERT_TRUE(put_parameter_pre(f.parameter, 0, f.wert, NUR_RAM, FALSE, TRUE));
+        leiste.update(); // the bar's next tick
+        ASSERT_NE(LastWindow, vorher) << "the page was not made anew at the bar's next tick";
+        QTest::qWait(50);
+        const QString texte = AlleTexte(LastWindow);
+        EXPECT_FALSE(texte.contains(alt)) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(f.neu))) << qPrintable(texte);
+        leiste.setParent(nullptr);
+        LastWindow = nullptr;
+        Bildschirm::Aufraeumen();
+    }
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
+}
+
+// A unit change in its two steps, the unit parameter in RAM first and the
+// conversion of the stored values after it, with the navigation bar's tick
+// between them: the page made at the first step (with the new unit's texts
+// and the values as they stood) is made once more when the conversion is
+// done, and then stays.
+TEST(SeiteFolgt, APageMadeDuringAUnitChangeIsMadeAgainWhenItIsDone)
+{
+    Bildschirm b;
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    SetzeParameterZurueck();
+    rz[0].status_betriebsart.fetch_or(KONF_TEMPERIERGERAET | KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE);
+    put_parameter(EN_PRESSURE_VL, 0, 1, NUR_RAM, FALSE);
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE);
+    vFkt_EinheitenMerken();
+    LastWindow = nullptr;
+    AnzeigeNaviLeiste leiste;
+    leiste.setParent(&b.fenster);
+    leiste.setGeometry(0, 0, 800, 100);
+    b.fenster.show();
+    leiste.show();
+    QDialog *vorher = b.Zeige<QDialog>(MenuIstwerte);
+    ASSERT_NE(vorher, nullptr);
+    leiste.update();
+    ASSERT_EQ(LastWindow, vorher);
+
+    put_parameter(DRUCK_EINHEITEN, 0, 2, NUR_RAM, FALSE);
+    leiste.update();
+    QDialog *waehrend = LastWindow;
+    ASSERT_NE(waehrend, vorher) << "made anew at the unit parameter";
+    check_mb_grenzen(DRUCK_EINHEITEN, 0, 2, NUR_RAM);
+    leiste.update();
+    QDialog *danach = LastWindow;
+    EXPECT_NE(danach, waehrend) << "made once more when the values are converted";
+    leiste.update();
+    EXPECT_EQ(LastWindow, danach) << "and then left as it is";
+    EXPECT_TRUE(AlleTexte(danach).contains(QStringLiteral("psi"))) << qPrintable(AlleTexte(danach));
+    leiste.setParent(nullptr);
+    LastWindow = nullptr;
+    Bildschirm::Aufraeumen();
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "Application/Anzeigen/AnzeigeWasserVerteilerZonen.h"
 #include "Application/Anzeigen/AnzeigeWerkzeug.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "global.h"
 
 QDialog *LastWindow = nullptr;
@@ -54,20 +55,27 @@ AnzeigeWVService *WVServiceWindow = nullptr;
 namespace {
 
 // What the screen shown now was made with: its type, the language, the
-// unit configuration (the page dots and arrows of the operating pages) and
-// the engineering units (the unit texts, decimals and scales it took at
-// its making).
+// unit configuration (the page dots and arrows of the operating pages), the
+// engineering units (the unit texts, decimals and scales it took at its
+// making) and the units the stored values were in. A unit change writes
+// the unit parameter first and converts the values after it; the units of
+// the values follow once the conversion is done, so a page made while it
+// ran is made once more when it is complete. Taken before the page is
+// made: a change while it is being made shows at the next comparison.
 eAnzeigeTyp gebautTyp = STANDARD_MENU;
 struct sGebautMit {
     T_INTEGER32 sprache = 0, konf = 0, grad = 0, druck = 0, fluss = 0;
+    T_INTEGER32 gradWerte = 0, druckWerte = 0, flussWerte = 0;
     static sGebautMit jetzt()
     {
-        return {para(SPRACHE_WAHL), para(GER_KONF_QVM_WQX), para(GRAD_C_F), para(DRUCK_EINHEITEN),
-                para(DURCHFLUSS_EINHEITEN)};
+        return {para(SPRACHE_WAHL),          para(GER_KONF_QVM_WQX),    para(GRAD_C_F),
+                para(DRUCK_EINHEITEN),       para(DURCHFLUSS_EINHEITEN), anz_para_grad_c_f_alt.load(),
+                anz_para_bar_psi_alt.load(), anz_para_lmin_m3h_galmin_alt.load()};
     }
     bool operator==(const sGebautMit &o) const
     {
-        return sprache == o.sprache && konf == o.konf && grad == o.grad && druck == o.druck && fluss == o.fluss;
+        return sprache == o.sprache && konf == o.konf && grad == o.grad && druck == o.druck && fluss == o.fluss &&
+               gradWerte == o.gradWerte && druckWerte == o.druckWerte && flussWerte == o.flussWerte;
     }
 } gebautMit;
 
@@ -100,6 +108,7 @@ QtMenue::QtMenue(QWidget *parent) : QDialog(parent) {}
 
 void QtMenue::CreateWindowNewMenu(eAnzeigeTyp AnzeigeTyp, QWidget *AnzeigeAkt, int ZusatzInfo)
 {
+    const sGebautMit mit = sGebautMit::jetzt();
     QDialog *neu = nullptr;
     switch (AnzeigeTyp) {
     case STANDARD_MENU:
@@ -154,7 +163,7 @@ void QtMenue::CreateWindowNewMenu(eAnzeigeTyp AnzeigeTyp, QWidget *AnzeigeAkt, i
         LastWindow->deleteLater();
     LastWindow = neu;
     gebautTyp = AnzeigeTyp;
-    gebautMit = sGebautMit::jetzt();
+    gebautMit = mit;
 }
 
 void vFkt_ZeigeAktMenu(QWidget *caller)

@@ -94,7 +94,11 @@ void vFkt_ZeigeAktMenu(QWidget *caller);
 // recipe) while an operating page is shown (home, process lists, trend,
 // distributor pages): makes that page anew through the factory, CALLER as
 // the calling widget, so that its texts, unit texts, decimals, scales, page
-// dots and arrows follow. Other screens, where the operator may
-// be at work, show the change when they are next opened. True when the
-// page was made anew. GUI thread; the navigation bar's tick calls it.
+// dots and arrows follow; a page made while a unit change was still
+// converting the stored values is made once more when the conversion is
+// done (the units the values are in, anz_para_..._alt, are part of what a
+// page was made with). Other screens, where the operator may be at work,
+// show the change when they are next opened (the parameter lists and the
+// import/export screen follow it in place). True when the page was made
+// anew. GUI thread; the navigation bar's tick calls it.
 bool bFkt_SeiteFolgtAenderungen(QWidget *caller);

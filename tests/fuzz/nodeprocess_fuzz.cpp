@@ -56,12 +56,8 @@ void InternSwitchOFF(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 0, SPEICHERN, F
 ProgrammRegler *Programme = nullptr;
 void ProgrammRegler::StoppeProgramm() {}
 QString sFkt_DfText(T_INTEGER32, T_INTEGER32) { return QString(); }
-// The list's unit texts are no language texts here: the row's own.
-T_INTEGER32 i32Fkt_EinheitTextId(int index, T_INTEGER32 *modus)
-{
-    *modus = 0;
-    return dr_parameter[index].u16_TextIndexEinheit;
-}
+// The texts are empty, the list's unit texts too.
+QString sFkt_EinheitText(int) { return QString(); }
 T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 ram_earom, bool)
 {
     return get_parameter(index, istParameterAllg(index) ? 0 : zone, ram_earom);

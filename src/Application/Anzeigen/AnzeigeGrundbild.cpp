@@ -226,10 +226,9 @@ void AnzeigeGrundbild::on_load()
     MeldungFenster = Meldung.MeldungFenster;
     MeldungFenster->raise();
 
-    const T_INTEGER32 df = para(DURCHFLUSS_EINHEITEN);
-    StrDurchflussEinheit = df == 2 ? QStringLiteral(" [m3/h]") : df == 3 ? QStringLiteral(" [gal/min]")
-                                                                        : QStringLiteral(" [l/min]");
-    StrDruckEinheit = para(DRUCK_EINHEITEN) == 2 ? QStringLiteral(" [psi]") : QStringLiteral(" [bar]");
+    // The unit texts every other page shows.
+    StrDurchflussEinheit = QStringLiteral(" [%1]").arg(sFkt_DurchflussEinheit());
+    StrDruckEinheit = QStringLiteral(" [%1]").arg(sFkt_DruckEinheit());
 
     // System closure off: nothing to set.
     if (para(SYSTEM_CLOSED) == get_scan_grenze(SYSTEM_CLOSED, 0, false))

@@ -58,7 +58,6 @@ AnzeigeImportExport::AnzeigeImportExport(QWidget *parent) : QDialog(parent)
         l->setFont(f);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setStyleSheet(QStringLiteral("color: #676767;"));
-        l->setText(sFkt_DfText(tmpMenuEntry[item].DataFlash_ParaTextIndex, DF_ERSTE_ZEILE));
         return l;
     };
     LImpExpParameter = beschriftung(209, 10, 0);
@@ -67,6 +66,7 @@ AnzeigeImportExport::AnzeigeImportExport(QWidget *parent) : QDialog(parent)
     LExportMeldungen = beschriftung(209, 150, 3);
     L_ExpProzessDaten = beschriftung(209, 220, 4);
     L_ExpLogbuch = beschriftung(209, 290, 5);
+    TexteLaden();
 
     auto taste = [&](int x, int y, const sTastenBilder &bilder) {
         auto *t = new ClickButton(x, y, 49, 49, this);
@@ -114,8 +114,20 @@ void AnzeigeImportExport::SetzeTasten(bool stick)
         t->setEnabled(stick);
 }
 
+void AnzeigeImportExport::TexteLaden()
+{
+    SpracheGezeigt = para(SPRACHE_WAHL);
+    QLabel *const zeilen[] = {LImpExpParameter, LExportParaAenderungen, LExportManual,
+                              LExportMeldungen, L_ExpProzessDaten,     L_ExpLogbuch};
+    for (int item = 0; item < 6; ++item)
+        zeilen[item]->setText(sFkt_DfText(tmpMenuEntry[item].DataFlash_ParaTextIndex, DF_ERSTE_ZEILE));
+}
+
 void AnzeigeImportExport::OnTimer()
 {
+    // A language taken from outside or with an imported parameter set.
+    if (para(SPRACHE_WAHL) != SpracheGezeigt)
+        TexteLaden();
     const bool stick = StickDa();
     if (stick != UsbStickErkanntAlt) {
         UsbStickErkanntAlt = stick;

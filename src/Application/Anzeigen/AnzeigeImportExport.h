@@ -20,7 +20,8 @@
 // timer follows HW_USB::StickErkannt. A key pressed without a stick shows
 // T339_WarnungKeinUSBStickErkannt and raises AL_IMPORT_EXPORT; the import
 // asks the edit lock (SPRACHE_WAHL) before that. Every outcome is one
-// message box after the stick is released.
+// message box after the stick is released. The captions follow a language
+// change (an imported parameter set, a write from outside) on the next tick.
 //
 // GUI thread only.
 
@@ -69,9 +70,13 @@ public slots:
     void OnPushButton_ExportProzessDaten_clicked();
     void OnPushButton_ExportLogbuch_clicked();
     void On_pushButton_Zurueck_clicked();
-    // Every 300 ms: the keys follow the stick; pending controller requests.
+    // Every 300 ms: the captions follow the language, the keys the stick;
+    // pending controller requests.
     void OnTimer();
 
 private:
     void SetzeTasten(bool stick);
+    // The captions in the language in force.
+    void TexteLaden();
+    T_INTEGER32 SpracheGezeigt = -1;
 };

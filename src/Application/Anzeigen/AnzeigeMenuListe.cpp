@@ -39,7 +39,74 @@ ClickButton *BildTaste(int x, int y, int w, int h, const QString &los, const QSt
 
 bool IstKreisZone(int zone) { return zone >= 0 && zone < 16; }
 
+bool IstAdresse(eParameterTabelle p) { return p == IP_ADR_LO || p == SUBNET_MASK_LO || p == STANDARD_GATEWAY_LO; }
+
+// What a tile shows of its slot.
+struct sKachelInhalt {
+    QString oben, unten, min, max;
+    bool menu = false, textPara = false;
+    bool operator==(const sKachelInhalt &o) const
+    {
+        return oben == o.oben && unten == o.unten && min == o.min && max == o.max && menu == o.menu &&
+               textPara == o.textPara;
+    }
+};
+
+sKachelInhalt Inhalt(const sListenEintrag &e)
+{
+    sKachelInhalt k;
+    k.oben = sFkt_DfText(e.IndexDF, DF_ERSTE_ZEILE);
+    if (IstKreisZone(e.Index_Zone))
+        k.oben += QStringLiteral(" ") + QString::number(e.Index_Zone + 1);
+    if (e.IndexPara < 0) {
+        k.menu = true;
+        k.oben = sFkt_DfText(e.IndexDF, DF_GANZ);
+        return k;
+    }
+    const T_UNSIGNED8 zone = T_UNSIGNED8(IstKreisZone(e.Index_Zone) ? e.Index_Zone : 0);
+    const T_INTEGER32 v = get_parameter_pre(e.IndexPara, zone, LESE_RAM, false);
+    const T_UNSIGNED16 art = dr_parameter[e.IndexPara].StatusAnzeige;
+    const bool zahl =
+        !(art & (ANZEIGE_AUSWAHL | ANZEIGE_TEXT | ANZEIGE_NUR_LESEN | ANZEIGE_DATUM | ANZEIGE_IP_ADRESSE));
+    k.textPara = !zahl;
+    if (zahl) {
+        const int exp = i8Fkt_GetScanExp(e.IndexPara);
+        CreateZahlenString(get_scan_grenze(e.IndexPara, 0, false), exp, k.min, e.IndexPara, false, FALSE);
+        CreateZahlenString(get_scan_grenze(e.IndexPara, 0, true), exp, k.max, e.IndexPara, false, FALSE);
+    }
+    k.unten = AnzeigeMenuListe::sFkt_WertText(e.IndexPara, e.Index_Zone, v);
+    return k;
+}
+
+sKachelInhalt Inhalt(const KachelButton *t)
+{
+    sKachelInhalt k;
+    k.oben = t->TextOben;
+    k.unten = t->TextUnten;
+    k.min = t->MinValue;
+    k.max = t->MaxValue;
+    k.menu = t->IstMenu;
+    k.textPara = t->IstTextPara;
+    return k;
+}
+
+void Zeige(KachelButton *t, const sKachelInhalt &k)
+{
+    t->TextOben = k.oben;
+    t->TextUnten = k.unten;
+    t->MinValue = k.min;
+    t->MaxValue = k.max;
+    t->IstMenu = k.menu;
+    t->IstTextPara = k.textPara;
+    t->update();
+}
+
 } // namespace
+
+AnzeigeMenuListe::sGezeigtMit AnzeigeMenuListe::sGezeigtMit::jetzt()
+{
+    return {para(SPRACHE_WAHL), para(GRAD_C_F), para(DRUCK_EINHEITEN), para(DURCHFLUSS_EINHEITEN)};
+}
 
 AnzeigeMenuListe::AnzeigeMenuListe(QWidget *parent) : QDialog(parent)
 {
@@ -174,6 +241,7 @@ void AnzeigeMenuListe::TexteLaden()
     } else {
         But_Diagnose->hide();
     }
+    gezeigtMit = sGezeigtMit::jetzt();
     for (int m = 0; m < KACHELN; ++m) {
         KachelButton *k = Kachel(m);
         const int slot = ZeilenOffset + m;
@@ -181,34 +249,8 @@ void AnzeigeMenuListe::TexteLaden()
             k->hide();
             continue;
         }
-        const sListenEintrag &e = ListenEintrag[slot];
         k->show();
-        k->TextOben = sFkt_DfText(e.IndexDF, DF_ERSTE_ZEILE);
-        if (IstKreisZone(e.Index_Zone))
-            k->TextOben += QStringLiteral(" ") + QString::number(e.Index_Zone + 1);
-        if (e.IndexPara < 0) {
-            k->IstMenu = true;
-            k->TextOben = sFkt_DfText(e.IndexDF, DF_GANZ);
-        } else {
-            k->IstMenu = false;
-            const T_UNSIGNED8 zone = T_UNSIGNED8(IstKreisZone(e.Index_Zone) ? e.Index_Zone : 0);
-            const T_INTEGER32 v = get_parameter_pre(e.IndexPara, zone, LESE_RAM, false);
-            const T_UNSIGNED16 art = dr_parameter[e.IndexPara].StatusAnzeige;
-            const bool zahl = !(art & (ANZEIGE_AUSWAHL | ANZEIGE_TEXT | ANZEIGE_NUR_LESEN | ANZEIGE_DATUM |
-                                       ANZEIGE_IP_ADRESSE));
-            k->IstTextPara = !zahl;
-            k->MinValue.clear();
-            k->MaxValue.clear();
-            if (zahl) {
-                const int exp = i8Fkt_GetScanExp(e.IndexPara);
-                CreateZahlenString(get_scan_grenze(e.IndexPara, 0, false), exp, k->MinValue, e.IndexPara, false,
-                                   FALSE);
-                CreateZahlenString(get_scan_grenze(e.IndexPara, 0, true), exp, k->MaxValue, e.IndexPara, false,
-                                   FALSE);
-            }
-            k->TextUnten = sFkt_WertText(e.IndexPara, e.Index_Zone, v);
-        }
-        k->update();
+        Zeige(k, Inhalt(ListenEintrag[slot]));
     }
 }
 
@@ -438,18 +480,39 @@ void AnzeigeMenuListe::OnButtonDiagnoseClicked()
     TexteLaden();
 }
 
+void AnzeigeMenuListe::FolgeAenderungen()
+{
+    const sGezeigtMit jetzt = sGezeigtMit::jetzt();
+    if (jetzt == gezeigtMit)
+        return;
+    // A value being typed in the old unit would be taken in the new one: the
+    // editor closes. A new language leaves it open.
+    if (jetzt.grad != gezeigtMit.grad || jetzt.druck != gezeigtMit.druck || jetzt.fluss != gezeigtMit.fluss)
+        SchliesseEditor();
+    TexteLaden();
+}
+
 void AnzeigeMenuListe::TimingUpdate()
 {
+    FolgeAenderungen();
     iParameterStandort = (iParameterStandort + 1) % KACHELN;
     const int m = iParameterStandort;
     const int slot = ZeilenOffset + m;
+    // The tile being edited shows the entry, not the stored value.
+    const bool bearbeitet = LastWindow && m == valAlt;
+    if (!SlotLeer(slot) && !bearbeitet && !IstAdresse(ListenEintrag[slot].IndexPara)) {
+        // Whatever changed the tile's value, its limits or their unit (a
+        // write from outside, a unit conversion still under way when the
+        // list last loaded): the tile shows it on its next turn.
+        const sKachelInhalt neu = Inhalt(ListenEintrag[slot]);
+        if (!(neu == Inhalt(Kachel(m))))
+            Zeige(Kachel(m), neu);
+    }
     if (!SlotLeer(slot) && ListenEintrag[slot].IndexPara >= 0) {
         const eParameterTabelle p = ListenEintrag[slot].IndexPara;
-        const T_UNSIGNED16 art = dr_parameter[p].StatusAnzeige;
-        bool auffrischen = (art & (ANZEIGE_NUR_LESEN | ANZEIGE_IP_ADRESSE)) != 0;
-        if (p == IP_ADR_LO || p == SUBNET_MASK_LO || p == STANDARD_GATEWAY_LO) {
+        bool auffrischen = false;
+        if (IstAdresse(p)) {
             // Read from the system only under DHCP, and then every 12 s.
-            auffrischen = false;
             if (para(DHCP_STATUS) == 1) {
                 int &zaehler = iAktualisierungstimer[m];
                 if (zaehler >= 2 && zaehler <= 11) {

@@ -5,9 +5,13 @@
 // name of a submenu. A tap opens the submenu in place or, when the edit lock
 // allows, the editor the parameter's display kind asks for: the list keypad
 // (AnzeigeNumbKey2), the choice tiles (AnzeigeKachelEingabe2) or the text
-// keyboard. Display-only and address values on the page refresh live, one
-// tile per 200 ms tick. The screen also opens the service and factory
-// levels that the keypads request through u8SonderBefehl.
+// keyboard. The tiles on the page refresh live, one tile per 200 ms tick:
+// name, value, limits and unit as they would be loaded now (the tile being
+// edited excepted; network addresses only under DHCP, every 12 s). A
+// language or unit change made from outside reloads every tile at the next
+// tick, and a unit change closes an open editor. The screen also opens the
+// service and factory levels that the keypads request through
+// u8SonderBefehl.
 //
 //   element          x, y        size     content
 //   tiles 1..6       4, 5+62k    320x58   KachelButton
@@ -82,7 +86,7 @@ public:
     int iParameterStandort = 0;
     int iValue = 0, iExp = 0;
     int valAlt = 0;
-    qint64 iValueAlt[KACHELN];       // last value each tile's refresh showed
+    qint64 iValueAlt[KACHELN];       // last address each tile's refresh showed
     int iAktualisierungstimer[KACHELN] = {};
 
     // The slots of AktMenu, the page, the position indicator.
@@ -114,6 +118,18 @@ public slots:
     void LadeNeueListe();
 
 private:
+    // The language and units the tiles were last loaded in.
+    struct sGezeigtMit {
+        T_INTEGER32 sprache = 0, grad = 0, druck = 0, fluss = 0;
+        static sGezeigtMit jetzt();
+        bool operator==(const sGezeigtMit &o) const
+        {
+            return sprache == o.sprache && grad == o.grad && druck == o.druck && fluss == o.fluss;
+        }
+    } gezeigtMit;
+    // Reloads the tiles after a language or unit change (closing the editor
+    // on a unit change).
+    void FolgeAenderungen();
     KachelButton *Kachel(int m) const;
     bool SlotLeer(int slot) const;
     void SchliesseEditor();

@@ -80,6 +80,9 @@ AnzeigeNaviLeiste::AnzeigeNaviLeiste(QWidget *parent) : QDialog(parent), AktMenu
     setStyleSheet(QStringLiteral("background-color: #bdbcbc;"));
 
     ButtonHome = Taste(this, 14, 10, 82, 82, ":images/Navi/home_p", ":images/Navi/home_r");
+    // The actual value inside the house's walls, below its roof: a value of
+    // three digits and a sign gets smaller rather than crossing them.
+    ButtonHome->TextFeld = QRect(27, 35, 29, 23);
     ButtonService = Taste(this, 104, 10, 82, 82, ":images/Navi/service_p", ":images/Navi/service_r");
     ButtonFunctions = Taste(this, 194, 10, 82, 82, ":images/Navi/funktionen_p", ":images/Navi/funktionen_r");
     ButtonSetttings = Taste(this, 284, 10, 82, 82, ":images/Navi/enh_p", ":images/Navi/enh_r");

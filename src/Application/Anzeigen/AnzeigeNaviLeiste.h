@@ -10,7 +10,8 @@
 // 100 ms timer; made once by the main window and never deleted.
 //
 //   key               x    y   w   h   pictures (":images/Navi/...")
-//   home              14   10  82  82  home_r / home_p / home_d
+//   home              14   10  82  82  home_r / home_p / home_d; the actual value
+//                                         inside the house (27, 35, 29x23)
 //   service           104  10  82  82  service_r / service_p / service_d
 //   device functions  194  10  82  82  funktionen_r / funktionen_p / funktionen_d
 //   settings          284  10  82  82  enh_r / enh_p / enh_d

@@ -31,9 +31,7 @@ QString AnzeigeNumbKeyboard::sFkt_EinheitText(T_INTEGER16 index)
     if (index < 0 || index >= ANZ_PARAMETER_ZEILEN)
         return QString();
     // The label the value lists give it: the unit its number is in.
-    T_INTEGER32 modus;
-    const T_INTEGER32 einheit = i32Fkt_EinheitTextId(index, &modus);
-    return einheit == T001_Leertext ? QString() : sFkt_DfText(einheit, modus);
+    return ::sFkt_EinheitText(index);
 }
 
 AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)

@@ -52,7 +52,7 @@ QString GrenzText(T_INTEGER32 wert, int decimals, int parameter)
 QString KreisGrenze(T_INTEGER16 index, int k, int decimals) { return GrenzText(Kreiswert(index, k), decimals, index); }
 
 // TEXT centred in BOX at PIXEL px, or smaller where it would not fit
-// ("G/min" in the unit box): a value is never cut.
+// (a long unit text in the unit box): a value is never cut.
 void Text(QPainter &p, int pixel, const QRect &box, const QString &text)
 {
     QFont &f = GemeinsameSchrift();
@@ -116,6 +116,14 @@ void WVKachel::SetFlow(int value, int decimals)
         StrDurchfluss.clear();
     else
         StrDurchfluss = sFkt_WVWert(value, decimals, IST_FLOW_X);
+    update();
+}
+
+void WVKachel::SetzeText(QString &feld, const QString &text)
+{
+    if (feld == text)
+        return;
+    feld = text;
     update();
 }
 
@@ -202,18 +210,16 @@ AnzeigeWasserVerteilerZonen::AnzeigeWasserVerteilerZonen(QWidget *parent) : QDia
     tmpMenuEntry = &MenuWasserVerteilerZonen.pMenuItems[0];
     IndexDF = tmpMenuEntry->DataFlash_ParaTextIndex;
 
+    DurchflussEinheit = sFkt_DurchflussEinheit();
     for (int k = 0; k < 16; ++k) {
         Kreis[k] = new VerteilerKreis(5 + 198 * (k % 4), 6 + 68 * (k / 4), k, this);
-        if (ist_parameter_vorhanden(IST_FLOW_X, T_INTEGER16(k), 0))
+        KreisDa[k] = ist_parameter_vorhanden(IST_FLOW_X, T_INTEGER16(k), 0);
+        if (KreisDa[k])
             SetzeKreisGrenzwerte(k);
         else
             Kreis[k]->hide();
     }
-    DurchflussEinheit = sFkt_DurchflussEinheit();
-    for (VerteilerKreis *kreis : Kreis)
-        kreis->StrEinheit = DurchflussEinheit;
     GesKreis = new GesamtKreis(5, 285, this);
-    GesKreis->StrEinheit = DurchflussEinheit;
     connect(GesKreis, &QPushButton::clicked, this, &AnzeigeWasserVerteilerZonen::OnButton_Common_clicked);
     // Distributor 2 only while it is configured.
     Ansicht.ToggleBoard2Aktiv = GlobalToggle && konf(KONF_VERTEILER_2);
@@ -245,8 +251,10 @@ AnzeigeWasserVerteilerZonen::AnzeigeWasserVerteilerZonen(QWidget *parent) : QDia
 
 void AnzeigeWasserVerteilerZonen::on_timer()
 {
-    if (Ansicht.Takt().board)
-        SetzeGesKreisGrenzwerte();
+    Ansicht.Takt();
+    // The limits on every tick, not only when the common tile changes board:
+    // a limit or its unit changed from outside shows as a value does.
+    SetzeGesKreisGrenzwerte();
     SetzeTemperaturen();
     SetzeDurchflusswerte();
     SetzeGesKreis();
@@ -258,10 +266,15 @@ void AnzeigeWasserVerteilerZonen::on_timer()
 
 void AnzeigeWasserVerteilerZonen::SetzeKreisGrenzwerte(int k)
 {
+    VerteilerKreis *kreis = Kreis[k];
+    const bool stellgrad = Ansicht.ToggleStellgrAnstattFlowAktiv;
     const int exp = rz[0].mb_exp.load();
-    Kreis[k]->StrDurchflussMin = KreisGrenze(ALARM_FLOW_CIR_MIN_X, k, rz[0].durchfluss_mb_exp.load());
-    Kreis[k]->StrMin = KreisGrenze(ALARM_TEMP_CIR_MIN_X, k, exp);
-    Kreis[k]->StrMax = KreisGrenze(ALARM_TEMP_CIR_MAX_X, k, exp);
+    kreis->SetzeText(kreis->StrDurchflussMin, stellgrad ? QString()
+                                                        : KreisGrenze(ALARM_FLOW_CIR_MIN_X, k,
+                                                                      rz[0].durchfluss_mb_exp.load()));
+    kreis->SetzeText(kreis->StrEinheit, stellgrad ? QStringLiteral("%") : DurchflussEinheit);
+    kreis->SetzeText(kreis->StrMin, KreisGrenze(ALARM_TEMP_CIR_MIN_X, k, exp));
+    kreis->SetzeText(kreis->StrMax, KreisGrenze(ALARM_TEMP_CIR_MAX_X, k, exp));
 }
 
 void AnzeigeWasserVerteilerZonen::SetzeTemperaturen()
@@ -277,25 +290,19 @@ void AnzeigeWasserVerteilerZonen::SetzeDurchflusswerte()
     const bool ein = ses_ein_flag.load();
     const bool blink = blink_flag.load();
     const int exp = rz[0].durchfluss_mb_exp.load();
+    DurchflussEinheit = sFkt_DurchflussEinheit();
     for (int k = 0; k < 16; ++k) {
         VerteilerKreis *kreis = Kreis[k];
-        if (stellgrad) {
+        if (stellgrad)
             kreis->SetFlow(Kreiswert(Y_AKT_X, k), 1);
-            kreis->StrDurchflussMin.clear();
-            kreis->StrEinheit = QStringLiteral("%");
-            continue;
-        }
-        if (!ein)
+        else if (!ein)
             kreis->SetFlow(FLUSS_AUS, exp);
         else if (wv_df_blink_flag[k].load())
             kreis->SetFlow(blink ? FLUSS_AUS : FLUSS_LEER, exp);
         else
             kreis->SetFlow(Kreiswert(IST_FLOW_X, k), exp);
-        // An off limit leaves the text as it was.
-        const T_INTEGER32 grenze = Kreiswert(ALARM_FLOW_CIR_MIN_X, k);
-        if (!bFkt_WertIstAus(ALARM_FLOW_CIR_MIN_X, grenze))
-            kreis->StrDurchflussMin = sFkt_WVWert(grenze, exp, ALARM_FLOW_CIR_MIN_X);
-        kreis->StrEinheit = DurchflussEinheit;
+        if (KreisDa[k])
+            SetzeKreisGrenzwerte(k);
     }
     if (stellgrad != ToggleStellgrAnstattFlowAktivAlt) {
         ToggleStellgrAnstattFlowAktivAlt = stellgrad;
@@ -334,12 +341,13 @@ void AnzeigeWasserVerteilerZonen::SetzeGesKreisGrenzwerte()
     const T_INTEGER16 druckMax = zwei ? ALARM_PRESS_MAX_2 : ALARM_PRESS_MAX_1;
     const T_INTEGER16 tMin = zwei ? ALARM_TEMP_MIN_2 : ALARM_TEMP_MIN_1;
     const T_INTEGER16 tMax = zwei ? ALARM_TEMP_MAX_2 : ALARM_TEMP_MAX_1;
-    GesKreis->StrDurchflussMin = GrenzText(para(fluss), fExp, fluss);
-    GesKreis->StrDruckMin = GrenzText(para(druckMin), dExp, druckMin);
-    GesKreis->StrDruckMax = GrenzText(para(druckMax), dExp, druckMax);
-    GesKreis->StrMin = GrenzText(para(tMin), tExp, tMin);
-    GesKreis->StrMax = GrenzText(para(tMax), tExp, tMax);
-    GesKreis->update();
+    GesamtKreis *g = GesKreis;
+    g->SetzeText(g->StrDurchflussMin, GrenzText(para(fluss), fExp, fluss));
+    g->SetzeText(g->StrEinheit, sFkt_DurchflussEinheit());
+    g->SetzeText(g->StrDruckMin, GrenzText(para(druckMin), dExp, druckMin));
+    g->SetzeText(g->StrDruckMax, GrenzText(para(druckMax), dExp, druckMax));
+    g->SetzeText(g->StrMin, GrenzText(para(tMin), tExp, tMin));
+    g->SetzeText(g->StrMax, GrenzText(para(tMax), tExp, tMax));
 }
 
 eKreisStatus AnzeigeWasserVerteilerZonen::CheckStatus(int kreis) const { return eFkt_KreisStatus(kreis); }

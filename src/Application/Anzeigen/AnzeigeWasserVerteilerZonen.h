@@ -21,8 +21,11 @@
 //   flow limit 6..45, 15..34 (14 px)   flow 46..125, 5..34 (28 px)   unit 126..165 (14 px)   number badge
 //   min 6..50, 37..56 (16 px)          temperature 51..138, 35..56 (18 px)                   max 139..183
 //
-// The refresh (500 ms) draws only what changed since the last tick and
-// reads no file. GUI thread only.
+// The refresh (500 ms) compares every text of a tile, its values as its
+// limits and their unit, with what the tile last drew and repaints a tile
+// only when one of them changed; a unit change made meanwhile shows on the
+// next tick, however far the conversion of the limits had got when the page
+// was made. It reads no file. GUI thread only.
 
 #include "Application/Anzeigen/StatusMeldung.h"
 #include "Application/Anzeigen/WasserVerteilerAnzeige.h"
@@ -57,6 +60,9 @@ public:
     // nothing.
     void SetTemperature(int value, int decimals);
     void SetFlow(int value, int decimals);
+    // FELD (one of the texts below) := TEXT; the tile repaints when that
+    // changed what it shows.
+    void SetzeText(QString &feld, const QString &text);
 
     eKreisStatus KreisStatus = KREIS_GRUEN;
     eKreisStatus KreisStatusAlt = KREIS_NIX;
@@ -149,6 +155,8 @@ public slots:
 
 private:
     int Board() const { return Ansicht.ToggleBoard2Aktiv ? 1 : 0; }
-    // The circuit limits of the tile of circuit K, read from the parameters.
+    bool KreisDa[16] = {}; // the circuit exists: its tile is shown
+    // The circuit limits of the tile of circuit K and their unit, read from
+    // the parameters (none in the valve view).
     void SetzeKreisGrenzwerte(int k);
 };

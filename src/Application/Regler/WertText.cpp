@@ -18,6 +18,14 @@ enum : T_INTEGER32 { EINHEIT_M3H = 2, EINHEIT_GALLONEN = 3 }; // DURCHFLUSS_EINH
 
 T_INTEGER32 ram0(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }
 
+// The row's number follows the temperature unit (its decimals are the
+// measuring range's, hysteresis included) and that unit is degF now.
+bool inFahrenheit(const parameter_satz &zeile)
+{
+    const regel_zone &z0 = rz[0];
+    return (zeile.pv_Exp == &z0.mb_exp || zeile.pv_Exp == &z0.mb_exp_hyst) && ram0(GRAD_C_F) == EINHEIT_FAHRENHEIT;
+}
+
 // A board version v (major x 100 + minor) as "major/minor", e.g. 312 as "3/12".
 QString versionText(T_INTEGER32 v) { return QString::asprintf("%d/%d", v / 100, v % 100); }
 
@@ -80,13 +88,16 @@ T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus)
         return T001_Leertext;
     const parameter_satz &zeile = dr_parameter[ParameterIndex];
     const T_UNSIGNED16 zeilenEinheit = zeile.u16_TextIndexEinheit;
+    // A choice (GRAD_C_F, GRAPH_RES) is its own text: no unit follows it.
+    if (zeile.StatusAnzeige & ANZEIGE_AUSWAHL)
+        return T001_Leertext;
     // A number is in the unit in force of its quantity when its decimals are
     // that quantity's measuring-range decimals; a row with fixed decimals
     // holds its number in the factory unit (degC, bar, l/min) whatever unit
-    // is in force, and is labelled so.
+    // is in force, and is labelled so. A temperature difference in degF is
+    // in Fahrenheit degrees, as the unit's temperatures are.
     const regel_zone &z0 = rz[0];
-    if (zeilenEinheit == T1110_GRAD_CELSIUS && zeile.pv_Exp == &z0.mb_exp
-        && ram0(GRAD_C_F) == EINHEIT_FAHRENHEIT)
+    if ((zeilenEinheit == T1110_GRAD_CELSIUS || zeilenEinheit == T1113_KELVIN) && inFahrenheit(zeile))
         return T1111_GRAD_FAHRENHEIT;
     if (zeilenEinheit == T1105_LiterProMinute && zeile.pv_Exp == &z0.durchfluss_mb_exp) {
         const T_INTEGER32 fluss = ram0(DURCHFLUSS_EINHEITEN);
@@ -110,13 +121,19 @@ void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int Pa
         tmpString = QString::asprintf("25/24 (%3u)", static_cast<unsigned>(u32Fkt_GetSpInfVersionKunde()));
         return;
     case SENSOR_CONDITION:
-        tmpString = QString::asprintf("%03X", static_cast<unsigned>(iValue));
+        // The parameter is the low half of the 32-bit sensor status word.
+        tmpString = QString::asprintf("%03X", static_cast<unsigned>(iValue) & 0xFFFFu);
         return;
     case SW_VERSION_IO_BOARD:
         tmpString = zweiVersionen(SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD);
         return;
     case SW_VERSION_WV_1:
         tmpString = zweiVersionen(SW_VERSION_WV_1, SW_VERSION_WV_2);
+        return;
+    case SW_VERSION_DIAGNOSE_BOARD:
+    case SW_VERSION_WV_2:
+        // The second board's version alone, as the first one's line shows it.
+        tmpString = versionText(iValue);
         return;
     default:
         break;
@@ -136,14 +153,26 @@ void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int Pa
     tmpString = wertNachArt(iValue, iExp, zeile.StatusAnzeige);
     if (!MitEinheit || zeile.u16_TextIndexEinheit == T001_Leertext)
         return;
-    T_INTEGER32 modus;
-    const T_INTEGER32 id = i32Fkt_EinheitTextId(index, &modus);
-    const QString einheit = sFkt_DfText(id, modus);
+    const QString einheit = sFkt_EinheitText(index);
     if (einheit.isEmpty())
         return; // no unit, and no separator left dangling
     if (MitLeerZeichen)
         tmpString += QChar(0x202F);
     tmpString += einheit;
+}
+
+QString sFkt_EinheitText(int ParameterIndex)
+{
+    T_INTEGER32 modus;
+    const T_INTEGER32 id = i32Fkt_EinheitTextId(ParameterIndex, &modus);
+    if (id == T001_Leertext)
+        return QString();
+    // A rate in Fahrenheit degrees: the language file has no text of its
+    // own for it.
+    if (id == T1114_KELVIN_PRO_MINUTE && inFahrenheit(dr_parameter[ParameterIndex]))
+        return sFkt_DfText(T1111_GRAD_FAHRENHEIT, DF_ERSTE_ZEILE) + QLatin1Char('/') +
+               sFkt_DfText(T1117_Minuten, DF_ERSTE_ZEILE);
+    return sFkt_DfText(id, modus);
 }
 
 T_UNSIGNED32 u32Fkt_GetParameterPaar(T_INTEGER16 i16LoIndex, T_INTEGER16 zone)
@@ -164,7 +193,7 @@ QString sFkt_DurchflussEinheit()
 {
     switch (para(DURCHFLUSS_EINHEITEN)) {
     case 2: return QStringLiteral("m\u00B3/h");
-    case 3: return QStringLiteral("G/min");
+    case 3: return QStringLiteral("gpm");
     default: return QStringLiteral("l/min");
     }
 }

@@ -12,8 +12,13 @@
 //   0x0400                      32-bit address        "192.168.1.10"
 //   otherwise                   iExp 1..3 decimals    "-0.05" (always ".")
 //
-// A few status parameters have texts of their own (software versions, the
-// sensor condition word in hex).
+// A few status parameters have texts of their own (software versions as
+// "major/minor", the 16-bit sensor condition word in hex).
+//
+// Unit texts: a temperature, a temperature difference (K) or a rate (K/min)
+// whose number follows the temperature unit reads in degF with GRAD_C_F 1
+// ("°F", "°F/min"); pressures and flows follow DRUCK_EINHEITEN and
+// DURCHFLUSS_EINHEITEN; a choice carries no unit.
 //
 // Threads: the GUI thread and the start-up thread; the texts are fetched
 // into buffers of the call's own, not into gw_AusgabeString.
@@ -39,18 +44,25 @@ bool bFkt_WertIstAus(int ParameterIndex, T_INTEGER32 iValue);
 
 // The short unit texts of the units in force, for axes, headings and
 // tiles: temperature by GRAD_C_F ("°F" with 1, else "°C"), flow by
-// DURCHFLUSS_EINHEITEN ("m³/h" with 2, "G/min" with 3, else "l/min"),
-// pressure by DRUCK_EINHEITEN ("psi" with 2, else "bar").
+// DURCHFLUSS_EINHEITEN ("m³/h" with 2, "gpm" with 3, else "l/min"),
+// pressure by DRUCK_EINHEITEN ("psi" with 2, else "bar"); the same texts as
+// the language file's unit texts, which the value texts use.
 QString sFkt_TemperaturEinheit();
 QString sFkt_DurchflussEinheit();
 QString sFkt_DruckEinheit();
+
+// The unit text PARAMETERINDEX is shown with in the units now in force (see
+// above); empty when it has none.
+QString sFkt_EinheitText(int ParameterIndex);
 
 // Text id of the unit parameter PARAMETERINDEX is shown with in the units
 // now in force (GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN), and in
 // *MODUS the mode to fetch it with; T001_Leertext when it has none. A row
 // whose decimals are fixed (not the measuring range's) holds its number in
-// the factory unit and keeps that unit's text. For screens that fetch their
-// texts once instead of on every refresh, and the companion's value list.
+// the factory unit and keeps that unit's text. A rate in degF keeps the id
+// of K/min: sFkt_EinheitText gives its text. For screens that fetch their
+// texts once instead of on every refresh and show no rate (the process
+// lists).
 T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus);
 
 // The 32-bit value of a pair of parameters in ZONE: i16LoIndex holds the low

@@ -18,10 +18,13 @@ void InitBildTaste(QPushButton *taste, int x, int y, int width, int height)
     taste->setStyleSheet(QStringLiteral("border: none;"));
 }
 
-void MaleText(QPainter &p, const QRect &feld, int pixel, const QColor &farbe, const QString &text)
+// TEXT centred in FELD, at PIXEL px or smaller where it would not fit the
+// box PASSEN (width and height).
+void MaleText(QPainter &p, const QRect &feld, const QRect &passen, int pixel, const QColor &farbe,
+              const QString &text)
 {
     QFont &f = GemeinsameSchrift();
-    f.setPixelSize(i32Fkt_PassendePixelIn(text, feld.adjusted(4, 0, -4, 0), pixel, Qt::AlignCenter, 10));
+    f.setPixelSize(i32Fkt_PassendePixelIn(text, passen, pixel, Qt::AlignCenter, 10));
     p.setFont(f);
     p.setPen(farbe);
     p.drawText(feld, Qt::AlignCenter, text);
@@ -89,8 +92,14 @@ void ClickButton::paintEvent(QPaintEvent *)
     } else {
         p.drawPixmap(0, 0, *bild);
     }
-    if (!text().isEmpty())
-        MaleText(p, QRect(0, 5, width(), height() - 5), FontSize, colour, text());
+    if (text().isEmpty())
+        return;
+    if (TextFeld.isEmpty()) {
+        const QRect feld(0, 5, width(), height() - 5);
+        MaleText(p, feld, feld.adjusted(4, 0, -4, 0), FontSize, colour, text());
+    } else {
+        MaleText(p, TextFeld, TextFeld, FontSize, colour, text());
+    }
 }
 
 ClickTextButton::ClickTextButton(int x, int y, int width, int height, QWidget *parent, QColor qTextFarbe)
@@ -127,8 +136,10 @@ void ClickTextButton::paintEvent(QPaintEvent *)
         farbe = GRAU;
     }
     p.drawPixmap(0, 0, *bild);
-    if (!text().isEmpty())
-        MaleText(p, QRect(0, 2, width(), height() - 8), 16, farbe, text());
+    if (text().isEmpty())
+        return;
+    const QRect feld(0, 2, width(), height() - 8);
+    MaleText(p, feld, feld.adjusted(4, 0, -4, 0), 16, farbe, text());
 }
 
 OnOffButton::OnOffButton(int x, int y, int width, int height, QWidget *parent) : QPushButton(parent)

@@ -34,7 +34,9 @@ QStringList sFkt_AbgeschnitteneTexte();
 //   pressed (and isClickAble): ClickedPicture
 //   otherwise: Released_Picture
 // The text is drawn in colour at FontSize px (smaller when it would not fit
-// the width less 8 px), centred in (0, 5, w, h-5).
+// the width less 8 px), centred in (0, 5, w, h-5); or, where TextFeld is
+// set, centred in TextFeld and small enough to stay inside it (a field of
+// the picture the text must not cross).
 class ClickButton : public QPushButton {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ public:
     bool isAktive = false;   // kept for the owner; painting ignores it
     QColor colour = Qt::white;
     int FontSize = 18;
+    QRect TextFeld;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -55,9 +55,7 @@ Kenndaten kenndaten(const node_parameter_satz &z)
     k.nachkomma = i8Fkt_GetScanExp(z.ParamIndex);
     // The unit the numbers are in (degF, psi, m3/h when in force), not the
     // row's factory text.
-    T_INTEGER32 modus;
-    const T_INTEGER32 einheit = i32Fkt_EinheitTextId(z.ParamIndex, &modus);
-    k.einheit = sFkt_DfText(einheit, modus);
+    k.einheit = sFkt_EinheitText(z.ParamIndex);
     return k;
 }
 
