@@ -10,7 +10,8 @@
 // sanitizer of the happens-before edge it makes (release on unlock,
 // acquire on lock). It changes no result and is never part of an ordinary
 // build; only QtGui's image work runs in the calling thread instead of the
-// global thread pool (below).
+// global thread pool, and a program that posts an event of a class of its
+// own is stopped (both below).
 //
 // Only calls that enter QtCore through its symbol table can be taken over:
 // QtCore calls its own functions directly (postEvent() and the delivery of
@@ -20,22 +21,35 @@
 // entry our code calls instead: the functor given to
 // QMetaObject::invokeMethod() is wrapped in one that tells of its call,
 // and a QThread tells of its end through its finished() signal, which
-// wait() and isFinished() then take up. What a queued signal carries from
-// one thread to another is not covered.
+// wait() and isFinished() then take up. A type of ours carried by a queued
+// signal is copied and destroyed through functions of ours that tell of the
+// hand-over, the reference counts of QByteArray and QString data that our
+// code drops through Qt are counted here, where the sanitizer sees them,
+// and an event of a class of ours may not be posted at all.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaType>
 #include <QMutex>
+#include <QString>
 #include <QThread>
 #include <QThreadPool>
 #include <QVariant>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/tsan_interface.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <mutex>
+#include <utility>
 
 // Exported by the sanitizer's runtime, not declared in its header: the
 // calling thread's reads and writes are not recorded in between.
@@ -55,6 +69,48 @@ F qtEigene(const char *name)
         std::abort();
     }
     return reinterpret_cast<F>(f);
+}
+
+// The address ranges of the program and of this build's own libraries,
+// taken once: the system's libraries (Qt's own and its plug-ins among
+// them) lie outside them.
+struct EigeneBereiche {
+    struct Bereich {
+        std::uintptr_t von, bis;
+    };
+    Bereich bereich[64];
+    int anzahl = 0;
+};
+
+int SammleEigene(dl_phdr_info *info, std::size_t, void *daten)
+{
+    auto *eigene = static_cast<EigeneBereiche *>(daten);
+    const char *name = info->dlpi_name;
+    const bool programm = !name || !*name;
+    const bool eigen = programm
+        || (name[0] == '/' && std::strncmp(name, "/usr/", 5) != 0 && std::strncmp(name, "/lib", 4) != 0);
+    for (int i = 0; eigen && i < info->dlpi_phnum && eigene->anzahl < 64; ++i) {
+        if (info->dlpi_phdr[i].p_type != PT_LOAD)
+            continue;
+        const std::uintptr_t von = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+        eigene->bereich[eigene->anzahl++] = {von, von + info->dlpi_phdr[i].p_memsz};
+    }
+    return 0;
+}
+
+// Whether code or a class's virtual table at ADRESSE is ours.
+bool VonUns(const void *adresse)
+{
+    static const EigeneBereiche eigene = [] {
+        EigeneBereiche gesammelt;
+        dl_iterate_phdr(SammleEigene, &gesammelt);
+        return gesammelt;
+    }();
+    const auto a = reinterpret_cast<std::uintptr_t>(adresse);
+    for (int i = 0; i < eigene.anzahl; ++i)
+        if (a >= eigene.bereich[i].von && a < eigene.bereich[i].bis)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -180,6 +236,117 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
     return gestellt;
 }
 
+// ---- Types of ours carried by queued signals ----
+
+// A queued signal's arguments are copied by Qt in the sending thread
+// (QMetaType::create()) and destroyed in the receiver's after the delivery
+// (QMetaType::destroy(), which then frees the copy). For a type of ours Qt
+// calls the type's own functions for both, compiled into our code; here
+// they are called through functions of this library instead, which tell
+// the sanitizer that the copy comes before its destruction, and which are
+// not instrumented themselves, so that no frame of Qt's stands in the
+// stack of the destructor: scripts/tsan.supp's entry for Qt's own copies
+// (race:QMetaType::destroy) does not hide a race in our destructor.
+namespace {
+
+// Registrations of distinct types from our code, Qt's enums and containers
+// that our code carries in queued signals among them.
+constexpr std::size_t EIGENE_TYPEN = 256;
+
+struct TypFunktionen {
+    std::atomic<QMetaType::Destructor> zerstoere{nullptr};
+    std::atomic<QMetaType::Constructor> baue{nullptr};
+};
+
+TypFunktionen eigeneTypen[EIGENE_TYPEN];
+std::size_t eigeneTypenAnzahl = 0;
+std::mutex eigeneTypenSperre;
+
+__attribute__((noinline)) void ZerstoereEigenen(std::size_t platz, void *objekt)
+{
+    __tsan_acquire(objekt);
+    eigeneTypen[platz].zerstoere.load(std::memory_order_acquire)(objekt);
+}
+
+__attribute__((noinline)) void *BaueEigenen(std::size_t platz, void *ort, const void *vorlage)
+{
+    void *objekt = eigeneTypen[platz].baue.load(std::memory_order_acquire)(ort, vorlage);
+    __tsan_release(objekt);
+    return objekt;
+}
+
+template <std::size_t PLATZ>
+__attribute__((no_sanitize_thread)) void Zerstoere(void *objekt)
+{
+    ZerstoereEigenen(PLATZ, objekt);
+}
+
+template <std::size_t PLATZ>
+__attribute__((no_sanitize_thread)) void *Baue(void *ort, const void *vorlage)
+{
+    return BaueEigenen(PLATZ, ort, vorlage);
+}
+
+template <std::size_t... PLATZ>
+std::array<std::pair<QMetaType::Destructor, QMetaType::Constructor>, EIGENE_TYPEN>
+PlatzFunktionen(std::index_sequence<PLATZ...>)
+{
+    return {{{&Zerstoere<PLATZ>, &Baue<PLATZ>}...}};
+}
+
+const auto platzFunktionen = PlatzFunktionen(std::make_index_sequence<EIGENE_TYPEN>());
+
+// Puts the functions of this library in place of a type's own, once per
+// type, where the type's functions are ours (Qt's own libraries register
+// types of theirs as well).
+void MeldeTypFunktionen(const ::QByteArray &name, QMetaType::Destructor &zerstoere, QMetaType::Constructor &baue)
+{
+    if (!zerstoere || !baue || !VonUns(reinterpret_cast<const void *>(zerstoere)))
+        return;
+    const std::lock_guard<std::mutex> sperre(eigeneTypenSperre);
+    std::size_t platz = 0;
+    while (platz < eigeneTypenAnzahl
+           && (eigeneTypen[platz].zerstoere.load(std::memory_order_relaxed) != zerstoere
+               || eigeneTypen[platz].baue.load(std::memory_order_relaxed) != baue))
+        ++platz;
+    if (platz == eigeneTypenAnzahl) {
+        if (platz == EIGENE_TYPEN) {
+            std::fprintf(stderr, "QtSyncAnnotations: more than %zu types of ours registered (%s)\n", EIGENE_TYPEN,
+                         name.constData());
+            std::abort();
+        }
+        eigeneTypen[platz].zerstoere.store(zerstoere, std::memory_order_release);
+        eigeneTypen[platz].baue.store(baue, std::memory_order_release);
+        ++eigeneTypenAnzahl;
+    }
+    zerstoere = platzFunktionen[platz].first;
+    baue = platzFunktionen[platz].second;
+}
+
+} // namespace
+
+// ---- Events of ours ----
+
+// Qt deletes a posted event after its delivery inside
+// QCoreApplicationPrivate::sendPostedEvents, the frame scripts/tsan.supp
+// names for Qt's own events; the destructor of an event class of ours
+// would run under it, and a race there would not be reported. The unit
+// hands work to another thread with QMetaObject::invokeMethod instead, and
+// this build stops a program that posts an event of a class of its own.
+void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
+{
+    static const auto qt
+        = qtEigene<void (*)(QObject *, QEvent *, int)>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    if (event && VonUns(*reinterpret_cast<void *const *>(event))) {
+        std::fprintf(stderr,
+                     "QtSyncAnnotations: an event of a class of ours (type %d) posted: its destructor would run "
+                     "where scripts/tsan.supp hides Qt's own; hand the work over with QMetaObject::invokeMethod\n",
+                     int(event->type()));
+        std::_Exit(EXIT_FAILURE);
+    }
+    qt(receiver, event, priority);
+}
+
 // ---- Qt's registry of type names ----
 
 // Filled by whichever thread names a type first (Qt's D-Bus thread among
@@ -190,12 +357,16 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
 // a copy made here, and neither the copy nor Qt's own accesses while it
 // registers are recorded: a search in another thread then does not look
 // racy, while a memcmp of ours on our data stays visible.
+//
+// A type of ours is registered with functions of this library in place of
+// its own copy and destruction (below).
 int QMetaType::registerNormalizedType(const ::QByteArray &name, Destructor destructor, Constructor constructor,
                                       int size, TypeFlags flags, const QMetaObject *metaObject)
 {
     static const auto qt = qtEigene<int (*)(const ::QByteArray &, Destructor, Constructor, int, TypeFlags,
                                             const QMetaObject *)>(
         "_ZN9QMetaType22registerNormalizedTypeERK10QByteArrayPFvPvEPFS3_S3_PKvEi6QFlagsINS_8TypeFlagEEPK11QMetaObject");
+    MeldeTypFunktionen(name, destructor, constructor);
     __tsan_ignore_thread_begin();
     const int id = qt(::QByteArray(name.constData(), name.size()), destructor, constructor, size, flags, metaObject);
     __tsan_ignore_thread_end();
@@ -210,6 +381,74 @@ int QMetaType::registerNormalizedTypedef(const ::QByteArray &name, int aliasId)
     const int id = qt(::QByteArray(name.constData(), name.size()), aliasId);
     __tsan_ignore_thread_end();
     return id;
+}
+
+// ---- Implicitly shared data dropped through Qt ----
+
+// The data of a QByteArray or QString is freed by the thread that drops its
+// last reference. Our code's own copies and destructions count the
+// reference with atomic operations the sanitizer sees; these assignments
+// of Qt's would count it in Qt, out of sight, so that a free after another
+// thread had dropped its copy would look racy. For our code they are done
+// here with the same inline operations: the count is seen, and a free of
+// data that another thread still reads without a reference (or an
+// assignment while another thread reads the object) is reported as the
+// race it is. Qt's other libraries reach Qt's own implementation, whose
+// frees on Qt's data scripts/tsan.supp names.
+//
+// Each entry point only jumps to the function that does the work, without
+// a frame of its own (not instrumented, a tail call): no report on our
+// data carries the name that scripts/tsan.supp gives Qt's frames.
+namespace {
+
+__attribute__((noinline)) void LeereBytes(::QByteArray *selbst, const void *aufrufer)
+{
+    static const auto qt = qtEigene<void (*)(::QByteArray *)>("_ZN10QByteArray5clearEv");
+    if (!VonUns(aufrufer)) {
+        qt(selbst);
+        return;
+    }
+    ::QByteArray leer;
+    qSwap(selbst->data_ptr(), leer.data_ptr());
+}
+
+__attribute__((noinline)) ::QByteArray &WeiseBytesZu(::QByteArray *selbst, const ::QByteArray &andere,
+                                                     const void *aufrufer) noexcept
+{
+    static const auto qt
+        = qtEigene<::QByteArray &(*)(::QByteArray *, const ::QByteArray &)>("_ZN10QByteArrayaSERKS_");
+    if (!VonUns(aufrufer))
+        return qt(selbst, andere);
+    ::QByteArray kopie(andere);
+    qSwap(selbst->data_ptr(), kopie.data_ptr());
+    return *selbst;
+}
+
+__attribute__((noinline)) QString &WeiseTextZu(QString *selbst, const QString &andere, const void *aufrufer) noexcept
+{
+    static const auto qt = qtEigene<QString &(*)(QString *, const QString &)>("_ZN7QStringaSERKS_");
+    if (!VonUns(aufrufer))
+        return qt(selbst, andere);
+    QString kopie(andere);
+    qSwap(selbst->data_ptr(), kopie.data_ptr());
+    return *selbst;
+}
+
+} // namespace
+
+__attribute__((no_sanitize_thread, optimize("O2"))) void QByteArray::clear()
+{
+    LeereBytes(this, __builtin_return_address(0));
+}
+
+__attribute__((no_sanitize_thread, optimize("O2"))) QByteArray &QByteArray::operator=(const ::QByteArray &other) noexcept
+{
+    return WeiseBytesZu(this, other, __builtin_return_address(0));
+}
+
+__attribute__((no_sanitize_thread, optimize("O2"))) QString &QString::operator=(const QString &other) noexcept
+{
+    return WeiseTextZu(this, other, __builtin_return_address(0));
 }
 
 // ---- QtGui's work in the global thread pool ----

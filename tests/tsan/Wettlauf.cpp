@@ -1,7 +1,8 @@
 // ThreadSanitizer build only: deliberate races on data of ours, each run by
-// ctest under scripts/tsan.supp. The report must come: an entry for Qt's
-// own frames must not hide an access to our data, be it made by Qt, by a
-// memory function or by our code called from Qt.
+// ctest under scripts/tsan.supp. The report must come (for the event class,
+// the annotation library's refusal): an entry for Qt's own frames must not
+// hide an access to our data, be it made by Qt, by a memory function or by
+// our code called from Qt.
 //
 //   tsan-wettlauf direkt    QByteArray(buf, n) copies our buffer in main()
 //   tsan-wettlauf ereignis  the same in a call that Qt's event loop delivers
@@ -14,13 +15,36 @@
 //   tsan-wettlauf funktor   a functor run directly by
 //                           QMetaObject::invokeMethod writes an int that
 //                           another thread reads
+//   tsan-wettlauf leeren    a QByteArray of ours cleared and appended to
+//                           while main() reads its data
+//   tsan-wettlauf zuweisen  a QString of ours assigned a copy while main()
+//                           reads its data
+//   tsan-wettlauf freigeben a QByteArray of ours deleted while main() still
+//                           reads its data
+//   tsan-wettlauf signal    the destructor of a type of ours, run by Qt on
+//                           the copy a queued signal carried, writes an int
+//                           that another thread reads
+//   tsan-wettlauf ereignisklasse
+//                           the same in the destructor of an event class
+//                           of ours, posted to the event loop: the
+//                           annotation library refuses the post
 //
 // One thread writes while main() reads; the writer starts when main()
 // says so, so that nothing but the deliberate race orders the two.
+//
+//   tsan-wettlauf geteilt   no race: a thread reads its own copies of two
+//                           QByteArrays and a QString and drops them;
+//                           main() then clears or assigns its own, which
+//                           frees the data. Only the reference counts
+//                           order the two: this case passes only when no
+//                           race is reported.
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QList>
+#include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <cstdio>
@@ -35,6 +59,8 @@ namespace {
 char puffer[64];
 int zahl;
 QList<int> liste;
+QByteArray daten("Anfang");
+QString text("Anfang");
 std::atomic<bool> los{false};
 
 void WarteAufLos()
@@ -148,6 +174,149 @@ int Funktor(QCoreApplication &app)
     return zahl;
 }
 
+int Leeren(QCoreApplication &)
+{
+    std::thread schreiber([] {
+        WarteAufLos();
+        for (int i = 0; i < 20000; ++i) {
+            daten.clear();
+            daten.append("Ende");
+        }
+    });
+    los = true;
+    int summe = 0;
+    for (int i = 0; i < 2000; ++i)
+        summe += daten.constData()[0];
+    schreiber.join();
+    return summe;
+}
+
+int Zuweisen(QCoreApplication &)
+{
+    const QString vorlagen[2] = {QStringLiteral("Ende"), QString::number(42)};
+    std::thread schreiber([&vorlagen] {
+        WarteAufLos();
+        for (int i = 0; i < 20000; ++i)
+            text = vorlagen[i % 2];
+    });
+    los = true;
+    int summe = 0;
+    for (int i = 0; i < 2000; ++i)
+        summe += text.constData()[0].unicode();
+    schreiber.join();
+    return summe;
+}
+
+void GibFrei(QByteArray *eigene)
+{
+    WarteAufLos();
+    delete eigene;
+}
+
+int Freigeben(QCoreApplication &)
+{
+    auto *eigene = new QByteArray(64, 'x');
+    const char *inhalt = eigene->constData();
+    std::thread schreiber(GibFrei, eigene);
+    los = true;
+    int summe = 0;
+    for (int i = 0; i < 2000; ++i)
+        summe += inhalt[i % 64];
+    schreiber.join();
+    return summe;
+}
+
+// Only the copies Qt makes write: the emitting code's own object is
+// destroyed without touching zahl.
+struct Beleg {
+    Beleg() = default;
+    Beleg(const Beleg &) : kopie(true) {}
+    Beleg &operator=(const Beleg &) = default;
+    ~Beleg()
+    {
+        if (kopie)
+            zahl = zahl + 1;
+    }
+    bool kopie = false;
+};
+
+class Bote : public QObject {
+    Q_OBJECT
+signals:
+    void gesendet(Beleg beleg);
+};
+
+int Signal(QCoreApplication &app)
+{
+    qRegisterMetaType<Beleg>("Beleg");
+    Bote bote;
+    QObject::connect(&bote, &Bote::gesendet, &app, [](const Beleg &) {}, Qt::QueuedConnection);
+    std::thread leser([] {
+        WarteAufLos();
+        int summe = 0;
+        for (int i = 0; i < 20000; ++i)
+            summe += zahl;
+        std::printf("%d\n", summe);
+    });
+    los = true;
+    for (int i = 0; i < 2000; ++i)
+        emit bote.gesendet(Beleg());
+    QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    app.exec();
+    leser.join();
+    return zahl;
+}
+
+struct EigenesEreignis : QEvent {
+    EigenesEreignis() : QEvent(QEvent::User) {}
+    ~EigenesEreignis() override { zahl = zahl + 1; }
+};
+
+int Ereignisklasse(QCoreApplication &app)
+{
+    std::thread leser([] {
+        WarteAufLos();
+        int summe = 0;
+        for (int i = 0; i < 20000; ++i)
+            summe += zahl;
+        std::printf("%d\n", summe);
+    });
+    los = true;
+    for (int i = 0; i < 2000; ++i)
+        QCoreApplication::postEvent(&app, new EigenesEreignis);
+    QCoreApplication::sendPostedEvents();
+    leser.join();
+    return zahl;
+}
+
+int Geteilt(QCoreApplication &)
+{
+    std::atomic<bool> fertig{false};
+    QByteArray zugewiesen(64, 'y');
+    daten = QByteArray(64, 'x');
+    text = QString(64, QLatin1Char('x'));
+    std::thread leser([&fertig, kopie = daten, zweite = zugewiesen, textKopie = text]() mutable {
+        int summe = 0;
+        for (int i = 0; i < 2000; ++i)
+            summe += kopie.constData()[i % 64] + zweite.constData()[i % 64] + textKopie.constData()[i % 64].unicode();
+        kopie = QByteArray();
+        zweite = QByteArray();
+        textKopie = QString();
+        // Relaxed: this says nothing to the sanitizer about what came before.
+        fertig.store(true, std::memory_order_relaxed);
+        std::printf("%d\n", summe);
+    });
+    const QString vorlage = QString::number(42);
+    const QByteArray bytes("42");
+    while (!fertig.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    daten.clear();
+    zugewiesen = bytes;
+    text = vorlage;
+    leser.join();
+    return daten.size() + zugewiesen.size() + text.size();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -156,12 +325,16 @@ int main(int argc, char **argv)
     const std::map<std::string, std::function<int(QCoreApplication &)>> arten = {
         {"direkt", Direkt}, {"ereignis", Ereignis}, {"memcmp", Memcmp},
         {"memmove", Memmove}, {"liste", Liste}, {"funktor", Funktor},
+        {"leeren", Leeren}, {"zuweisen", Zuweisen}, {"freigeben", Freigeben},
+        {"signal", Signal}, {"ereignisklasse", Ereignisklasse}, {"geteilt", Geteilt},
     };
     const auto art = arten.find(argc > 1 ? argv[1] : "");
     if (art == arten.end()) {
-        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor\n");
+        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|leeren|zuweisen|freigeben|signal|ereignisklasse|geteilt\n");
         return 2;
     }
     std::printf("%d\n", art->second(app));
     return 0;
 }
+
+#include "Wettlauf.moc"

@@ -43,10 +43,14 @@ void vFkt_AusserhalbGuiThread(const std::function<void()> &work)
         return;
     }
     QEventLoop warten;
-    QThread *helfer = QThread::create(work);
-    // Queued into this thread: delivered by the loop below even when the
-    // work ends before the loop has started.
-    QObject::connect(helfer, &QThread::finished, &warten, &QEventLoop::quit, Qt::QueuedConnection);
+    // The helper queues the loop's end into this thread itself: delivered by
+    // the loop below even when the work ends before the loop has started,
+    // and through QMetaObject::invokeMethod, whose hand-over the
+    // ThreadSanitizer build sees (a queued signal of QThread's it does not).
+    QThread *helfer = QThread::create([&work, &warten] {
+        work();
+        QMetaObject::invokeMethod(&warten, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     helfer->start();
     warten.exec(QEventLoop::ExcludeUserInputEvents);
     helfer->wait();
