@@ -127,6 +127,7 @@ function flush() {
     const mark = endMarks === 'on' || (endMarks === 'some' && sentCount % 2 === 0);
     ++sentCount;
     process.stdout.write(fields.join(SPLIT) + (mark ? EOM : ''));
+    awaitReply(fields[0]);
     if (!mark) {
       if (fields[0] === 'noreply') quietUntil = Date.now() + NOTICE_GAP_MS;
       else awaiting = fields[0];
@@ -150,13 +151,20 @@ function request(prefix, fields, onReply, onTimeout) {
   ask(id, fields, onReply, onTimeout);
 }
 function ask(id, fields, onReply, onTimeout) {
-  const timer = setTimeout(() => {
+  pending.set(id, { onReply, onTimeout, timer: null });
+  send([id, ...fields]);
+}
+// The wait for a reply runs from the request's write, not from its queueing:
+// requests queued behind unmarked ones would otherwise give up unsent and go
+// out back to back.
+function awaitReply(id) {
+  const waiting = pending.get(id);
+  if (!waiting || waiting.timer) return;
+  waiting.timer = setTimeout(() => {
     pending.delete(id);
     settled(id);
-    if (onTimeout) onTimeout();
+    if (waiting.onTimeout) waiting.onTimeout();
   }, REPLY_MS);
-  pending.set(id, { onReply, timer });
-  send([id, ...fields]);
 }
 
 // --- messages from the unit
