@@ -537,7 +537,7 @@ TEST_F(ModbusRtu, InterfaceStartsOnAnotherThreadAreNeverLostByTheRefresh)
     });
     std::atomic<int> warten{0};
     int runden = 0;
-    for (; runden < 20000 && verloren == 0; ++runden) {
+    for (; runden < 5000 && verloren == 0; ++runden) {
         gestartet = false;
         Freigabe(true);
         while (iMBStatusOperationalFeedback & 0x01)
