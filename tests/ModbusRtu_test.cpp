@@ -21,7 +21,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using Bytes = std::vector<T_UNSIGNED8>;
@@ -509,6 +511,48 @@ TEST_F(ModbusRtu, InterfaceStartInsideARefreshStepStillReportsNotReleased)
     for (int i = 0; i < 4; ++i)
         MB_SioIdle();
     EXPECT_EQ(iMBStatusOperationalFeedback & 0x01, 0);
+}
+
+// The same on two threads, without a stop inside the refresh: the refresh
+// runs its steps at full speed on one thread while interface starts come
+// on another, each after the refresh has reported the release, at a point
+// of its steps that moves from round to round. After each step the
+// refresh's thread checks that a start that has returned shows in bit 0;
+// the letter step writes the high byte at the same time as a start sets
+// bit 0, and must not take the bit back.
+TEST_F(ModbusRtu, InterfaceStartsOnAnotherThreadAreNeverLostByTheRefresh)
+{
+    vFkt_MB_Zuruecksetzen();
+    std::atomic<bool> gestartet{false};
+    std::atomic<bool> ende{false};
+    std::atomic<long> schritte{0};
+    std::atomic<long> verloren{0};
+    std::thread refresh([&] {
+        while (!ende) {
+            MB_SioIdle();
+            if (gestartet && !(iMBStatusOperationalFeedback & 0x01))
+                ++verloren;
+            ++schritte;
+        }
+    });
+    std::atomic<int> warten{0};
+    int runden = 0;
+    for (; runden < 5000 && verloren == 0; ++runden) {
+        gestartet = false;
+        Freigabe(true);
+        while (iMBStatusOperationalFeedback & 0x01)
+            std::this_thread::yield();
+        for (int i = runden % 97; i > 0; --i)
+            warten.fetch_add(1);
+        vFkt_MB_InitSio();
+        gestartet = true;
+        const long bis = schritte + 4;
+        while (schritte < bis)
+            std::this_thread::yield();
+    }
+    ende = true;
+    refresh.join();
+    EXPECT_EQ(verloren, 0) << "bit 0 of a start lost in round " << runden;
 }
 
 TEST_F(ModbusRtu, ReceiverIsReadyOneTickAfterTheReplyHasLeft)

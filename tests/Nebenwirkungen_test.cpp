@@ -361,6 +361,26 @@ TEST_F(Nebenwirkungen, DistributorConfigurationOnlyWhileOffAndWithItsEeprom)
     EXPECT_EQ(bediener.gesehen, (std::vector<QString>{"aus", "kein", "init"}));
 }
 
+// A peer's write that a side effect refuses with a message is answered as
+// refused; the operator sees the message all the same. One that only
+// informs the operator is taken.
+TEST_F(Nebenwirkungen, APeersWriteRefusedWithAMessageIsAnsweredRefused)
+{
+    ladeTestTexte({{T480_DIALOG_QVM_WV_ErstGeraetAus, "aus"}, {T1406_WV_HW_WirdInitialisiert, "init"}});
+    Bediener bediener(Bediener::Rechts);
+
+    ses_ein_flag = true;
+    EXPECT_TRUE(bFkt_SchreibeVonAussen({GER_KONF_QVM_WQX, 0, 1})) << "answered as taken while the unit is on";
+    ses_ein_flag = false;
+    EXPECT_EQ(para(GER_KONF_QVM_WQX), 0);
+
+    ext_earom_write(0, 0);
+    ASSERT_FALSE(IstVerteilerInitialisiert());
+    EXPECT_FALSE(bFkt_SchreibeVonAussen({GER_KONF_QVM_WQX, 0, 1}));
+    EXPECT_EQ(para(GER_KONF_QVM_WQX), 1);
+    EXPECT_EQ(bediener.gesehen, (std::vector<QString>{"aus", "init"}));
+}
+
 TEST_F(Nebenwirkungen, QuestionsGuardTheFlowAlarmAndTheDistributorCopies)
 {
     const T_INTEGER32 alarm = para(ALARM_FLOW);

@@ -2,6 +2,7 @@
 
 #include "Application/Regler/ParameterPre.h"
 
+#include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Regler/Betriebsstunden.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -159,9 +160,20 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     return bFkt_PutParameterStandard(index, zone, wert, ram_earom);
 }
 
+bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool CheckWerkzeug)
+{
+    const unsigned meldungen = uFkt_MeldungenDiesesThreads();
+    if (!put_parameter_pre(index, zone, wert, SPEICHERN_ODER_ABLEHNEN, CheckWerkzeug, true))
+        return false;
+    // A side effect that refused the change told the operator so and left
+    // the value as it was; one that only informed took it.
+    return uFkt_MeldungenDiesesThreads() == meldungen ||
+           get_parameter(index, istParameterAllg(index) ? 0 : zone, LESE_RAM) == static_cast<T_INTEGER16>(wert);
+}
+
 bool bFkt_SchreibeVonAussen(const sParameterWert &w)
 {
-    if (!put_parameter_pre(w.index, w.zone, w.wert, SPEICHERN_ODER_ABLEHNEN, true, true))
+    if (!bFkt_VonAussenGenommen(w.index, w.zone, w.wert, true))
         return true;
     check_mb_grenzen(w.index, w.zone, w.wert, SPEICHERN);
     return false;

@@ -55,10 +55,16 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 // stored with SPEICHERN); true, or false when the write was refused.
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom);
 
-// A peer's write of one value: put_parameter_pre stored or refused
-// (SPEICHERN_ODER_ABLEHNEN), recipe check, as an interface, then its
-// follow-ups (check_mb_grenzen, stored). True when it was refused, and
-// nothing changed.
+// A peer's change: put_parameter_pre stored or refused
+// (SPEICHERN_ODER_ABLEHNEN), as an interface. False also when a side effect
+// refused it with a message to the operator (the operator still sees the
+// message): a message given on this thread meanwhile and the value not
+// what was asked. True when taken.
+bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool CheckWerkzeug);
+
+// A peer's write of one value: bFkt_VonAussenGenommen with the recipe
+// check, then its follow-ups (check_mb_grenzen, stored). True when it was
+// refused, and nothing changed.
 struct sParameterWert;
 bool bFkt_SchreibeVonAussen(const sParameterWert &w);
 

@@ -702,7 +702,7 @@ void SPI_WriteParameter(T_INTEGER16 parameter, T_INTEGER16 value)
     }
     // Not taken (also when the parameter store cannot take it now): the
     // host hears the error byte and NAK and may send the block again.
-    if (!put_parameter_pre(parameter, 0, value, SPEICHERN_ODER_ABLEHNEN, mitWerkzeug, true))
+    if (!bFkt_VonAussenGenommen(parameter, 0, value, mitWerkzeug))
         SPI_SetError(SPI_ERR_WERT);
 }
 
