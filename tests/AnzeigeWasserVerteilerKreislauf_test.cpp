@@ -379,11 +379,13 @@ TEST_F(Kreislauf, SavingLimitsKeepsTheEventLoopRunning)
             messer.Ende();
     };
     {
-        HalteSchreibstapel senden(1, 400);
+        // Busy for 2 s: a page that waited for the writing would stand that
+        // long; 1 s leaves room for a busy machine's scheduling.
+        HalteSchreibstapel senden(1, 2000);
         s->ButtonSave->click();
     }
     ASSERT_EQ(bediener.gesehen.size(), 2u);
-    EXPECT_LT(messer.LaengsteMs(), 100) << "the event loop runs on while the limits are written";
+    EXPECT_LT(messer.LaengsteMs(), 1000) << "the event loop runs on while the limits are written";
     for (int k : {0, 15}) {
         EXPECT_EQ(Para(ALARM_TEMP_CIR_MIN_X, T_INTEGER16(k)), 47) << k;
         EXPECT_EQ(Para(ALARM_FLOW_CIR_MIN_X, T_INTEGER16(k)), 95) << k;

@@ -263,14 +263,16 @@ TEST_F(Zonen, SavingShowsTheNewLimitsOnTheTiles)
     };
     const int syncs = b.root.commands().count(QStringLiteral("sync"));
     {
-        // Board 1's write stack is busy (its port is sending): the writing
-        // waits for it, the page does not.
-        HalteSchreibstapel senden(0, 400);
+        // Board 1's write stack is busy (its port is sending) for 2 s: the
+        // writing waits for it, the page does not. A page that waited would
+        // stand the whole 2 s; the bound of 1 s leaves room for a busy
+        // machine's scheduling (350 ms seen on one).
+        HalteSchreibstapel senden(0, 2000);
         s->ButtonSave->click();
     }
     ASSERT_EQ(bediener.gesehen.size(), 2u);
     EXPECT_GE(messer.LaengsteMs(), 0);
-    EXPECT_LT(messer.LaengsteMs(), 100) << "the event loop runs on while the limits are written";
+    EXPECT_LT(messer.LaengsteMs(), 1000) << "the event loop runs on while the limits are written";
     EXPECT_EQ(beiDerMeldung, QStringList({QStringLiteral("47"), QStringLiteral("9.5"), QStringLiteral("53")}))
         << "the tiles show the new limits as the message comes";
     EXPECT_EQ(b.root.commands().count(QStringLiteral("sync")) - syncs, 1)

@@ -267,10 +267,7 @@ TEST(SeiteFolgt, EachUnitParameterAloneRemakesThePage)
         vFkt_EinheitenMerken();
         LastWindow = nullptr;
         AnzeigeNaviLeiste leiste;
-        leiste.setParent(&b.fenster);
-        leiste.setGeometry(0, 0, 800, 100);
-        b.fenster.show();
-        leiste.show();
+        NaviLeisteZeigen(leiste, b.fenster);
         QDialog *vorher = b.Zeige<QDialog>(MenuIstwerte);
         ASSERT_NE(vorher, nullptr);
         QTest::qWait(300);
@@ -309,10 +306,7 @@ TEST(SeiteFolgt, APageMadeDuringAUnitChangeIsMadeAgainWhenItIsDone)
     vFkt_EinheitenMerken();
     LastWindow = nullptr;
     AnzeigeNaviLeiste leiste;
-    leiste.setParent(&b.fenster);
-    leiste.setGeometry(0, 0, 800, 100);
-    b.fenster.show();
-    leiste.show();
+    NaviLeisteZeigen(leiste, b.fenster);
     QDialog *vorher = b.Zeige<QDialog>(MenuIstwerte);
     ASSERT_NE(vorher, nullptr);
     leiste.update();
