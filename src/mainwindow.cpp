@@ -18,6 +18,7 @@
 #include "global.h"
 
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -94,6 +95,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     vFkt_CanopenAnmelden();
     vEthernetIPAnmelden();
     vProfinetAnmelden();
+
+    // Every QSocketNotifier (QProcess's pipes, QFileSystemWatcher's inotify
+    // descriptor) registers these types in Qt's type registry on its first
+    // construction, from whichever thread makes it. Named here, once, before
+    // any thread of the unit starts, the later ones in the start-up thread
+    // and the interrupt thread only look them up.
+    qRegisterMetaType<QSocketDescriptor>();
+    qRegisterMetaType<QSocketNotifier::Type>();
 
     auto *init = new InitThread(this);
     init->start(QThread::HighestPriority);
