@@ -239,6 +239,30 @@ TEST(SeiteFolgt, OperatingPagesFollowAUnitChangeFromOutsideWithinASecond)
     }
 }
 
+// A unit in degC, bar and l/min with flow and pressure shown, the units
+// remembered as those the pages were made in, and the process values'
+// page shown below the navigation bar LEISTE: the page as made.
+QDialog *ZeigeIstwerteInGrundeinheiten(Bildschirm &b, AnzeigeNaviLeiste &leiste)
+{
+    SetzeParameterZurueck();
+    rz[0].status_betriebsart.fetch_or(KONF_TEMPERIERGERAET | KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE);
+    for (T_INTEGER16 an : {EN_FLOW, EN_PRESSURE_VL, EN_PRESSURE_VESSEL})
+        put_parameter(an, 0, 1, NUR_RAM, FALSE);
+    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE);
+    vFkt_EinheitenMerken();
+    LastWindow = nullptr;
+    NaviLeisteZeigen(leiste, b.fenster);
+    return b.Zeige<QDialog>(MenuIstwerte);
+}
+
+// The page and the bar of ZeigeIstwerteInGrundeinheiten taken down.
+void NimmSeiteAb(AnzeigeNaviLeiste &leiste)
+{
+    leiste.setParent(nullptr);
+    LastWindow = nullptr;
+    Bildschirm::Aufraeumen();
+}
+
 // Each unit parameter alone, written from outside while the home screen
 // is shown, makes the page anew at the navigation bar's next tick (stepped
 // here): its quantity's old unit text is gone and
@@ -259,16 +283,8 @@ TEST(SeiteFolgt, EachUnitParameterAloneRemakesThePage)
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.neu);
-        SetzeParameterZurueck();
-        rz[0].status_betriebsart.fetch_or(KONF_TEMPERIERGERAET | KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE);
-        for (T_INTEGER16 an : {EN_FLOW, EN_PRESSURE_VL, EN_PRESSURE_VESSEL})
-            put_parameter(an, 0, 1, NUR_RAM, FALSE);
-        put_parameter_pre(DRUCK_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE);
-        vFkt_EinheitenMerken();
-        LastWindow = nullptr;
         AnzeigeNaviLeiste leiste;
-        NaviLeisteZeigen(leiste, b.fenster);
-        QDialog *vorher = b.Zeige<QDialog>(MenuIstwerte);
+        QDialog *vorher = ZeigeIstwerteInGrundeinheiten(b, leiste);
         ASSERT_NE(vorher, nullptr);
         QTest::qWait(300);
         ASSERT_EQ(LastWindow, vorher) << "made anew with nothing changed";
@@ -282,9 +298,7 @@ TEST(SeiteFolgt, EachUnitParameterAloneRemakesThePage)
         const QString texte = AlleTexte(LastWindow);
         EXPECT_FALSE(texte.contains(alt)) << qPrintable(texte);
         EXPECT_TRUE(texte.contains(QString::fromUtf8(f.neu))) << qPrintable(texte);
-        leiste.setParent(nullptr);
-        LastWindow = nullptr;
-        Bildschirm::Aufraeumen();
+        NimmSeiteAb(leiste);
     }
     SetzeParameterZurueck();
     vFkt_EinheitenMerken();
@@ -299,15 +313,8 @@ TEST(SeiteFolgt, APageMadeDuringAUnitChangeIsMadeAgainWhenItIsDone)
 {
     Bildschirm b;
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
-    SetzeParameterZurueck();
-    rz[0].status_betriebsart.fetch_or(KONF_TEMPERIERGERAET | KONF_DURCHFLUSS_ANZEIGE | KONF_DRUCK_ANZEIGE);
-    put_parameter(EN_PRESSURE_VL, 0, 1, NUR_RAM, FALSE);
-    put_parameter_pre(DRUCK_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE);
-    vFkt_EinheitenMerken();
-    LastWindow = nullptr;
     AnzeigeNaviLeiste leiste;
-    NaviLeisteZeigen(leiste, b.fenster);
-    QDialog *vorher = b.Zeige<QDialog>(MenuIstwerte);
+    QDialog *vorher = ZeigeIstwerteInGrundeinheiten(b, leiste);
     ASSERT_NE(vorher, nullptr);
     leiste.update();
     ASSERT_EQ(LastWindow, vorher);
@@ -323,9 +330,7 @@ TEST(SeiteFolgt, APageMadeDuringAUnitChangeIsMadeAgainWhenItIsDone)
     leiste.update();
     EXPECT_EQ(LastWindow, danach) << "and then left as it is";
     EXPECT_TRUE(AlleTexte(danach).contains(QStringLiteral("psi"))) << qPrintable(AlleTexte(danach));
-    leiste.setParent(nullptr);
-    LastWindow = nullptr;
-    Bildschirm::Aufraeumen();
+    NimmSeiteAb(leiste);
     SetzeParameterZurueck();
     vFkt_EinheitenMerken();
 }
