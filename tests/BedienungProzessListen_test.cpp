@@ -256,10 +256,23 @@ QImage Ruhig(const XvfbEinheit &e)
     return QImage();
 }
 
+// The rectangle around the pixels of the content area in which A and B
+// differ (empty when they agree).
+QRect AbweichungsRahmen(const QImage &a, const QImage &b)
+{
+    QRect r;
+    for (int y = 100; y < 480; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (PixelBei(a, x, y) != PixelBei(b, x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 // The screen once its content area has stayed the same for STILL ms (at
 // most MS in all), or a null image: a trend stands still once its curves
-// are flat across the whole chart.
-QImage Still(const XvfbEinheit &e, int still, int ms)
+// are flat across the whole chart. UNRUHIG, when given, is told where the
+// page changed last.
+QImage Still(const XvfbEinheit &e, int still, int ms, QRect *unruhig = nullptr)
 {
     const qint64 ende = jetzt() + ms;
     QImage vorher = e.Bildschirm();
@@ -268,6 +281,8 @@ QImage Still(const XvfbEinheit &e, int still, int ms)
         QThread::msleep(250);
         const QImage bild = e.Bildschirm();
         if (bild.isNull() || vorher.isNull() || Abweichungen(vorher, bild) != 0) {
+            if (unruhig && !bild.isNull() && !vorher.isNull())
+                *unruhig = AbweichungsRahmen(vorher, bild);
             vorher = bild;
             seit = jetzt();
         } else if (jetzt() - seit >= still) {
@@ -325,8 +340,11 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
         return true;
     };
     installiereZidStandIn(e.Root());
+    // Six curves and the minute on the trend; no film sensor, so that home's
+    // fourth dial shows the external sensor alone rather than taking turns
+    // with the film's every 5 s (the page would never stand still).
     SpeichereVorStart(e, {{EN_FLOW, 1}, {EN_PRESSURE_VL, 1}, {DRUCK_EINHEITEN, 1}, {SOLLWERT1, 47}, {GRAPH_RES, 0},
-                          {STATUS_BUTTONS, 0x77}}); // six curves, the minute
+                          {STATUS_BUTTONS, 0x77}, {EN_SENSOR_FILM, 0}});
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
     auto schreibe = [&](const QByteArray &name, int wert) {
@@ -373,11 +391,13 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
         // Each write may make the page anew at the bar's next tick, which a
         // busy machine may hold back for a while: the page as it stands once
         // it has stood still for two seconds.
-        const QImage gefolgt = Still(e, Frist(2000), Frist(20000));
+        QRect unruhig;
+        const QImage gefolgt = Still(e, Frist(2000), Frist(20000), &unruhig);
         if (gefolgt.isNull())
             e.Bildschirm().save(bild(seite.name, "gefolgt_unruhig"));
-        ASSERT_FALSE(gefolgt.isNull()) << "the page did not stand still after the change: "
-                                       << qPrintable(bild(seite.name, "gefolgt_unruhig"));
+        ASSERT_FALSE(gefolgt.isNull()) << "the page did not stand still after the change (it changed last in "
+                                       << unruhig.x() << "," << unruhig.y() << " " << unruhig.width() << "x"
+                                       << unruhig.height() << "): " << qPrintable(bild(seite.name, "gefolgt_unruhig"));
         gefolgt.save(bild(seite.name, "gefolgt"));
         blaettere(seite.neu1);
         blaettere(seite.neu2);
