@@ -358,6 +358,10 @@ void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
 // registers are recorded: a search in another thread then does not look
 // racy, while a memcmp of ours on our data stays visible.
 //
+// QtCore's own registrations go past this function (QSocketNotifier names
+// its types at its first construction, in whichever thread makes one):
+// the unit names those types itself before its threads start.
+//
 // A type of ours is registered with functions of this library in place of
 // its own copy and destruction (below).
 int QMetaType::registerNormalizedType(const ::QByteArray &name, Destructor destructor, Constructor constructor,

@@ -86,11 +86,13 @@ void InitThread::run()
     connect(timer500ms, &QTimer::timeout, timer500ms, On_500ms_Timer, Qt::DirectConnection);
     timer500ms->start(500);
 
-    // This object belongs to the GUI thread, so the slot is queued there.
-    timer_ResetDelay = new QTimer();
-    timer_ResetDelay->setSingleShot(true);
-    connect(timer_ResetDelay, &QTimer::timeout, this, &InitThread::InitAfterDelay);
-    timer_ResetDelay->start(2000);
+    // This object belongs to the GUI thread: the rest of the start-up runs
+    // there, 2 s from now, on a timer of the GUI thread's own. It is handed
+    // over by invokeMethod rather than by a timer of this thread with a
+    // queued slot, whose event Qt would queue out of the ThreadSanitizer
+    // build's sight while the GUI thread queues its own events.
+    QMetaObject::invokeMethod(
+        this, [this] { QTimer::singleShot(2000, this, &InitThread::InitAfterDelay); }, Qt::QueuedConnection);
 
     fertigungstest_aktiv = false;
 

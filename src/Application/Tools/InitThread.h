@@ -3,7 +3,7 @@
 // texts and the controller while the GUI thread shows the logo, opens the
 // three serial ports, and then stays alive as the thread of the 10 ms
 // controller tick, of a 500 ms timer and of the byte input of all ports.
-// A one-shot timer completes the start 2 s later in the GUI thread
+// A one-shot timer of the GUI thread completes the start 2 s later there
 // (InitAfterDelay).
 
 #include "Application/Regler/Def.h"
@@ -21,16 +21,13 @@ public:
     explicit InitThread(QObject *parent = nullptr);
 
 public slots:
-    // GUI thread, about 2 s after the start-up thread entered its loop:
+    // GUI thread, about 2 s after the start-up thread reached its loop:
     // measurement, first sequence pass, remote interface, controller
     // released; network; restart entry in the alarm log.
     void InitAfterDelay();
 
 protected:
     void run() override;
-
-private:
-    QTimer *timer_ResetDelay = nullptr;
 };
 
 // 10 ms tick of the controller (start-up thread): timing under msMutex.
