@@ -76,6 +76,16 @@ void SchreibePuffer()
         puffer[i % 64] = char(i);
 }
 
+// Reads zahl over and over once started, without any hand-over.
+void LiesZahl()
+{
+    WarteAufLos();
+    int summe = 0;
+    for (int i = 0; i < 20000; ++i)
+        summe += zahl;
+    std::printf("%d\n", summe);
+}
+
 int KopierePuffer()
 {
     int summe = 0;
@@ -160,13 +170,7 @@ int Liste(QCoreApplication &)
 
 int Funktor(QCoreApplication &app)
 {
-    std::thread leser([] {
-        WarteAufLos();
-        int summe = 0;
-        for (int i = 0; i < 20000; ++i)
-            summe += zahl;
-        std::printf("%d\n", summe);
-    });
+    std::thread leser(LiesZahl);
     los = true;
     for (int i = 0; i < 2000; ++i)
         QMetaObject::invokeMethod(&app, [i] { zahl = i; }, Qt::DirectConnection);
@@ -251,13 +255,7 @@ int Signal(QCoreApplication &app)
     qRegisterMetaType<Beleg>("Beleg");
     Bote bote;
     QObject::connect(&bote, &Bote::gesendet, &app, [](const Beleg &) {}, Qt::QueuedConnection);
-    std::thread leser([] {
-        WarteAufLos();
-        int summe = 0;
-        for (int i = 0; i < 20000; ++i)
-            summe += zahl;
-        std::printf("%d\n", summe);
-    });
+    std::thread leser(LiesZahl);
     los = true;
     for (int i = 0; i < 2000; ++i)
         emit bote.gesendet(Beleg());
@@ -274,13 +272,7 @@ struct EigenesEreignis : QEvent {
 
 int Ereignisklasse(QCoreApplication &app)
 {
-    std::thread leser([] {
-        WarteAufLos();
-        int summe = 0;
-        for (int i = 0; i < 20000; ++i)
-            summe += zahl;
-        std::printf("%d\n", summe);
-    });
+    std::thread leser(LiesZahl);
     los = true;
     for (int i = 0; i < 2000; ++i)
         QCoreApplication::postEvent(&app, new EigenesEreignis);
