@@ -121,15 +121,23 @@ void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
         herkunft[index][zone].store(packe(h), std::memory_order_release);
 }
 
+// The exact value behind V (INDEX in ZONE, in unit ALT): the one kept, or V
+// itself.
+Herkunft herkunftOderWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt)
+{
+    Herkunft h;
+    if (!herkunftVon(index, zone, v, alt, h))
+        h = {v, alt, v, alt};
+    return h;
+}
+
 // V of INDEX in ZONE, in unit ALT, in unit NEU: from the exact value it was
 // converted from, by FN (value, its unit) into NEU; back in that value's
 // unit, that value itself. Keeps what the result stands for.
 T_INTEGER16 umrechnenTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
                           const std::function<T_INTEGER16(T_INTEGER16 wert, T_INTEGER16 von)> &fn)
 {
-    Herkunft h;
-    if (!herkunftVon(index, zone, v, alt, h))
-        h = {v, alt, v, alt};
+    const Herkunft h = herkunftOderWert(index, zone, v, alt);
     const T_INTEGER16 n = h.einheit == neu ? h.wert : fn(h.wert, h.einheit);
     merke(index, zone, {h.wert, h.einheit, n, neu});
     return n;
@@ -200,9 +208,7 @@ template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
 T_INTEGER16 ausTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
                     T_INTEGER16 unten)
 {
-    Herkunft h;
-    if (!herkunftVon(index, zone, v, alt, h))
-        h = {v, alt, v, alt};
+    const Herkunft h = herkunftOderWert(index, zone, v, alt);
     const T_INTEGER16 n = h.einheit == neu && h.wert <= unten ? h.wert : unten;
     merke(index, zone, {h.wert, h.einheit, n, neu});
     return n;
