@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -242,10 +243,21 @@ TEST_F(ModbusGegenstelle, PymodbusLongFramesAtLinePaceSurviveTheUnitHeldInTheirM
     ASSERT_TRUE(QTest::qWaitFor([&] { return Pymodbus(meister, {"read", "1", "1"}) == QStringList{"400"}; }, 15000))
         << unit.Log().toStdString();
 
-    // The line's report of each of the next N long frames: its largest gap in us.
+    // The line's reports so far, once it has been quiet for longer than it
+    // takes to report a frame (20 ms): the earlier reads' frames are not
+    // taken for the long frames sent next.
     QStringList bericht;
+    auto leere = [&] {
+        while (leitung.waitForReadyRead(100) || leitung.canReadLine())
+            while (leitung.canReadLine())
+                bericht << QString::fromLocal8Bit(leitung.readLine()).trimmed();
+    };
+    // The line's report of each of the next N long frames (255 bytes), in
+    // the order sent: its largest gap in us, or INT_MAX where the line
+    // itself broke it into pieces (more than 20 ms between two bytes).
     auto luecken = [&](int n) {
         std::vector<int> us;
+        int stuecke = 0; // bytes of a broken frame reported so far
         QElapsedTimer t;
         t.start();
         while (int(us.size()) < n && t.elapsed() < 5000) {
@@ -256,8 +268,14 @@ TEST_F(ModbusGegenstelle, PymodbusLongFramesAtLinePaceSurviveTheUnitHeldInTheirM
             const QString zeile = QString::fromLocal8Bit(leitung.readLine()).trimmed();
             bericht << zeile;
             const QStringList f = zeile.split(' ');
-            if (f.size() == 3 && f[0] == "frame" && f[1] == "255")
+            if (f.size() != 3 || f[0] != "frame")
+                continue;
+            if (stuecke == 0 && f[1] == "255") {
                 us.push_back(f[2].toInt());
+            } else if ((stuecke += f[1].toInt()) >= 255) {
+                us.push_back(std::numeric_limits<int>::max());
+                stuecke = 0;
+            }
         }
         return us;
     };
@@ -274,6 +292,7 @@ TEST_F(ModbusGegenstelle, PymodbusLongFramesAtLinePaceSurviveTheUnitHeldInTheirM
             schritte << "pause" << "40";
         }
         const int gesendet = 2 - beantwortet;
+        leere();
         const QStringList r = Pymodbus(meister, schritte);
         const std::vector<int> us = luecken(gesendet);
         antworten += r;
