@@ -498,6 +498,12 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
         {"the rest of an id after the bound", {kBereit, "s", kFristUm, "1::%%::set_param::%%::SOLLWERT1::%%::47" + eom,
                                                setParam("s2", "SOLLWERT2", "48") + eom},
          {"s2:0"}, {{sp2, 48}}},
+        // A notice without its mark and the beginning of the next id, cut
+        // by the bound: what follows may be that id's rest, not an id.
+        {"the rest of an id glued to an unmarked notice, after the bound",
+         {kBereit, "noreply::%%::readyToReceiveno", kFristUm, "reply::%%::readyToReceive" + eom,
+          setParam("s2", "SOLLWERT2", "48") + eom},
+         {"s2:0"}, {{sp2, 48}}},
         {"the rest of an unknown request after the bound", {kBereit, "u1::%%::frob", kFristUm, "nicate::%%::x" + eom},
          {"u1:1"}, {}},
         // A dropped write short of its value: with the next message it

@@ -162,6 +162,12 @@ bool eigeneNachricht(const QByteArray &vorher, const QByteArray &teil)
     // An id with a colon or a percent sign in it may begin inside a cut
     // separator.
     const QList<QByteArray> felder = teile(teil);
+    // Cut bytes that end with a name without fields and more glued to it
+    // (a message without its mark, and the beginning of the next one's id):
+    // the id in TEIL may be the rest of that id.
+    const QList<QByteArray> davor = teile(vorher);
+    if (!davor.isEmpty() && nameMitAnhang(davor.last()))
+        return false;
     const QByteArray &id = felder[0];
     return passtForm(felder) && (id == "noreply" || (antwortbareId(id) && !id.contains(':') && !id.contains('%')))
            && !koennteEineSein(vorher + teil);

@@ -50,7 +50,10 @@
 //     which could begin inside a cut separator) and the cut bytes with
 //     them are not: so a request behind a dropped message that lacked its end
 //     mark is carried out, while the rest of an id that a NUL or the time
-//     bound cut ("q00" NUL "143::%%::set_param::...") never becomes an id.
+//     bound cut ("q00" NUL "143::%%::set_param::...") never becomes an id,
+//     nor do the bytes after cut bytes that end with a name without fields
+//     and the beginning of an id glued to it ("...readyToReceiveno" |
+//     "reply::%%::readyToReceive").
 //     Anything else there is dropped (logged) and answered by nobody: its
 //     id is not certain. Where the cut bytes end with the beginning of an
 //     end mark and the rest of the mark follows (a NUL inside a mark), the
