@@ -178,6 +178,13 @@ TEST_F(Service, UnitsFollowTheUnitsParameters)
     EXPECT_EQ(s->Circuit[5][1]->text(), QStringLiteral("[m\u00B3/h]"));
     EXPECT_EQ(s->Distri[3][1]->text(), QStringLiteral("[psi]"));
     EXPECT_EQ(s->Distri[5][1]->text(), QStringLiteral("[\u00B0F]"));
+    // A difference of two degF temperatures is in Fahrenheit degrees.
+    EXPECT_EQ(s->Circuit[1][1]->text(), QStringLiteral("[\u00B0F]"));
+    EXPECT_EQ(s->Circuit[2][1]->text(), QStringLiteral("[\u00B0F]"));
+    SetzePara(GRAD_C_F, 2);
+    s = Zeige();
+    EXPECT_EQ(s->Circuit[2][1]->text(), QStringLiteral("[\u00B0K]")) << "tenths of degC";
+    SetzePara(GRAD_C_F, 1);
     SetzePara(DURCHFLUSS_EINHEITEN, 3);
     s = Zeige();
     EXPECT_EQ(s->Circuit[5][1]->text(), QStringLiteral("[gpm]"));

@@ -148,9 +148,11 @@ void AnzeigeWVService::SetzeKoepfe()
         Distri[c][1]->setText(boardEinheit[c]);
     }
     const bool kreis[7] = {true, sollMax, true, sollMax, sollMax, true, para(EN_MOTOR_VALVE) != 0};
-    const QString kreisEinheit[7] = {QString(),      QStringLiteral("[\u00B0K]"), QStringLiteral("[\u00B0K]"),
-                                     StrFlowEinheit, StrFlowEinheit,              StrFlowEinheit,
-                                     QStringLiteral("[%]")};
+    // A temperature difference is in the temperature unit's degrees: kelvin
+    // in degC and tenths of degC, Fahrenheit degrees in degF.
+    const QString differenz = para(GRAD_C_F) == 1 ? StrTempEinheit : QStringLiteral("[\u00B0K]");
+    const QString kreisEinheit[7] = {QString(),      differenz,      differenz,          StrFlowEinheit,
+                                     StrFlowEinheit, StrFlowEinheit, QStringLiteral("[%]")};
     for (int c = 0; c < 7; ++c) {
         if (!kreis[c])
             continue;
