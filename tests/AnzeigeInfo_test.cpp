@@ -120,6 +120,9 @@ TEST_F(Info, RowsFollowTheDistributorAndTheServiceInterval)
         put_parameter(DEVICE_NR_HI, 0, 1, NUR_RAM, FALSE); // 65536 + 4242
         put_parameter(BETRIEBSSTUNDEN_SERVICE, 0, f.service, NUR_RAM, FALSE);
         u32_anz_betriebsstd = 6000; // 100 h
+        // Board 2 answers on the bus, but the unit has distributor 1 alone.
+        put_parameter(SW_VERSION_WV_1, 0, 110, NUR_RAM, FALSE);
+        put_parameter(SW_VERSION_WV_2, 0, 120, NUR_RAM, FALSE);
         AnzeigeInfo *s = Zeige();
         const int n = f.verteiler ? 7 : 6;
         ASSERT_EQ(s->AnzahlZeilen, n);
@@ -134,6 +137,8 @@ TEST_F(Info, RowsFollowTheDistributorAndTheServiceInterval)
                 EXPECT_EQ(s->LabelsParaText[r]->text(), f.texte[r]) << r;
         }
         EXPECT_EQ(s->LabelsParaValue[0]->text(), QStringLiteral("69778"));
+        if (f.verteiler)
+            EXPECT_EQ(s->LabelsParaValue[3]->text(), QStringLiteral("1/10")) << "no version of a board not fitted";
         EXPECT_TRUE(s->LabelsParaValue[n - 3]->text().startsWith(QStringLiteral("100"))) << "operating hours keep their value";
         EXPECT_TRUE(s->LabelsParaText[n - 1]->alignment() & Qt::AlignRight) << "continues the service date";
         if (f.service == -1) {

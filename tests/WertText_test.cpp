@@ -190,29 +190,40 @@ TEST_F(WertText, StatusParametersHaveTextsOfTheirOwn)
     EXPECT_EQ(text(0, 2, SW_VERSION, true, TRUE), QStringLiteral("25/24 (104)"));
     EXPECT_EQ(text(0x2A, 2, SENSOR_CONDITION, true, TRUE), QStringLiteral("02A"));
     EXPECT_EQ(text(0x1ABC, 0, SENSOR_CONDITION), QStringLiteral("1ABC"));
-    // The parameter is the low half of the sensor status word.
-    EXPECT_EQ(text(0x0C00C000, 0, SENSOR_CONDITION), QStringLiteral("C000"));
+    // The live value is the whole sensor status word, as the companion's
+    // value list sends it (201326592: the reserve input not present); a
+    // negative value is the parameter's 16-bit image.
+    EXPECT_EQ(text(0x0C00C000, 0, SENSOR_CONDITION), QStringLiteral("C00C000"));
+    EXPECT_EQ(text(201326592, 0, SENSOR_CONDITION), QStringLiteral("C000000"));
     EXPECT_EQ(text(-16384, 0, SENSOR_CONDITION), QStringLiteral("C000"));
     // The second board's version alone reads as in the pair.
     EXPECT_EQ(text(110, 0, SW_VERSION_DIAGNOSE_BOARD, true, TRUE), QStringLiteral("1/10"));
     EXPECT_EQ(text(120, 0, SW_VERSION_WV_2, true, TRUE), QStringLiteral("1/20"));
 
+    // The second board's version follows only where the unit has that
+    // board: a board on the bus it is not configured for answers as well.
     struct Fall {
         T_INTEGER16 erste, zweite;
         T_INTEGER16 v1, v2;
+        T_UNSIGNED32 konf; // configuration bits of the unit
         const char *text;
     } faelle[] = {
-        {SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD, 312, 0, "3/12"},
-        {SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD, 312, 205, "3/12 - 2/5"},
-        {SW_VERSION_WV_1, SW_VERSION_WV_2, 110, 0, "1/10"},
-        {SW_VERSION_WV_1, SW_VERSION_WV_2, 110, 120, "1/10 - 1/20"},
+        {SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD, 312, 0, KONF_DIAGNOSE_KARTE, "3/12"},
+        {SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD, 312, 205, KONF_DIAGNOSE_KARTE, "3/12 - 2/5"},
+        {SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD, 312, 205, 0, "3/12"},
+        {SW_VERSION_WV_1, SW_VERSION_WV_2, 110, 0, KONF_VERTEILER_1 | KONF_VERTEILER_2, "1/10"},
+        {SW_VERSION_WV_1, SW_VERSION_WV_2, 110, 120, KONF_VERTEILER_1 | KONF_VERTEILER_2, "1/10 - 1/20"},
+        {SW_VERSION_WV_1, SW_VERSION_WV_2, 110, 120, KONF_VERTEILER_1, "1/10"},
     };
+    const T_UNSIGNED32 konf = rz[0].status_betriebsart.load();
     for (const auto &f : faelle) {
         setze(f.erste, f.v1);
         setze(f.zweite, f.v2);
+        rz[0].status_betriebsart = f.konf;
         // The versions come from the RAM values; the value passed is not used.
-        EXPECT_EQ(text(9999, 2, f.erste, true, TRUE), QString::fromLatin1(f.text)) << f.erste;
+        EXPECT_EQ(text(9999, 2, f.erste, true, TRUE), QString::fromLatin1(f.text)) << f.erste << " " << f.konf;
     }
+    rz[0].status_betriebsart = konf;
 }
 
 TEST_F(WertText, PairsTakeTheLowHalfUnsigned)

@@ -3,6 +3,7 @@
 
 #include "Application/Menu.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Tools/nodenet.h"
 #include "Application/Regler/ParameterLaden.h"
@@ -209,6 +210,29 @@ TEST_F(ListenTest, ValueLinesCarryValueLimitsUnitAndDecimals)
     EXPECT_EQ(wertFelder(z, "EN_PUMP_CONTROL"), "EN_PUMP_CONTROL;0;0;0;;0");
     // A live value: the operating minutes as 32 bits.
     EXPECT_EQ(wertFelder(z, "TIMER_LOW").section(';', 1, 1).toLongLong(), get_parameter_pre(TIMER_LOW, 0, 0, false));
+}
+
+// The value list and the screens read the same live value: the whole
+// sensor status word (the screen in hex), and the IO board's version, whose
+// number with its two decimals is the screen's "major/minor".
+TEST_F(ListenTest, LiveWordsReadTheSameInTheValueListAndOnTheScreen)
+{
+    SensorStatusSH = 0x0C000000u; // the reserve input not present
+    put_parameter(SW_VERSION_IO_BOARD, 0, 123, NUR_RAM, FALSE);
+    const QStringList z = zeilen(net.ExportListe());
+    SensorStatusSH = 0;
+
+    const QString sensor = wertFelder(z, "SENSOR_CONDITION");
+    EXPECT_EQ(sensor.section(';', 1, 1), "201326592");
+    QString gezeigt;
+    CreateZahlenString(201326592, 0, gezeigt, SENSOR_CONDITION, false, FALSE);
+    EXPECT_EQ(gezeigt, QString::number(sensor.section(';', 1, 1).toLongLong(), 16).toUpper());
+
+    const QString version = wertFelder(z, "SW_VERSION_IO_BOARD");
+    EXPECT_EQ(version.section(';', 1, 1), "123");
+    EXPECT_EQ(version.section(';', 5, 5), "2") << "the companion reads 1.23";
+    CreateZahlenString(123, 2, gezeigt, SW_VERSION_IO_BOARD, false, FALSE);
+    EXPECT_EQ(gezeigt, "1/23");
 }
 
 // Under DHCP the value list shows the network addresses as last looked up

@@ -30,12 +30,14 @@ bool inFahrenheit(const parameter_satz &zeile)
 QString versionText(T_INTEGER32 v) { return QString::asprintf("%d/%d", v / 100, v % 100); }
 
 // The version of the first board; the second follows after " - " when it
-// reported one.
-QString zweiVersionen(T_INTEGER16 erste, T_INTEGER16 zweite)
+// reported one and is part of this unit (KONF, a bit of the configuration
+// word): a board on the bus that the unit is not configured for answers
+// all the same, and its version is not the unit's.
+QString zweiVersionen(T_INTEGER16 erste, T_INTEGER16 zweite, T_UNSIGNED32 konfZweite)
 {
     QString text = versionText(ram0(erste));
     const T_INTEGER32 v2 = ram0(zweite);
-    if (v2 != 0)
+    if (v2 != 0 && (rz[0].status_betriebsart.load() & konfZweite) != 0)
         text += QStringLiteral(" - ") + versionText(v2);
     return text;
 }
@@ -120,15 +122,21 @@ void CreateZahlenString(T_INTEGER32 iValue, int iExp, QString &tmpString, int Pa
     case SW_VERSION:
         tmpString = QString::asprintf("25/24 (%3u)", static_cast<unsigned>(u32Fkt_GetSpInfVersionKunde()));
         return;
-    case SENSOR_CONDITION:
-        // The parameter is the low half of the 32-bit sensor status word.
-        tmpString = QString::asprintf("%03X", static_cast<unsigned>(iValue) & 0xFFFFu);
+    case SENSOR_CONDITION: {
+        // The live value is the whole sensor status word (two bits a sensor,
+        // the motor, cooling-water and fill-pressure sensors in the high
+        // half, bits 28 to 31 always 0), as the value lists send it. A
+        // negative value can only be the parameter's 16-bit RAM image: its
+        // low half.
+        const T_UNSIGNED32 wort = iValue < 0 ? T_UNSIGNED32(iValue) & 0xFFFFu : T_UNSIGNED32(iValue);
+        tmpString = QString::asprintf("%03X", static_cast<unsigned>(wort));
         return;
+    }
     case SW_VERSION_IO_BOARD:
-        tmpString = zweiVersionen(SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD);
+        tmpString = zweiVersionen(SW_VERSION_IO_BOARD, SW_VERSION_DIAGNOSE_BOARD, KONF_DIAGNOSE_KARTE);
         return;
     case SW_VERSION_WV_1:
-        tmpString = zweiVersionen(SW_VERSION_WV_1, SW_VERSION_WV_2);
+        tmpString = zweiVersionen(SW_VERSION_WV_1, SW_VERSION_WV_2, KONF_VERTEILER_2);
         return;
     case SW_VERSION_DIAGNOSE_BOARD:
     case SW_VERSION_WV_2:
