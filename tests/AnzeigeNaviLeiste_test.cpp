@@ -129,6 +129,27 @@ TEST_F(NaviLeiste, EachKeyOpensItsMenuAndIsDisabledThere)
     }
 }
 
+// Every screen of the info area (the info screen and the screens only its
+// keys open) shows the info key as the current one, the way each of them
+// looks; the settings key is free there.
+TEST_F(NaviLeiste, TheInfoKeyIsTheCurrentOneOnEveryScreenOfTheInfoArea)
+{
+    const QColor AKTUELL(40, 75, 100), FREI(80, 150, 200);
+    auto *l = Zeige();
+    const sMenu *const bereich[] = {&MenuInfo, &MenuKontakt, &MenuUpDown, &MenuLogbuch, &MenuErsatzteile, &MenuReset};
+    for (const sMenu *m : bereich) {
+        AktMenu = m;
+        l->updateButtons();
+        EXPECT_FALSE(l->ButtonService->isEnabled()) << m->MenuAnzeigeTyp;
+        EXPECT_EQ(l->ButtonService->grab().toImage().pixelColor(6, 41), AKTUELL) << m->MenuAnzeigeTyp;
+        EXPECT_EQ(l->ButtonSetttings->grab().toImage().pixelColor(6, 41), FREI) << m->MenuAnzeigeTyp;
+    }
+    // Reached from the settings as well: not the info area.
+    AktMenu = &MenuDiagnose;
+    l->updateButtons();
+    EXPECT_TRUE(l->ButtonService->isEnabled());
+}
+
 TEST_F(NaviLeiste, DiagnosisOptimisationAndLockDisableKeys)
 {
     auto *l = Zeige();

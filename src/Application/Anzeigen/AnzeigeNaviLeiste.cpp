@@ -39,6 +39,23 @@ ClickButton *Taste(QWidget *leiste, int x, int y, int w, int h, const char *gedr
 
 bool OptimierungLaeuft() { return rz[0].optphase.load() != 0; }
 
+// The info screen and the screens only its keys open (contacts, USB, log
+// book, spare parts, maintenance): on each the info key is the current
+// one; their back keys lead to the info screen. The diagnosis is not among
+// them: the settings' reference run opens it too.
+bool IstInfoBereich(int typ)
+{
+    switch (typ) {
+    case INFORMATION_MENU:
+    case KONTAKT_MENU:
+    case UP_DOWN_MENU:
+    case ANZEIGE_LOGBUCH:
+    case ANZEIGE_ERSATZTEILE:
+    case RESET_MENU: return true;
+    default: return false;
+    }
+}
+
 // A key that cannot be pressed: the key of the screen shown keeps its
 // pressed (dark blue) picture, a key locked for another reason shows its
 // pale grey picture GRAU.
@@ -218,8 +235,7 @@ void AnzeigeNaviLeiste::updateButtons()
     const bool aus = diag || opt;
     const int homeTyp = konf(KONF_TEMPERIERGERAET) ? ISTWERTE_UEBERSICHT : WASSER_VERTEILER_KREISLAUF_MENU;
     SetzeZustand(ButtonHome, typ == homeTyp, aus, ":images/Navi/home_d");
-    SetzeZustand(ButtonService, typ == INFORMATION_MENU || typ == KONTAKT_MENU || typ == UP_DOWN_MENU, aus,
-                 ":images/Navi/service_d");
+    SetzeZustand(ButtonService, IstInfoBereich(typ), aus, ":images/Navi/service_d");
     SetzeZustand(ButtonFunctions, typ == GERAETEFU_MENU, aus || gesperrt, ":images/Navi/funktionen_d");
     SetzeZustand(ButtonSetttings, typ == ENHANCED_PARAMETER_HAUPT_MENU, aus || gesperrt, ":images/Navi/enh_d");
     ButtonAlarmLog->setEnabled(!(aus || typ == ANZEIGE_ALARMLOGBUCH));
