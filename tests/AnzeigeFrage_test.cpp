@@ -2,8 +2,11 @@
 // keys of a box that replaces another.
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Tools/ButtonSimple.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
 #include "support/Bediener.h"
+#include "support/Bildschirm.h"
 #include "support/HostRoot.h"
 #include "support/SprachDatei.h"
 
@@ -281,6 +284,34 @@ TEST_F(Frage, ABoxBackOnTopTakesNoTapInItsFirstHalfSecond)
     EXPECT_EQ(antwortOben, 1);
     EXPECT_TRUE(nachFruehemTipp) << "a tap 150 ms after the box came back on top was taken";
     EXPECT_FALSE(nachSpaetemTipp) << "a tap 600 ms after it was not";
+}
+
+// A box open while the language is changed from outside (the companion, a
+// fieldbus) shows its texts in the new language: main text with its
+// variable text, both keys.
+TEST(FrageSprache, AnOpenBoxTakesItsTextsInALanguageChosenMeanwhile)
+{
+    Bildschirm b;
+    const QString jaDe = sFkt_DfText(T112_DIALOG_JA, DF_ERSTE_ZEILE);
+    Gesehen deutsch, englisch;
+    QString erwartet[3];
+    beantworte(true, &deutsch, [&](AnzeigeFrage *frage) {
+        ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+        erwartet[0] = sFkt_DfText(T1420_WV1NichtErkanntTransferWV1ToQVM, DF_GANZ).replace(QLatin1Char('#'), "WV1");
+        erwartet[1] = sFkt_DfText(T113_DIALOG_NEIN, DF_ERSTE_ZEILE);
+        erwartet[2] = sFkt_DfText(T112_DIALOG_JA, DF_ERSTE_ZEILE);
+        QTest::qWait(400);
+        englisch.haupt = frage->LabelHauptText->text();
+        englisch.links = frage->ButtonLeft->text();
+        englisch.rechts = frage->ButtonRight->text();
+    });
+    CreateFrage(T1420_WV1NichtErkanntTransferWV1ToQVM, T113_DIALOG_NEIN, T112_DIALOG_JA, false, "WV1");
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
+    EXPECT_EQ(deutsch.rechts, jaDe);
+    EXPECT_NE(erwartet[2], jaDe) << "the language file has English";
+    EXPECT_EQ(englisch.haupt, erwartet[0]);
+    EXPECT_EQ(englisch.links, erwartet[1]);
+    EXPECT_EQ(englisch.rechts, erwartet[2]);
 }
 
 TEST_F(Frage, RefusedOutsideTheGuiThread)

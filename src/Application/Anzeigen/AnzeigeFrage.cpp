@@ -3,6 +3,7 @@
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/NodeProcess.h"
 #include "Application/Tools/Log.h"
@@ -14,6 +15,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -116,6 +118,46 @@ AnzeigeFrage::AnzeigeFrage(bool bGross, QWidget *parent) : QDialog(parent)
     }
     connect(ButtonLeft, &QPushButton::clicked, this, &AnzeigeFrage::OnButtonLeftClicked);
     connect(ButtonRight, &QPushButton::clicked, this, &AnzeigeFrage::OnButtonRightClicked);
+
+    auto *sprachUhr = new QTimer(this);
+    connect(sprachUhr, &QTimer::timeout, this, [this] {
+        if (sprache_ >= 0 && para(SPRACHE_WAHL) != sprache_)
+            TexteLaden();
+    });
+    sprachUhr->start(200);
+}
+
+void AnzeigeFrage::SetzeTexte(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, const QString &Zusatztext)
+{
+    haupt_ = MainText;
+    links_ = LeftText;
+    rechts_ = RightText;
+    zusatz_ = Zusatztext;
+    TexteLaden();
+}
+
+void AnzeigeFrage::TexteLaden()
+{
+    sprache_ = para(SPRACHE_WAHL);
+    QString haupt = haupt_ == T001_Leertext ? QString() : text(haupt_, 0);
+    if (!zusatz_.isEmpty()) {
+        if (haupt.contains(QLatin1Char('#')))
+            haupt.replace(QLatin1Char('#'), zusatz_);
+        else
+            haupt += zusatz_;
+    }
+    LabelHauptText->setText(haupt);
+
+    const auto knopf = [](ButtonSimple *b, eDFTexte id) {
+        if (id == T001_Leertext) {
+            b->hide();
+        } else {
+            b->setText(text(id, 1));
+            b->update();
+        }
+    };
+    knopf(ButtonLeft, links_);
+    knopf(ButtonRight, rechts_);
 }
 
 void AnzeigeFrage::OnButtonLeftClicked()
@@ -138,24 +180,7 @@ int CreateFrage(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, bool G
         return 0;
     }
     std::unique_ptr<AnzeigeFrage> frage(new AnzeigeFrage(GrossesFenster, nullptr));
-
-    QString haupt = MainText == T001_Leertext ? QString() : text(MainText, 0);
-    if (!Zusatztext.isEmpty()) {
-        if (haupt.contains(QLatin1Char('#')))
-            haupt.replace(QLatin1Char('#'), Zusatztext);
-        else
-            haupt += Zusatztext;
-    }
-    frage->LabelHauptText->setText(haupt);
-
-    const auto knopf = [](ButtonSimple *b, eDFTexte id) {
-        if (id == T001_Leertext)
-            b->hide();
-        else
-            b->setText(text(id, 1));
-    };
-    knopf(frage->ButtonLeft, LeftText);
-    knopf(frage->ButtonRight, RightText);
+    frage->SetzeTexte(MainText, LeftText, RightText, Zusatztext);
 
     AntwortFensterVorbei();
     if (ErsetztEineBox()) {

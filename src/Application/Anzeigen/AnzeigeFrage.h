@@ -25,9 +25,22 @@ public:
     ButtonSimple *ButtonRight;
     int iReturnValue = 0; // 1 right-hand button, 0 otherwise
 
+    // The texts by id, in the language selected now, and the variable text
+    // (see CreateFrage); an open box takes them anew when the language
+    // changes (from outside: the companion, a fieldbus), checked every
+    // 200 ms.
+    void SetzeTexte(eDFTexte MainText, eDFTexte LeftText, eDFTexte RightText, const QString &Zusatztext);
+
 public slots:
     void OnButtonLeftClicked();
     void OnButtonRightClicked();
+
+private:
+    void TexteLaden();
+
+    eDFTexte haupt_ = T001_Leertext, links_ = T001_Leertext, rechts_ = T001_Leertext;
+    QString zusatz_;
+    int sprache_ = -1; // SPRACHE_WAHL the texts were taken in
 };
 
 // Shows MainText (whole, with its line breaks) with the buttons LeftText and
