@@ -88,7 +88,8 @@ TEST_F(UserTexteTest, SaveWritesEighteenCrLfLinesAndLoadsBack)
     EXPECT_EQ(inhalt.count("\r\n"), 18);
     EXPECT_EQ(inhalt.count('\n'), 18);
     EXPECT_TRUE(inhalt.endsWith("Zwei Zeilen\r\n"));
-    EXPECT_TRUE(inhalt.startsWith((kreis + "1\r\n").toUtf8())) << inhalt.left(40).toStdString();
+    // Defaults are the unit's: written as empty lines.
+    EXPECT_TRUE(inhalt.startsWith("\r\n\r\n\r\nAuswerfer\r\n\r\n")) << inhalt.left(40).toStdString();
 
     UserTexte wieder;
     wieder.LadeUserTexte();
@@ -100,6 +101,39 @@ TEST_F(UserTexteTest, SaveWritesEighteenCrLfLinesAndLoadsBack)
     t.BezeichnungTextListe = QStringList{QStringLiteral("a")};
     ASSERT_TRUE(t.SaveBezeichnungToFlash());
     EXPECT_EQ(root.read(DATEI), QByteArray("a\r\n"));
+}
+
+// The defaults follow the language at once, also after a save and a
+// restart in another language; the operator's own labels stay as typed.
+TEST_F(UserTexteTest, DefaultsFollowTheLanguageTheOperatorsLabelsStay)
+{
+    root.write(DATEI, "\r\nSchieber\r\n");
+    UserTexte t;
+    t.LadeUserTexte();
+    t.BezeichnungTextListe[16] = QStringLiteral("Werkzeug A");
+    ASSERT_EQ(i32Fkt_InitSprachen(1), 1);
+    const QString circuit = sFkt_DfText(T1329_KreisX, DF_ERSTE_ZEILE) + QLatin1Char(' ');
+    const QString distributor = sFkt_DfText(T1330_WV_Board, DF_ERSTE_ZEILE) + QLatin1Char(' ');
+    ASSERT_NE(circuit, kreis) << "the language file has English";
+
+    EXPECT_EQ(t.Text(0), circuit + "1");
+    EXPECT_EQ(t.Text(1), QStringLiteral("Schieber"));
+    EXPECT_EQ(t.Text(7), circuit + "8");
+    EXPECT_EQ(t.Text(16), QStringLiteral("Werkzeug A"));
+    EXPECT_EQ(t.Text(17), distributor + "2");
+    EXPECT_EQ(t.BezeichnungTextListe[15], circuit + "16") << "the list too";
+    EXPECT_EQ(t.Text(18), QString());
+
+    // Saved in English, started again in German: the defaults are German.
+    ASSERT_TRUE(t.SaveBezeichnungToFlash());
+    EXPECT_TRUE(root.read(DATEI).startsWith("\r\nSchieber\r\n\r\n")) << root.read(DATEI).left(40).toStdString();
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    UserTexte wieder;
+    wieder.LadeUserTexte();
+    QStringList erwartet = defaults();
+    erwartet[1] = QStringLiteral("Schieber");
+    erwartet[16] = QStringLiteral("Werkzeug A");
+    EXPECT_EQ(wieder.BezeichnungTextListe, erwartet);
 }
 
 TEST_F(UserTexteTest, SaveFailsWhenTheFileCannotBeOpened)

@@ -220,10 +220,8 @@ QString AnzeigeMenuListe::sFkt_WertText(eParameterTabelle para, int zone, T_INTE
         return sFkt_AuswahlText(para, wert, DF_ZEILEN_BLANK);
     if (art & ANZEIGE_TEXT) {
         const int nr = zone == ZONE_X ? 0 : zone;
-        const UserTexte *texte = Bezeichnung;
-        if (texte && nr >= 0 && nr < texte->BezeichnungTextListe.size())
-            return texte->BezeichnungTextListe.at(nr);
-        return QString();
+        UserTexte *texte = Bezeichnung;
+        return texte ? texte->Text(nr) : QString();
     }
     QString text;
     CreateZahlenString(wert, i8Fkt_GetScanExp(para), text, para, true, TRUE);

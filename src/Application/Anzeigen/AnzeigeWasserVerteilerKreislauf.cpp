@@ -232,20 +232,19 @@ void AnzeigeWasserVerteilerKreislauf::on_timer()
 
 void AnzeigeWasserVerteilerKreislauf::SetzeUeberschrift()
 {
-    const UserTexte *texte = Bezeichnung;
+    UserTexte *texte = Bezeichnung;
     if (texte && texte->BezeichnungTextListe.size() >= UserTexte::ANZ_TEXTE)
         LUeberschrift->setText(LUeberschrift->fontMetrics().elidedText(
-            texte->BezeichnungTextListe[UserTexte::ANZ_KREISE + Board()], Qt::ElideRight,
-            LUeberschrift->contentsRect().width()));
+            texte->Text(UserTexte::ANZ_KREISE + Board()), Qt::ElideRight, LUeberschrift->contentsRect().width()));
 }
 
 void AnzeigeWasserVerteilerKreislauf::SetzeWerte()
 {
-    const UserTexte *texte = Bezeichnung;
+    UserTexte *texte = Bezeichnung;
     if (!texte || texte->BezeichnungTextListe.size() < UserTexte::ANZ_TEXTE)
         return;
     for (int n = 0; n < 8; ++n) {
-        ButKreis[n]->setText(texte->BezeichnungTextListe[Kreis(n)]);
+        ButKreis[n]->setText(texte->Text(Kreis(n)));
         ButKreis[n]->update();
     }
 }
