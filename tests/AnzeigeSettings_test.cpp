@@ -1,6 +1,7 @@
 // The device functions: key states from the parameters and the edit lock,
 // switching, and the distributor-only configuration.
 
+#include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Anzeigen/AnzeigeSettings.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Ablaufsteuerung.h"
@@ -15,7 +16,10 @@
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +56,43 @@ TEST_F(Funktionen, KeysShowTheirFunctionsAndSwitchThem)
         EXPECT_EQ(para(OFF_KONFIG), vorher ? 0 : 1);
         EXPECT_EQ(s->ButtonKuehlenAus->isAktive, para(OFF_KONFIG) != 0);
     }
+}
+
+// The alarm value's keypad lies in the screen under the navigation bar
+// (its alarm key and clock stay in sight) and names the unit the band is
+// in, in both temperature units.
+TEST_F(Funktionen, AlarmValueKeypadLiesUnderTheBarAndNamesTheUnitInForce)
+{
+    b.fenster.setGeometry(0, 0, 800, 480);
+    b.fenster.show();
+    for (const T_INTEGER16 grad : {0, 1}) {
+        put_parameter(GRAD_C_F, 0, grad, NUR_RAM, FALSE);
+        auto *s = Zeige();
+        s->move(0, 100);
+        s->show();
+        QRect lage;
+        QString einheit;
+        QTimer::singleShot(0, [&] {
+            auto *k = qobject_cast<AnzeigeNumbKeyboard *>(QApplication::activeModalWidget());
+            if (!k) {
+                ADD_FAILURE() << "no keypad open";
+                return;
+            }
+            lage = k->frameGeometry();
+            einheit = k->label_Einheit->text();
+            Bildschirm::Foto(k, QStringLiteral("geraetefunktionen_alarmwert_%1").arg(grad));
+            k->reject();
+        });
+        s->ButtonAlarmValue->click();
+        const QRect inhalt(b.fenster.mapToGlobal(QPoint(0, 100)), QSize(800, 380));
+        EXPECT_TRUE(inhalt.contains(lage)) << grad << ": " << lage.x() << "," << lage.y() << " " << lage.width() << "x"
+                                           << lage.height();
+        EXPECT_EQ(lage.left() - inhalt.left(), inhalt.right() - lage.right()) << "centred";
+        EXPECT_LE(std::abs((lage.top() - inhalt.top()) - (inhalt.bottom() - lage.bottom())), 1) << "centred";
+        EXPECT_EQ(einheit, grad == 1 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C"));
+        Bildschirm::Aufraeumen();
+    }
+    put_parameter(GRAD_C_F, 0, 0, NUR_RAM, FALSE);
 }
 
 TEST_F(Funktionen, LockedKeyLooksDisabledAndATapOnlyShowsTheMessage)

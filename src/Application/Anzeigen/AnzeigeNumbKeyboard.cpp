@@ -15,6 +15,8 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 QLabel *Feld(QWidget *parent, const QRect &r, int pixel, Qt::Alignment ausrichtung)
@@ -127,6 +129,22 @@ AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
         ++iMin;
     PunktZeichen = eingabe_.Art == EINGABE_STUNDEN_MINUTEN ? QLatin1Char(':') : QLatin1Char('.');
     Zeige();
+}
+
+void AnzeigeNumbKeyboard::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A dialog centres itself on its parent's window, the whole screen,
+    // and would cover the lower edge of the navigation bar (the top 100
+    // pixels of the window).
+    constexpr int NAVI_LEISTE_HOEHE = 100;
+    if (!parentWidget())
+        return;
+    const QWidget *fenster = parentWidget()->window();
+    const QPoint oben = fenster->mapToGlobal(QPoint(0, NAVI_LEISTE_HOEHE));
+    const QSize aussen = frameGeometry().size();
+    const int frei = fenster->height() - NAVI_LEISTE_HOEHE - aussen.height();
+    move(oben.x() + (fenster->width() - aussen.width()) / 2, oben.y() + std::max(frei / 2, 0));
 }
 
 void AnzeigeNumbKeyboard::Zeige()

@@ -26,6 +26,9 @@
 //   OFF            84, 222     100x60   (opened with the OFF key, parameter with an OFF value)
 //
 // The opener sets the current parameter, name and zone (Menu.h) first.
+// Shown, the keypad centres itself in the screen area under the navigation
+// bar of its opener's window (on the 800x480 screen at 180, 137), so that
+// the bar with its alarm key and clock stays in sight.
 //
 // Program mode (SetzeProgrammParameter): a step value of a set-point
 // program is edited through the rows PR_START_TEMPERATUR, PR_END_TEMPERATUR
@@ -103,6 +106,9 @@ public slots:
     void onPushButton_OFF_clicked();
     void onPushButton_back_clicked();
     void onPushButton_save_clicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Zeige();
