@@ -546,6 +546,37 @@ TEST_F(ProzessListe, ActualValueOutputInMilliampereForACurrentOutput)
     }
 }
 
+// The cooling water's differential pressure is kept in tenths of bar; in
+// psi it reads in whole psi like the other pressures of the page.
+TEST_F(ProzessListe, CoolingWaterDifferentialPressureReadsInThePressureUnitInForce)
+{
+    setze(EN_DIFFPRESS_CW, 1);
+    setze(EN_DIA_BOARD, 1);
+    Konfig(KONF_DRUCK_ANZEIGE | KONF_DIAGNOSE_KARTE);
+    setze(ISTWERT_DRUCK_DIFF_COOLW, 30); // 3.0 bar
+    const QString name = sFkt_DfText(T727_Prozesswert_Diff_druck_Kuehlwasser, DF_ZEILEN_BLANK);
+    const struct {
+        T_INTEGER16 einheit;
+        const char *text;
+    } faelle[] = {{1, "3.0\u202Fbar"}, {2, "44\u202Fpsi"}};
+    for (const auto &f : faelle) {
+        setze(DRUCK_EINHEITEN, f.einheit);
+        auto *l = Liste1();
+        Durchlauf(l);
+        int r = 0;
+        while (r < AnzeigeProzessListe::ZEILEN && Name(l, r) != name)
+            ++r;
+        ASSERT_LT(r, AnzeigeProzessListe::ZEILEN) << qPrintable(name);
+        EXPECT_EQ(Wert(l, r), QString::fromUtf8(f.text)) << f.einheit;
+        Bildschirm::Aufraeumen();
+    }
+    setze(DRUCK_EINHEITEN, 1);
+    setze(ISTWERT_DRUCK_DIFF_COOLW, 0);
+    setze(EN_DIFFPRESS_CW, 0);
+    setze(EN_DIA_BOARD, 0);
+    Konfig(0, KONF_DRUCK_ANZEIGE | KONF_DIAGNOSE_KARTE);
+}
+
 TEST_F(ProzessListe, UnfittedValueShowsDashesAndIsLeftAlone)
 {
     Konfig(0, KONF_FILM);

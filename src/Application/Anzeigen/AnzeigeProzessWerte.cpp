@@ -213,11 +213,12 @@ QString AnzeigeProzessListe::Zahl(T_INTEGER32 wert, int exp, T_INTEGER16 para)
 
 QString AnzeigeProzessListe::MitEinheit(T_INTEGER32 wert, int exp, T_INTEGER16 para)
 {
-    QString text = Zahl(wert, exp, para);
     if (bFkt_WertIstAus(para, wert))
-        return text; // the OFF text goes without unit
-    T_INTEGER32 modus;
-    const T_INTEGER32 einheit = i32Fkt_EinheitTextId(para, &modus);
+        return Zahl(wert, exp, para); // the OFF text goes without unit
+    T_INTEGER32 modus = DF_ERSTE_ZEILE;
+    const T_INTEGER32 psi = i32Fkt_InPsiGezeigt(para, &wert, &exp);
+    QString text = Zahl(wert, exp, psi != T001_Leertext ? KEIN_PARA_INDEX : para);
+    const T_INTEGER32 einheit = psi != T001_Leertext ? psi : i32Fkt_EinheitTextId(para, &modus);
     if (einheit != T001_Leertext && !Text(einheit, modus).isEmpty())
         text += QChar(0x202F) + Text(einheit, modus);
     return text;

@@ -4,16 +4,18 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/TqbEinh.h"
 
 #include <QChar>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
 // Values of the unit parameters that change the unit text.
 enum : T_INTEGER32 { EINHEIT_FAHRENHEIT = 1 };                // GRAD_C_F
-enum : T_INTEGER32 { EINHEIT_PSI = 2 };                       // DRUCK_EINHEITEN
+enum : T_INTEGER32 { EINHEIT_BAR = 1, EINHEIT_PSI = 2 };       // DRUCK_EINHEITEN
 enum : T_INTEGER32 { EINHEIT_M3H = 2, EINHEIT_GALLONEN = 3 }; // DURCHFLUSS_EINHEITEN
 
 T_INTEGER32 ram0(T_INTEGER16 index) { return get_parameter(index, 0, LESE_RAM); }
@@ -181,6 +183,16 @@ QString sFkt_EinheitText(int ParameterIndex)
         return sFkt_DfText(T1111_GRAD_FAHRENHEIT, DF_ERSTE_ZEILE) + QLatin1Char('/') +
                sFkt_DfText(T1117_Minuten, DF_ERSTE_ZEILE);
     return sFkt_DfText(id, modus);
+}
+
+T_INTEGER32 i32Fkt_InPsiGezeigt(int ParameterIndex, T_INTEGER32 *wert, int *exp)
+{
+    if (ParameterIndex != ISTWERT_DRUCK_DIFF_COOLW || ram0(DRUCK_EINHEITEN) != EINHEIT_PSI)
+        return T001_Leertext;
+    const T_INTEGER32 zehntelBar = std::clamp<T_INTEGER32>(*wert, INT16_MIN, INT16_MAX);
+    *wert = i16Fkt_DruckUmrechnen(T_INTEGER16(zehntelBar), EINHEIT_BAR, EINHEIT_PSI);
+    *exp = 0;
+    return T1104_psi;
 }
 
 T_UNSIGNED32 u32Fkt_GetParameterPaar(T_INTEGER16 i16LoIndex, T_INTEGER16 zone)

@@ -65,6 +65,15 @@ QString sFkt_EinheitText(int ParameterIndex);
 // lists).
 T_INTEGER32 i32Fkt_EinheitTextId(int ParameterIndex, T_INTEGER32 *modus);
 
+// Screens: the cooling water's differential pressure (ISTWERT_DRUCK_DIFF_COOLW)
+// is kept in tenths of bar whatever pressure unit is in force (it is
+// measured on DIFFPR_MAX and compared with MIN_PRESSURE_CW, both set in
+// bar). While psi is in force a screen shows it in whole psi, as the unit's
+// other pressures: *WERT (tenths of bar) and *EXP become the shown number
+// and decimals, and the result is the unit text id T1104_psi. Any other
+// parameter or unit: T001_Leertext, nothing changed.
+T_INTEGER32 i32Fkt_InPsiGezeigt(int ParameterIndex, T_INTEGER32 *wert, int *exp);
+
 // The 32-bit value of a pair of parameters in ZONE: i16LoIndex holds the low
 // half, the next parameter the high half (IPv4 addresses, the device
 // number). The low half is taken unsigned, so a subnet mask stored as
