@@ -129,25 +129,31 @@ TEST_F(NaviLeiste, EachKeyOpensItsMenuAndIsDisabledThere)
     }
 }
 
-// Every screen of the info area (the info screen and the screens only its
-// keys open) shows the info key as the current one, the way each of them
-// looks; the settings key is free there.
-TEST_F(NaviLeiste, TheInfoKeyIsTheCurrentOneOnEveryScreenOfTheInfoArea)
+// Every screen of the info area shows the info key as the current one: on
+// the info screen it leads nowhere, on the screens only the info screen
+// opens it leads back there (the log book and the spare parts have no back
+// key). The settings key is free there.
+TEST_F(NaviLeiste, TheInfoKeyMarksEveryScreenOfTheInfoAreaAndLeadsBackToTheInfoScreen)
 {
     const QColor AKTUELL(40, 75, 100), FREI(80, 150, 200);
     auto *l = Zeige();
-    const sMenu *const bereich[] = {&MenuInfo, &MenuKontakt, &MenuUpDown, &MenuLogbuch, &MenuErsatzteile, &MenuReset};
-    for (const sMenu *m : bereich) {
+    const sMenu *const unterseiten[] = {&MenuKontakt, &MenuUpDown, &MenuLogbuch, &MenuErsatzteile, &MenuReset};
+    for (const sMenu *m : unterseiten) {
         AktMenu = m;
         l->updateButtons();
-        EXPECT_FALSE(l->ButtonService->isEnabled()) << m->MenuAnzeigeTyp;
         EXPECT_EQ(l->ButtonService->grab().toImage().pixelColor(6, 41), AKTUELL) << m->MenuAnzeigeTyp;
         EXPECT_EQ(l->ButtonSetttings->grab().toImage().pixelColor(6, 41), FREI) << m->MenuAnzeigeTyp;
+        ASSERT_TRUE(l->ButtonService->isEnabled()) << m->MenuAnzeigeTyp;
+        Klick(l->ButtonService);
+        EXPECT_EQ(AktMenu, &MenuInfo) << m->MenuAnzeigeTyp;
+        EXPECT_FALSE(l->ButtonService->isEnabled()) << "the info screen itself";
+        EXPECT_EQ(l->ButtonService->grab().toImage().pixelColor(6, 41), AKTUELL);
     }
     // Reached from the settings as well: not the info area.
     AktMenu = &MenuDiagnose;
     l->updateButtons();
     EXPECT_TRUE(l->ButtonService->isEnabled());
+    EXPECT_EQ(l->ButtonService->grab().toImage().pixelColor(6, 41), FREI);
 }
 
 TEST_F(NaviLeiste, DiagnosisOptimisationAndLockDisableKeys)

@@ -39,14 +39,14 @@ ClickButton *Taste(QWidget *leiste, int x, int y, int w, int h, const char *gedr
 
 bool OptimierungLaeuft() { return rz[0].optphase.load() != 0; }
 
-// The info screen and the screens only its keys open (contacts, USB, log
-// book, spare parts, maintenance): on each the info key is the current
-// one; their back keys lead to the info screen. The diagnosis is not among
-// them: the settings' reference run opens it too.
-bool IstInfoBereich(int typ)
+// The screens only the info screen's keys open (contacts, USB, log book,
+// spare parts, maintenance). The info key marks them as its own and leads
+// back to the info screen: the log book and the spare parts have no back
+// key of their own. The diagnosis is not among them: the settings'
+// reference run opens it too.
+bool IstInfoUnterseite(int typ)
 {
     switch (typ) {
-    case INFORMATION_MENU:
     case KONTAKT_MENU:
     case UP_DOWN_MENU:
     case ANZEIGE_LOGBUCH:
@@ -235,7 +235,11 @@ void AnzeigeNaviLeiste::updateButtons()
     const bool aus = diag || opt;
     const int homeTyp = konf(KONF_TEMPERIERGERAET) ? ISTWERTE_UEBERSICHT : WASSER_VERTEILER_KREISLAUF_MENU;
     SetzeZustand(ButtonHome, typ == homeTyp, aus, ":images/Navi/home_d");
-    SetzeZustand(ButtonService, IstInfoBereich(typ), aus, ":images/Navi/service_d");
+    // On the screens of the info area the info key shows its current face
+    // also where it leads back (pressed, a pressed face while enabled).
+    ButtonService->Released_Picture =
+        Bild(IstInfoUnterseite(typ) ? ":images/Navi/service_p" : ":images/Navi/service_r");
+    SetzeZustand(ButtonService, typ == INFORMATION_MENU, aus, ":images/Navi/service_d");
     SetzeZustand(ButtonFunctions, typ == GERAETEFU_MENU, aus || gesperrt, ":images/Navi/funktionen_d");
     SetzeZustand(ButtonSetttings, typ == ENHANCED_PARAMETER_HAUPT_MENU, aus || gesperrt, ":images/Navi/enh_d");
     ButtonAlarmLog->setEnabled(!(aus || typ == ANZEIGE_ALARMLOGBUCH));
