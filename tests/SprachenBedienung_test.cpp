@@ -30,45 +30,11 @@ const QRect INHALT_FLAECHE(0, 100, 800, 380);
 const QRect KOPF(200, 110, 400, 30);
 const QRect KREISE(83, 100 + 57 + 150, 712, 45);
 
-// Pixels of R where A and B differ clearly (any channel by more than 48).
-int Unterschied(const QImage &a, const QImage &b, const QRect &r)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48 ||
-                 std::abs(qBlue(p) - qBlue(q)) > 48;
-        }
-    return n;
-}
-
 struct Bilder {
     QImage home, info, kreise;
 };
 
 void Foto(const QImage &img, const QString &name) { img.save(Ordner() + QStringLiteral("/") + name + QStringLiteral(".png")); }
-
-// Answers the pairing question of a board new to the unit (yes), about
-// 10 s after the start; true once the unit logged the answer.
-bool Abgleich(const XvfbEinheit &e)
-{
-    auto antworten = [&] {
-        QFile log(e.Root() + QStringLiteral("/unit.log"));
-        return log.open(QIODevice::ReadOnly) ? log.readAll().count("Verteiler-Abgleich: Antwort ja") : 0;
-    };
-    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + 40000;
-    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
-        if (Ist(e.Bildschirm(), BOX_PUNKT, BOX)) {
-            Klick(e, OK_TASTE);
-            QThread::msleep(1000);
-        }
-        if (antworten() > 0 && !Ist(e.Bildschirm(), BOX_PUNKT, BOX))
-            return true;
-        QThread::msleep(200);
-    }
-    return false;
-}
 
 // Opens a screen by a click and takes it once it has settled.
 QImage Oeffne(const XvfbEinheit &e, QPoint wo)
@@ -106,7 +72,7 @@ TEST(SprachenBedienung, EnglishSurvivesAKillAndAFreshUnitStartsInItsPresetLangua
     SpeichereVorStart(e, {{GER_KONF_QVM_WQX, 1}});
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
-    ASSERT_TRUE(Abgleich(e)) << qPrintable(e.EinheitLog());
+    ASSERT_TRUE(VerteilerAbgleichJa(e)) << qPrintable(e.EinheitLog());
     const Bilder de = Rundgang(e, QStringLiteral("de"));
 
     // Settings, basic settings, the language tile: English, SAVE.
@@ -131,6 +97,9 @@ TEST(SprachenBedienung, EnglishSurvivesAKillAndAFreshUnitStartsInItsPresetLangua
     // on the German start.
     EXPECT_GT(Unterschied(neu.kreise, de.kreise, KREISE), 200) << "circuit labels";
     EXPECT_GT(Unterschied(neu.kreise, de.kreise, KOPF), 100) << "the board's label";
+    // They followed the change at once, before the restart.
+    EXPECT_LT(Unterschied(en.kreise, neu.kreise, KREISE), Unterschied(en.kreise, de.kreise, KREISE));
+    EXPECT_LT(Unterschied(en.kreise, neu.kreise, KOPF), Unterschied(en.kreise, de.kreise, KOPF));
     EXPECT_TRUE(e.LaeuftEinheit());
     e.Stoppe();
 
@@ -139,7 +108,7 @@ TEST(SprachenBedienung, EnglishSurvivesAKillAndAFreshUnitStartsInItsPresetLangua
     SpeichereVorStart(f, {{GER_KONF_QVM_WQX, 1}, {SPRACHE_WAHL, 1}});
     ASSERT_TRUE(f.Starte()) << qPrintable(f.Fehler);
     ASSERT_TRUE(WarteAufLeiste(f)) << qPrintable(f.EinheitLog());
-    ASSERT_TRUE(Abgleich(f)) << qPrintable(f.EinheitLog());
+    ASSERT_TRUE(VerteilerAbgleichJa(f)) << qPrintable(f.EinheitLog());
     const Bilder frisch = Rundgang(f, QStringLiteral("en_voreingestellt"));
     Englisch(frisch.home, en.home, de.home, "home of the preset unit");
     Englisch(frisch.info, en.info, de.info, "info of the preset unit");

@@ -7,9 +7,12 @@
 #include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QThread>
+
+#include <cstdlib>
 
 QString Ordner() { return XvfbEinheit::ScreenshotOrdner(); }
 
@@ -33,6 +36,37 @@ bool WarteAufLeiste(const XvfbEinheit &e)
 }
 
 bool Ist(const QImage &img, QPoint p, const QColor &farbe) { return PixelBei(img, p.x(), p.y()) == farbe; }
+
+int Unterschied(const QImage &a, const QImage &b, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48 ||
+                 std::abs(qBlue(p) - qBlue(q)) > 48;
+        }
+    return n;
+}
+
+bool VerteilerAbgleichJa(const XvfbEinheit &e)
+{
+    auto antworten = [&] {
+        QFile log(e.Root() + QStringLiteral("/unit.log"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count("Verteiler-Abgleich: Antwort ja") : 0;
+    };
+    const qint64 bis = QDateTime::currentMSecsSinceEpoch() + 40000;
+    while (QDateTime::currentMSecsSinceEpoch() < bis && e.LaeuftEinheit()) {
+        if (Ist(e.Bildschirm(), BOX_PUNKT, BOX)) {
+            Klick(e, OK_TASTE);
+            QThread::msleep(1000);
+        }
+        if (antworten() > 0 && !Ist(e.Bildschirm(), BOX_PUNKT, BOX))
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
 
 QPoint Inhalt(int x, int y) { return QPoint(x, 100 + y); }
 

@@ -46,6 +46,13 @@ bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingu
 bool WarteAufLeiste(const XvfbEinheit &e);
 
 bool Ist(const QImage &img, QPoint p, const QColor &farbe);
+// Pixels of R where screens A and B differ clearly (a channel by more than
+// 48: a text or a key, not the anti-aliasing of the same one).
+int Unterschied(const QImage &a, const QImage &b, const QRect &r);
+// Answers the pairing question of a distributor board new to the unit
+// ("yes"), which comes about 10 s after the start; true once the unit has
+// logged the answer and the box is gone.
+bool VerteilerAbgleichJa(const XvfbEinheit &e);
 // Screen point of content point (X, Y).
 QPoint Inhalt(int x, int y);
 bool Klick(const XvfbEinheit &e, QPoint p);
