@@ -21,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-// The first three fields of /proc/loadavg.
+// The first three fields of /proc/loadavg: the whole machine's load
+// average (every process on every core), not this process's.
 inline QByteArray LastMittel()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -41,6 +42,38 @@ inline int NutzbareKerne()
     if (sched_getaffinity(0, sizeof(satz), &satz) == 0 && CPU_COUNT(&satz) > 0)
         return CPU_COUNT(&satz);
     return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Which cores this process may run on, as taskset writes them ("0,1",
+// "0-7", "0-3,6"); the count's range where the affinity cannot be read.
+inline QByteArray KernListe()
+{
+    cpu_set_t satz;
+    CPU_ZERO(&satz);
+    if (sched_getaffinity(0, sizeof(satz), &satz) != 0 || CPU_COUNT(&satz) == 0)
+        return "0-" + QByteArray::number(NutzbareKerne() - 1);
+    QByteArray liste;
+    for (int k = 0; k < CPU_SETSIZE; ++k) {
+        if (!CPU_ISSET(k, &satz))
+            continue;
+        int bis = k;
+        while (bis + 1 < CPU_SETSIZE && CPU_ISSET(bis + 1, &satz))
+            ++bis;
+        if (!liste.isEmpty())
+            liste += ',';
+        liste += QByteArray::number(k);
+        if (bis > k)
+            liste += (bis == k + 1 ? "," : "-") + QByteArray::number(bis);
+        k = bis;
+    }
+    return liste;
+}
+
+// "2 cores (0,1)": how many and which cores the process may run on.
+inline QByteArray KerneText()
+{
+    const int n = NutzbareKerne();
+    return QByteArray::number(n) + (n == 1 ? " core (" : " cores (") + KernListe() + ')';
 }
 
 inline int64_t MonotonNs()

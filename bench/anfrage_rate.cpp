@@ -100,8 +100,9 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("IO-bus requests per second as unit-sim counts them, %.0f s per window, nominal %.2f/s\n", sekunden,
-                NENN_RATE);
+    std::printf("IO-bus requests per second as unit-sim counts them, %.0f s per window, nominal %.2f/s, on %s;"
+                " the machine's load average (all its processes) in each window\n",
+                sekunden, NENN_RATE, KerneText().constData());
     std::printf("  as the machine is:            %.2f/s (%+.2f %% of nominal)  load average %s -> %s\n", ruhig.rate,
                 100.0 * (ruhig.rate - NENN_RATE) / NENN_RATE, ruhig.lastVorher.constData(),
                 ruhig.lastNachher.constData());

@@ -9,7 +9,8 @@
 // the floor to compare against. With LOAD busy threads the bench loads the
 // processors while it measures.
 //
-// Prints, with the load average before and after: the CANopen thread's
+// Prints the cores it may run on (its affinity) and the machine's load
+// average (every process's) before and after; the CANopen thread's
 // scheduling, the SYNC frames sent against the 1 ms ticks that passed
 // (mean period, p50, p99, max, lost slots) and the same for the floor, the
 // counters the loop keeps of itself (its diagnosis values), the CPU time
@@ -173,9 +174,10 @@ int main(int argc, char **argv)
     vFkt_CanopenBeenden();
     platform::setCanPortFactory(nullptr);
 
-    std::printf("1 ms task over %.0f s with %d busy threads on %d cores%s; load average before %s, after %s\n",
-                sekunden, lastThreads, NutzbareKerne(), mitSdo ? ", SDO traffic" : "",
-                lastVorher.constData(), lastNachher.constData());
+    std::printf("1 ms task over %.0f s with %d busy threads on %s%s; the machine's load average (all its "
+                "processes) before %s, after %s\n",
+                sekunden, lastThreads, KerneText().constData(), mitSdo ? ", SDO traffic" : "", lastVorher.constData(),
+                lastNachher.constData());
     std::printf("CANopen thread: %s %d; floor loop: %s\n", PolitikText(politik), prio.sched_priority,
                 politik == SCHED_OTHER ? "SCHED_OTHER"
                 : boden.politikGesetzt() ? "same"

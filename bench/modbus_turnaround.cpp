@@ -283,7 +283,7 @@ int main(int argc, char **argv)
         std::printf("Modbus FC 3 read of 2 registers, %d polls, %d to %d ms of quiet after each reply, %d load "
                     "threads, unit %s real-time rights\n",
                     polls, pauseMs, pauseMs + 10, lastThreads, ohneEchtzeit ? "without" : "with its");
-    std::printf("  load average at the end: %s\n", lastDanach.constData());
+    std::printf("  the machine's load average (all its processes) at the end: %s\n", lastDanach.constData());
     std::printf("  turnaround p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", Perzentil(ms, 0.5), Perzentil(ms, 0.99),
                 ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
     std::printf("  answered: %d of %d frames\n", polls - fehlend, polls);

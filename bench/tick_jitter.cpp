@@ -12,7 +12,8 @@
 // latency, the floor to compare the tick against. With LOAD busy threads
 // the bench loads the processors while it measures.
 //
-// Prints, with the load average before and after: the tick thread's
+// Prints the cores it may run on (its affinity) and the machine's load
+// average (every process's, not its own) before and after; the tick thread's
 // scheduling, mean period, p50, p99, max and lost slots of the tick and of
 // the floor, the floor's wake-up latency, and the counters the tick keeps
 // of itself (its diagnosis values). Not a test: run it by hand (Release
@@ -129,9 +130,9 @@ int main(int argc, char **argv)
     boden.stoppen();
     const QByteArray lastNachher = LastMittel();
 
-    std::printf("10 ms tick over %.0f s with %d busy threads on %d cores; load average before %s, after %s\n",
-                sekunden, lastThreads, NutzbareKerne(), lastVorher.constData(),
-                lastNachher.constData());
+    std::printf("10 ms tick over %.0f s with %d busy threads on %s; the machine's load average (all its "
+                "processes) before %s, after %s\n",
+                sekunden, lastThreads, KerneText().constData(), lastVorher.constData(), lastNachher.constData());
     std::printf("tick thread: %s %d; floor loop: %s\n", PolitikText(politik), tickPrioritaet.load(),
                 politik == SCHED_OTHER ? "SCHED_OTHER" : boden.politikGesetzt() ? "same" : "SCHED_OTHER (not permitted)");
     QThread::msleep(20); // the tick thread's last push is long done
