@@ -235,8 +235,8 @@ void AnzeigeNaviLeiste::updateButtons()
     const bool aus = diag || opt;
     const int homeTyp = konf(KONF_TEMPERIERGERAET) ? ISTWERTE_UEBERSICHT : WASSER_VERTEILER_KREISLAUF_MENU;
     SetzeZustand(ButtonHome, typ == homeTyp, aus, ":images/Navi/home_d");
-    // On the screens of the info area the info key shows its current face
-    // also where it leads back (pressed, a pressed face while enabled).
+    // On the screens the info screen opens the info key keeps the face of
+    // the current key but stays enabled: it leads back to the info screen.
     ButtonService->Released_Picture =
         Bild(IstInfoUnterseite(typ) ? ":images/Navi/service_p" : ":images/Navi/service_r");
     SetzeZustand(ButtonService, typ == INFORMATION_MENU, aus, ":images/Navi/service_d");
