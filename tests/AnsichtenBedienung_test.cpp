@@ -29,6 +29,7 @@ const QPoint KONTAKT = Inhalt(90 + 41, 250 + 41), LOGBUCH = Inhalt(360 + 41, 250
 const QPoint LINKS = Inhalt(89, 353), RECHTS = Inhalt(706, 353);
 const QPoint WV_SERVICE = Inhalt(5 + 50, 5 + 15), WV_ZURUECK = Inhalt(682 + 26, 10 + 20);
 const QPoint ALARMWERT = Inhalt(110 + 43, 50 + 44);
+const QPoint KONTAKT_ZURUECK = Inhalt(10 + 25, 320 + 25);
 // The small box's left key, and the box's text area.
 const QPoint NEIN_TASTE(260, 340);
 const QRect BOX_TEXT(180, 110, 440, 200);
@@ -79,8 +80,9 @@ TEST(AnsichtenBedienung, InfoAreaQuestionLabelsKeypadAndUnitsInBothLanguagesUnde
         a.sprache = QLatin1String(sprache);
 
         // The info area: the info key marks the info screen, the log book
-        // and the contacts; on those two it leads back to the info screen
-        // (the log book has no back key of its own).
+        // and the contacts. On the log book it leads back to the info screen
+        // (the log book has no back key of its own); on the contacts it
+        // cannot be pressed, their own back key leads there.
         const QRect inhalt(0, 100, 800, 380);
         const QImage home = a.Oeffne(HOME_TASTE, QStringLiteral("home"));
         EXPECT_TRUE(Ist(home, INFO_FLAECHE, FREI));
@@ -91,7 +93,8 @@ TEST(AnsichtenBedienung, InfoAreaQuestionLabelsKeypadAndUnitsInBothLanguagesUnde
                                                                            : QStringLiteral("kontakt"));
             EXPECT_TRUE(Ist(bild, INFO_FLAECHE, DUNKELBLAU)) << unterseite.x();
             EXPECT_GT(Unterschied(bild, info, inhalt), 2000) << unterseite.x() << ": the screen opened";
-            const QImage zurueck = a.Oeffne(INFO_TASTE, QStringLiteral("info_zurueck"));
+            const QImage zurueck =
+                a.Oeffne(unterseite == LOGBUCH ? INFO_TASTE : KONTAKT_ZURUECK, QStringLiteral("info_zurueck"));
             EXPECT_LT(Unterschied(zurueck, info, inhalt), 200) << unterseite.x() << ": back on the info screen";
         }
 

@@ -137,8 +137,15 @@ TEST_F(NaviLeiste, TheInfoKeyMarksEveryScreenOfTheInfoAreaAndLeadsBackToTheInfoS
 {
     const QColor AKTUELL(40, 75, 100), FREI(80, 150, 200);
     auto *l = Zeige();
-    const sMenu *const unterseiten[] = {&MenuKontakt, &MenuUpDown, &MenuLogbuch, &MenuErsatzteile, &MenuReset};
-    for (const sMenu *m : unterseiten) {
+    // The contacts and USB: the current key, not to be pressed.
+    for (const sMenu *m : {&MenuKontakt, &MenuUpDown}) {
+        AktMenu = m;
+        l->updateButtons();
+        EXPECT_EQ(l->ButtonService->grab().toImage().pixelColor(6, 41), AKTUELL) << m->MenuAnzeigeTyp;
+        EXPECT_FALSE(l->ButtonService->isEnabled()) << m->MenuAnzeigeTyp;
+    }
+    // The screens without a back key of their own: marked, and the way back.
+    for (const sMenu *m : {&MenuLogbuch, &MenuErsatzteile, &MenuReset}) {
         AktMenu = m;
         l->updateButtons();
         EXPECT_EQ(l->ButtonService->grab().toImage().pixelColor(6, 41), AKTUELL) << m->MenuAnzeigeTyp;

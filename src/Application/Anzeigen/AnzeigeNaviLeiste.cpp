@@ -40,10 +40,11 @@ ClickButton *Taste(QWidget *leiste, int x, int y, int w, int h, const char *gedr
 bool OptimierungLaeuft() { return rz[0].optphase.load() != 0; }
 
 // The screens only the info screen's keys open (contacts, USB, log book,
-// spare parts, maintenance). The info key marks them as its own and leads
-// back to the info screen: the log book and the spare parts have no back
-// key of their own. The diagnosis is not among them: the settings'
-// reference run opens it too.
+// spare parts, maintenance). The info key marks them all as its own. On
+// the info screen, the contacts and USB it is the current key and cannot
+// be pressed; on the others it leads back to the info screen (the log book
+// and the spare parts have no back key of their own). The diagnosis is not
+// among them: the settings' reference run opens it too.
 bool IstInfoUnterseite(int typ)
 {
     switch (typ) {
@@ -235,11 +236,10 @@ void AnzeigeNaviLeiste::updateButtons()
     const bool aus = diag || opt;
     const int homeTyp = konf(KONF_TEMPERIERGERAET) ? ISTWERTE_UEBERSICHT : WASSER_VERTEILER_KREISLAUF_MENU;
     SetzeZustand(ButtonHome, typ == homeTyp, aus, ":images/Navi/home_d");
-    // On the screens the info screen opens the info key keeps the face of
-    // the current key but stays enabled: it leads back to the info screen.
     ButtonService->Released_Picture =
         Bild(IstInfoUnterseite(typ) ? ":images/Navi/service_p" : ":images/Navi/service_r");
-    SetzeZustand(ButtonService, typ == INFORMATION_MENU, aus, ":images/Navi/service_d");
+    SetzeZustand(ButtonService, typ == INFORMATION_MENU || typ == KONTAKT_MENU || typ == UP_DOWN_MENU, aus,
+                 ":images/Navi/service_d");
     SetzeZustand(ButtonFunctions, typ == GERAETEFU_MENU, aus || gesperrt, ":images/Navi/funktionen_d");
     SetzeZustand(ButtonSetttings, typ == ENHANCED_PARAMETER_HAUPT_MENU, aus || gesperrt, ":images/Navi/enh_d");
     ButtonAlarmLog->setEnabled(!(aus || typ == ANZEIGE_ALARMLOGBUCH));
