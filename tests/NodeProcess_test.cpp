@@ -484,15 +484,48 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
 
         // After a dropped start, a whole message of its form is a message
         // (the start with it is none: seven fields of set_param).
+        // A bound cuts anywhere in a field: the last field held ("47",
+        // "47w") may hold the beginning of the next id ("7w5", "w9"), so
+        // what follows up to the next certain boundary is no message of its
+        // own; after the next mark one is.
         {"unmarked write dropped at its bound, then a marked one",
-         {kBereit, setParam("12", "SOLLWERT1", "47"), kFristUm, setParam("w5", "SOLLWERT2", "48") + eom},
-         {"12:1", "w5:0"}, {{sp2, 48}}},
+         {kBereit, setParam("12", "SOLLWERT1", "47"), kFristUm, setParam("w5", "SOLLWERT2", "48") + eom,
+          setParam("w6", "SOLLWERT1", "3") + eom},
+         {"12:1", "w6:0"}, {{sp1, 3}}},
         {"unmarked write, the marked one read after the bound",
          {kBereit, setParam("12", "SOLLWERT1", "47"), "<wait 1000>", setParam("w5", "SOLLWERT2", "48") + eom},
-         {"12:1", "w5:0"}, {{sp2, 48}}},
+         {"12:1"}, {}},
+        {"the bound cut the next id: its rest is no id",
+         {kBereit, setParam("5", "SOLLWERT1", "47w"), kFristUm, setParam("9", "TN_H", "3") + eom,
+          setParam("s2", "SOLLWERT2", "48") + eom},
+         {"5:1", "s2:0"}, {{sp2, 48}}},
+        // A NUL after it ends the field: what follows the NUL is judged by
+        // the bytes before it.
+        {"the bound cut the next id, the message of its rest ended by a NUL",
+         {kBereit, setParam("5", "SOLLWERT1", "47w"), kFristUm,
+          setParam("9", "TN_H", "3") + QByteArrayLiteral("\0") + setParam("s3", "TN_H", "4") + eom},
+         {"5:1", "s3:0"}, {{{TN_H, 0}, 4}}},
         {"unmarked notice dropped, then a list request",
          {kBereit, "noreply::%%::isLinkdockAvailableResponse::%%::1", kFristUm, "g1::%%::get_param_data" + eom},
-         {"g1:list"}, {}},
+         {}, {}},
+        // Only after a name that takes no further fields the next id begins
+        // where the bound cut.
+        {"unmarked notice that ends with its name dropped, then a list request",
+         {kBereit, "noreply::%%::readyToReceive", kFristUm, "g1::%%::get_param_data" + eom}, {"g1:list"}, {}},
+        // A mark begun before the bound and ended after it frames what
+        // follows, however many NULs and bounds cut it.
+        {"a mark begun before the bound, its rest after a NUL",
+         {kBereit, setParam("a0", "TN_DF", "622::%%::0:"), "<wait 1300>",
+          QByteArrayLiteral(":%\0EOM%::") + setParam("b0", "TN_H", "123") + eom},
+         {"a0:1", "b0:0"}, {{{TN_H, 0}, 123}}},
+        {"a mark cut by the bound and two NULs",
+         {kBereit, setParam("a0", "TN_DF", "622::"), kFristUm,
+          QByteArrayLiteral("%E\0O\0M%::") + setParam("b0", "TN_H", "123") + eom},
+         {"a0:1", "b0:0"}, {{{TN_H, 0}, 123}}},
+        {"a mark cut by a NUL, then by the bound",
+         {kBereit, setParam("a0", "TN_DF", "622") + QByteArrayLiteral("::%E\0O"), kFristUm,
+          "M%::" + setParam("b0", "TN_H", "123") + eom},
+         {"a0:1", "b0:0"}, {{{TN_H, 0}, 123}}},
         // The rest of an id cut by the bound reads as a whole write: the
         // cut bytes with it are one too, so it is dropped unanswered.
         {"the rest of an id after the bound", {kBereit, "s", kFristUm, "1::%%::set_param::%%::SOLLWERT1::%%::47" + eom,
