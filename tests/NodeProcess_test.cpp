@@ -1091,6 +1091,57 @@ TEST(NodeProcessStandIn, WithoutEndMarksTwoHundredWritesBackToBackAreAllCarriedO
     EXPECT_EQ(para(SOLLWERT1), -25);
 }
 
+// With every other request unmarked ("some") and the gateway's answers
+// running among them, 200 writes sent one at a time through the
+// stand-in's console are all answered: one that went out with its mark
+// "0" and carried out, one without "1" after the unit's bound (held for
+// its mark, then dropped) and not carried out; none goes unanswered.
+TEST(NodeProcessStandIn, WithEveryOtherMarkAndGatewayNoticesRunningTwoHundredRequestsAreAllAnswered)
+{
+    HostRoot root;
+    SetzeParameterZurueck();
+    ladeAlarmTexte();
+    installiereZidStandIn(root.path());
+    qputenv("ZID_END_MARKS", "some");
+    NodeProcess b;
+    b.process();
+    // The bridge starts the stand-in from this thread's events.
+    const bool laeuft = QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000);
+    qunsetenv("ZID_END_MARKS");
+    ASSERT_TRUE(laeuft);
+    QLocalSocket konsole;
+    ASSERT_TRUE(KonsoleVerbinden(konsole, root.file("/run/zid-node.sock"), 30000));
+    auto befehl = [&](const QByteArray &zeile) {
+        konsole.write(zeile + '\n');
+        konsole.flush();
+        return KonsolenAntwort(konsole, 30000, true);
+    };
+    // The gateway's answers are notices ("1"), every 3 s one.
+    EXPECT_EQ(befehl("gateway on"), "ok\n");
+    int genommen = 0, abgelehnt = 0;
+    const int werte[] = {3, 5, 12, 47, -25};
+    for (int i = 0; i < 200; ++i) {
+        const T_INTEGER32 vorher = para(SOLLWERT1);
+        const int wert = werte[i % 5];
+        const QByteArray antwort =
+            befehl("send c" + QByteArray::number(i) + "::%%::set_param::%%::SOLLWERT1::%%::" + QByteArray::number(wert));
+        if (antwort == "0\nok\n") {
+            ++genommen;
+            EXPECT_EQ(para(SOLLWERT1), wert) << i;
+        } else {
+            ASSERT_EQ(antwort, "1\nok\n") << "request " << i << " (" << genommen << " taken, " << abgelehnt
+                                           << " refused before)";
+            ++abgelehnt;
+            EXPECT_EQ(para(SOLLWERT1), vorher) << i;
+        }
+    }
+    // The gateway's answers were taken meanwhile, marked and unmarked.
+    EXPECT_GT(b.LinkdockAvailable, 0);
+    EXPECT_GT(genommen, 0);
+    EXPECT_GT(abgelehnt, 0);
+    b.Stop();
+}
+
 TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)
 {
     HostRoot root;
