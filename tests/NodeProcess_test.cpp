@@ -737,10 +737,12 @@ TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent
 // writes, list requests, malformed writes, unknown names and notices,
 // split and glued at random bytes with end marks (marks left off, NULs in
 // ids and marks, the first mark split, starts near the size bound, waits
-// past the time bound), and glued whole without; remote mode and a store
-// that refuses come and go. After every write: no value stored that was
-// not sent whole, no answer to an id not sent, every request sent alone
-// at a certain start answered once as sent.
+// past the time bound, inside marks, last fields and the ids after them),
+// and glued whole without; remote mode and a store that refuses come and
+// go. After every write: no value stored that was not sent whole, no
+// answer to an id not sent, every request sent alone at a certain start
+// or glued where the cut is certain answered once as sent, every dropped
+// start whose id is certain answered "1".
 TEST_F(Lesen, RandomWritesSplitAndGluedStoreOnlyWhatWasSentWhole)
 {
     for (const bool marken : {true, false}) {
@@ -764,11 +766,22 @@ TEST_F(Lesen, RandomWritesSplitAndGluedStoreOnlyWhatWasSentWhole)
         gesperrt.reset();
         EXPECT_GE(strom.Geschrieben(), 4000);
         EXPECT_GT(strom.Nachrichten(), 3000);
+        // Glued messages cut where they were sent, due to be handled so.
+        EXPECT_GT(strom.GeklebtGenau(), 10);
         if (marken) {
-            // The run reached the bounds and the marks left off.
+            // The run reached the bounds, the marks left off, drops inside
+            // marks, last fields and the ids after them, and dropped starts
+            // due an answer.
             EXPECT_GT(strom.Verworfen(), 20);
             EXPECT_GT(strom.OhneMarke(), 100);
+            EXPECT_GT(strom.InMarkeVerworfen(), 10);
+            EXPECT_GT(strom.ImFeldVerworfen(), 10);
+            EXPECT_GT(strom.AbgelehntFaellig(), 10);
         }
+        std::printf("%s: %d writes, %d dropped by a bound (%d in a mark, %d in a last field or the id after it, %d "
+                    "due \"1\"), %d glued groups due as sent\n",
+                    marken ? "with end marks" : "without end marks", strom.Geschrieben(), strom.Verworfen(),
+                    strom.InMarkeVerworfen(), strom.ImFeldVerworfen(), strom.AbgelehntFaellig(), strom.GeklebtGenau());
         // Nothing but the parameters the companion wrote changed.
         std::set<std::pair<int, int>> beobachtet;
         for (const nodestrom::Parameter &p : nodestrom::Beobachtete())
