@@ -164,10 +164,10 @@ bool antwortbareId(const QByteArray &id);
 
 // Whether TEIL, after the bytes VORHER that a NUL or a drop cut off, is a
 // message of its own: a whole message of its form, which with VORHER in
-// front could not be one message. IM_FELD: a bound cut VORHER, anywhere in
-// a field; unless that field is a name that takes no further fields, its
-// end may be the beginning of the next id ("47" | "w9": value 47 and id
-// "w9", or value 4 and id "7w9"), and TEIL's id its rest.
+// front could not be one message. IM_FELD: a bound cut VORHER inside a
+// field other than a name that takes no further fields; that field may
+// end with the beginning of the next id ("47" | "w9::...": value 47 and id
+// "w9", or value 4 and id "7w9"), so TEIL's id may be its rest: never.
 bool eigeneNachricht(const QByteArray &vorher, const QByteArray &teil, bool imFeld)
 {
     if (imFeld)
