@@ -143,7 +143,7 @@ function flush() {
     markOwed = framed && !mark;
     awaitReply(fields[0]);
     if (!mark) {
-      if (fields[0] !== 'noreply') awaiting = fields[0];
+      if (!notice) awaiting = fields[0];
       else if (!framed) quietUntil = Date.now() + NOTICE_GAP_MS;
     }
   }
