@@ -1023,8 +1023,8 @@ TEST(NodeProcessStandIn, WithAndWithoutEndMarksItsFirstNoticeAndRequestBothTakeE
         SetzeParameterZurueck();
         ladeAlarmTexte();
         installiereZidStandIn(root.path());
-        // "some" from the writes below on: started so, its samples and the
-        // gateway's answers would fall on the unmarked ones.
+        // "some" from the writes below on: started so, its samples would
+        // fall on the unmarked ones.
         qputenv("ZID_END_MARKS", marken == "some" ? "on" : marken);
         NodeProcess b;
         b.SetAlarm(AL_LECKAGE);
