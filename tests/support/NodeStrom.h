@@ -537,8 +537,7 @@ private:
         const bool nachName = alleinGanz && offen[0].endetMitName;
         if (k > 0 && offen[0].anfang == teilAnfang && !offen[0].nachRest && offen[0].id != "noreply"
             && (vor == Sicher || (vor == NachForm && alleinGanz))
-            && gesendet >= offen[0].anfang + offen[0].id.size() + NodeProcess::MESSAGE_SPLIT.size())
-        {
+            && gesendet >= offen[0].anfang + offen[0].id.size() + NodeProcess::MESSAGE_SPLIT.size()) {
             g.abgelehnt = offen[0].id;
             ++abgelehntFaellig;
         }
@@ -558,14 +557,17 @@ private:
         // the next id, and nothing is certain before the next mark.
         bool vorMarke = false;
         for (const Nachricht &n : abgebrochen)
-            if (n.anfang < gesendet && gesendet < n.ende && n.grenze != Nachricht::Keine && n.grenze != Nachricht::Nul) {
+            if (n.anfang < gesendet && gesendet < n.ende && n.grenze != Nachricht::Keine
+                && n.grenze != Nachricht::Nul) {
                 vorMarke = true;
-                inMarkeVerworfen += gesendet > n.ende - int(NodeProcess::EOM.size()) - (n.grenze == Nachricht::NulInMarke);
+                inMarkeVerworfen +=
+                    gesendet > n.ende - int(NodeProcess::EOM.size()) - (n.grenze == Nachricht::NulInMarke);
             }
         vor = vorMarke ? Sicher : nachName ? NachForm : Unsicher;
         teilAnfang = gesendet;
-        // A mark the drop cut is no boundary to the unit: what it holds next
-        // begins with the mark's rest.
+        // A mark the drop cut ends no part the unit holds: what it holds
+        // next begins with the mark's rest (the mark is found when that
+        // part ends).
         const int m = int(NodeProcess::EOM.size());
         for (auto *liste : {&offen, &abgebrochen})
             for (Nachricht &n : *liste)
@@ -619,7 +621,8 @@ private:
                 texte.push_back(text.endsWith(NodeProcess::EOM) ? text.chopped(NodeProcess::EOM.size()) : text);
             }
             g.genau = !n.nachRest
-                      && (k == 0 ? vor == Sicher || (vor == NachForm && eigen) : vor == Sicher && sicherGeschnitten(texte));
+                      && (k == 0 ? vor == Sicher || (vor == NachForm && eigen)
+                                 : vor == Sicher && sicherGeschnitten(texte));
             geklebtGenau += g.genau && k > 0;
             offen.erase(offen.begin(), offen.begin() + long(k + 1));
             // The unit has it at its NUL; a mark after the NUL is to come.
