@@ -484,15 +484,48 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
 
         // After a dropped start, a whole message of its form is a message
         // (the start with it is none: seven fields of set_param).
+        // A bound cuts anywhere in a field: the last field held ("47",
+        // "47w") may hold the beginning of the next id ("7w5", "w9"), so
+        // what follows up to the next certain boundary is no message of its
+        // own; after the next mark one is.
         {"unmarked write dropped at its bound, then a marked one",
-         {kBereit, setParam("12", "SOLLWERT1", "47"), kFristUm, setParam("w5", "SOLLWERT2", "48") + eom},
-         {"12:1", "w5:0"}, {{sp2, 48}}},
+         {kBereit, setParam("12", "SOLLWERT1", "47"), kFristUm, setParam("w5", "SOLLWERT2", "48") + eom,
+          setParam("w6", "SOLLWERT1", "3") + eom},
+         {"12:1", "w6:0"}, {{sp1, 3}}},
         {"unmarked write, the marked one read after the bound",
          {kBereit, setParam("12", "SOLLWERT1", "47"), "<wait 1000>", setParam("w5", "SOLLWERT2", "48") + eom},
-         {"12:1", "w5:0"}, {{sp2, 48}}},
+         {"12:1"}, {}},
+        {"the bound cut the next id: its rest is no id",
+         {kBereit, setParam("5", "SOLLWERT1", "47w"), kFristUm, setParam("9", "TN_H", "3") + eom,
+          setParam("s2", "SOLLWERT2", "48") + eom},
+         {"5:1", "s2:0"}, {{sp2, 48}}},
+        // A NUL after it ends the field: what follows the NUL is judged by
+        // the bytes before it.
+        {"the bound cut the next id, the message of its rest ended by a NUL",
+         {kBereit, setParam("5", "SOLLWERT1", "47w"), kFristUm,
+          setParam("9", "TN_H", "3") + QByteArrayLiteral("\0") + setParam("s3", "TN_H", "4") + eom},
+         {"5:1", "s3:0"}, {{{TN_H, 0}, 4}}},
         {"unmarked notice dropped, then a list request",
          {kBereit, "noreply::%%::isLinkdockAvailableResponse::%%::1", kFristUm, "g1::%%::get_param_data" + eom},
-         {"g1:list"}, {}},
+         {}, {}},
+        // Only after a name that takes no further fields the next id begins
+        // where the bound cut.
+        {"unmarked notice that ends with its name dropped, then a list request",
+         {kBereit, "noreply::%%::readyToReceive", kFristUm, "g1::%%::get_param_data" + eom}, {"g1:list"}, {}},
+        // A mark begun before the bound and ended after it frames what
+        // follows, however many NULs and bounds cut it.
+        {"a mark begun before the bound, its rest after a NUL",
+         {kBereit, setParam("a0", "TN_DF", "622::%%::0:"), "<wait 1300>",
+          QByteArrayLiteral(":%\0EOM%::") + setParam("b0", "TN_H", "123") + eom},
+         {"a0:1", "b0:0"}, {{{TN_H, 0}, 123}}},
+        {"a mark cut by the bound and two NULs",
+         {kBereit, setParam("a0", "TN_DF", "622::"), kFristUm,
+          QByteArrayLiteral("%E\0O\0M%::") + setParam("b0", "TN_H", "123") + eom},
+         {"a0:1", "b0:0"}, {{{TN_H, 0}, 123}}},
+        {"a mark cut by a NUL, then by the bound",
+         {kBereit, setParam("a0", "TN_DF", "622") + QByteArrayLiteral("::%E\0O"), kFristUm,
+          "M%::" + setParam("b0", "TN_H", "123") + eom},
+         {"a0:1", "b0:0"}, {{{TN_H, 0}, 123}}},
         // The rest of an id cut by the bound reads as a whole write: the
         // cut bytes with it are one too, so it is dropped unanswered.
         {"the rest of an id after the bound", {kBereit, "s", kFristUm, "1::%%::set_param::%%::SOLLWERT1::%%::47" + eom,
@@ -704,10 +737,12 @@ TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent
 // writes, list requests, malformed writes, unknown names and notices,
 // split and glued at random bytes with end marks (marks left off, NULs in
 // ids and marks, the first mark split, starts near the size bound, waits
-// past the time bound), and glued whole without; remote mode and a store
-// that refuses come and go. After every write: no value stored that was
-// not sent whole, no answer to an id not sent, every request sent alone
-// at a certain start answered once as sent.
+// past the time bound, inside marks, last fields and the ids after them),
+// and glued whole without; remote mode and a store that refuses come and
+// go. After every write: no value stored that was not sent whole, no
+// answer to an id not sent, every request sent alone at a certain start
+// or glued where the cut is certain answered once as sent, every dropped
+// start whose id is certain answered "1".
 TEST_F(Lesen, RandomWritesSplitAndGluedStoreOnlyWhatWasSentWhole)
 {
     for (const bool marken : {true, false}) {
@@ -731,11 +766,22 @@ TEST_F(Lesen, RandomWritesSplitAndGluedStoreOnlyWhatWasSentWhole)
         gesperrt.reset();
         EXPECT_GE(strom.Geschrieben(), 4000);
         EXPECT_GT(strom.Nachrichten(), 3000);
+        // Glued messages cut where they were sent, due to be handled so.
+        EXPECT_GT(strom.GeklebtGenau(), 10);
         if (marken) {
-            // The run reached the bounds and the marks left off.
+            // The run reached the bounds, the marks left off, drops inside
+            // marks, last fields and the ids after them, and dropped starts
+            // due an answer.
             EXPECT_GT(strom.Verworfen(), 20);
             EXPECT_GT(strom.OhneMarke(), 100);
+            EXPECT_GT(strom.InMarkeVerworfen(), 10);
+            EXPECT_GT(strom.ImFeldVerworfen(), 10);
+            EXPECT_GT(strom.AbgelehntFaellig(), 10);
         }
+        std::printf("%s: %d writes, %d dropped by a bound (%d in a mark, %d in a last field or the id after it, %d "
+                    "due \"1\"), %d glued groups due as sent\n",
+                    marken ? "with end marks" : "without end marks", strom.Geschrieben(), strom.Verworfen(),
+                    strom.InMarkeVerworfen(), strom.ImFeldVerworfen(), strom.AbgelehntFaellig(), strom.GeklebtGenau());
         // Nothing but the parameters the companion wrote changed.
         std::set<std::pair<int, int>> beobachtet;
         for (const nodestrom::Parameter &p : nodestrom::Beobachtete())
@@ -977,8 +1023,8 @@ TEST(NodeProcessStandIn, WithAndWithoutEndMarksItsFirstNoticeAndRequestBothTakeE
         SetzeParameterZurueck();
         ladeAlarmTexte();
         installiereZidStandIn(root.path());
-        // "some" from the writes below on: started so, its samples and the
-        // gateway's answers would fall on the unmarked ones.
+        // "some" from the writes below on: started so, its samples would
+        // fall on the unmarked ones.
         qputenv("ZID_END_MARKS", marken == "some" ? "on" : marken);
         NodeProcess b;
         b.SetAlarm(AL_LECKAGE);
@@ -1056,6 +1102,57 @@ TEST(NodeProcessStandIn, WithoutEndMarksTwoHundredWritesBackToBackAreAllCarriedO
     ASSERT_TRUE(alle) << antworten.right(300).constData();
     EXPECT_EQ(antworten, QByteArray("0\nok\n").repeated(200));
     EXPECT_EQ(para(SOLLWERT1), -25);
+}
+
+// With every other request unmarked ("some") and the gateway's answers
+// running among them, 200 writes sent one at a time through the
+// stand-in's console are all answered: one that went out with its mark
+// "0" and carried out, one without "1" after the unit's bound (held for
+// its mark, then dropped) and not carried out; none goes unanswered.
+TEST(NodeProcessStandIn, WithEveryOtherMarkAndGatewayNoticesRunningTwoHundredRequestsAreAllAnswered)
+{
+    HostRoot root;
+    SetzeParameterZurueck();
+    ladeAlarmTexte();
+    installiereZidStandIn(root.path());
+    qputenv("ZID_END_MARKS", "some");
+    NodeProcess b;
+    b.process();
+    // The bridge starts the stand-in from this thread's events.
+    const bool laeuft = QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000);
+    qunsetenv("ZID_END_MARKS");
+    ASSERT_TRUE(laeuft);
+    QLocalSocket konsole;
+    ASSERT_TRUE(KonsoleVerbinden(konsole, root.file("/run/zid-node.sock"), 30000));
+    auto befehl = [&](const QByteArray &zeile) {
+        konsole.write(zeile + '\n');
+        konsole.flush();
+        return KonsolenAntwort(konsole, 30000, true);
+    };
+    // The gateway's answers are notices ("1"), every 3 s one.
+    EXPECT_EQ(befehl("gateway on"), "ok\n");
+    int genommen = 0, abgelehnt = 0;
+    const int werte[] = {3, 5, 12, 47, -25};
+    for (int i = 0; i < 200; ++i) {
+        const T_INTEGER32 vorher = para(SOLLWERT1);
+        const int wert = werte[i % 5];
+        const QByteArray antwort =
+            befehl("send c" + QByteArray::number(i) + "::%%::set_param::%%::SOLLWERT1::%%::" + QByteArray::number(wert));
+        if (antwort == "0\nok\n") {
+            ++genommen;
+            EXPECT_EQ(para(SOLLWERT1), wert) << i;
+        } else {
+            ASSERT_EQ(antwort, "1\nok\n") << "request " << i << " (" << genommen << " taken, " << abgelehnt
+                                           << " refused before)";
+            ++abgelehnt;
+            EXPECT_EQ(para(SOLLWERT1), vorher) << i;
+        }
+    }
+    // The gateway's answers were taken meanwhile, marked and unmarked.
+    EXPECT_GT(b.LinkdockAvailable, 0);
+    EXPECT_GT(genommen, 0);
+    EXPECT_GT(abgelehnt, 0);
+    b.Stop();
 }
 
 TEST(NodeProcessStandIn, RecordsTheSilentBaseBoardsAlarmAndExportsToTheStick)

@@ -273,14 +273,14 @@ TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
 
 // The end marks on what it sends, as the environment sets them at start
 // and the console switches them; the messages themselves stay the same.
-TEST(StandInEndeMarken, LeavesThemOffOnEveryOtherMessageOrAllAsSwitched)
+TEST(StandInEndeMarken, LeavesThemOffOnEveryOtherRequestOrAllAsSwitched)
 {
     const struct {
         QByteArray umgebung;
         QByteArray start; // its first two messages, as written
     } faelle[] = {
         {"off", "noreply::%%::readyToReceivezid1::%%::get_param_data"},
-        {"some", "noreply::%%::readyToReceive::%EOM%::zid1::%%::get_param_data"},
+        {"some", "noreply::%%::readyToReceive::%EOM%::zid1::%%::get_param_data::%EOM%::"},
         {"", "noreply::%%::readyToReceive::%EOM%::zid1::%%::get_param_data::%EOM%::"},
     };
     for (const auto &f : faelle) {
@@ -324,6 +324,22 @@ TEST(StandInEndeMarken, LeavesThemOffOnEveryOtherMessageOrAllAsSwitched)
             EXPECT_EQ(lies(anfrage.size()), "8x::%%::get_param_data");
             node.write("8x::%%::1::%EOM%::");
         }
+        // With every other request unmarked the same holds, and the write
+        // after it begins with the mark the unit waited for, so that what
+        // follows begins at a certain boundary.
+        if (f.umgebung == "some") {
+            zidBefehl(root.path(), "send 7x::%%::get_param_data", 500);
+            zidBefehl(root.path(), "send 8x::%%::get_param_data", 500);
+            const QByteArray anfrage = "7x::%%::get_param_data";
+            EXPECT_EQ(lies(anfrage.size() + 1, 1000), anfrage);
+            node.write("7x::%%::1::%EOM%::");
+            const QByteArray danach = "::%EOM%::8x::%%::get_param_data::%EOM%::";
+            EXPECT_EQ(lies(danach.size()), danach);
+            node.write("8x::%%::1::%EOM%::");
+        }
+        // Once a mark went out the unit frames by marks until the stand-in
+        // starts again: every unmarked message would be dropped there.
+        EXPECT_EQ(zidBefehl(root.path(), "marks off").startsWith("error:"), f.umgebung != "off");
         EXPECT_EQ(zidBefehl(root.path(), "marks on"), "ok\n");
         node.write("isLinkdockAvailable::%%::1::%EOM%::");
         const QByteArray antwort = "noreply::%%::isLinkdockAvailableResponse::%%::0::%EOM%::";

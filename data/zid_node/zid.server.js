@@ -9,30 +9,36 @@
 // message is written with one write). The end marks on what it sends can
 // be left off, as other companions do: the environment variable
 // ZID_END_MARKS at start, or the console command "marks", says "on" (every
-// message, the default), "off" (none) or "some" (every other message, the
-// first one marked).
+// message, the default), "off" (none; only before the first mark) or
+// "some" (every other request, the first one marked; notices always).
 //
 // What the unit makes of it, and so what this stand-in does to lose
 // nothing:
 //   - With the marks on, the unit puts together a message that reaches it
 //     in pieces (within 1 s of its first byte) and tells apart messages
 //     that reach it in one read: nothing is lost.
-//   - Without a mark the unit can only take each read as a message. Two
-//     writes in quick succession often reach it in one read, and then it
-//     cannot always tell where the first ends (a value runs into the next
-//     id): a companion that wrote 100 writes back to back, one message
-//     each, had 94 carried out, 1 refused and 5 unanswered. So a message
-//     written without its mark goes out alone: after a request nothing
-//     more is written until the unit has answered it (or 9 s have
-//     passed); after a notice, which gets no answer, nothing for 100 ms
-//     (NOTICE_GAP_MS; the unit's companion thread runs at the lowest
-//     priority, so under load even that is no promise: use the marks).
-//     200 requests sent back to back through the console are then all
-//     answered and carried out.
-//   - With "some", an unmarked message waits at the unit for the next
-//     mark and is dropped after 1 s, a request among them answered "1";
-//     the queue above holds the next message until then, so that the
-//     unit takes it as a message of its own.
+//   - Without marks (before the first one the unit sees) the unit can only
+//     take each read as a message. Two writes in quick succession may
+//     reach it in one read, and then it cannot always tell where the first
+//     ends (a value runs into the next id): writes back to back lose any
+//     number of requests, unanswered. So a message written without its
+//     mark goes out alone: after a request nothing more is written until
+//     the unit has answered it (or 9 s have passed); after a notice, which
+//     gets no answer, nothing for NOTICE_GAP_MS, past the unit's own bound
+//     of 1 s (the unit's companion thread runs at the lowest priority: a
+//     unit that reads nothing for longer than that still glues the next
+//     write to the notice; use the marks). 200 requests sent back to back
+//     through the console are then all answered and carried out.
+//   - Once the unit has seen a mark, it frames by marks until the
+//     companion is started again (so "marks off" is refused then): a
+//     message without its mark waits there for the next mark and is
+//     dropped after 1 s (a request answered "1", a notice lost), and what
+//     comes after a drop is no certain message until the next mark (its
+//     id may be the rest of an id the drop cut). So with "some" notices
+//     keep their marks, nothing is written after an unmarked request until
+//     its answer ("1" after the unit's bound), and the write after it
+//     begins with the mark the unit waited for: the message written then
+//     begins at a certain boundary. Every request is answered.
 //
 // What it does:
 // It serves no OPC UA. Device paths ("/media/usb-drive/...", "/run/...")
@@ -68,7 +74,8 @@ const MAX_CLIENTS = 4;
 const ALARMS_MAX_BYTES = 1 << 20;
 const LOG_LINES = 200;
 const MISSING = -2147483648;
-const NOTICE_GAP_MS = 100;
+const UNIT_BOUND_MS = 1000;
+const NOTICE_GAP_MS = UNIT_BOUND_MS + 200;
 
 function argument(name) {
   const prefix = `--${name}=`;
@@ -104,12 +111,14 @@ let stopping = false;
 process.stdout.on('error', () => shutdown('standard output closed'));
 const MARKS = ['on', 'off', 'some'];
 let endMarks = MARKS.includes(process.env.ZID_END_MARKS) ? process.env.ZID_END_MARKS : 'on';
-let sentCount = 0;
+let requestsSent = 0; // since the last "marks"
 // Messages wait here while one written without its mark is still with the
 // unit (see above): one per write, in order.
 const outbox = [];
 let awaiting = null;   // id of an unmarked request not yet answered
-let quietUntil = 0;    // after an unmarked notice
+let quietUntil = 0;    // after an unmarked notice, while the unit frames by reads
+let framed = false;    // a mark was written: the unit frames by marks
+let markOwed = false;  // the last write lacked its mark, and the unit frames by marks
 let flushTimer = null;
 function send(fields) {
   if (stopping) return;
@@ -124,13 +133,18 @@ function flush() {
       return;
     }
     const fields = outbox.shift();
-    const mark = endMarks === 'on' || (endMarks === 'some' && sentCount % 2 === 0);
-    ++sentCount;
-    process.stdout.write(fields.join(SPLIT) + (mark ? EOM : ''));
+    // "some" leaves the mark off every other request; a notice gets no
+    // answer to show what became of it, so it always goes out whole.
+    const notice = fields[0] === 'noreply';
+    const mark = endMarks === 'on' || (endMarks === 'some' && (notice || requestsSent % 2 === 0));
+    if (!notice) ++requestsSent;
+    process.stdout.write((markOwed ? EOM : '') + fields.join(SPLIT) + (mark ? EOM : ''));
+    framed = framed || mark;
+    markOwed = framed && !mark;
     awaitReply(fields[0]);
     if (!mark) {
-      if (fields[0] === 'noreply') quietUntil = Date.now() + NOTICE_GAP_MS;
-      else awaiting = fields[0];
+      if (!notice) awaiting = fields[0];
+      else if (!framed) quietUntil = Date.now() + NOTICE_GAP_MS;
     }
   }
 }
@@ -452,8 +466,13 @@ function command(line, answer) {
       return;
     case 'marks':
       if (rest.length !== 1 || !MARKS.includes(rest[0])) break;
+      if (rest[0] === 'off' && framed) {
+        // The unit would hold every unmarked message for a mark and drop it.
+        answer('error: the unit frames by end marks until the companion is started again\n');
+        return;
+      }
       endMarks = rest[0];
-      sentCount = 0;
+      requestsSent = 0;
       log(`end marks ${endMarks}`);
       answer('ok\n');
       return;

@@ -12,16 +12,19 @@
 // by a NUL, by both, by a mark with a NUL inside it, or by nothing (its
 // mark left off: it runs into the next message); an id may hold a NUL;
 // some values are padded with zeros to about the size bound of a held
-// start; the writes cut the stream at any byte, and between them the
-// clock stands, moves a little or passes the time bound, and the bridge's
-// timer fires early or late; remote mode and the store change now and
-// then. The messages between two boundaries (a mark, a NUL) are a group.
-// Once every byte of a group up to its boundary was written, in the order
-// sent:
+// start; the writes cut the stream at any byte (now and then inside a
+// mark, the last field of a message without one, or the id after it), and
+// between them the clock stands, moves a little or passes the time bound,
+// and the bridge's timer fires early or late; remote mode and the store
+// change now and then. The messages between two boundaries (a mark, a
+// NUL) are a group. Once every byte of a group up to its boundary was
+// written, in the order sent:
 //   - a group of one message that begins at a certain boundary (an end
-//     mark, whole or with a NUL inside), or that is a whole message of its
-//     form behind one that was, alone, ended by a NUL or dropped by a
-//     bound, is handled exactly as sent:
+//     mark, whole or with a NUL inside, or cut by a bound and NULs: the
+//     unit finds it across them), or that is a whole message of its form
+//     behind one that was, alone, ended by a NUL or dropped by a bound
+//     right after a name that takes no further fields, is handled exactly
+//     as sent:
 //       - a write of a value within its parameter's limits, with at most
 //         the OPC UA mark "0" or "1", is answered "0" and stores its value
 //         when the store takes it and, for the mark "1", in remote mode;
@@ -35,29 +38,32 @@
 //         gateway counter to 3 or 0, unless a NUL spoils its field;
 //       - a message with a NUL in its id is not answered and changes
 //         nothing;
+//   - a group of several messages glued at a certain boundary where each
+//     but the last ends with a name that takes no further fields and each
+//     after the first has a name as its second field and in no later one
+//     (so that the cuts are certain): each handled exactly as sent;
 //   - the messages of a start held past the time bound (1000 ms from its
 //     first byte) or the size bound: nothing of them is carried out; a
-//     request among them may be answered "1";
-//   - a group of several messages (marks left off), or one behind an
-//     unsure boundary: the unit may refuse or drop any of them, but may
-//     answer only their ids, never "0" or a list where the rules above do
-//     not, store only a value such a write sent whole and was answered "0"
-//     for, and set the gateway counter only as one of their gateway
-//     answers says.
+//     request among them may be answered "1", and must be where the start
+//     begins with it at a certain boundary and holds its whole id;
+//   - any other group (marks left off, behind an unsure boundary, after a
+//     bound that cut a field: its last field may end with the beginning of
+//     the next id, so the next id may be the rest of it): the unit may
+//     refuse or drop any of its messages, but may answer only their ids,
+//     never "0" or a list where the rules above do not, store only a value
+//     such a write sent whole and was answered "0" for, and set the
+//     gateway counter only as one of their gateway answers says.
 // Nothing else may happen: no other answer, no id answered twice, no other
 // stored value.
 //
 // Without end marks each write holds whole messages. A message alone
 // between the boundaries the companion made (its write's start and end, a
-// NUL), at a certain start, must be handled as above; glued ones as a
-// group.
+// NUL), at a certain start, must be handled as above, and so must glued
+// ones whose cuts are certain; other glued ones as a group.
 //
 // What no reader can tell, and the companion here therefore never sends:
 // an unknown request named "0" or "1" glued behind a write's value (it
-// reads exactly as the OPC UA mark; the unknown names are words); a bound
-// passing inside the last field of a message whose mark was left off or
-// inside the id of the message after it (what was held, and what came
-// after, can be read as a whole message each under another cut); a NUL in
+// reads exactly as the OPC UA mark; the unknown names are words); a NUL in
 // the id of a message behind one whose mark was left off (it reads as a
 // NUL that ends the other's last field).
 
@@ -117,6 +123,9 @@ struct Nachricht {
     int anfang = 0, letztesFeld = 0, ende = 0;
     int fertig = 0; // where the unit has all of it (its first boundary after its id)
     bool nachRest = false; // the rest of a message a drop cut runs into it
+    // Its last field is a name that takes no further fields: the next id
+    // begins right after it.
+    bool endetMitName = false;
     std::vector<int> grenzen;
 };
 
@@ -175,9 +184,17 @@ public:
 
     int Geschrieben() const { return geschrieben; }
     int Nachrichten() const { return gezaehlt; }
-    // What the run reached (for the test's report).
+    // What the run reached (for the test's report): parts dropped by a
+    // bound, messages left without their mark, drops inside a mark and
+    // inside the last field of a message without one (or the id after it),
+    // dropped starts due an answer "1", glued messages due to be handled as
+    // sent.
     int Verworfen() const { return verworfen; }
     int OhneMarke() const { return ohneMarke; }
+    int InMarkeVerworfen() const { return inMarkeVerworfen; }
+    int ImFeldVerworfen() const { return imFeldVerworfen; }
+    int AbgelehntFaellig() const { return abgelehntFaellig; }
+    int GeklebtGenau() const { return geklebtGenau; }
 
 private:
     NodeProcess &b;
@@ -189,6 +206,7 @@ private:
     bool remote, speicherNimmt;
     std::string fehler;
     int geschrieben = 0, gezaehlt = 0, verworfen = 0, ohneMarke = 0;
+    int inMarkeVerworfen = 0, imFeldVerworfen = 0, abgelehntFaellig = 0, geklebtGenau = 0;
     int idZaehler = 0;
     qint64 jetzt = 0;
     // With end marks: the stream, how much of it is written, the messages
@@ -273,6 +291,7 @@ private:
         } else if (art < 69) {
             n.art = Nachricht::Liste;
             n.formGerecht = true;
+            n.endetMitName = true;
             n.bytes = n.id + t + "get_param_data";
         } else if (art < 71) {
             n.art = Nachricht::Abgelehnt;
@@ -285,6 +304,7 @@ private:
             const QByteArray &name = eins(namen);
             n = notiz(name, name.endsWith("::%%::1") ? 3 : name.endsWith("::%%::0") ? 0 : -1,
                       name != "somethingElse" && name != "readyToReceive::%%::x");
+            n.endetMitName = name == "readyToReceive" || name == "outputProcessData";
         }
         return n;
     }
@@ -374,6 +394,7 @@ private:
         }
         // Up to the end of one of the next messages, or at any byte.
         int bis;
+        bool heikel = false;
         if (los(30)) {
             size_t k = 0;
             while (k + 1 < offen.size() && offen[k].ende <= gesendet)
@@ -383,6 +404,9 @@ private:
         } else if (los(3) && !offen.empty() && offen[0].bytes.size() > 1000) {
             // Near the size bound of the part held.
             bis = teilAnfang + NodeProcess::MAX_ANGEFANGEN - 4 + int(z(8));
+        } else if (los(5)) {
+            bis = heikleStelle();
+            heikel = true;
         } else {
             bis = gesendet + 1 + int(z(80));
         }
@@ -391,7 +415,9 @@ private:
             return;
         // The clock: stands, moves a little, or passes the bound; the
         // bridge's timer fires now and then, early or late.
-        if (los(20))
+        if (heikel && los(50))
+            gehe(NodeProcess::MAX_WARTEZEIT_MS + qint64(z(300)));
+        else if (los(20))
             gehe(qint64(z(120)));
         else if (los(6))
             gehe(400 + qint64(z(300)));
@@ -401,32 +427,36 @@ private:
             timer();
     }
 
-    // Where the unit's held part would be dropped, a message whose mark was
-    // left off must not be cut in its last field.
-    bool dropErlaubt() const
+    // A byte where a bound that passes cuts hardest, in one of the next
+    // messages: inside its mark (a NUL in it or not), or, when its mark was
+    // left off, inside its last field or the id of the message after it.
+    int heikleStelle()
     {
-        for (const auto *liste : {&offen, &abgebrochen})
-            for (const Nachricht &n : *liste) {
-                if (n.grenze != Nachricht::Keine)
-                    continue;
-                if (gesendet >= n.letztesFeld && gesendet < n.ende)
-                    return false;
-                // Nor in the id of the message it runs into.
-                for (const Nachricht &m : offen)
-                    if (m.anfang == n.ende && gesendet > m.anfang
-                        && gesendet <= m.anfang + m.bytes.indexOf(NodeProcess::MESSAGE_SPLIT))
-                        return false;
+        size_t k = 0;
+        while (k + 1 < offen.size() && offen[k].ende <= gesendet)
+            ++k;
+        size_t i = k + z(uint32_t(std::min<size_t>(3, offen.size() - k)));
+        // Messages without their mark are few: one of the next is taken
+        // more often.
+        for (size_t j = k; j < std::min(offen.size(), k + 8) && los(50); ++j)
+            if (offen[j].grenze == Nachricht::Keine) {
+                i = j;
+                break;
             }
-        return true;
+        const Nachricht &n = offen[i];
+        const int m = int(NodeProcess::EOM.size());
+        switch (n.grenze) {
+        case Nachricht::Marke:
+        case Nachricht::NulMarke: return n.ende - m + 1 + int(z(uint32_t(m - 1)));
+        case Nachricht::NulInMarke: return n.ende - m + int(z(uint32_t(m)));
+        case Nachricht::Nul: return n.letztesFeld + int(z(uint32_t(n.ende - n.letztesFeld)));
+        case Nachricht::Keine: break;
+        }
+        // The id after it is as long as the ids the companion gives.
+        return n.letztesFeld + int(z(uint32_t(n.ende - n.letztesFeld + 6)));
     }
 
-    void gehe(qint64 ms)
-    {
-        const bool haelt = gesendet > teilAnfang;
-        if (haelt && jetzt + ms - teilSeit >= NodeProcess::MAX_WARTEZEIT_MS && !dropErlaubt())
-            ms = std::max<qint64>(0, teilSeit + NodeProcess::MAX_WARTEZEIT_MS - 1 - jetzt);
-        jetzt += ms;
-    }
+    void gehe(qint64 ms) { jetzt += ms; }
 
     void timer()
     {
@@ -441,12 +471,55 @@ private:
     // A group the unit has finished with, and how the oracle judges it.
     struct Gruppe {
         std::vector<Nachricht> nachrichten;
-        bool genau;             // exactly as sent
+        bool genau;             // each of its messages exactly as sent
         bool verworfen = false; // held past a bound: nothing of it is carried out
+        QByteArray abgelehnt = QByteArray(); // verworfen: the id due an answer "1" (its start certain)
     };
 
+    // The protocol's names that take no further fields, and the others.
+    static bool nameOhneFelder(const QByteArray &f)
+    {
+        return f == "readyToReceive" || f == "outputProcessData" || f == "outputChangeLog" || f == "get_param_data"
+               || f == "get_param_metadata";
+    }
+    static bool name(const QByteArray &f)
+    {
+        return nameOhneFelder(f) || f == "isLinkdockAvailableResponse" || f == "set_param" || f == "set_pumpmode"
+               || f == "set_thermocouple_type" || f == "set_mode";
+    }
+
+    // Messages glued between two boundaries, each as the unit gets it (up
+    // to its boundary, a NUL kept, a mark not), that are cut where they
+    // were sent: each but the last ends with a name that takes no further
+    // fields, and each after the first has a name as its whole second
+    // field and in no later one.
+    static bool sicherGeschnitten(const std::vector<QByteArray> &texte)
+    {
+        for (size_t i = 0; i < texte.size(); ++i) {
+            const std::vector<QByteArray> f = felder(texte[i]);
+            if (f.size() < 2 || (i + 1 < texte.size() && (f.size() != 2 || !nameOhneFelder(f[1]))))
+                return false;
+            if (i > 0 && (!name(f[1]) || std::any_of(f.begin() + 2, f.end(), name)))
+                return false;
+        }
+        return true;
+    }
+    static std::vector<QByteArray> felder(const QByteArray &bytes)
+    {
+        std::vector<QByteArray> f;
+        for (int von = 0;;) {
+            const int bei = bytes.indexOf(NodeProcess::MESSAGE_SPLIT, von);
+            f.push_back(bytes.mid(von, bei < 0 ? -1 : bei - von));
+            if (bei < 0)
+                return f;
+            von = bei + int(NodeProcess::MESSAGE_SPLIT.size());
+        }
+    }
+
     // The held part is dropped: its messages, and the open ones it cut,
-    // are judged as a group that the unit may refuse or drop.
+    // are judged as a group that the unit may refuse or drop; where the
+    // part begins a message at a certain start, the unit answers its id
+    // "1".
     void verwirf(std::vector<Gruppe> &gruppen)
     {
         ++verworfen;
@@ -458,21 +531,43 @@ private:
                 abgebrochen.push_back(offen[k]);
             ++k;
         }
-        // A whole message of its form, dropped alone and held exactly: the
-        // next is a message of its own when it is one of its form.
+        // A whole message of its form, dropped alone and held exactly.
         const bool alleinGanz = k == 1 && offen[0].ende == gesendet && offen[0].anfang == teilAnfang
                                 && offen[0].formGerecht && offen[0].grenze == Nachricht::Keine;
+        const bool nachName = alleinGanz && offen[0].endetMitName;
+        if (k > 0 && offen[0].anfang == teilAnfang && !offen[0].nachRest && offen[0].id != "noreply"
+            && (vor == Sicher || (vor == NachForm && alleinGanz))
+            && gesendet >= offen[0].anfang + offen[0].id.size() + NodeProcess::MESSAGE_SPLIT.size()) {
+            g.abgelehnt = offen[0].id;
+            ++abgelehntFaellig;
+        }
         // The rest of a message cut without its mark runs into the next.
         const bool rest = !g.nachrichten.empty() && g.nachrichten.back().ende > gesendet
                           && g.nachrichten.back().grenze == Nachricht::Keine;
         offen.erase(offen.begin(), offen.begin() + long(k));
         if (rest && !offen.empty())
             offen[0].nachRest = true;
+        imFeldVerworfen += rest;
         gruppen.push_back(std::move(g));
-        vor = alleinGanz ? NachForm : Unsicher;
+        // What comes next: after a mark still to come of the message the
+        // drop cut (the unit finds it across the cut and any NULs in it) at
+        // a certain start; after a message that ends with a name without
+        // fields, dropped whole, a message of its own when it is one of its
+        // form; anywhere else the last field held may hold the beginning of
+        // the next id, and nothing is certain before the next mark.
+        bool vorMarke = false;
+        for (const Nachricht &n : abgebrochen)
+            if (n.anfang < gesendet && gesendet < n.ende && n.grenze != Nachricht::Keine
+                && n.grenze != Nachricht::Nul) {
+                vorMarke = true;
+                inMarkeVerworfen +=
+                    gesendet > n.ende - int(NodeProcess::EOM.size()) - (n.grenze == Nachricht::NulInMarke);
+            }
+        vor = vorMarke ? Sicher : nachName ? NachForm : Unsicher;
         teilAnfang = gesendet;
-        // A mark the drop cut is no boundary to the unit: what it holds next
-        // begins with the mark's rest.
+        // A mark the drop cut ends no part the unit holds: what it holds
+        // next begins with the mark's rest (the mark is found when that
+        // part ends).
         const int m = int(NodeProcess::EOM.size());
         for (auto *liste : {&offen, &abgebrochen})
             for (Nachricht &n : *liste)
@@ -519,7 +614,16 @@ private:
             Gruppe g{std::vector<Nachricht>(offen.begin(), offen.begin() + long(k + 1)), false};
             const Nachricht &n = g.nachrichten[0];
             const bool eigen = n.formGerecht && n.grenze != Nachricht::NulInMarke;
-            g.genau = k == 0 && !n.nachRest && (vor == Sicher || (vor == NachForm && eigen));
+            std::vector<QByteArray> texte;
+            for (const Nachricht &m : g.nachrichten) {
+                const int bis = &m == &g.nachrichten.back() ? m.fertig : m.ende;
+                const QByteArray text = strom.mid(m.anfang, bis - m.anfang);
+                texte.push_back(text.endsWith(NodeProcess::EOM) ? text.chopped(NodeProcess::EOM.size()) : text);
+            }
+            g.genau = !n.nachRest
+                      && (k == 0 ? vor == Sicher || (vor == NachForm && eigen)
+                                 : vor == Sicher && sicherGeschnitten(texte));
+            geklebtGenau += g.genau && k > 0;
             offen.erase(offen.begin(), offen.begin() + long(k + 1));
             // The unit has it at its NUL; a mark after the NUL is to come.
             if (g.nachrichten.back().ende > gesendet)
@@ -551,20 +655,23 @@ private:
         for (const Gruppe &g : gruppen) {
             gezaehlt += int(g.nachrichten.size());
             if (g.genau) {
-                const Nachricht &n = g.nachrichten[0];
-                std::vector<QByteArray> erwartet;
-                ganz(n, erwartet);
-                if (!erwartet.empty()) {
-                    if (a >= antworten.size() || kurz(antworten[a]) != erwartet[0])
-                        return melde("answer " + (a < antworten.size() ? kurz(antworten[a]).toStdString() : "none")
-                                         + " where " + erwartet[0].toStdString() + " was due",
-                                     w);
-                    ++a;
+                for (const Nachricht &n : g.nachrichten) {
+                    std::vector<QByteArray> erwartet;
+                    ganz(n, erwartet);
+                    if (!erwartet.empty()) {
+                        if (a >= antworten.size() || kurz(antworten[a]) != erwartet[0])
+                            return melde("answer "
+                                             + (a < antworten.size() ? kurz(antworten[a]).toStdString() : "none")
+                                             + " where " + erwartet[0].toStdString() + " was due"
+                                             + (g.nachrichten.size() > 1 ? " (glued, cut where sent)" : ""),
+                                         w);
+                        ++a;
+                    }
+                    if (n.gateway >= 0)
+                        gatewayMoeglich = {n.gateway};
+                    if (n.art == Nachricht::Schreiben && nimmt(n))
+                        moeglich[n.parameter] = {n.wert};
                 }
-                if (n.gateway >= 0)
-                    gatewayMoeglich = {n.gateway};
-                if (n.art == Nachricht::Schreiben && nimmt(n))
-                    moeglich[n.parameter] = {n.wert};
                 continue;
             }
             std::set<QByteArray> beantwortet;
@@ -589,6 +696,8 @@ private:
                 if (ist == "0")
                     moeglich[n->parameter].push_back(n->wert);
             }
+            if (!g.abgelehnt.isEmpty() && !beantwortet.count(g.abgelehnt))
+                return melde("no answer where " + g.abgelehnt.toStdString() + ":1 was due (a dropped start)", w);
             for (const Nachricht &n : g.nachrichten)
                 if (n.gateway >= 0)
                     gatewayMoeglich.push_back(n.gateway);
@@ -690,7 +799,12 @@ private:
         // that ended one alone.
         for (Gruppe &g : gruppen) {
             const bool allein = g.nachrichten.size() == 1;
-            g.genau = allein && (vor == Sicher || (vor == NachForm && g.nachrichten[0].formGerecht));
+            std::vector<QByteArray> texte;
+            for (const Nachricht &n : g.nachrichten)
+                texte.push_back(n.bytes);
+            g.genau = allein ? vor == Sicher || (vor == NachForm && g.nachrichten[0].formGerecht)
+                             : vor == Sicher && sicherGeschnitten(texte);
+            geklebtGenau += g.genau && !allein;
             const Nachricht &letzte = g.nachrichten.back();
             vor = letzte.grenze != Nachricht::Nul ? Sicher : allein && letzte.formGerecht ? NachForm : Unsicher;
         }

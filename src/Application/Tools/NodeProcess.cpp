@@ -116,6 +116,14 @@ const Name *nameMitAnhang(const QByteArray &feld)
 // FELD may be the name field of a message glued to the one before it.
 bool kannNameSein(const QByteArray &feld) { return bekannterName(feld) || nameMitAnhang(feld); }
 
+// FELD is exactly a name that takes no further fields: a message ends with
+// it, and the next id can only begin right after it.
+bool nameOhneFelder(const QByteArray &feld)
+{
+    return std::any_of(std::begin(kNamen), std::end(kNamen),
+                       [&](const Name &n) { return n.ohneFelder && feld == n.text; });
+}
+
 bool istSchreiben(const QByteArray &name)
 {
     return name == "set_param" || name == "set_pumpmode" || name == "set_thermocouple_type" || name == "set_mode";
@@ -156,9 +164,14 @@ bool antwortbareId(const QByteArray &id);
 
 // Whether TEIL, after the bytes VORHER that a NUL or a drop cut off, is a
 // message of its own: a whole message of its form, which with VORHER in
-// front could not be one message.
-bool eigeneNachricht(const QByteArray &vorher, const QByteArray &teil)
+// front could not be one message. IM_FELD: a bound cut VORHER inside a
+// field other than a name that takes no further fields; that field may
+// end with the beginning of the next id ("47" | "w9::...": value 47 and id
+// "w9", or value 4 and id "7w9"), so TEIL's id may be its rest: never.
+bool eigeneNachricht(const QByteArray &vorher, const QByteArray &teil, bool imFeld)
 {
+    if (imFeld)
+        return false;
     // An id with a colon or a percent sign in it may begin inside a cut
     // separator.
     const QList<QByteArray> felder = teile(teil);
@@ -182,8 +195,8 @@ bool antwortbareId(const QByteArray &id)
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
-// Where in TEIL an end mark ends that began in the bytes VORHER (cut off
-// before TEIL by a NUL or a drop); -1 when none does.
+// Where in TEIL an end mark ends that began in the bytes VORHER (the cut
+// bytes before TEIL, NULs left out); -1 when none does.
 int markeUeberGrenze(const QByteArray &vorher, const QByteArray &teil)
 {
     const QByteArray &eom = NodeProcess::EOM;
@@ -323,8 +336,7 @@ void NodeProcess::StartProcess()
     // A new run frames its output afresh; nothing of the last run is held.
     endeMarkenGesehen = false;
     angefangen.clear();
-    abgeschnitten.clear();
-    restMoeglich = false;
+    VergissSchnitt();
     nodeTimerAngefangen->stop();
 
     const QString ordner = QString::fromLatin1(kNodeOrdner);
@@ -652,6 +664,7 @@ void NodeProcess::NimmGehalteneLesung()
         NimmGrenzTeil(gelesen.mid(gehalteneLesung), false);
     // A late rest of the mark it ended with is still found.
     abgeschnitten = gelesen;
+    markenLauf = gelesen.right(EOM.size() - 1);
 }
 
 void NodeProcess::HalteAn(const QByteArray &rest, bool fortsetzung)
@@ -696,42 +709,57 @@ static void logVerworfen(const QString &warum, const QByteArray &bytes)
          + QString::fromUtf8(bytes.left(100)));
 }
 
+void NodeProcess::VergissSchnitt()
+{
+    abgeschnitten.clear();
+    markenLauf.clear();
+    restMoeglich = false;
+    imFeldAbgebrochen = false;
+}
+
+void NodeProcess::Abgeschnitten(const QByteArray &bytes, bool lauf)
+{
+    abgeschnitten = bytes;
+    markenLauf = ((lauf ? markenLauf : QByteArray()) + bytes).right(EOM.size() - 1);
+    restMoeglich = true;
+}
+
 void NodeProcess::NimmGrenzTeil(const QByteArray &teil, bool amNul)
 {
     QByteArray bytes = teil;
     QByteArray inhalt = amNul ? teil.left(teil.size() - 1) : teil;
     if (!abgeschnitten.isEmpty() && !inhalt.isEmpty()) {
-        const int nachMarke = markeUeberGrenze(abgeschnitten, inhalt);
+        const int nachMarke = markeUeberGrenze(markenLauf, inhalt);
         if (nachMarke >= 0) {
-            // A mark the cut went through: what follows it is certain.
+            // A mark the cuts went through: what follows it is certain.
             bytes = bytes.mid(nachMarke);
             inhalt = inhalt.mid(nachMarke);
-        } else if (restMoeglich && !eigeneNachricht(abgeschnitten, inhalt)) {
+        } else if (restMoeglich && !eigeneNachricht(abgeschnitten, inhalt, imFeldAbgebrochen)) {
             logVerworfen(QStringLiteral("it may be the rest of a cut message"), teil);
-            abgeschnitten = amNul ? inhalt : QByteArray();
-            restMoeglich = amNul;
+            if (amNul) {
+                // The run of cut bytes goes on; the NUL ended the field.
+                Abgeschnitten(inhalt, true);
+                imFeldAbgebrochen = false;
+            } else {
+                VergissSchnitt();
+            }
             return;
         }
     }
     if (inhalt.isEmpty()) {
         // Nothing between the boundaries (a NUL right before a mark): an end
         // mark is certain, another NUL leaves the cut as it was.
-        if (!amNul) {
-            abgeschnitten.clear();
-            restMoeglich = false;
-        }
+        if (!amNul)
+            VergissSchnitt();
         if (!bytes.isEmpty())
             NimmTeil(bytes);
         return;
     }
-    abgeschnitten.clear();
-    restMoeglich = false;
+    VergissSchnitt();
     NimmTeil(bytes);
-    if (amNul) {
-        // What follows may be the rest of what the NUL cut.
-        abgeschnitten = inhalt;
-        restMoeglich = true;
-    }
+    // What follows may be the rest of what the NUL cut.
+    if (amNul)
+        Abgeschnitten(inhalt, false);
 }
 
 void NodeProcess::VerwirfAngefangenes(const QString &warum)
@@ -744,18 +772,25 @@ void NodeProcess::VerwirfAngefangenes(const QString &warum)
     // boundary, or as a whole message of its own after a cut.
     bool sicher = true;
     if (!abgeschnitten.isEmpty()) {
-        const int nachMarke = markeUeberGrenze(abgeschnitten, start);
+        const int nachMarke = markeUeberGrenze(markenLauf, start);
         if (nachMarke >= 0)
             start = start.mid(nachMarke);
         else if (restMoeglich)
-            sicher = eigeneNachricht(abgeschnitten, start);
+            sicher = eigeneNachricht(abgeschnitten, start, imFeldAbgebrochen);
     }
     const int trenner = start.indexOf(MESSAGE_SPLIT);
     if (sicher && trenner >= 0 && antwortbareId(start.left(trenner)))
         Sende(nachricht(start.left(trenner), QByteArrayLiteral("1")));
-    // What comes up to the next boundary may be its rest.
-    abgeschnitten = start;
-    restMoeglich = true;
+    if (start.isEmpty()) {
+        // It was the rest of a mark: what follows is certain.
+        VergissSchnitt();
+        return;
+    }
+    // What comes up to the next boundary may be its rest (a run of cut
+    // bytes, unless it began a message of its own), and where the bound cut
+    // a field, the rest of an id.
+    Abgeschnitten(start, !sicher);
+    imFeldAbgebrochen = !nameOhneFelder(teile(start).last());
 }
 
 void NodeProcess::NimmTeil(const QByteArray &teil)

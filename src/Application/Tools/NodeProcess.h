@@ -45,25 +45,29 @@
 //     never carried out as sent (a write in it is answered "1").
 //   - After a dropped start or a NUL, the bytes up to the next boundary
 //     may be the rest of the message cut there, or a message of their
-//     own. They are a message when they are a whole message of its form
-//     (a known name with exactly its fields, an id without ':' or '%',
-//     which could begin inside a cut separator) and the cut bytes with
-//     them are not: so a request behind a dropped message that lacked its end
-//     mark is carried out, while the rest of an id that a NUL or the time
-//     bound cut ("q00" NUL "143::%%::set_param::...") never becomes an id,
-//     nor do the bytes after cut bytes that end with a name without fields
-//     and the beginning of an id glued to it ("...readyToReceiveno" |
-//     "reply::%%::readyToReceive").
-//     Anything else there is dropped (logged) and answered by nobody: its
-//     id is not certain. Where the cut bytes end with the beginning of an
-//     end mark and the rest of the mark follows (a NUL inside a mark), the
-//     mark is whole after all and what follows it is the next message.
-//     What cannot be told: a message without its end mark whose last
-//     field, or the id of the message after it, a drop cut (what was held
-//     reads as a whole message, and its rest with the next message as
-//     another under the id's rest); and a NUL in the id of a message glued
-//     without end mark behind another (it reads as a NUL that ends the
-//     other's last field).
+//     own. After a NUL they are a message when they are a whole message
+//     of its form (a known name with exactly its fields, an id without
+//     ':' or '%', which could begin inside a cut separator) and the cut
+//     bytes with them are not: so the rest of an id that a NUL cut ("q00"
+//     NUL "143::%%::set_param::...") never becomes an id, nor do the bytes
+//     after cut bytes that end with a name without fields and the
+//     beginning of an id glued to it ("...readyToReceiveno" NUL
+//     "reply::%%::readyToReceive"). A bound cuts anywhere in a field:
+//     the last field held may end with the beginning of the next id
+//     ("...::47w" | "9::%%::...": value 47 and id "w9", or 47w and "9"),
+//     so after a drop they are a message of their own only where the
+//     bytes held end with a name that takes no further fields
+//     ("noreply::%%::readyToReceive" | "g1::%%::get_param_data") and the
+//     rule above holds. Anything else there is dropped (logged) and
+//     answered by nobody: its id is not certain; the next certain
+//     boundary is an end mark.
+//     The pieces cut since the last certain boundary are one run: where
+//     it ends with the beginning of an end mark and the rest of the mark
+//     follows (a NUL or a bound inside a mark, however many), the mark is
+//     whole after all and what follows it is the next message.
+//     What cannot be told: a NUL in the id of a message glued without end
+//     mark behind another (it reads as a NUL that ends the other's last
+//     field).
 //   - Without end marks (before the first one) each read is taken as it
 //     stands: its end is a message's end; only a read that ends with the
 //     beginning of an end mark waits (up to the same 1000 ms) for the
@@ -293,6 +297,11 @@ private:
     void FristAbgelaufen();
     // Drops the held message start (WARUM says why in the log).
     void VerwirfAngefangenes(const QString &warum);
+    // BYTES were cut off (by a NUL or a drop) and what follows may be their
+    // rest; LAUF: they go on the run of cut bytes before them.
+    void Abgeschnitten(const QByteArray &bytes, bool lauf);
+    // The last boundary is certain: nothing cut is pending.
+    void VergissSchnitt();
     // Holds REST as the start of a message (FORTSETZUNG: it goes on the
     // start held before, whose bound runs on).
     void HalteAn(const QByteArray &rest, bool fortsetzung);
@@ -320,13 +329,17 @@ private:
     // marks: a read that ends with the beginning of a mark), since when;
     // the bytes a NUL, a drop or the time bound cut last (empty: the last
     // boundary was certain), and whether what follows them may be their
-    // rest.
+    // rest; the end of the run of bytes cut since the last certain boundary
+    // (NULs left out), where a mark begun in one piece and ended in a later
+    // one is found; whether a bound cut the last of them inside a field.
     bool endeMarkenGesehen = false;
     QByteArray angefangen;
     qint64 angefangenSeitMs = 0;
     int gehalteneLesung = 0; // without end marks: the length of the read held
     QByteArray abgeschnitten;
     bool restMoeglich = false;
+    QByteArray markenLauf;
+    bool imFeldAbgebrochen = false;
     Uhr uhr;
     QTimer *nodeTimer;  // 500 ms send tick
     QTimer *nodeTimer2; // 3000 ms gateway query
