@@ -262,11 +262,6 @@ bool bereichsDurchgang()
     return geaendert;
 }
 
-bool istEinheitParameter(T_INTEGER16 index)
-{
-    return index == GRAD_C_F || index == DRUCK_EINHEITEN || index == DURCHFLUSS_EINHEITEN;
-}
-
 // Initial values of VON..BIS, stored at once; ALLE_ZONEN also in zones 1 to
 // 15 for per-zone rows. The values are written in the units in force after
 // the reset: the unit parameters of the range first (unless kept), then
@@ -289,10 +284,10 @@ void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool al
         }
     };
     for (T_INTEGER16 i = von; i <= bis; ++i)
-        if (istEinheitParameter(i))
+        if (bFkt_IstEinheitParameter(i))
             setze(i);
     for (T_INTEGER16 i = von; i <= bis; ++i)
-        if (!istEinheitParameter(i))
+        if (!bFkt_IstEinheitParameter(i))
             setze(i);
 }
 
@@ -367,6 +362,18 @@ void InitZaehlerstaende()
 
 void init_ram()
 {
+    // A reload of the whole image is one unit change for every reader.
+    // While the unit runs, RAM is first brought into the units the store
+    // holds, as a unit change brings it, so that the values that are not
+    // stored (the actual values, the active set point) read in them too;
+    // the stored values then come as they are.
+    cEinheitenWechsel wechsel;
+    if (ReglerInitState.load() == 0) {
+        auto gespeichert = [](T_INTEGER16 i) { return T_INTEGER16(get_parameter(i, 0, LESE_EAROM_WERT)); };
+        vFkt_EinheitenDesSatzes(gespeichert(GRAD_C_F), gespeichert(DRUCK_EINHEITEN),
+                                gespeichert(DURCHFLUSS_EINHEITEN));
+    }
+
     // The distributor boards' images exist from here on.
     if (!WV_ParameterSatz)
         WV_ParameterSatz = new WV1_WV2_EEPROM();
@@ -443,27 +450,31 @@ void init_earom(T_INTEGER16 init_wert)
     err8 = 0;
     LeseEaromToRAM();
     vFkt_WatchdogNachtriggern();
-    setzeInitialwerte(0, LETZTER_HAUPT_PARAMETER, init_wert == 1, false);
-    load_mb_konstanten(0);
-    if (init_wert != 1) {
-        InitBetriebsStunden();
-        InitZaehlerstaende();
-        WartungIntervallZaehlerZuruecksetzen();
-        WartungZaehlerSicherheitsventilZuruecksetzen();
+    {
+        // The factory units and the values in them as one unit change.
+        cEinheitenWechsel wechsel;
+        setzeInitialwerte(0, LETZTER_HAUPT_PARAMETER, init_wert == 1, false);
+        load_mb_konstanten(0);
+        if (init_wert != 1) {
+            InitBetriebsStunden();
+            InitZaehlerstaende();
+            WartungIntervallZaehlerZuruecksetzen();
+            WartungZaehlerSicherheitsventilZuruecksetzen();
+        }
+        InitZweitenParameterSatz();
+        if (init_wert == 12) {
+            sofort(EN_INTERFACE_PB, 1);
+            sofort(EN_INTERFACE_RS232, 1);
+            sofort(EN_INTERFACE_RS485, 1);
+            sofort(EN_INTERFACE_TTY, 1);
+            sofort(SIO_ADRESSE, 2);
+            sofort(SIO_PROTOKOLL, 7);
+        }
+        load_mb_konstanten(0);
+        // A reset of level 10 or 12 brings the factory units: the next unit
+        // change converts from them.
+        vFkt_EinheitenMerken();
     }
-    InitZweitenParameterSatz();
-    if (init_wert == 12) {
-        sofort(EN_INTERFACE_PB, 1);
-        sofort(EN_INTERFACE_RS232, 1);
-        sofort(EN_INTERFACE_RS485, 1);
-        sofort(EN_INTERFACE_TTY, 1);
-        sofort(SIO_ADRESSE, 2);
-        sofort(SIO_PROTOKOLL, 7);
-    }
-    load_mb_konstanten(0);
-    // A reset of level 10 or 12 brings the factory units: the next unit
-    // change converts from them.
-    vFkt_EinheitenMerken();
     LoescheAlarmLogBuch(); // also rewrites the file with empty entries
     vInitFeldbusse();
 }
