@@ -2,9 +2,17 @@
 
 #include "Application/Regler/TqbEinh.h"
 
+#include "support/XvfbEinheit.h"
+
+#include <gtest/gtest.h>
+
 #include <atomic>
-#include <cstdlib>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
 
 namespace {
 
@@ -32,4 +40,40 @@ EinheitenHaken::~EinheitenHaken()
 {
     vFkt_EinheitenWechselHakenSetzen(nullptr);
     aktiv.store(nullptr);
+}
+
+QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const std::function<QByteArray()> &lesen)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool weiter = false;
+    std::future<QByteArray> leser;
+    auto weiterGehen = [&] {
+        std::lock_guard<std::mutex> l(m);
+        weiter = true;
+        cv.notify_all();
+    };
+    EinheitenHaken haken([&](int schritt) {
+        if (schritt == EINHEITEN_SCHRITT_LESER_WARTET) {
+            weiterGehen();
+            return;
+        }
+        if (schritt != EINHEITEN_SCHRITT_PARAMETER || leser.valid())
+            return;
+        leser = std::async(std::launch::async, [&] {
+            QByteArray r = lesen();
+            weiterGehen();
+            return r;
+        });
+        // The bound only ends a wait that would never end otherwise.
+        std::unique_lock<std::mutex> l(m);
+        EXPECT_TRUE(cv.wait_for(l, std::chrono::milliseconds(Frist(30000)), [&] { return weiter; }))
+            << "the reader neither read nor waited for the change";
+    });
+    aendern();
+    if (!leser.valid()) {
+        ADD_FAILURE() << "no unit parameter written";
+        return QByteArray();
+    }
+    return leser.get();
 }

@@ -4,6 +4,8 @@
 // with each step, in the thread that reaches it (a writer's, a reader's).
 // One at a time; the unit itself runs without.
 
+#include <QByteArray>
+
 #include <functional>
 
 class EinheitenHaken {
@@ -16,3 +18,11 @@ public:
 private:
     std::function<void(int)> aktion_;
 };
+
+// Runs LESEN in a thread of its own in the middle of the unit change that
+// AENDERN makes in this thread: the reader starts right after the change
+// has written its unit parameter (before anything is converted), and the
+// change goes on once the reader waits for it
+// (EINHEITEN_SCHRITT_LESER_WARTET) or has read. LESEN's result; a failure
+// of the test when AENDERN wrote no unit parameter.
+QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const std::function<QByteArray()> &lesen);
