@@ -67,6 +67,17 @@ bool uebergehen(T_INTEGER16 index)
 
 T_INTEGER16 zonenVon(T_INTEGER16 index) { return istParameterAllg(index) ? 1 : ANZ_ZONEN; }
 
+// A live value of a quantity the units change that is not stored (an
+// actual value, the active set point): while the controller runs, a reload
+// or a reset leaves it as it is, brought into the new units by a unit
+// change first, rather than setting its table value (the trend would draw
+// 0 degC for a sample, the controller work on it until the next
+// measurement).
+bool bleibtLebend(T_INTEGER16 index)
+{
+    return ReglerInitState.load() == 0 && dr_parameter[index].earom_adr < 0 && bFkt_FolgtEinheiten(index);
+}
+
 void pruefeUndLade(T_INTEGER16 index, T_INTEGER16 zone = 0)
 {
     e2_dat_kontrolle(index, zone);
@@ -93,7 +104,7 @@ class Ladedurchgang {
 public:
     void lade(T_INTEGER16 index, bool alleZonen)
     {
-        if (geladen_[size_t(index)])
+        if (geladen_[size_t(index)] || bleibtLebend(index))
             return;
         geladen_[size_t(index)] = true;
         const T_INTEGER16 bezug = ersatzBezug(index);
@@ -271,9 +282,17 @@ bool bereichsDurchgang()
 // unit than the one it is shown and checked in.
 void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool alleZonen)
 {
+    auto behalten = [&](T_INTEGER16 i) { return nurStufe1 && (dr_parameter[i].status_parameter & BEHALTEN_BEI_STUFE_1); };
+    // While the controller runs, the units of the reset first, as a unit
+    // change makes them: the live values it keeps (bleibtLebend) follow.
+    if (ReglerInitState.load() == 0) {
+        auto ziel = [&](T_INTEGER16 u) {
+            return u >= von && u <= bis && !behalten(u) ? i16Fkt_InitialwertInEinheit(u) : ram0(u);
+        };
+        vFkt_EinheitenDesSatzes(ziel(GRAD_C_F), ziel(DRUCK_EINHEITEN), ziel(DURCHFLUSS_EINHEITEN));
+    }
     auto setze = [&](T_INTEGER16 i) {
-        const parameter_satz &zeile = dr_parameter[i];
-        if (nurStufe1 && (zeile.status_parameter & BEHALTEN_BEI_STUFE_1))
+        if (behalten(i) || bleibtLebend(i))
             return;
         const T_INTEGER16 wert = i16Fkt_InitialwertInEinheit(i);
         sofort(i, wert);
@@ -368,11 +387,8 @@ void init_ram()
     // stored (the actual values, the active set point) read in them too;
     // the stored values then come as they are.
     cEinheitenWechsel wechsel;
-    if (ReglerInitState.load() == 0) {
-        auto gespeichert = [](T_INTEGER16 i) { return T_INTEGER16(get_parameter(i, 0, LESE_EAROM_WERT)); };
-        vFkt_EinheitenDesSatzes(gespeichert(GRAD_C_F), gespeichert(DRUCK_EINHEITEN),
-                                gespeichert(DURCHFLUSS_EINHEITEN));
-    }
+    if (ReglerInitState.load() == 0)
+        vFkt_EinheitenWieGespeichert();
 
     // The distributor boards' images exist from here on.
     if (!WV_ParameterSatz)

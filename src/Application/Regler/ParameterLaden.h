@@ -82,7 +82,9 @@ void InitZaehlerstaende();
 // OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded. One unit
 // change for every reader (cEinheitenWechsel); once the controller runs
 // (ReglerInitState 0), RAM first takes the stored units as a unit change
-// takes them, so that what is not stored reads in them too.
+// takes them, and the live values of those quantities that are not stored
+// (the actual values, the active set point) are kept in them rather than
+// set to their table values.
 void init_ram();
 
 // Triple check of the backup set (and with distributor 1 of the
@@ -93,7 +95,9 @@ void init_ParameterSatz2();
 // counters and unit configuration, status_parameter bit 0x4), 10 (all, with
 // counters and maintenance dates) or 12 (as 10 plus the Profibus interface
 // preset); any other level does nothing. The values and the units they
-// are in change as one unit change for every reader. Ends with the alarm
+// are in change as one unit change for every reader; once the controller
+// runs, the live values that are not stored are kept, converted into the
+// reset's units, as init_ram keeps them. Ends with the alarm
 // log cleared, the remote interface restarted and err8 cleared.
 void init_earom(T_INTEGER16 init_wert);
 

@@ -83,6 +83,7 @@ void SchreibeZweitenParameterSatz()
 void LadeZweitenParameterSatz()
 {
     LeseEaromToRAM();
+    const bool mitVerteiler = verteiler1();
     // The set's units and its values as one unit change, the units first,
     // as a unit change makes them: what the set does not carry (the actual
     // values, the active set point) then reads in the set's units too.
@@ -99,7 +100,7 @@ void LadeZweitenParameterSatz()
         put_parameter(e.IndexParameter, zone, static_cast<T_INTEGER16>(GetParameterSatz2(i16Fkt_Satz2WortIndex(e, zone), 1)),
                       SPEICHERN, FALSE);
     });
-    if (!verteiler1())
+    if (!mitVerteiler)
         return;
     fuerVerteilerliste([](const ParameterSatz2 &e, T_INTEGER16 zone) {
         put_parameter(e.IndexParameter, zone,

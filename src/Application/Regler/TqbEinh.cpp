@@ -532,12 +532,20 @@ T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index)
     return wert;
 }
 
+void vFkt_EinheitenWieGespeichert()
+{
+    auto gespeichert = [](T_INTEGER16 i) { return T_INTEGER16(get_parameter(i, 0, LESE_EAROM_WERT)); };
+    vFkt_EinheitenDesSatzes(gespeichert(GRAD_C_F), gespeichert(DRUCK_EINHEITEN), gespeichert(DURCHFLUSS_EINHEITEN));
+}
+
 void AlleEinheitenZurueck()
 {
     cEinheitenWechsel wechsel;
+    vFkt_EinheitenWieGespeichert();
     auto lade = [](const T_INTEGER16 *liste) {
         for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
-            earom_to_ram(*liste, 0);
+            if (dr_parameter[*liste].earom_adr >= 0)
+                earom_to_ram(*liste, 0);
     };
     lade(gesamt_tab);
     earom_to_ram(GRAD_C_F, 0);
@@ -686,6 +694,8 @@ double f64Fkt_DurchflussLminExakt(T_INTEGER16 index, T_INTEGER16 zone)
     // Tenths of the unit that stand for 600 tenths of l/min.
     return double(h.wert) * 600.0 / durchflussFaktor(h.einheit);
 }
+
+bool bFkt_FolgtEinheiten(T_INTEGER16 index) { return groesseVon(index) != eGroesse::Keine; }
 
 bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 &wert, T_INTEGER16 &einheit)
 {

@@ -185,9 +185,25 @@ void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_I
 // Forgets every exact value (a new parameter image; tests).
 void vFkt_HerkunftVergessen();
 
-// Reloads every unit-dependent parameter and the three unit parameters from
-// the EEPROMs (undoes units switched temporarily), then re-derives the
-// measuring-range constants and the actual values in those units.
+// Brings RAM into the units the store holds (the stored GRAD_C_F,
+// DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN) as a unit change brings it
+// (vFkt_EinheitenDesSatzes, RAM only): before stored values are loaded
+// again, so that the values that are not stored (the actual values, the
+// active set point) read in those units too and can be kept. The thread of
+// the caller, inside its cEinheitenWechsel.
+void vFkt_EinheitenWieGespeichert();
+
+// Whether INDEX holds a value of a quantity the units change (a
+// temperature or temperature difference, a pressure, a flow). Any thread.
+bool bFkt_FolgtEinheiten(T_INTEGER16 index);
+
+// Undoes units switched temporarily, as one unit change: RAM into the
+// stored units (vFkt_EinheitenWieGespeichert), then every stored
+// unit-dependent parameter and the three unit parameters reloaded from the
+// EEPROMs; the values that are not stored (the actual values, the active
+// set point) are kept, converted, rather than set to their table values.
+// Then the measuring-range constants, the actual values and the trend in
+// those units.
 void AlleEinheitenZurueck();
 
 // Point conversions to and from the unit in force. The tenths flags say
