@@ -77,3 +77,44 @@ QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const
     }
     return leser.get();
 }
+
+void LiesMittenImWechsel(const std::function<void()> &aendern, const std::function<void()> &lesen)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool mitten = false, weiter = false;
+    auto setze = [&](bool &zustand) {
+        std::lock_guard<std::mutex> l(m);
+        zustand = true;
+        cv.notify_all();
+    };
+    // The bounds only end a wait that would never end otherwise.
+    const auto frist = std::chrono::milliseconds(Frist(30000));
+    EinheitenHaken haken([&](int schritt) {
+        if (schritt == EINHEITEN_SCHRITT_LESER_WARTET) {
+            setze(weiter);
+            return;
+        }
+        if (schritt != EINHEITEN_SCHRITT_PARAMETER)
+            return;
+        std::unique_lock<std::mutex> l(m);
+        if (mitten)
+            return;
+        mitten = true;
+        cv.notify_all();
+        EXPECT_TRUE(cv.wait_for(l, frist, [&] { return weiter; })) << "the reader neither read nor waited";
+    });
+    std::future<void> wechsel = std::async(std::launch::async, aendern);
+    {
+        std::unique_lock<std::mutex> l(m);
+        if (!cv.wait_for(l, frist, [&] { return mitten; })) {
+            l.unlock();
+            ADD_FAILURE() << "no unit parameter written";
+            wechsel.get();
+            return;
+        }
+    }
+    lesen();
+    setze(weiter);
+    wechsel.get();
+}

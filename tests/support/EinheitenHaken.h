@@ -26,3 +26,10 @@ private:
 // (EINHEITEN_SCHRITT_LESER_WARTET) or has read. LESEN's result; a failure
 // of the test when AENDERN wrote no unit parameter.
 QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const std::function<QByteArray()> &lesen);
+
+// The other way round, for a reader that must run in this thread (a
+// screen's tick): AENDERN runs in a thread of its own and waits right after
+// its unit parameter is written until LESEN, run here from that moment,
+// waits for the change or has read; then the change goes on and the thread
+// is joined. A failure of the test when AENDERN wrote no unit parameter.
+void LiesMittenImWechsel(const std::function<void()> &aendern, const std::function<void()> &lesen);
