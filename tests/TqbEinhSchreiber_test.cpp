@@ -95,6 +95,20 @@ protected:
         CheckStackCountDelay();
     }
 
+    // A recipe saved in degF, the unit then back in degC with another set
+    // point: its path, empty when it could not be saved.
+    static QString RezeptInFahrenheit()
+    {
+        SetzeTemperaturEinheit(1);
+        QDir().mkpath(sFkt_WerkzeugOrdner());
+        QString name;
+        const bool gespeichert =
+            bFkt_WerkzeugSpeichern(sFkt_WerkzeugOrdner(), name, QStringLiteral("F"), false, platform::localNow());
+        SetzeTemperaturEinheit(0);
+        AndererSollwert();
+        return gespeichert ? sFkt_WerkzeugOrdner() + name : QString();
+    }
+
     // SCHREIBE changes GRAD_C_F to NEU; checked as the file's head says.
     static void Schreibe(const std::function<void()> &schreibe, T_INTEGER16 neu)
     {
@@ -188,31 +202,21 @@ TEST_F(Schreiber, EveryWriterOfAUnitParameterMakesTheChangeOneStep)
              Schreibe([] { EXPECT_EQ(LeseParametersatz2(), 0); }, 1);
          }},
         {"recipe", [] {
-             SetzeTemperaturEinheit(1);
-             QDir().mkpath(sFkt_WerkzeugOrdner());
-             QString name;
-             ASSERT_TRUE(bFkt_WerkzeugSpeichern(sFkt_WerkzeugOrdner(), name, QStringLiteral("F"), false,
-                                                platform::localNow()));
-             SetzeTemperaturEinheit(0);
-             AndererSollwert();
+             const QString pfad = RezeptInFahrenheit();
+             ASSERT_FALSE(pfad.isEmpty());
              Messe();
-             Schreibe([&] { EXPECT_TRUE(bFkt_WerkzeugAnwenden(sFkt_WerkzeugOrdner() + name)); }, 1);
+             Schreibe([&] { EXPECT_TRUE(bFkt_WerkzeugAnwenden(pfad)); }, 1);
          }},
         {"recipe that fails after taking its units", [] {
-             SetzeTemperaturEinheit(1);
-             QDir().mkpath(sFkt_WerkzeugOrdner());
-             QString name;
-             ASSERT_TRUE(bFkt_WerkzeugSpeichern(sFkt_WerkzeugOrdner(), name, QStringLiteral("F"), false,
-                                                platform::localNow()));
+             const QString pfad = RezeptInFahrenheit();
              // A distributor block without its end: found only once the
              // recipe's units and main values are in.
-             QFile f(sFkt_WerkzeugOrdner() + name);
+             QFile f(pfad);
              ASSERT_TRUE(f.open(QIODevice::Append));
              f.write("\r\nWQX_Parameters\r\n");
              f.close();
-             SetzeTemperaturEinheit(0);
              Messe();
-             Schreibe([&] { EXPECT_FALSE(bFkt_WerkzeugAnwenden(sFkt_WerkzeugOrdner() + name)); }, 0);
+             Schreibe([&] { EXPECT_FALSE(bFkt_WerkzeugAnwenden(pfad)); }, 0);
          }},
         {"factory reset", [] {
              SetzeTemperaturEinheit(1);
