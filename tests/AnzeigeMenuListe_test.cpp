@@ -238,9 +238,11 @@ QStringList KachelTexte(AnzeigeMenuListe *l)
 // The alarm list shown while the temperature unit and then the language
 // are written from outside (through the parameter layer, as the companion
 // writes them): at the list's next tick every tile shows what the list
-// opened afresh shows, values, limits and their unit converted; the keypad
-// open on a temperature closes at the unit change (an entry typed in degC
-// would be taken in degF), not at the language change.
+// opened afresh shows, values, limits and their unit converted. A keypad
+// open on a temperature with a number typed closes at either change (an
+// entry typed in degC would be taken in degF; the tile shows the stored
+// value again, so the typed number is no longer seen) and nothing typed is
+// stored.
 TEST_F(Liste, FollowsAUnitAndALanguageWrittenFromOutside)
 {
     put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);
@@ -261,10 +263,19 @@ TEST_F(Liste, FollowsAUnitAndALanguageWrittenFromOutside)
     EXPECT_FALSE(gefolgt.contains(QStringLiteral("°C"))) << qPrintable(gefolgt);
 
     l->OnButtonEditClicked(vl);
-    ASSERT_NE(l->NumericKeyField, nullptr);
+    QPointer<AnzeigeNumbKey2> tasten = l->NumericKeyField;
+    ASSERT_NE(tasten, nullptr);
+    tasten->onPushButton_1_clicked();
+    tasten->onPushButton_5_clicked();
+    tasten->onPushButton_0_clicked();
+    ASSERT_EQ(PB.at(vl)->TextUnten, QStringLiteral("150"));
     ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
     l->TimingUpdate();
-    EXPECT_NE(l->LastWindow, nullptr) << "a new language leaves the keypad open";
+    EXPECT_EQ(l->LastWindow, nullptr) << "a new language closes the keypad";
+    EXPECT_TRUE(tasten.isNull() || tasten->isHidden()) << "no touch reaches the keypad";
+    Bildschirm::Aufraeumen();
+    EXPECT_TRUE(tasten.isNull());
+    EXPECT_EQ(para(SP_MAX), 203) << "nothing typed stored";
     const QStringList englisch = KachelTexte(l);
 
     auto *frisch = Zeige(&MenuAlarm);

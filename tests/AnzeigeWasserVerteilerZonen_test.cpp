@@ -12,6 +12,8 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
@@ -21,6 +23,7 @@
 #include "Application/qt_menu.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/EinheitenHaken.h"
 #include "support/Pixel.h"
 #include "support/VerteilerUmgebung.h"
 
@@ -476,6 +479,43 @@ TEST_F(Zonen, PagesShownDuringAFlowUnitChangeEndAsOpenedAfresh)
     }
     SetzePara(DURCHFLUSS_EINHEITEN, 1);
     load_mb_konstanten(0);
+}
+
+// The overview's tick while a flow unit change is being made in another
+// thread (as the companion or a protocol makes it; circuit 1's minimum 2.5
+// l/min, circuit 2's OFF, circuit 3's 3.3): no tile shows a value of the
+// old unit beside the new unit's text (2.5 beside "m³/h", or 1.9, an OFF of
+// l/min, as an active minimum); every tile shows what the page opened
+// afresh after the change shows.
+TEST_F(Zonen, ATickDuringAFlowUnitChangeMadeElsewhereShowsNoTileHalfMade)
+{
+    SetzePara(DURCHFLUSS_EINHEITEN, 1);
+    load_mb_konstanten(0);
+    vFkt_EinheitenMerken();
+    SetzePara(FLOW_MIN, 20);
+    SetzePara(FLOW_MAX, 170);
+    for (int k = 0; k < 16; ++k)
+        SetzePara(ALARM_FLOW_CIR_MIN_X, k == 0 ? 25 : k == 1 ? 19 : 33, k);
+    auto *s = Zeige();
+    Takte(s, 1);
+    ASSERT_EQ(s->Kreis[0]->StrEinheit, QStringLiteral("l/min"));
+    LiesMittenImWechsel([] { put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, NUR_RAM, false, true); },
+                        [&] { s->on_timer(); });
+    auto texte = [](AnzeigeWasserVerteilerZonen *seite) {
+        QStringList t = TexteDerKachel(seite->GesKreis);
+        for (VerteilerKreis *k : seite->Kreis)
+            t << TexteDerKachel(k);
+        return t.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string gezeigt = texte(s);
+    auto *frisch = Zeige();
+    Takte(frisch, 1);
+    EXPECT_EQ(gezeigt, texte(frisch));
+    EXPECT_NE(gezeigt.find("m³/h"), std::string::npos) << gezeigt;
+    EXPECT_EQ(frisch->Kreis[1]->StrDurchflussMin, QString()) << "OFF";
+    SetzePara(DURCHFLUSS_EINHEITEN, 1);
+    load_mb_konstanten(0);
+    vFkt_EinheitenMerken();
 }
 
 // Whether TEXT at PIXEL px fits a box WIDTH wide at a readable size (the

@@ -9,12 +9,16 @@
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/WorkerThreads.h"
+#include "support/EinheitenHaken.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 #include "support/UnitHarness.h"
+#include "support/XvfbEinheit.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <vector>
 
 namespace {
@@ -223,15 +227,16 @@ TEST_F(IstwertListen, ASampleDuringAUnitChangeIsTakenInTheNewUnits)
                 AktuallisiereListe();
                 const int vorher = IstWertEintrag1Min10Min->Anzahl();
                 int gesehen = 0;
-                EinheitenWechselSchritt = [&](int s) {
-                    if (s != schritt)
-                        return;
-                    ++gesehen;
-                    AktuallisiereListe();
-                    EXPECT_EQ(IstWertEintrag1Min10Min->Anzahl(), vorher) << "no sample between two steps";
-                };
-                put_parameter_pre(w.parameter, 0, neu ? w.nach : w.von, SPEICHERN, true, true);
-                EinheitenWechselSchritt = nullptr;
+                {
+                    EinheitenHaken haken([&](int s) {
+                        if (s != schritt)
+                            return;
+                        ++gesehen;
+                        AktuallisiereListe();
+                        EXPECT_EQ(IstWertEintrag1Min10Min->Anzahl(), vorher) << "no sample between two steps";
+                    });
+                    put_parameter_pre(w.parameter, 0, neu ? w.nach : w.von, SPEICHERN, true, true);
+                }
                 if (gesehen == 0)
                     continue; // this change has no such step
                 EXPECT_EQ(IstWertEintrag1Min10Min->Anzahl(), vorher + 1) << "the sample, taken at the end";
@@ -257,17 +262,61 @@ TEST_F(IstwertListen, AnActualValueOfTheOldUnitsIsNotWrittenAfterAChange)
     vFkt_EinheitenMerken();
     put_parameter(ISTWERT_INTERN, 0, 47, NUR_RAM, FALSE);
     const T_UNSIGNED32 vorher = u32Fkt_EinheitenStand();
-    EinheitenWechselSchritt = [](int s) {
-        if (s == 1)
-            EXPECT_FALSE(bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_INTERN, 0, 48)) << "during";
-    };
-    put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, true);
-    EinheitenWechselSchritt = nullptr;
+    {
+        EinheitenHaken haken([](int s) {
+            if (s == EINHEITEN_SCHRITT_PARAMETER)
+                EXPECT_FALSE(bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_INTERN, 0, 48)) << "during";
+        });
+        put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, true);
+    }
     EXPECT_EQ(para(ISTWERT_INTERN), 117);
     EXPECT_FALSE(bFkt_IstwertSchreiben(vorher, ISTWERT_INTERN, 0, 47)) << "computed before";
     EXPECT_EQ(para(ISTWERT_INTERN), 117);
     EXPECT_TRUE(bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_INTERN, 0, 118));
     EXPECT_EQ(para(ISTWERT_INTERN), 118);
+}
+
+// Neither the trend's sampling step nor the writer of an actual value
+// waits for a unit change another thread is making (the storage thread and
+// the idle loop are not held up by a long change): both return while the
+// change still holds its lock. The value of the old units is dropped; the
+// sample is taken when the change ends, in the new units.
+TEST_F(IstwertListen, NeitherTheSamplerNorAnActualValuesWriterWaitsForAChange)
+{
+    vFkt_EinheitenMerken();
+    for (T_INTEGER16 i : {SOLLWERT_AKT, ISTWERT_INTERN, ISTWERT_EXT, ISTWERT_RUECKLAUF})
+        put_parameter(i, 0, 47, NUR_RAM, FALSE);
+    AktuallisiereListe();
+    const T_UNSIGNED32 vorher = u32Fkt_EinheitenStand();
+    std::future<bool> schreiber;
+    std::future<void> probe;
+    bool schreiberZurueck = false, probeZurueck = false;
+    {
+        EinheitenHaken haken([&](int s) {
+            if (s != EINHEITEN_SCHRITT_PARAMETER)
+                return;
+            schreiber = std::async(std::launch::async, [vorher] {
+                return bFkt_IstwertSchreiben(vorher, ISTWERT_INTERN, 0, 48);
+            });
+            probe = std::async(std::launch::async, [] { AktuallisiereListe(); });
+            // The bound only ends the wait: a step that waits for the change
+            // would return after this hook, once the change is done.
+            const auto frist = std::chrono::milliseconds(Frist(5000));
+            schreiberZurueck = schreiber.wait_for(frist) == std::future_status::ready;
+            probeZurueck = probe.wait_for(frist) == std::future_status::ready;
+            EXPECT_EQ(IstWertEintrag1Min10Min->Anzahl(), 1) << "a sample between the unit and its conversion";
+        });
+        put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, true);
+    }
+    EXPECT_TRUE(schreiberZurueck) << "the actual value's writer waited for the change";
+    EXPECT_TRUE(probeZurueck) << "the sampling step waited for the change";
+    EXPECT_FALSE(schreiber.get()) << "a value of the old units written";
+    probe.get();
+    EXPECT_EQ(para(ISTWERT_INTERN), 117);
+    const cIstwertEintrag &r = *IstWertEintrag1Min10Min;
+    ASSERT_EQ(r.Anzahl(), 2) << "the sample asked for during the change, taken at its end";
+    EXPECT_EQ(r.IstWertRegelung[0], 117);
+    EXPECT_EQ(r.IstWertRegelung[1], 117);
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "support/HostRoot.h"
 #include "Application/Tools/WorkerThreads.h"
+#include "support/EinheitenHaken.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QFile>
@@ -154,6 +157,26 @@ TEST_F(ModbusRtu, ReadsSetPointInTenthsAndTheOperatingLetter)
     for (int i = 0; i < 4; ++i)
         MB_SioIdle();
     EXPECT_EQ(Werte(*Anfrage(Lesen(ADRESSE, 1, 2)))[1], 0x0072);
+}
+
+// A register read that comes while a unit change is being made reads
+// wholly after it, never between the unit parameter and the conversion:
+// the set point, 40 degC converted to 104 degF, still reads 400 tenths of
+// a degree (not 44: 40 taken as degF).
+TEST_F(ModbusRtu, ARegisterReadDuringAUnitChangeReadsItWhole)
+{
+    vFkt_EinheitenMerken();
+    auto lesen = [] {
+        const auto r = Anfrage(Lesen(ADRESSE, 1, 1));
+        return r ? QByteArray(reinterpret_cast<const char *>(r->data()), int(r->size())) : QByteArray();
+    };
+    const QByteArray waehrend =
+        LiesWaehrendEinesWechsels([] { put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, false, false); }, lesen);
+    const QByteArray danach = lesen();
+    EXPECT_EQ(waehrend, danach);
+    const Bytes r(danach.begin(), danach.end());
+    EXPECT_EQ(Werte(r), std::vector<T_INTEGER16>{400});
+    put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, false);
 }
 
 TEST_F(ModbusRtu, RangesAndQuantitiesFromTheWireAreChecked)

@@ -17,6 +17,7 @@
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
 #include "support/UnitHarness.h"
+#include "support/VerteilerUmgebung.h"
 #include "support/ZidKonsole.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@
 #include <random>
 #include <set>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 
 namespace {
@@ -1152,6 +1154,75 @@ TEST(NodeProcessStandIn, WithEveryOtherMarkAndGatewayNoticesRunningTwoHundredReq
     EXPECT_GT(b.LinkdockAvailable, 0);
     EXPECT_GT(genommen, 0);
     EXPECT_GT(abgelehnt, 0);
+    b.Stop();
+}
+
+// The writes of the distributor image file ("public/WV1_WV2_EEPROM.dat",
+// replaced whole each time) under ROOT while the object lives.
+class BildDateiSchreiben {
+public:
+    explicit BildDateiSchreiben(const QString &root)
+    {
+        QDir().mkpath(root + "/home/root/public");
+        fd_ = inotify_init1(IN_NONBLOCK);
+        inotify_add_watch(fd_, QFile::encodeName(root + "/home/root/public").constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~BildDateiSchreiben() { ::close(fd_); }
+    int anzahl()
+    {
+        alignas(inotify_event) char puffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, puffer, sizeof puffer);
+            if (n <= 0)
+                return anzahl_;
+            for (ssize_t i = 0; i < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(puffer + i);
+                if (e->len && QByteArray(e->name) == "WV1_WV2_EEPROM.dat")
+                    ++anzahl_;
+                i += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int fd_ = -1;
+    int anzahl_ = 0;
+};
+
+// A flow unit written by the companion on a unit with a distributor: the
+// image file takes the board words the change converts once for the whole
+// change, not once for every word (each rewrite ends with a "sync" of the
+// file systems, and the companion's answer waited for 21 of them: a second
+// or more on a busy machine).
+TEST(NodeProcessStandIn, AUnitChangeOnADistributorUnitRewritesTheImageFileOnce)
+{
+    HostRoot root;
+    SetzeParameterZurueck();
+    ladeAlarmTexte();
+    KonfiguriereVerteiler(1);
+    LadeVerteilerBilder();
+    installiereZidStandIn(root.path());
+    NodeProcess b;
+    b.process();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return zidBefehl(root.path(), "status", 2000).contains("samples 1;"); }, 30000));
+    // No gateway answer glued to a write (see the test above).
+    for (QTimer *t : b.findChildren<QTimer *>())
+        if (t->interval() == 3000)
+            t->stop();
+    QTest::qWait(100);
+    BildDateiSchreiben bild(root.path());
+    for (const int einheit : {2, 3, 1}) {
+        SCOPED_TRACE(einheit);
+        const int vorher = bild.anzahl();
+        EXPECT_EQ(konsoleNebenher(root.path(),
+                                  "send u" + QByteArray::number(einheit)
+                                      + "::%%::set_param::%%::DURCHFLUSS_EINHEITEN::%%::" + QByteArray::number(einheit)),
+                  "0\nok\n");
+        EXPECT_EQ(para(DURCHFLUSS_EINHEITEN), einheit);
+        EXPECT_EQ(bild.anzahl() - vorher, 1) << "image file rewrites for one change";
+    }
     b.Stop();
 }
 

@@ -6,6 +6,8 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterVorhanden.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/USB_Log.h"
@@ -15,6 +17,7 @@
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/DateiGrenze.h"
+#include "support/EinheitenHaken.h"
 #include "support/UsbStick.h"
 
 #include <QDateTime>
@@ -165,6 +168,31 @@ TEST_F(UsbLog, ParameterListShowsEachSetMenuWithValuesAndADashForWhatIsAbsent)
         }
     rz[0].status_betriebsart = konfig;
     EXPECT_GT(fehlend, 0);
+}
+
+// A parameter list written while a unit change is being made lists every
+// value as it is after the change, with the unit it is in (the set point
+// 55 degC as 131, not 55 beside the new unit).
+TEST_F(UsbLog, AParameterListWrittenDuringAUnitChangeListsItWhole)
+{
+    put_parameter(SOLLWERT1, 0, 55, NUR_RAM, FALSE);
+    vFkt_EinheitenMerken();
+    auto lesen = [&] {
+        EXPECT_TRUE(SpeichereParametersatz());
+        QStringList z = Zeilen(stick.Lies("LogPara.txt"));
+        if (z.size() > 4)
+            z.removeAt(4); // the time of writing
+        return z.join(QLatin1Char('\n')).toUtf8();
+    };
+    const QByteArray waehrend =
+        LiesWaehrendEinesWechsels([] { put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, false, false); }, lesen);
+    const QByteArray danach = lesen();
+    QString sp;
+    CreateZahlenString(131, i8Fkt_GetScanExp(SOLLWERT1), sp, SOLLWERT1, false, TRUE);
+    put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, false);
+    EXPECT_EQ(waehrend.toStdString(), danach.toStdString());
+    EXPECT_EQ(ZeileVon(QString::fromUtf8(danach).split(QLatin1Char('\n')), Name(SOLLWERT1)),
+              QStringLiteral("  ") + Name(SOLLWERT1) + QLatin1Char(';') + sp);
 }
 
 TEST_F(UsbLog, WithADistributorTheCircuitParametersFollowWithTheirCircuitNumbers)

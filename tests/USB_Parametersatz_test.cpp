@@ -14,6 +14,7 @@
 #include "Application/Regler/USB_Parametersatz.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/EinheitenHaken.h"
 #include "support/ParameterUmgebung.h"
 #include "support/UsbStick.h"
 
@@ -216,6 +217,24 @@ TEST_F(Parametersatz, WritesEveryStoredSetParameterInTableOrderAsTheCheckerConfi
         EXPECT_EQ(x.index, VALVE_STELLWERT_X);
         EXPECT_EQ(x.wert, 100 + z);
     }
+}
+
+// A set exported while a unit change is being made carries its units and
+// values as they are after the change: GRAD_C_F 1 beside the set point
+// 40 degC as 104, never 1 beside 40.
+TEST_F(Parametersatz, AnExportDuringAUnitChangeCarriesItWhole)
+{
+    put_parameter(SOLLWERT1, 0, 40, NUR_RAM, FALSE);
+    vFkt_EinheitenMerken();
+    const QByteArray waehrend =
+        LiesWaehrendEinesWechsels([] { put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, false, false); }, [&] { return Export(); });
+    const QByteArray danach = Export();
+    put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, false);
+    EXPECT_EQ(waehrend.toStdString(), danach.toStdString());
+    const std::vector<Satz> s = Saetze(danach);
+    ASSERT_TRUE(Von(s, GRAD_C_F) && Von(s, SOLLWERT1));
+    EXPECT_EQ(Von(s, GRAD_C_F)->wert, 1);
+    EXPECT_EQ(Von(s, SOLLWERT1)->wert, 104);
 }
 
 TEST_F(Parametersatz, ImportTakesEditedValuesByAddressIntoRamAndEeprom)

@@ -10,6 +10,7 @@
 #include "Application/Regler/WertText.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Tools/Treiber_HW.h"
+#include "support/EinheitenHaken.h"
 #include "support/HostRoot.h"
 #include "support/NetzwerkWerkzeuge.h"
 #include "support/ParameterUmgebung.h"
@@ -178,6 +179,26 @@ TEST_F(ListenTest, WithADistributorCircuitRowsGiveSixteenSuffixedLines)
     for (int k : {0, 3, 15})
         EXPECT_EQ(wertFelder(werte, QString("VALVE_STELLWERT_X_%1").arg(k, 2, 10, QLatin1Char('0'))).section(';', 0, 3),
                   QString("VALVE_STELLWERT_X_%1;%2;%3;%4").arg(k, 2, 10, QLatin1Char('0')).arg(100 + k).arg(min, max));
+}
+
+// The value list asked for while a unit change is being made lists every
+// value as it is after the change, with its limits and the unit it is in
+// (the set point 47 degC as 117 degF, not 47 degF).
+TEST_F(ListenTest, AValueListDuringAUnitChangeListsItWhole)
+{
+    put_parameter(SOLLWERT1, 0, 47, NUR_RAM, FALSE);
+    vFkt_EinheitenMerken();
+    auto lesen = [&] {
+        QStringList z = zeilen(net.ExportListe());
+        for (QString &s : z)
+            s = s.section(';', 1); // without the time stamp
+        return z.join(QLatin1Char('\n')).toUtf8();
+    };
+    const QByteArray waehrend =
+        LiesWaehrendEinesWechsels([] { put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, false, false); }, lesen);
+    const QByteArray danach = lesen();
+    EXPECT_EQ(waehrend.toStdString(), danach.toStdString());
+    EXPECT_TRUE(danach.contains("\nSOLLWERT1;117;")) << danach.constData();
 }
 
 TEST_F(ListenTest, ValueLinesCarryValueLimitsUnitAndDecimals)

@@ -48,6 +48,7 @@
 #include <QtTest/QTest>
 #include <QEvent>
 #include <QPointer>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -330,6 +331,58 @@ TEST(SeiteFolgt, APageMadeDuringAUnitChangeIsMadeAgainWhenItIsDone)
     leiste.update();
     EXPECT_EQ(LastWindow, danach) << "and then left as it is";
     EXPECT_TRUE(AlleTexte(danach).contains(QStringLiteral("psi"))) << qPrintable(AlleTexte(danach));
+    NimmSeiteAb(leiste);
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
+}
+
+// Lands a unit change in the middle of the making of a new home page (at
+// the first child the page adds), as a change made by another thread may
+// land while the page reads its units and values.
+class WechselBeimMachen : public QObject {
+public:
+    WechselBeimMachen()
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (qobject_cast<AnzeigeGrundbild *>(w))
+                alte.insert(w);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (!gekommen && e->type() == QEvent::ChildAdded && qobject_cast<AnzeigeGrundbild *>(o) && !alte.contains(o)) {
+            gekommen = true;
+            put_parameter_pre(DRUCK_EINHEITEN, 0, 2, NUR_RAM, FALSE, TRUE);
+        }
+        return false;
+    }
+    bool gekommen = false;
+    QSet<QObject *> alte; // the home pages made before
+};
+
+// A unit change completed while a page is being made: the page has read
+// part of what it shows before the change, so it is made again at the
+// bar's next tick (what it was made with is taken before it is made, not
+// after, when the change is already complete).
+TEST(SeiteFolgt, AUnitChangeCompletedWhileThePageIsMadeRemakesIt)
+{
+    Bildschirm b;
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    AnzeigeNaviLeiste leiste;
+    ASSERT_NE(ZeigeIstwerteInGrundeinheiten(b, leiste), nullptr);
+    QDialog *seite = nullptr;
+    {
+        WechselBeimMachen wechsel;
+        qApp->installEventFilter(&wechsel);
+        seite = b.Zeige<QDialog>(MenuIstwerte);
+        qApp->removeEventFilter(&wechsel);
+        ASSERT_TRUE(wechsel.gekommen);
+    }
+    ASSERT_NE(seite, nullptr);
+    leiste.update();
+    EXPECT_NE(LastWindow, seite) << "the page made during the change was not made again";
+    QDialog *danach = LastWindow;
+    leiste.update();
+    EXPECT_EQ(LastWindow, danach) << "and then left as it is";
     NimmSeiteAb(leiste);
     SetzeParameterZurueck();
     vFkt_EinheitenMerken();

@@ -20,7 +20,10 @@
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
+
+#include <optional>
 
 sAlarmVariablen AlVar[AL_MAX];
 std::atomic<T_INTEGER16> zone_max_display{1};
@@ -44,6 +47,15 @@ void canopen_ram_store(T_INTEGER16, T_INTEGER32) {}
 T_UNSIGNED8 u8fkt_BusRdBuf(T_UNSIGNED16) { return 0; }
 void update_status(T_INTEGER16) {}
 void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
+// A requested write without follow-ups: the write alone, a unit parameter
+// as one unit change.
+bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus)
+{
+    std::optional<cEinheitenWechsel> wechsel;
+    if (bFkt_IstEinheitParameter(index))
+        wechsel.emplace();
+    return !put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
+}
 void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void FeldbusAnfang(T_UNSIGNED8 auswahl)

@@ -9,7 +9,9 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/Log.h"
 
@@ -31,9 +33,13 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
 bool bFuzzSpeicherVoll = false;
 T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return bFuzzSpeicherVoll ? TRUE : FALSE; }
 bool bFkt_EaromSchreibbar(T_INTEGER16) { return true; }
-// No trend rings here to follow a unit change.
+// No trend rings here to follow a unit change, no distributor image file
+// to write once at its end, no programs to load in the new units.
 void vFkt_TrendFolgtEinheiten() {}
 void vFkt_ProbeNachholen() {}
+WVBildDateiSammler::WVBildDateiSammler() = default;
+WVBildDateiSammler::~WVBildDateiSammler() = default;
+void vFkt_EinheitenMerken() {}
 T_INTEGER16 i16Fkt_EAStackAnzahl() { return bFuzzSpeicherVoll ? EA_STACK_SLOTS : 0; }
 
 void ParameterAufAnfangswerte()

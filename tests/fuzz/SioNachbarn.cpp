@@ -18,6 +18,9 @@
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/TqbEinh.h"
+
+#include <optional>
 
 sAlarmVariablen AlVar[AL_MAX];
 std::atomic<bool> AlarmErrorIO_BoardAktiv{false};
@@ -38,6 +41,15 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     return !put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
 }
 void check_mb_grenzen(T_INTEGER16, T_INTEGER16, T_INTEGER16, T_UNSIGNED8) {}
+// A requested write without follow-ups: the write alone, a unit parameter
+// as one unit change.
+bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus)
+{
+    std::optional<cEinheitenWechsel> wechsel;
+    if (bFkt_IstEinheitParameter(index))
+        wechsel.emplace();
+    return !put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
+}
 // A peer's writes without side effects and without putting back: all
 // values' limits and the queue's room first, then each written.
 bool bFkt_SchreibeVonAussen(const sParameterWert &w)

@@ -13,6 +13,7 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/ClickButton.h"
@@ -97,6 +98,8 @@ QString WertText(eParameterTabelle index, T_INTEGER32 wert)
 bool bFkt_WerksReset()
 {
     const bool ok = bFkt_OhneSpeicherFehler([] {
+        // The backup set and the reload as one unit change for every reader.
+        cEinheitenWechsel wechsel;
         LadeZweitenParameterSatz();
         CheckStackCountDelay();
         init_ram();

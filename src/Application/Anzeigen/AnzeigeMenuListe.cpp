@@ -274,6 +274,8 @@ void AnzeigeMenuListe::SchliesseEditor()
 {
     if (!LastWindow)
         return;
+    // Hidden at once: no touch reaches it before it is deleted.
+    LastWindow->hide();
     LastWindow->deleteLater();
     LastWindow = nullptr;
     NumericKeyField = nullptr;
@@ -483,10 +485,12 @@ void AnzeigeMenuListe::FolgeAenderungen()
     const sGezeigtMit jetzt = sGezeigtMit::jetzt();
     if (jetzt == gezeigtMit)
         return;
-    // A value being typed in the old unit would be taken in the new one: the
-    // editor closes. A new language leaves it open.
-    if (jetzt.grad != gezeigtMit.grad || jetzt.druck != gezeigtMit.druck || jetzt.fluss != gezeigtMit.fluss)
-        SchliesseEditor();
+    // The editor closes: a value being typed in the old unit would be taken
+    // in the new one, and the reload shows every tile's stored value, the
+    // one being edited too, so that its entry would no longer be seen (in
+    // a new language as in a new unit) and SAVE would store a number the
+    // screen does not show.
+    SchliesseEditor();
     TexteLaden();
 }
 

@@ -127,8 +127,8 @@ private:
             return sprache == o.sprache && grad == o.grad && druck == o.druck && fluss == o.fluss;
         }
     } gezeigtMit;
-    // Reloads the tiles after a language or unit change (closing the editor
-    // on a unit change).
+    // Reloads the tiles after a language or unit change, closing the
+    // editor.
     void FolgeAenderungen();
     KachelButton *Kachel(int m) const;
     bool SlotLeer(int slot) const;

@@ -11,6 +11,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterVorhanden.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
@@ -253,13 +254,18 @@ void AnzeigeWasserVerteilerZonen::on_timer()
 {
     Ansicht.Takt();
     // The limits on every tick, not only when the common tile changes board:
-    // a limit or its unit changed from outside shows as a value does.
-    SetzeGesKreisGrenzwerte();
-    SetzeTemperaturen();
-    SetzeDurchflusswerte();
-    SetzeGesKreis();
-    SetzeKreisStatus();
-    SetzeGesamtStatus();
+    // a limit or its unit changed from outside shows as a value does. All of
+    // it from one set of units: a unit change another thread is making (the
+    // companion's, a protocol's) is waited for, never shown half made (a
+    // limit of the old unit beside the new unit's text).
+    vFkt_InEinerEinheit([this] {
+        SetzeGesKreisGrenzwerte();
+        SetzeTemperaturen();
+        SetzeDurchflusswerte();
+        SetzeGesKreis();
+        SetzeKreisStatus();
+        SetzeGesamtStatus();
+    });
     Meldung.Setze();
     CheckForDialogBox();
 }

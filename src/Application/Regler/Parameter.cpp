@@ -5,6 +5,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"
 
 #include <QString>
@@ -124,9 +125,12 @@ void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
 {
     if (!istRamIndex(index) || !istZone(zone))
         return;
+    const T_INTEGER16 vorher = rz[zone].anz_parameter[index].load(std::memory_order_relaxed);
     rz[zone].anz_parameter[index].store(wert, std::memory_order_relaxed);
     rz[zone].speicher_status[index].store(1, std::memory_order_relaxed);
     canopen_ram_store(index, wert);
+    if (vorher != wert && bFkt_IstEinheitParameter(index))
+        vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_PARAMETER);
 }
 
 T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,

@@ -67,6 +67,17 @@ bool uebergehen(T_INTEGER16 index)
 
 T_INTEGER16 zonenVon(T_INTEGER16 index) { return istParameterAllg(index) ? 1 : ANZ_ZONEN; }
 
+// A live value of a quantity the units change that is not stored (an
+// actual value, the active set point): while the controller runs, a reload
+// or a reset leaves it as it is, brought into the new units by a unit
+// change first, rather than setting its table value (the trend would draw
+// 0 degC for a sample, the controller work on it until the next
+// measurement).
+bool bleibtLebend(T_INTEGER16 index)
+{
+    return ReglerInitState.load() == 0 && dr_parameter[index].earom_adr < 0 && bFkt_FolgtEinheiten(index);
+}
+
 void pruefeUndLade(T_INTEGER16 index, T_INTEGER16 zone = 0)
 {
     e2_dat_kontrolle(index, zone);
@@ -93,7 +104,7 @@ class Ladedurchgang {
 public:
     void lade(T_INTEGER16 index, bool alleZonen)
     {
-        if (geladen_[size_t(index)])
+        if (geladen_[size_t(index)] || bleibtLebend(index))
             return;
         geladen_[size_t(index)] = true;
         const T_INTEGER16 bezug = ersatzBezug(index);
@@ -262,11 +273,6 @@ bool bereichsDurchgang()
     return geaendert;
 }
 
-bool istEinheitParameter(T_INTEGER16 index)
-{
-    return index == GRAD_C_F || index == DRUCK_EINHEITEN || index == DURCHFLUSS_EINHEITEN;
-}
-
 // Initial values of VON..BIS, stored at once; ALLE_ZONEN also in zones 1 to
 // 15 for per-zone rows. The values are written in the units in force after
 // the reset: the unit parameters of the range first (unless kept), then
@@ -276,9 +282,17 @@ bool istEinheitParameter(T_INTEGER16 index)
 // unit than the one it is shown and checked in.
 void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool alleZonen)
 {
+    auto behalten = [&](T_INTEGER16 i) { return nurStufe1 && (dr_parameter[i].status_parameter & BEHALTEN_BEI_STUFE_1); };
+    // While the controller runs, the units of the reset first, as a unit
+    // change makes them: the live values it keeps (bleibtLebend) follow.
+    if (ReglerInitState.load() == 0) {
+        auto ziel = [&](T_INTEGER16 u) {
+            return u >= von && u <= bis && !behalten(u) ? i16Fkt_InitialwertInEinheit(u) : ram0(u);
+        };
+        vFkt_EinheitenDesSatzes(ziel(GRAD_C_F), ziel(DRUCK_EINHEITEN), ziel(DURCHFLUSS_EINHEITEN));
+    }
     auto setze = [&](T_INTEGER16 i) {
-        const parameter_satz &zeile = dr_parameter[i];
-        if (nurStufe1 && (zeile.status_parameter & BEHALTEN_BEI_STUFE_1))
+        if (behalten(i) || bleibtLebend(i))
             return;
         const T_INTEGER16 wert = i16Fkt_InitialwertInEinheit(i);
         sofort(i, wert);
@@ -289,10 +303,10 @@ void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool al
         }
     };
     for (T_INTEGER16 i = von; i <= bis; ++i)
-        if (istEinheitParameter(i))
+        if (bFkt_IstEinheitParameter(i))
             setze(i);
     for (T_INTEGER16 i = von; i <= bis; ++i)
-        if (!istEinheitParameter(i))
+        if (!bFkt_IstEinheitParameter(i))
             setze(i);
 }
 
@@ -367,6 +381,15 @@ void InitZaehlerstaende()
 
 void init_ram()
 {
+    // A reload of the whole image is one unit change for every reader.
+    // While the unit runs, RAM is first brought into the units the store
+    // holds, as a unit change brings it, so that the values that are not
+    // stored (the actual values, the active set point) read in them too;
+    // the stored values then come as they are.
+    cEinheitenWechsel wechsel;
+    if (ReglerInitState.load() == 0)
+        vFkt_EinheitenWieGespeichert();
+
     // The distributor boards' images exist from here on.
     if (!WV_ParameterSatz)
         WV_ParameterSatz = new WV1_WV2_EEPROM();
@@ -443,27 +466,31 @@ void init_earom(T_INTEGER16 init_wert)
     err8 = 0;
     LeseEaromToRAM();
     vFkt_WatchdogNachtriggern();
-    setzeInitialwerte(0, LETZTER_HAUPT_PARAMETER, init_wert == 1, false);
-    load_mb_konstanten(0);
-    if (init_wert != 1) {
-        InitBetriebsStunden();
-        InitZaehlerstaende();
-        WartungIntervallZaehlerZuruecksetzen();
-        WartungZaehlerSicherheitsventilZuruecksetzen();
+    {
+        // The factory units and the values in them as one unit change.
+        cEinheitenWechsel wechsel;
+        setzeInitialwerte(0, LETZTER_HAUPT_PARAMETER, init_wert == 1, false);
+        load_mb_konstanten(0);
+        if (init_wert != 1) {
+            InitBetriebsStunden();
+            InitZaehlerstaende();
+            WartungIntervallZaehlerZuruecksetzen();
+            WartungZaehlerSicherheitsventilZuruecksetzen();
+        }
+        InitZweitenParameterSatz();
+        if (init_wert == 12) {
+            sofort(EN_INTERFACE_PB, 1);
+            sofort(EN_INTERFACE_RS232, 1);
+            sofort(EN_INTERFACE_RS485, 1);
+            sofort(EN_INTERFACE_TTY, 1);
+            sofort(SIO_ADRESSE, 2);
+            sofort(SIO_PROTOKOLL, 7);
+        }
+        load_mb_konstanten(0);
+        // A reset of level 10 or 12 brings the factory units: the next unit
+        // change converts from them.
+        vFkt_EinheitenMerken();
     }
-    InitZweitenParameterSatz();
-    if (init_wert == 12) {
-        sofort(EN_INTERFACE_PB, 1);
-        sofort(EN_INTERFACE_RS232, 1);
-        sofort(EN_INTERFACE_RS485, 1);
-        sofort(EN_INTERFACE_TTY, 1);
-        sofort(SIO_ADRESSE, 2);
-        sofort(SIO_PROTOKOLL, 7);
-    }
-    load_mb_konstanten(0);
-    // A reset of level 10 or 12 brings the factory units: the next unit
-    // change converts from them.
-    vFkt_EinheitenMerken();
     LoescheAlarmLogBuch(); // also rewrites the file with empty entries
     vInitFeldbusse();
 }

@@ -79,7 +79,12 @@ void InitZaehlerstaende();
 // changes something, since a fallback
 // can move another parameter's limit), the units remembered. A parameter
 // whose fallback is another parameter's value (SP_MAX falls back to
-// OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded.
+// OBERE_GRENZE_SOLLWERT, ...) is checked after that one is loaded. One unit
+// change for every reader (cEinheitenWechsel); once the controller runs
+// (ReglerInitState 0), RAM first takes the stored units as a unit change
+// takes them, and the live values of those quantities that are not stored
+// (the actual values, the active set point) are kept in them rather than
+// set to their table values.
 void init_ram();
 
 // Triple check of the backup set (and with distributor 1 of the
@@ -89,8 +94,11 @@ void init_ParameterSatz2();
 // Factory reset of the main parameters 0 to 376 at level 1 (not the
 // counters and unit configuration, status_parameter bit 0x4), 10 (all, with
 // counters and maintenance dates) or 12 (as 10 plus the Profibus interface
-// preset); any other level does nothing. Ends with the alarm log cleared,
-// the remote interface restarted and err8 cleared.
+// preset); any other level does nothing. The values and the units they
+// are in change as one unit change for every reader; once the controller
+// runs, the live values that are not stored are kept, converted into the
+// reset's units, as init_ram keeps them. Ends with the alarm
+// log cleared, the remote interface restarted and err8 cleared.
 void init_earom(T_INTEGER16 init_wert);
 
 // Factory reset of the distributor parameters 377 to 470 in every zone at

@@ -110,12 +110,10 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
     const T_INTEGER16 wert16 = static_cast<T_INTEGER16>(wert);
     // A unit parameter with the conversion of its quantity as one step.
     std::optional<cEinheitenWechsel> wechsel;
-    if (index == GRAD_C_F || index == DRUCK_EINHEITEN || index == DURCHFLUSS_EINHEITEN)
+    if (bFkt_IstEinheitParameter(index))
         wechsel.emplace();
     if (put_parameter(index, zone, wert16, ram_earom, FALSE))
         return false;
-    if (wechsel)
-        vFkt_EinheitenWechselSchritt(1);
     update_status(zone);
     check_mb_grenzen(index, zone, wert16, ohneAblehnung(ram_earom));
     return true;

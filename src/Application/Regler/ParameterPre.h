@@ -52,7 +52,12 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 
 // The plain write of a requested change without side effect: put_parameter
 // of the low 16 bits of WERT, update_status, check_mb_grenzen (follow-ups
-// stored with SPEICHERN); true, or false when the write was refused.
+// stored with SPEICHERN, or RAM only for a write in RAM only); true, or
+// false when the write was refused. Every requested write of a parameter
+// and its follow-ups comes here (the screens and the companion through
+// put_parameter_pre, the serial protocols, the fieldbus parameter channel,
+// the diagnosis): the write of a unit parameter and the conversion of its
+// quantity are one unit change (cEinheitenWechsel).
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom);
 
 // A peer's change: put_parameter_pre stored or refused

@@ -83,11 +83,24 @@ void SchreibeZweitenParameterSatz()
 void LadeZweitenParameterSatz()
 {
     LeseEaromToRAM();
+    const bool mitVerteiler = verteiler1();
+    // The set's units and its values as one unit change, the units first,
+    // as a unit change makes them: what the set does not carry (the actual
+    // values, the active set point) then reads in the set's units too.
+    cEinheitenWechsel wechsel;
+    T_INTEGER16 einheit[3] = {-1, -1, -1};
+    fuerHauptliste([&](const ParameterSatz2 &e, T_INTEGER16 zone) {
+        const T_INTEGER16 i = e.IndexParameter;
+        if (bFkt_IstEinheitParameter(i))
+            einheit[i == GRAD_C_F ? 0 : i == DRUCK_EINHEITEN ? 1 : 2] =
+                static_cast<T_INTEGER16>(GetParameterSatz2(i16Fkt_Satz2WortIndex(e, zone), 1));
+    });
+    vFkt_EinheitenDesSatzes(einheit[0], einheit[1], einheit[2]);
     fuerHauptliste([](const ParameterSatz2 &e, T_INTEGER16 zone) {
         put_parameter(e.IndexParameter, zone, static_cast<T_INTEGER16>(GetParameterSatz2(i16Fkt_Satz2WortIndex(e, zone), 1)),
                       SPEICHERN, FALSE);
     });
-    if (!verteiler1())
+    if (!mitVerteiler)
         return;
     fuerVerteilerliste([](const ParameterSatz2 &e, T_INTEGER16 zone) {
         put_parameter(e.IndexParameter, zone,

@@ -59,9 +59,11 @@ void InitZweitenParameterSatzWV();
 void SchreibeZweitenParameterSatz();
 
 // Restores the backup set over the working parameters: the main mirror is
-// read from the device again, each entry's value word is written with
-// put_parameter (zone 0, storage mode 1); with distributor 1 also the
-// distributor entries zone by zone. Values are taken as stored.
+// read from the device again, the set's units are taken as a unit change
+// takes them (vFkt_EinheitenDesSatzes, RAM only), then each entry's value
+// word is written with put_parameter (zone 0, storage mode 1); with
+// distributor 1 also the distributor entries zone by zone. Values are
+// taken as stored. All of it is one unit change for every reader.
 void LadeZweitenParameterSatz();
 
 // Read mode 0: -1. Modes 1 to 3: the value, copy or complement word of the

@@ -44,16 +44,15 @@ T_INTEGER16 zoneFuer(T_INTEGER16 index, T_INTEGER16 zone) { return istParameterA
 
 T_UNSIGNED8 Ergebnis() { return err8 ? PUT_SPEICHERFEHLER : PUT_OK; }
 
-// Limit check, write with storemode, follow-up of the parameter layer. A
-// store the write-behind queue cannot take refuses the write whole.
+// Limit check, write with storemode and the follow-ups of the parameter
+// layer (a unit parameter with its conversion as one step). A store the
+// write-behind queue cannot take refuses the write whole.
 T_UNSIGNED8 AllgemeinSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
 {
     if (check_scan_grenzen(index, static_cast<T_UNSIGNED8>(zone), wert) != 0)
         return PUT_WERT;
-    const T_UNSIGNED8 modus = storemode;
-    if (put_parameter(index, zone, wert, u8Fkt_Ablehnbar(modus), FALSE))
+    if (!bFkt_PutParameterStandard(index, zone, wert, u8Fkt_Ablehnbar(storemode)))
         return PUT_SPEICHERFEHLER;
-    check_mb_grenzen(index, zone, wert, modus);
     return Ergebnis();
 }
 

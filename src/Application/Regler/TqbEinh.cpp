@@ -6,6 +6,8 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/IstwertEintrag.h"
 
 #include <cstdint>
@@ -419,7 +421,6 @@ void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fl
         if (neu == alt || check_scan_grenzen(index, 0, neu) != 0)
             return;
         put_parameter(index, 0, neu, NUR_RAM, FALSE);
-        vFkt_EinheitenWechselSchritt(1);
         umrechnen(alt, neu, NUR_RAM);
     };
     wechsle(GRAD_C_F, grad, berechne_einheiten);
@@ -531,12 +532,20 @@ T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index)
     return wert;
 }
 
+void vFkt_EinheitenWieGespeichert()
+{
+    auto gespeichert = [](T_INTEGER16 i) { return T_INTEGER16(get_parameter(i, 0, LESE_EAROM_WERT)); };
+    vFkt_EinheitenDesSatzes(gespeichert(GRAD_C_F), gespeichert(DRUCK_EINHEITEN), gespeichert(DURCHFLUSS_EINHEITEN));
+}
+
 void AlleEinheitenZurueck()
 {
     cEinheitenWechsel wechsel;
+    vFkt_EinheitenWieGespeichert();
     auto lade = [](const T_INTEGER16 *liste) {
         for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
-            earom_to_ram(*liste, 0);
+            if (dr_parameter[*liste].earom_adr >= 0)
+                earom_to_ram(*liste, 0);
     };
     lade(gesamt_tab);
     earom_to_ram(GRAD_C_F, 0);
@@ -546,34 +555,48 @@ void AlleEinheitenZurueck()
     earom_to_ram(DURCHFLUSS_EINHEITEN, 0);
     earom_to_ram(AK_ABKUEHLBEGR_KUEHLEN, 0);
     // The measuring-range constants, the actual values and the trend follow
-    // the units, as after every unit change.
+    // the units, as after every unit change; so does the record of the
+    // units the values are in (the next change converts from them).
     load_mb_konstanten(0);
     vFkt_BerechneAlleMesswerte();
     vFkt_TrendFolgtEinheiten();
+    vFkt_EinheitenMerken();
 }
 
 // ---- One order of unit changes ----
 
-std::function<void(int schritt)> EinheitenWechselSchritt;
+namespace {
+std::atomic<void (*)(int)> schrittHaken{nullptr};
+}
 
 void vFkt_EinheitenWechselSchritt(int schritt)
 {
-    if (EinheitenWechselSchritt)
-        EinheitenWechselSchritt(schritt);
+    if (void (*haken)(int) = schrittHaken.load(std::memory_order_acquire))
+        haken(schritt);
 }
+
+void vFkt_EinheitenWechselHakenSetzen(void (*haken)(int schritt)) { schrittHaken.store(haken); }
 
 platform::PiRecursiveMutex &EinheitenSperre() { return sperre; }
 
-T_UNSIGNED32 u32Fkt_EinheitenStand() { return stand.load(std::memory_order_acquire); }
+bool bFkt_IstEinheitParameter(T_INTEGER16 index)
+{
+    return index == GRAD_C_F || index == DRUCK_EINHEITEN || index == DURCHFLUSS_EINHEITEN;
+}
+
+// The count is read and changed in one total order with the trend's
+// request flag (IstwertEintrag.cpp): a sampler that finds it odd after
+// asking for a sample knows that the change's end will see the request.
+T_UNSIGNED32 u32Fkt_EinheitenStand() { return stand.load(); }
 
 bool bFkt_ImEinheitenWechsel() { return halter.load() == std::this_thread::get_id(); }
 
-cEinheitenWechsel::cEinheitenWechsel()
+cEinheitenWechsel::cEinheitenWechsel() : bildDatei_(new WVBildDateiSammler)
 {
     sperre.lock();
     if (tiefe++ == 0) {
         halter.store(std::this_thread::get_id());
-        stand.fetch_add(1, std::memory_order_acq_rel);
+        stand.fetch_add(1);
     }
 }
 
@@ -581,13 +604,17 @@ cEinheitenWechsel::~cEinheitenWechsel()
 {
     const bool letzter = --tiefe == 0;
     if (letzter) {
-        stand.fetch_add(1, std::memory_order_acq_rel);
+        stand.fetch_add(1);
         halter.store(std::thread::id());
     }
     sperre.unlock();
-    // The trend sample that came during the change, now in the new units.
-    if (letzter)
+    if (letzter) {
+        vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_ENDE);
+        // The trend sample that came during the change, now in the new units.
         vFkt_ProbeNachholen();
+    }
+    // Outside the lock: the image file of every board word the change wrote.
+    delete bildDatei_;
 }
 
 bool bFkt_IstwertSchreiben(T_UNSIGNED32 standVorher, T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
@@ -611,6 +638,7 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen)
         const T_UNSIGNED32 s = stand.load(std::memory_order_acquire);
         if (s & 1u) {
             // A change is being made: wait for its end.
+            vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_LESER_WARTET);
             std::lock_guard<platform::PiRecursiveMutex> warte(sperre);
             continue;
         }
@@ -666,6 +694,8 @@ double f64Fkt_DurchflussLminExakt(T_INTEGER16 index, T_INTEGER16 zone)
     // Tenths of the unit that stand for 600 tenths of l/min.
     return double(h.wert) * 600.0 / durchflussFaktor(h.einheit);
 }
+
+bool bFkt_FolgtEinheiten(T_INTEGER16 index) { return groesseVon(index) != eGroesse::Keine; }
 
 bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 &wert, T_INTEGER16 &einheit)
 {

@@ -17,9 +17,16 @@
 // A unit change is one step for every reader: the unit parameter, every
 // stored value of its quantity, the actual values and the trend rings
 // change together while cEinheitenWechsel is held (EinheitenSperre, the
-// unit's one order of unit changes). The samplers (trend, actual values)
-// never write between two steps of it; readers that show or send a value
-// with its unit read under vFkt_InEinerEinheit.
+// unit's one order of unit changes). Every writer of a unit parameter makes
+// its write and the conversion one change: a requested write through
+// bFkt_PutParameterStandard (the screens, the companion, the serial
+// protocols, the fieldbus parameter channel, the diagnosis), a set of
+// values in its own units (import, recipe), a reload of the whole image
+// (factory reset, reset to initial values) and the diagnosis's way back
+// under a cEinheitenWechsel of their own. The samplers (trend, actual
+// values) never wait for a change and never write between two steps of
+// it; readers that show or send a value with its unit read under
+// vFkt_InEinerEinheit.
 //
 // Round trips are lossless: beside every value a unit change converts, the
 // exact value it came from and that value's unit are kept (RAM only, until
@@ -95,8 +102,12 @@ T_INTEGER16 i16Fkt_InitialwertInEinheit(T_INTEGER16 index);
 // Held by every unit change from the write of its unit parameter to the
 // last converted value and trend sample; a change made while one is held
 // by the same thread (a set's three units) is part of it. The trend's
-// sampling step and the actual values' writers only try it.
+// sampling step and the actual values' writers only try it: they never
+// wait for a change another thread is making.
 platform::PiRecursiveMutex &EinheitenSperre();
+
+// GRAD_C_F, DRUCK_EINHEITEN or DURCHFLUSS_EINHEITEN.
+bool bFkt_IstEinheitParameter(T_INTEGER16 index);
 
 // Counts the unit changes: odd while one is being made. Any thread.
 T_UNSIGNED32 u32Fkt_EinheitenStand();
@@ -106,13 +117,19 @@ bool bFkt_ImEinheitenWechsel();
 
 // A unit change as one step (RAII): takes EinheitenSperre and makes the
 // count odd; the outermost one, when it ends, makes it even, releases the
-// lock and takes the trend sample that came meanwhile.
+// lock, takes the trend sample that came meanwhile and writes the
+// distributor image file once for all the board words the change wrote
+// (rather than once for each of them).
+class WVBildDateiSammler;
 class cEinheitenWechsel {
 public:
     cEinheitenWechsel();
     ~cEinheitenWechsel();
     cEinheitenWechsel(const cEinheitenWechsel &) = delete;
     cEinheitenWechsel &operator=(const cEinheitenWechsel &) = delete;
+
+private:
+    WVBildDateiSammler *bildDatei_;
 };
 
 // An actual value computed since the count read STAND, in the units that
@@ -127,11 +144,25 @@ bool bFkt_IstwertSchreiben(T_UNSIGNED32 stand, T_INTEGER16 index, T_INTEGER16 zo
 // thread of a unit change, at once. Not for the real-time threads.
 void vFkt_InEinerEinheit(const std::function<void()> &lesen);
 
-// For tests: called with 1, 2, 3, ... at the steps of a unit change (after
-// the unit parameter, after each conversion list, after the actual values,
-// after the trend); empty in the unit.
-extern std::function<void(int schritt)> EinheitenWechselSchritt;
+// ---- Steps of a unit change, for tests ----
+//
+// The unit calls vFkt_EinheitenWechselSchritt at these moments; a test
+// acts there through the hook it sets (tests/support/EinheitenHaken.h):
+//   1   a unit parameter's RAM value has changed (ram_store), before its
+//       quantity is converted
+//   2-4 after each conversion list, the actual values, the trend
+//   EINHEITEN_SCHRITT_ENDE         the outermost change has ended: the
+//                                  count is even, the lock released
+//   EINHEITEN_SCHRITT_LESER_WARTET a reader (vFkt_InEinerEinheit) is about
+//                                  to wait for a change another thread is
+//                                  making (called in the reader's thread)
+// Without a hook (the unit) nothing happens.
+constexpr int EINHEITEN_SCHRITT_PARAMETER = 1;
+constexpr int EINHEITEN_SCHRITT_ENDE = 10;
+constexpr int EINHEITEN_SCHRITT_LESER_WARTET = 11;
 void vFkt_EinheitenWechselSchritt(int schritt);
+// HAKEN is called with the step, in the thread that reaches it; null: none.
+void vFkt_EinheitenWechselHakenSetzen(void (*haken)(int schritt));
 
 // ---- Exact values beside the converted ones ----
 
@@ -154,9 +185,25 @@ void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_I
 // Forgets every exact value (a new parameter image; tests).
 void vFkt_HerkunftVergessen();
 
-// Reloads every unit-dependent parameter and the three unit parameters from
-// the EEPROMs (undoes units switched temporarily), then re-derives the
-// measuring-range constants and the actual values in those units.
+// Brings RAM into the units the store holds (the stored GRAD_C_F,
+// DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN) as a unit change brings it
+// (vFkt_EinheitenDesSatzes, RAM only): before stored values are loaded
+// again, so that the values that are not stored (the actual values, the
+// active set point) read in those units too and can be kept. The thread of
+// the caller, inside its cEinheitenWechsel.
+void vFkt_EinheitenWieGespeichert();
+
+// Whether INDEX holds a value of a quantity the units change (a
+// temperature or temperature difference, a pressure, a flow). Any thread.
+bool bFkt_FolgtEinheiten(T_INTEGER16 index);
+
+// Undoes units switched temporarily, as one unit change: RAM into the
+// stored units (vFkt_EinheitenWieGespeichert), then every stored
+// unit-dependent parameter and the three unit parameters reloaded from the
+// EEPROMs; the values that are not stored (the actual values, the active
+// set point) are kept, converted, rather than set to their table values.
+// Then the measuring-range constants, the actual values and the trend in
+// those units.
 void AlleEinheitenZurueck();
 
 // Point conversions to and from the unit in force. The tenths flags say

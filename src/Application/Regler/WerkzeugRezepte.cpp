@@ -415,18 +415,25 @@ bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund)
     const bool gross = daten.size() > MAX_DATEI_BYTES;
     if (gross)
         leser.falsch(QStringLiteral("file above %1 bytes").arg(MAX_DATEI_BYTES), QByteArray());
-    const bool ok = !gross && leser.lies(daten);
+    bool ok;
+    {
+        // The recipe's units and values, or the reload after a fault, as one
+        // unit change: no reader sees the recipe's units beside values it
+        // has not written yet, nor a recipe half taken.
+        cEinheitenWechsel wechsel;
+        ok = !gross && leser.lies(daten);
+        if (ok) {
+            ram_to_earom();
+        } else {
+            qWarning().noquote() << "Werkzeug" << Pfad << "nicht geladen:" << leser.fehler;
+            // Values queued just before would otherwise be lost between RAM
+            // and EEPROM by the reload.
+            CheckStackCountDelay();
+            init_ram();
+        }
+    }
     if (Grund)
         *Grund = ok ? QString() : leser.grund;
-    if (ok) {
-        ram_to_earom();
-    } else {
-        qWarning().noquote() << "Werkzeug" << Pfad << "nicht geladen:" << leser.fehler;
-        // Values queued just before would otherwise be lost between RAM
-        // and EEPROM by the reload.
-        CheckStackCountDelay();
-        init_ram();
-    }
     load_mb_konstanten(0);
     calc_parameter(0);
     return ok;

@@ -8,6 +8,7 @@
 #include "Application/Regler/TqbEinh.h"
 
 #include <mutex>
+#include <thread>
 
 cIstwertEintrag *IstWertEintrag1Min10Min = nullptr;
 cIstwertEintrag *IstWertEintrag1h = nullptr;
@@ -131,15 +132,24 @@ void AktuallisiereListe()
 
 void vFkt_ProbeNachholen()
 {
-    // Waits for a unit change another thread is making: the sample is taken
-    // after it, in the new units. In the middle of a change (this thread's
-    // own, a step of it calling) the change's end takes it: the values are
-    // in the new units only then.
-    std::lock_guard<platform::PiRecursiveMutex> lock(EinheitenSperre());
-    if (u32Fkt_EinheitenStand() & 1u)
-        return;
-    if (probeOffen.exchange(false))
-        probe();
+    // Never waits for a unit change: while one is being made (the count is
+    // odd), in this thread or another, the step is left to its end, which
+    // takes it in the new units (cEinheitenWechsel calls here once the count
+    // is even again; the request is set before the count is read, so that
+    // end sees it). Otherwise the lock is held only for moments (a sample, a
+    // reader passing it, a change beginning or ending): tried again.
+    for (;;) {
+        std::unique_lock<platform::PiRecursiveMutex> lock(EinheitenSperre(), std::try_to_lock);
+        const bool imWechsel = u32Fkt_EinheitenStand() & 1u;
+        if (lock.owns_lock()) {
+            if (!imWechsel && probeOffen.exchange(false))
+                probe();
+            return;
+        }
+        if (imWechsel)
+            return;
+        std::this_thread::yield();
+    }
 }
 
 void vIstwertListenZuruecksetzen()

@@ -17,9 +17,10 @@
 // sample with the new unit's scale and text.
 //
 // Threads: written under EinheitenSperre (TqbEinh.h), by the storage
-// thread's sampling step (AktuallisiereListe, once a second) and by a unit
-// change, which converts the samples held and takes a sampling step that
-// came during it at its end; the trend screens read without a lock. Every
+// thread's sampling step (AktuallisiereListe, once a second), which only
+// tries the lock, and by a unit change, which converts the samples held and
+// takes a sampling step that came during it at its end; the trend screens
+// read without a lock. Every
 // element is one atomic 16-bit value, so a reader sees each sample whole,
 // though a set of seven may mix two steps and ListIndex may move while a
 // chart is drawn.
@@ -69,13 +70,17 @@ extern cIstwertEintrag *IstWertEintrag24h;
 // too); otherwise a sample into the 10-minute ring, on the 3rd, 9th, 15th,
 // 21st and 27th step of every 30 into the 1-hour ring, on the 30th into the
 // 5-hour ring and on every 144th into the 24-hour ring. A unit change being
-// made meanwhile comes first: in another thread the step waits for its end;
-// called from within it (a step of the change), the step is left to the
-// change's end. So every sample is taken in the units the rings are in.
+// made meanwhile comes first: the step never waits for it (the storage
+// thread is not held up by a long change) but is left to the change's end,
+// which takes it in the new units, whether the change is made in this
+// thread or another. So every sample is taken in the units the rings are
+// in.
 void AktuallisiereListe();
 
-// Takes the sampling step left to the end of a unit change (called by
-// cEinheitenWechsel as it ends); nothing when none is left. Any thread.
+// Takes the sampling step asked for and not yet taken (called by
+// cEinheitenWechsel as it ends); nothing when none is left, or while a unit
+// change is being made (its end takes it). Never waits for a change. Any
+// thread.
 void vFkt_ProbeNachholen();
 
 // Brings the samples every ring holds into the units in force (GRAD_C_F,

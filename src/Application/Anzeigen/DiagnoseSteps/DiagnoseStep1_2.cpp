@@ -153,13 +153,9 @@ T_INTEGER16 DurchflussSignal()
 // Water unit (not oil, not chiller) with a vessel pressure sensor.
 bool WasserMitBehaelterdruck() { return para(KONF_OEL_WASSER_KAELTE) == WASSERGERAET && an(EN_PRESSURE_VESSEL); }
 
-// Switches a unit parameter to NEU in RAM and converts its dependants in RAM.
-void Umstellen(T_INTEGER16 einheit, T_INTEGER16 neu, void (*umrechnen)(T_INTEGER16, T_INTEGER16, T_UNSIGNED8))
-{
-    const auto alt = static_cast<T_INTEGER16>(para(einheit));
-    put_parameter(einheit, 0, neu, NUR_RAM, FALSE);
-    umrechnen(alt, neu, NUR_RAM);
-}
+// Switches a unit parameter to NEU in RAM and converts its dependants in
+// RAM, as one unit change.
+void Umstellen(T_INTEGER16 einheit, T_INTEGER16 neu) { bFkt_PutParameterStandard(einheit, 0, neu, NUR_RAM); }
 
 } // namespace
 
@@ -228,9 +224,9 @@ void AnzeigeDiagnose::BearbeiteDiagnoseSchritt_1_2()
         // Logged only: the question replaces it at once and stops its
         // automatic Next.
         Frage(T1448_D113_DiagnoseEinheitenUmstellen, QString(), 4);
-        Umstellen(GRAD_C_F, 2, berechne_einheiten);
-        Umstellen(DRUCK_EINHEITEN, 1, berechne_druck_einheiten);
-        Umstellen(DURCHFLUSS_EINHEITEN, 1, berechne_durchfluss_einheiten);
+        Umstellen(GRAD_C_F, 2);
+        Umstellen(DRUCK_EINHEITEN, 1);
+        Umstellen(DURCHFLUSS_EINHEITEN, 1);
         SetzeMeldung(T1135_MoechtenSieMitBefuelltemGeraetStarten, 2, T112_DIALOG_JA, 0, T113_DIALOG_NEIN, QString());
         DiagnoseStep = D_ABFRAGE_WO_STARTEN;
         break;

@@ -4,6 +4,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
@@ -162,14 +163,14 @@ T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_IN
         return KANAL_GESPERRT;
     if (check_scan_grenzen(index, T_UNSIGNED8(zone), T_INTEGER32(v)) != 0)
         return KANAL_WERT;
-    const T_INTEGER32 alt = get_parameter(index, zone, LESE_RAM);
-    const T_UNSIGNED8 modus = storemode;
-    if (put_parameter(index, zone, T_INTEGER16(v), u8Fkt_Ablehnbar(modus), FALSE))
+    // A changed value with its follow-ups (a unit parameter with its
+    // conversion as one step); the same value again only to the store.
+    const T_UNSIGNED8 modus = u8Fkt_Ablehnbar(storemode);
+    const bool genommen = get_parameter(index, zone, LESE_RAM) != v
+                              ? bFkt_PutParameterStandard(index, zone, T_INTEGER32(v), modus)
+                              : !put_parameter(index, zone, T_INTEGER16(v), modus, FALSE);
+    if (!genommen)
         return KANAL_SPEICHERFEHLER; // the store cannot take it now: nothing written
-    if (alt != v) {
-        update_status(zone);
-        check_mb_grenzen(index, zone, T_INTEGER16(v), modus);
-    }
     if (optLatch)
         ucDpOptSio = 0;
     return err8 ? KANAL_SPEICHERFEHLER : KANAL_OK;
