@@ -7,9 +7,9 @@
 // companion stand-in on the running unit.
 
 #include "Application/Anzeigen/BedienerAnfragen.h"
-#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -67,7 +66,8 @@ protected:
         vAnfragenAufStartZustand();
     }
     // The companion's set_param of ID to WERT (with the OPC UA mark when
-    // asked); the payload of its answer, empty for none.
+    // asked): the payload of its answer, or the answers in brackets when
+    // there is not exactly one under its id.
     QByteArray Schreibe(const char *id, int wert, bool opcUa = false)
     {
         antworten.clear();
