@@ -449,8 +449,9 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         if (bFkt_FernansichtLaeuft()) {
             vFkt_Meldung(T1465_ViewerCodeDarfNichtVerstelltWerden);
             vFkt_Verweigert();
-        } else
+        } else {
             ergebnis = !put_parameter(VNC_PASSWD, 0, static_cast<T_INTEGER16>(wert), modus, FALSE);
+        }
         return true;
 
     case GER_KONF_QVM_WQX:
