@@ -12,7 +12,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"

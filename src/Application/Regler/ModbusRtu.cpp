@@ -11,6 +11,7 @@
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Tools/Log.h"
 
 std::atomic<T_INTEGER16> iMBOperationalMode{'p'};

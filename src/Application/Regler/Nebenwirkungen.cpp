@@ -16,6 +16,7 @@
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/WertText.h"

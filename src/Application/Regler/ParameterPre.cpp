@@ -160,16 +160,6 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     return bFkt_PutParameterStandard(index, zone, wert, ram_earom);
 }
 
-namespace {
-thread_local unsigned verweigerungenDiesesThreads = 0;
-} // namespace
-
-void vFkt_Verweigert() { ++verweigerungenDiesesThreads; }
-
-cVerweigerungen::cVerweigerungen() : vorher_(verweigerungenDiesesThreads) {}
-
-bool cVerweigerungen::bVerweigert() const { return verweigerungenDiesesThreads != vorher_; }
-
 bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool CheckWerkzeug)
 {
     const cVerweigerungen verweigerungen;

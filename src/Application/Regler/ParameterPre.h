@@ -34,6 +34,7 @@
 // (BedienerAnfragen.h).
 
 #include "Application/Regler/Def.h"
+#include "Application/Regler/Verweigerung.h"
 
 #include <functional>
 #include <vector>
@@ -55,34 +56,10 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 // stored with SPEICHERN); true, or false when the write was refused.
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom);
 
-// ---- Refusals of requested changes ----
-// Every path that refuses a change it was asked for records the refusal
-// with vFkt_Verweigert, in the thread that asked (side effects and
-// switching run in the writer's thread), whatever flag, alarm or message
-// tells the operator: a side effect that leaves the value as it was or
-// sets another (the sensor interlock, the limiter input, the distributor
-// configuration while on or without its EEPROM, the remote view and its
-// code, a network setting, a language that cannot be loaded), and a
-// refused switch-on (InternSwitchON: the limiter's lock-out, the external
-// release, the flow sensor, a phase or control-sensor fault, a local
-// source under remote control). A peer's writer tells from cVerweigerungen
-// whether what it carried out was refused, and answers so. Any thread.
-void vFkt_Verweigert();
-
-// The refusals this thread records from its making on.
-class cVerweigerungen {
-public:
-    cVerweigerungen();
-    bool bVerweigert() const;
-
-private:
-    unsigned vorher_;
-};
-
 // A peer's change: put_parameter_pre stored or refused
 // (SPEICHERN_ODER_ABLEHNEN), as an interface. False also when a side effect
-// refused it (vFkt_Verweigert; the operator still sees its message or
-// flag). True when taken.
+// refused it (vFkt_Verweigert, Verweigerung.h; the operator still sees its
+// message or flag). True when taken.
 bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool CheckWerkzeug);
 
 // A peer's write of one value: bFkt_VonAussenGenommen with the recipe

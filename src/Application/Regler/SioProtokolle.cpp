@@ -9,7 +9,7 @@
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
-#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SpiProtokoll.h"
 

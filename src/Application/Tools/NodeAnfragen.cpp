@@ -29,7 +29,7 @@
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/NodeProcess.h"

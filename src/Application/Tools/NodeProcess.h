@@ -219,7 +219,7 @@ public:
     // question is asked) followed by check_mb_grenzen; one that the
     // parameter layer does not take (the store's write-behind queue is
     // full) or that the unit refuses (an interlock, a refused switch-on:
-    // vFkt_Verweigert, ParameterPre.h) is refused. VIAOPC_UA: the request
+    // vFkt_Verweigert, Verweigerung.h) is refused. VIAOPC_UA: the request
     // carries the OPC UA mark; it is refused outside remote mode.
     //
     // "set_param" PARAMETER: an id of the companion lists; a distributor
