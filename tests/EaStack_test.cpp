@@ -114,6 +114,32 @@ TEST_F(EaStack, ValueArrivingWhileItsWordIsWrittenIsQueuedAgain)
     EXPECT_EQ(e.iWert, 11);
 }
 
+// A value written while the storage thread writes its word, equal to what
+// the device word still holds (40 stored, 41 being written, then 40
+// again): it is queued after the store in progress, not taken as stored
+// because the device word reads 40, and the device ends with 40. The
+// storage thread is held inside its first word write: the test holds the
+// device's file lock.
+TEST_F(EaStack, ValueWrittenWhileItsWordIsStoredIsQueuedAfterIt)
+{
+    put_parameter(SOLLWERT1, 0, 40, SPEICHERN_SOFORT, FALSE);
+    put_parameter(SOLLWERT1, 0, 41, SPEICHERN, FALSE);
+    MutexEEPROM.lock();
+    std::thread speicher([] { main_EAStack(); });
+    while (i16Fkt_EAStackAnzahl() != 0) // the writer has taken 41
+        std::this_thread::yield();
+    EXPECT_EQ(earom_read(W), 40) << "the device word is not written yet";
+    put_parameter(SOLLWERT1, 0, 40, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1) << "queued after the store in progress";
+    MutexEEPROM.unlock();
+    speicher.join();
+    EXPECT_EQ(earom_read(W), 41);
+    SpeicherTakt();
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_KOMPL), ~40);
+    EXPECT_EQ(earom_read(W), 40);
+    EXPECT_EQ(para(SOLLWERT1), 40);
+}
+
 // With 400 other words waiting: a waiting word still takes a newer value;
 // a new word is refused, in storage mode 1 with err8 and RAM written, in
 // SPEICHERN_ODER_ABLEHNEN whole, RAM and unsaved flag untouched.
