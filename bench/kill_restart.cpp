@@ -1,13 +1,15 @@
 // Kill-and-restart runs of the unit under write load (tests/support/
 // SchreibAbbruch): build/bin/ZRP2 with unit-sim and the companion stand-in
-// on a host root of its own, a Modbus master (libmodbus) and the companion
-// writing parameters as fast as the unit takes them, SIGKILL at a random
-// moment, restart. Prints the counts (unsound triples, values nobody wrote,
-// loaded values other than the stored ones) and the loss window: per run,
-// how long before the kill the oldest acknowledged value that the EEPROM
-// does not hold was acknowledged (0 when none was lost); p50, p99 and max,
-// and the runs whose window exceeds what the queue needs to reach a value
-// (50 ms for each parameter written).
+// on a host root of its own, a Modbus master (libmodbus) writing SOLLWERT1
+// and two companion writers writing eleven parameters, SIGKILL 0.3 to 4 s
+// after the writes began, restart. Prints the counts (unsound triples,
+// values nobody wrote, loaded values other than the stored ones), the loss
+// window (per run, how long before the kill the oldest acknowledged value
+// that the EEPROM does not hold was acknowledged, 0 when none was lost;
+// p50, p99 and max, and the runs whose window exceeds what the queue needs
+// to reach a value: 50 ms for each parameter written), and per parameter
+// its acknowledged writes, the acknowledged values lost, those lost
+// outside the window, and the largest age of its oldest lost one.
 // Not a test: run it by hand on a quiet machine, from the build folder
 // whose bin/ holds ZRP2 and unit-sim (a Release build).
 //
@@ -50,7 +52,16 @@ int main(int argc, char **argv)
     std::printf("  runs that lost a value acknowledged more than %.0f ms (50 ms a parameter written) before the "
                 "kill: %d\n",
                 b.warteschlangeMs, b.ausserhalbDerWarteschlange);
+    std::printf("  %-18s %10s %6s %15s %16s\n", "parameter", "acknowl.", "lost", "outside window",
+                "largest age ms");
+    int ausserhalb = 0;
+    for (const sParameterVerlust &p : b.parameter) {
+        std::printf("  %-18s %10d %6d %15d %16.0f\n", qPrintable(p.name), p.quittiert, p.verloren, p.ausserhalb,
+                    p.groesstesAlterMs);
+        ausserhalb += p.ausserhalb;
+    }
+    std::printf("  acknowledged values lost outside the window of %.0f ms: %d\n", b.warteschlangeMs, ausserhalb);
     const bool gut = b.fehler.isEmpty() && b.ungesundNachStart == 0 && b.nieGeschrieben == 0 && b.ramAbweichend == 0
-                     && b.aelterAlsEineSekunde == 0 && b.ausserhalbDerWarteschlange == 0;
+                     && b.aelterAlsEineSekunde == 0 && b.ausserhalbDerWarteschlange == 0 && ausserhalb == 0;
     return gut ? 0 : 1;
 }

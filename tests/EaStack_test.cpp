@@ -14,8 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <vector>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -111,6 +112,32 @@ TEST_F(EaStack, ValueArrivingWhileItsWordIsWrittenIsQueuedAgain)
     ASSERT_TRUE(pop_EAStack(e));
     EXPECT_EQ(e.iIndex, W);
     EXPECT_EQ(e.iWert, 11);
+}
+
+// A value written while the storage thread writes its word, equal to what
+// the device word still holds (40 stored, 41 being written, then 40
+// again): it is queued after the store in progress, not taken as stored
+// because the device word reads 40, and the device ends with 40. The
+// storage thread is held inside its first word write: the test holds the
+// device's file lock.
+TEST_F(EaStack, ValueWrittenWhileItsWordIsStoredIsQueuedAfterIt)
+{
+    put_parameter(SOLLWERT1, 0, 40, SPEICHERN_SOFORT, FALSE);
+    put_parameter(SOLLWERT1, 0, 41, SPEICHERN, FALSE);
+    MutexEEPROM.lock();
+    std::thread speicher([] { main_EAStack(); });
+    while (i16Fkt_EAStackAnzahl() != 0) // the writer has taken 41
+        std::this_thread::yield();
+    EXPECT_EQ(earom_read(W), 40) << "the device word is not written yet";
+    put_parameter(SOLLWERT1, 0, 40, SPEICHERN, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1) << "queued after the store in progress";
+    MutexEEPROM.unlock();
+    speicher.join();
+    EXPECT_EQ(earom_read(W), 41);
+    SpeicherTakt();
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_KOMPL), ~40);
+    EXPECT_EQ(earom_read(W), 40);
+    EXPECT_EQ(para(SOLLWERT1), 40);
 }
 
 // With 400 other words waiting: a waiting word still takes a newer value;
@@ -277,16 +304,16 @@ TEST_F(EaStack, FailedDirectStoreIsMadeWhenTheDeviceRecovers)
 
 namespace {
 
-// While it lives (until Wiederherstellen), the main EEPROM file of the
-// test process takes writes to its first BYTES bytes only: the file stands
-// in for a device one word of which fails for a reason of its own. It is a
-// memory file with the device's first BYTES bytes, sealed against growing
-// (a write past its end fails with EPERM), linked in the file's place.
-// Wiederherstellen puts a whole file back that holds what the memory file
-// was given meanwhile.
+// While it lives (until Wiederherstellen), the EEPROM file DATEI of the
+// test process (the main one unless said) takes writes to its first BYTES
+// bytes only: the file stands in for a device one word of which fails for
+// a reason of its own. It is a memory file with the device's first BYTES
+// bytes, sealed against growing (a write past its end fails with EPERM),
+// linked in the file's place. Wiederherstellen puts a whole file back that
+// holds what the memory file was given meanwhile.
 class EepromMitSchlechtenWorten {
 public:
-    explicit EepromMitSchlechtenWorten(int bytes) : datei_(EaromDateiName())
+    explicit EepromMitSchlechtenWorten(int bytes, const QString &datei = EaromDateiName()) : datei_(datei)
     {
         QFile f(datei_);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -413,6 +440,46 @@ TEST_F(EaStack, DirectStoreOfAWordThatCannotBeWrittenIsKeptAndMade)
     }
 }
 
+namespace {
+
+// While it lives, the first log line that contains TEIL runs TUN before it
+// is passed on, in the thread that logs it: a seam in the middle of a
+// store, whose lines come from under its writer lock.
+class BeiLogZeile {
+public:
+    BeiLogZeile(const QString &teil, std::function<void()> tun)
+    {
+        teil_ = teil;
+        tun_ = std::move(tun);
+        davor_ = qInstallMessageHandler(&BeiLogZeile::zeile);
+    }
+    ~BeiLogZeile()
+    {
+        qInstallMessageHandler(davor_);
+        tun_ = nullptr;
+    }
+    BeiLogZeile(const BeiLogZeile &) = delete;
+    BeiLogZeile &operator=(const BeiLogZeile &) = delete;
+    // Whether the line came (and TUN ran).
+    static bool gekommen() { return !tun_; }
+
+private:
+    static void zeile(QtMsgType typ, const QMessageLogContext &ort, const QString &text)
+    {
+        if (tun_ && text.contains(teil_)) {
+            const std::function<void()> tun = std::move(tun_);
+            tun_ = nullptr;
+            tun();
+        }
+        davor_(typ, ort, text);
+    }
+    static inline QString teil_;
+    static inline std::function<void()> tun_;
+    static inline QtMessageHandler davor_ = nullptr;
+};
+
+} // namespace
+
 // A queued store that fails, and another thread's word write that succeeds
 // on the device before the writer decides to keep the failed value (here:
 // the device back and word 0 written, from the log line of the failure):
@@ -421,21 +488,109 @@ TEST_F(EaStack, DirectStoreOfAWordThatCannotBeWrittenIsKeptAndMade)
 TEST_F(EaStack, FailedStoreIsKeptThoughTheDeviceTakesAnotherWriteBeforeTheDecision)
 {
     put_parameter(SOLLWERT1, 0, 43, SPEICHERN, FALSE);
-    static QString datei;
-    datei = EaromDateiName();
+    const QString datei = EaromDateiName();
     ASSERT_TRUE(QFile::rename(datei, datei + ".weg"));
-    static QtMessageHandler davor = nullptr;
-    davor = qInstallMessageHandler([](QtMsgType typ, const QMessageLogContext &ort, const QString &text) {
-        if (text.contains(QLatin1String("earom_store EAIndex")) && QFile::rename(datei + ".weg", datei))
+    {
+        BeiLogZeile zurueck(QStringLiteral("earom_store EAIndex"), [&] {
+            ASSERT_TRUE(QFile::rename(datei + ".weg", datei));
             EXPECT_FALSE(earom_write(0, earom_read(0)));
-        davor(typ, ort, text);
-    });
-    EXPECT_TRUE(main_EAStack());
-    qInstallMessageHandler(davor);
+        });
+        EXPECT_TRUE(main_EAStack());
+        EXPECT_TRUE(BeiLogZeile::gekommen());
+    }
     ASSERT_TRUE(QFile::exists(datei));
     EXPECT_TRUE(bFkt_EaromGeraetSchreibbar(W)) << "the device was written between the failure and the decision";
     EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1) << "kept, not dropped";
     vFkt_SchreibbarkeitPruefen();
     EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 0);
     EXPECT_EQ(imGeraet(SOLLWERT1), tripel(43));
+}
+
+// A newer value of a kept store's word that comes while the storage
+// thread's trial runs (here: after the trial took the kept stores and made
+// the first, before it makes the second): the trial makes the value it
+// took, and the newer one is stored after it, not dropped with it.
+TEST_F(EaStack, ValueComingWhileItsKeptStoreIsTriedIsStoredAfterIt)
+{
+    const QString datei = EaromDateiName();
+    ASSERT_TRUE(QFile::rename(datei, datei + ".weg"));
+    put_parameter(SOLLWERT1, 0, 52, SPEICHERN_SOFORT, FALSE);
+    put_parameter(TV_H, 0, 35, SPEICHERN_SOFORT, FALSE);
+    ASSERT_EQ(i16Fkt_EAStackNachzuholen(), 2);
+    ASSERT_TRUE(QFile::rename(datei + ".weg", datei));
+    {
+        BeiLogZeile neuer(QStringLiteral("EAIndex: 30 Wert=52 nachgeholt"),
+                          [] { put_parameter(TV_H, 0, 36, SPEICHERN, FALSE); });
+        vFkt_SchreibbarkeitPruefen();
+        ASSERT_TRUE(BeiLogZeile::gekommen());
+    }
+    EXPECT_EQ(imGeraet(TV_H), tripel(35)) << "the trial made the value it took";
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(T_INTEGER16(3 * dr_parameter[TV_H].earom_adr)), 36);
+    for (int t = 0; t < 3; ++t)
+        SpeicherTakt();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen(), 0);
+    EXPECT_EQ(imGeraet(SOLLWERT1), tripel(52));
+    EXPECT_EQ(imGeraet(TV_H), tripel(36));
+}
+
+// A direct store of a word the file refuses, while an older value of the
+// word waits in the queue: the direct store's value is kept and made once
+// the word can be written, not the older one.
+TEST_F(EaStack, FailedDirectStoreKeepsItsValueOverAnOlderQueuedOne)
+{
+    const T_INTEGER16 schlecht = T_INTEGER16(3 * dr_parameter[INTERVALL_CV].earom_adr);
+    EepromMitSchlechtenWorten eeprom(2 * schlecht);
+    put_parameter(INTERVALL_CV, 0, 11, SPEICHERN, FALSE);
+    put_parameter(INTERVALL_CV, 0, 12, SPEICHERN_SOFORT, FALSE);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    EXPECT_EQ(i16Fkt_EAStackNachzuholen(), 1);
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(schlecht), 12);
+    eeprom.Wiederherstellen();
+    CheckStackCountDelay();
+    EXPECT_EQ(imGeraet(INTERVALL_CV), tripel(12));
+}
+
+// 400 failed stores kept already (external EEPROM, words the file cannot
+// grow to): a queued store of another such word fails and cannot be kept;
+// a newer value of its word that came while it was being stored waits on
+// in the queue, and so does a direct store's value that fails after it.
+// The store's line names the external word as its other lines do. Once the
+// file takes every word, the last value reaches it.
+TEST_F(EaStack, FailedStoreWithNoRoomToKeepItLosesNoNewerValueOfItsWord)
+{
+    constexpr int schnitt = 6000; // external words from here on fail
+    const auto wort =
+        T_INTEGER16(EXT_EAROM_INDEX + 1200 + 375 * 15 + 3 * (dr_parameter[VALVE_DT_X].earom_adr - 1000));
+    ASSERT_GT(wort - EXT_EAROM_INDEX, schnitt + EA_STACK_SLOTS);
+    EepromMitSchlechtenWorten eeprom(2 * schnitt, ExtEaromDateiName());
+    for (int i = 0; i < EA_STACK_SLOTS; ++i)
+        ASSERT_TRUE(earom_store(T_INTEGER16(EXT_EAROM_INDEX + schnitt + i), T_INTEGER16(i)));
+    ASSERT_EQ(i16Fkt_EAStackNachzuholen(), EA_STACK_SLOTS);
+    LogMitschnitt log;
+
+    const T_INTEGER16 dt = rz[15].anz_parameter[VALVE_DT_X];
+    put_parameter(VALVE_DT_X, 15, T_INTEGER16(dt + 1), SPEICHERN, FALSE);
+    {
+        BeiLogZeile neuer(QStringLiteral("Ext. EAIndex:%1 Wert=%2  Werte=").arg(wort - EXT_EAROM_INDEX).arg(dt + 1),
+                          [&] { put_parameter(VALVE_DT_X, 15, T_INTEGER16(dt + 2), SPEICHERN, FALSE); });
+        EXPECT_TRUE(main_EAStack());
+        ASSERT_TRUE(BeiLogZeile::gekommen());
+    }
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1) << "the newer value waits on";
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(wort), dt + 2);
+
+    EXPECT_TRUE(earom_store(wort, T_INTEGER16(dt + 3)));
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 1);
+    EXPECT_EQ(i16Fkt_GetEaromZielwert(wort), dt + 3) << "the waiting entry takes the direct store's value";
+    EXPECT_EQ(log.zeilen(QStringLiteral("earom_store Ext. EAIndex:%1 Wert=%2 nicht nachholbar")
+                             .arg(wort - EXT_EAROM_INDEX)
+                             .arg(dt + 3))
+                  .size(),
+              1)
+        << log.zeilen().join('\n').toStdString();
+
+    eeprom.Wiederherstellen();
+    CheckStackCountDelay();
+    EXPECT_EQ(i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen(), 0);
+    EXPECT_EQ(imGeraet(VALVE_DT_X, 15), tripel(T_INTEGER16(dt + 3)));
 }

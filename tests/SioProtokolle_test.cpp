@@ -99,6 +99,16 @@ TEST_F(SioZugriff, PutDataRulesOfSingleParameters)
     EXPECT_EQ(para(CONTROL_ON), 1);
     EXPECT_EQ(PutData(CONTROL_ON, 0, 0, 0), PUT_OK);
     EXPECT_EQ(para(CONTROL_ON), 0);
+    // A switch-on the unit refuses (here: its limiter's lock-out) is
+    // answered 3, by CONTROL_ON and by the control word's on bit (remote,
+    // set point 0, on), and the unit stays off.
+    const bool remote = sio_remote;
+    status_lock_stb = true;
+    EXPECT_EQ(PutData(CONTROL_ON, 0, 1, 0), PUT_ZUSTAND);
+    EXPECT_EQ(PutData(STATUSWORT2, 0, 0x29, 0), PUT_ZUSTAND);
+    EXPECT_EQ(para(CONTROL_ON), 0);
+    status_lock_stb = false;
+    sio_remote = remote;
 
     // Storage mode 1 stores, and a store error is reported after the write.
     storemode = 1;

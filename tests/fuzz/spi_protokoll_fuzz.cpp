@@ -46,8 +46,7 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
     return true;
 }
-// No side effects here that refuse with a message: taken as put_parameter_pre
-// says.
+// No side effects here that refuse: taken as put_parameter_pre says.
 bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool)
 {
     return put_parameter_pre(index, zone, wert, SPEICHERN_ODER_ABLEHNEN, true, true);

@@ -224,14 +224,20 @@ void modbusSchreiber(modbus_t *ctx, std::vector<Wort *> worte, Uhr::time_point n
     });
 }
 
-// The companion: set_param to its parameters in turn through the console,
-// the next as soon as the unit answered, until the console ends.
-void begleiterSchreiber(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_point null,
+// A companion writer: set_param to its parameters in turn through its own
+// console connection, one every 50 ms (or as soon as the unit answered the
+// one before), until the console ends. KENNUNG makes its ids its own.
+void begleiterSchreiber(Konsole &konsole, QByteArray kennung, std::vector<Wort *> worte, Uhr::time_point null,
                         const std::atomic<bool> &stop)
 {
-    schreibeReihum(worte, null, stop, [] {}, [&](const Wort &w, T_INTEGER16 wert, size_t k) {
-        const QByteArray antwort = konsole.befehl("send c" + QByteArray::number(qulonglong(k)) + "::%%::set_param::%%::"
-                                                  + w.id + "::%%::" + QByteArray::number(wert));
+    Uhr::time_point naechster = Uhr::now();
+    const auto takt = [&] {
+        std::this_thread::sleep_until(naechster);
+        naechster = std::max(naechster + std::chrono::milliseconds(50), Uhr::now());
+    };
+    schreibeReihum(worte, null, stop, takt, [&](const Wort &w, T_INTEGER16 wert, size_t k) {
+        const QByteArray antwort = konsole.befehl("send " + kennung + QByteArray::number(qulonglong(k))
+                                                  + "::%%::set_param::%%::" + w.id + "::%%::" + QByteArray::number(wert));
         return antwort == "0\n" ? Antwort::QUITTIERT : antwort == "1\n" ? Antwort::ABGELEHNT : Antwort::ENDE;
     });
 }
@@ -248,15 +254,18 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
                     {SIO_REMOTE_STATUS, 1}, {SP_MAX, 95}});
     installiereZidStandIn(unit.root().path());
 
-    std::vector<Wort> worte(2);
+    // The Modbus master's word, then companion writer A's, then B's.
+    const std::vector<T_INTEGER16> begleiterA{SOLLWERT2, TV_H, TN_H, TN_DF, XP_DF, TV_DF};
+    const std::vector<T_INTEGER16> begleiterB{DAVOZER_DURATION, DAVOZER_STANDBY, CHANGE_TIME, OFFSET_RL,
+                                              OFFSET_1_REGEL};
+    std::vector<Wort> worte(1);
     worte[0].parameter = SOLLWERT1;
     worte[0].modbusRegister = 1;
-    worte[1].parameter = PUMPE_DURCHFLUSS_WERT;
-    worte[1].modbusRegister = 28;
-    for (T_INTEGER16 p : {SOLLWERT2, TV_H, TN_H, TV_K, TN_K, T_ABSENK, ATI_ZEIT, FUELLDAUER_MAX, RAMPE_STEIGEND,
-                          RAMPE_FALLEND, WW_DURATION}) {
-        worte.emplace_back();
-        worte.back().parameter = p;
+    for (const auto *liste : {&begleiterA, &begleiterB}) {
+        for (T_INTEGER16 p : *liste) {
+            worte.emplace_back();
+            worte.back().parameter = p;
+        }
     }
     for (Wort &w : worte) {
         w.id = idVon(w.parameter);
@@ -269,8 +278,13 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         }
     }
     b.warteschlangeMs = 50.0 * double(worte.size());
+    for (const Wort &w : worte) {
+        b.parameter.emplace_back();
+        b.parameter.back().name = QString::fromLatin1(w.id) + (w.modbusRegister >= 0 ? QStringLiteral(" (Modbus)")
+                                                                                     : QString());
+    }
     std::mt19937 zufall(saat);
-    std::uniform_int_distribution<int> dauerMs(300, 3000);
+    std::uniform_int_distribution<int> dauerMs(300, 4000);
 
     // Each start but the first is the restart after a kill; one more start
     // after the last run checks what it left.
@@ -291,7 +305,7 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         const bool modbusBereit = warte(60000, [&] {
             return modbus_write_register(ctx, 1, uint16_t(worte[0].start * 10)) == 1;
         });
-        Konsole konsole;
+        Konsole konsole, konsoleB;
         const QString sockel = unit.root().file(QStringLiteral("/run/zid-node.sock"));
         QByteArray liste;
         const bool begleiterBereit = warte(60000, [&] {
@@ -299,7 +313,7 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
                 return false;
             liste = konsole.befehl("send d" + QByteArray::number(lauf) + "::%%::get_param_data");
             return !liste.isEmpty();
-        });
+        }) && konsoleB.verbinde(sockel);
         if (!modbusBereit || !begleiterBereit) {
             modbus_close(ctx);
             modbus_free(ctx);
@@ -328,20 +342,23 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         // The write phase, cut off by the kill.
         for (Wort &w : worte)
             w.folge.clear();
-        std::vector<Wort *> modbusWorte{&worte[0], &worte[1]};
-        std::vector<Wort *> begleiterWorte;
-        for (size_t i = 2; i < worte.size(); ++i)
-            begleiterWorte.push_back(&worte[i]);
+        std::vector<Wort *> modbusWorte{&worte[0]};
+        std::vector<Wort *> worteA, worteB;
+        for (size_t i = 1; i < worte.size(); ++i)
+            (i <= begleiterA.size() ? worteA : worteB).push_back(&worte[i]);
         std::atomic<bool> stop{false};
         const Uhr::time_point null = Uhr::now();
         std::thread master(modbusSchreiber, ctx, modbusWorte, null, std::cref(stop), std::mt19937(zufall()));
-        std::thread begleiter(begleiterSchreiber, std::ref(konsole), begleiterWorte, null, std::cref(stop));
+        std::thread begleiter(begleiterSchreiber, std::ref(konsole), QByteArray("a"), worteA, null, std::cref(stop));
+        std::thread begleiter2(begleiterSchreiber, std::ref(konsoleB), QByteArray("b"), worteB, null,
+                               std::cref(stop));
         std::this_thread::sleep_for(std::chrono::milliseconds(dauerMs(zufall)));
         const double kill = ms(Uhr::now(), null);
         unit.EinheitToeten();
         stop = true;
         master.join();
         begleiter.join();
+        begleiter2.join();
         modbus_close(ctx);
         modbus_free(ctx);
 
@@ -349,7 +366,9 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         const QByteArray bild = unit.root().read(HAUPT_EEPROM);
         b.ungesundNachKill += ungesund(bild);
         double fenster = 0;
-        for (Wort &w : worte) {
+        for (size_t n = 0; n < worte.size(); ++n) {
+            Wort &w = worte[n];
+            sParameterVerlust &verlust = b.parameter[n];
             const sTripelEntscheid e = entscheide(bild, w.parameter);
             // Which write the stored value came from: -1 the start value.
             int von = -2;
@@ -363,16 +382,25 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
                 continue;
             }
             // Acknowledged writes after it are lost: the oldest gives the window.
+            bool aeltester = true;
             for (size_t i = size_t(von + 1); i < w.folge.size(); ++i) {
-                if (w.folge[i].quittiert >= 0) {
-                    fenster = std::max(fenster, kill - w.folge[i].quittiert);
-                    break;
+                if (w.folge[i].quittiert < 0)
+                    continue;
+                const double alter = kill - w.folge[i].quittiert;
+                ++verlust.verloren;
+                verlust.ausserhalb += alter > b.warteschlangeMs;
+                if (aeltester) {
+                    fenster = std::max(fenster, alter);
+                    verlust.groesstesAlterMs = std::max(verlust.groesstesAlterMs, alter);
+                    aeltester = false;
                 }
             }
             for (const Schreiben &s : w.folge) {
                 b.abgelehnt += s.abgelehnt;
-                if (s.quittiert >= 0)
+                if (s.quittiert >= 0) {
+                    ++verlust.quittiert;
                     ++(w.modbusRegister >= 0 ? b.quittiertModbus : b.quittiertBegleiter);
+                }
             }
             w.start = e.wert;
         }

@@ -5,16 +5,19 @@
 //
 // Each run starts the unit (bin/ZRP2 with unit-sim and the companion
 // stand-in, see LaufendeEinheit) on the same host root. Once its Modbus
-// slave takes writes and the companion's console answers, two peers write
-// parameters as fast as the unit takes them, until the unit is killed
-// (SIGKILL) at a random moment:
+// slave takes writes and the companion's console answers, three peers
+// write parameters until the unit is killed (SIGKILL) at a random moment:
 //
-//   peer                          parameters (each its own values)
-//   Modbus master (libmodbus),    SOLLWERT1 (register 1, 0.1 degC),
-//   FC 6, 20 ms quiet line        PUMPE_DURCHFLUSS_WERT (register 28)
-//   companion stand-in console,   SOLLWERT2, TV_H, TN_H, TV_K, TN_K, T_ABSENK,
-//   set_param one after another   ATI_ZEIT, FUELLDAUER_MAX, RAMPE_STEIGEND,
-//                                 RAMPE_FALLEND, WW_DURATION
+//   peer                             parameters (each its own values)
+//   Modbus master (libmodbus),       SOLLWERT1 (register 1, 0.1 degC)
+//   FC 6, 20 ms quiet line
+//   companion stand-in console A,    SOLLWERT2, TV_H, TN_H, TN_DF, XP_DF,
+//   set_param, one every 50 ms       TV_DF
+//   companion stand-in console B,    DAVOZER_DURATION, DAVOZER_STANDBY,
+//   set_param, one every 50 ms       CHANGE_TIME, OFFSET_RL, OFFSET_1_REGEL
+//
+// The two companion writers each have one write in flight (two at once,
+// 40 writes a second between them), the Modbus master about 25 a second.
 //
 // Within a run a parameter gets distinct values, none the one it held at
 // the start, so that a stored value names the write it came from. After
@@ -24,6 +27,21 @@
 
 #include <functional>
 #include <vector>
+
+// What the runs lost of one parameter.
+struct sParameterVerlust {
+    QString name;
+    int quittiert = 0;  // writes acknowledged
+    // Acknowledged values the file held neither at the kill nor a later
+    // value of (each counted once).
+    int verloren = 0;
+    // Of them, acknowledged longer before the kill than the queue's window
+    // (sAbbruchBilanz::warteschlangeMs).
+    int ausserhalb = 0;
+    // The age at the kill of the oldest lost acknowledged value, the
+    // largest over the runs; 0 when none was lost.
+    double groesstesAlterMs = 0;
+};
 
 struct sAbbruchBilanz {
     int laeufe = 0;              // runs carried out
@@ -44,12 +62,14 @@ struct sAbbruchBilanz {
     // the file does not hold (nor a later one) was acknowledged; 0 when
     // none was lost.
     std::vector<double> verlustfensterMs;
+    // Per parameter written, in the order of the table above.
+    std::vector<sParameterVerlust> parameter;
     QString fehler; // why the runs stopped early; empty when all ran
 };
 
 // LAEUFE runs on a host root of their own with the unit of BAUORDNER
 // (bin/ZRP2, bin/unit-sim; the stand-in comes from ZRP2_SOURCE_DIR). The
-// kill falls 300 to 3000 ms after the peers started writing, at random
+// kill falls 300 to 4000 ms after the peers started writing, at random
 // from SAAT. FORTSCHRITT, when given, is called after each run.
 sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsigned saat,
                                        const std::function<void(int lauf, const sAbbruchBilanz &)> &fortschritt = {});

@@ -102,15 +102,8 @@ void vAnfragenAufStartZustand()
     wartendeAnfragen.clear();
 }
 
-namespace {
-thread_local unsigned meldungenDiesesThreads = 0;
-} // namespace
-
-unsigned uFkt_MeldungenDiesesThreads() { return meldungenDiesesThreads; }
-
 void vFkt_Meldung(eDFTexte text)
 {
-    ++meldungenDiesesThreads;
     if (imGuiThread())
         meldung(text);
     else

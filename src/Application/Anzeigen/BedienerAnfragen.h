@@ -32,10 +32,6 @@ extern std::atomic<T_BOOL> opt_fertig_flag;  // self-optimisation finished
 // learns both answers. At most 8 requests wait (a further one is dropped
 // and logged); a message already waiting is not queued twice.
 void vFkt_Meldung(eDFTexte text);
-// How many messages this thread has given with vFkt_Meldung: a peer's
-// writer tells from it whether a side effect refused its change with a
-// message to the operator.
-unsigned uFkt_MeldungenDiesesThreads();
 void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja,
                 const std::function<void()> &nein = {});
 

@@ -109,22 +109,30 @@ void nichtMehrNachholen(StEAStore *e)
 bool vollGemeldet = false;
 
 // Keeps the store of WERT at INDEX, which failed on the device file, to be
-// made again once the word can be written. A value of the word waiting in
-// the ring is newer: it is taken out of the ring and kept instead. A kept
-// store of the word takes the value. mutexPusPopStack held.
-eEANachholen behalten(T_INTEGER16 index, T_INTEGER16 wert)
+// made again once the word can be written. RING_NEUER: a value of the word
+// waiting in the ring came after WERT (the writer took WERT out of the
+// ring, so whatever waits came while it was being stored) and is kept
+// instead; otherwise (a direct store) WERT is the newest, and a value
+// waiting in the ring takes it. A kept store of the word takes the value.
+// With no room to keep it, a value waiting in the ring stays there: only
+// WERT itself is lost to the device. mutexPusPopStack held.
+eEANachholen behalten(T_INTEGER16 index, T_INTEGER16 wert, bool ringNeuer)
 {
     int slot = 0;
-    if (const StEAStore *w = wartend(index, &slot)) {
+    StEAStore *w = wartend(index, &slot);
+    if (w && !ringNeuer)
+        w->iWert = wert;
+    StEAStore *e = nachzuholen(index);
+    if (!e && anzahlNachholen >= EA_STACK_SLOTS)
+        return EA_NACHHOLEN_KEIN_PLATZ;
+    if (w) {
         wert = w->iWert;
         entferne(slot);
     }
-    if (StEAStore *e = nachzuholen(index)) {
+    if (e) {
         e->iWert = wert;
         return EA_NACHHOLEN_BEKANNT;
     }
-    if (anzahlNachholen >= EA_STACK_SLOTS)
-        return EA_NACHHOLEN_KEIN_PLATZ;
     nachholen[anzahlNachholen++] = {index, wert};
     return EA_NACHHOLEN_NEU;
 }
@@ -156,7 +164,7 @@ Schritt schreibschritt()
         // until it can be written; a store that can never be made (no
         // external EEPROM) is dropped.
         if (nachholbar)
-            verbleib = behalten(e.iIndex, e.iWert);
+            verbleib = behalten(e.iIndex, e.iWert, true);
     }
     if (!fehler)
         return Schritt::GESPEICHERT;
@@ -297,7 +305,7 @@ bool bFkt_EAStackGespeichert(T_INTEGER16 index, T_INTEGER16 wert)
 eEANachholen eFkt_EAStackNachholen(T_INTEGER16 index, T_INTEGER16 wert)
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    return behalten(index, wert);
+    return behalten(index, wert, false);
 }
 
 std::vector<StEAStore> stFkt_EAStackNachzuholenDes(bool extern_)
@@ -316,14 +324,16 @@ void vFkt_EAStackNachgeholt(const StEAStore &eintrag)
     StEAStore *e = nachzuholen(eintrag.iIndex);
     if (!e)
         return;
-    // A newer value of the word that came meanwhile joins the queue: the
-    // word can be written again.
-    if (e->iWert != eintrag.iWert && iEaStackCount < EA_STACK_SLOTS) {
+    // A newer value of the word that came while the trial wrote the one it
+    // took is not dropped with it: it joins the queue (the word can be
+    // written again), or, with no room in the ring, stays kept and is made
+    // at the next trial.
+    if (e->iWert != eintrag.iWert) {
+        if (iEaStackCount >= EA_STACK_SLOTS)
+            return;
         pSt_WrEA = naechster(pSt_WrEA);
         EAStack[pSt_WrEA] = *e;
         ++iEaStackCount;
-    } else if (e->iWert != eintrag.iWert) {
-        return; // no room in the ring: it stays kept and is made at the next trial
     }
     nichtMehrNachholen(e);
 }

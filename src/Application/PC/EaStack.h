@@ -114,11 +114,12 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index);
 // older value); a kept store of it is made and kept no longer (true then:
 // the word can be written again).
 //
-// eFkt_EAStackNachholen: a store of WERT at INDEX failed on the device
-// file; the value is kept for the word (a value waiting for it in the ring
-// is newer and is kept instead). NEU: the word was not known to fail;
-// BEKANNT: it was; KEIN_PLATZ: 400 words are kept already, the value is
-// lost to the device.
+// eFkt_EAStackNachholen: a direct store of WERT at INDEX failed on the
+// device file; the value is kept for the word (a value waiting for it in
+// the ring is older and gives way). NEU: the word was not known to fail;
+// BEKANNT: it was; KEIN_PLATZ: 400 words are kept already: a value of the
+// word waiting in the ring takes WERT and waits on, else WERT is lost to
+// the device.
 //
 // stFkt_EAStackNachzuholenDes: the kept stores of the main (EXTERN_ false)
 // or the external EEPROM, for the trial; vFkt_EAStackNachgeholt: the trial

@@ -200,6 +200,16 @@ void pruefeSchreibbar(Geraet &g)
 // other words go on being written.
 void geraetNachFehler(Geraet &g) { pruefeSchreibbar(g); }
 
+// A line of the store about the word of word index INDEX and its value
+// WERT, the word named on its device as the store's failure line names it
+// ("earom_store Ext. EAIndex:  3 Wert=5 WAS" for external word 3).
+QString wortZeile(T_INTEGER16 index, T_INTEGER16 wert, const char *was)
+{
+    const bool extern_ = index > EXT_EAROM_INDEX;
+    return QString::asprintf("earom_store %sEAIndex:%3d Wert=%d %s", extern_ ? "Ext. " : "",
+                             extern_ ? index - EXT_EAROM_INDEX : index, wert, was);
+}
+
 // The trial of the device G (EXTERN_: the external one), under the store's
 // writer lock: a device known not writable is tried first (word 0 written
 // back); once it takes writes, each store kept for one of its words is made
@@ -223,8 +233,7 @@ void versucheGeraet(Geraet &g, bool extern_)
         if (fehler)
             continue;
         vFkt_EAStackNachgeholt(e);
-        LogS(QString::asprintf("earom_store %sEAIndex:%3d Wert=%d nachgeholt: Wort wieder beschreibbar",
-                               extern_ ? "Ext. " : "", w, e.iWert));
+        LogS(wortZeile(e.iIndex, e.iWert, "nachgeholt: Wort wieder beschreibbar"));
     }
 }
 
@@ -581,12 +590,10 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
         if (nachholbar)
             verbleib = eFkt_EAStackNachholen(index, wert);
         else if (!fehler && bFkt_EAStackGespeichert(index, wert))
-            LogS(QString::asprintf("earom_store %sEAIndex:%3d Wert=%d gespeichert: Wort wieder beschreibbar",
-                                   index > EXT_EAROM_INDEX ? "Ext. " : "",
-                                   index > EXT_EAROM_INDEX ? index - EXT_EAROM_INDEX : index, wert));
+            LogS(wortZeile(index, wert, "gespeichert: Wort wieder beschreibbar"));
     }
     if (verbleib == EA_NACHHOLEN_KEIN_PLATZ)
-        LogS(QString::asprintf("earom_store EAIndex:%3d Wert=%d nicht nachholbar", index, wert));
+        LogS(wortZeile(index, wert, "nicht nachholbar"));
     return fehler;
 }
 

@@ -12,6 +12,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"
@@ -129,9 +130,12 @@ void InternSwitchON(T_INTEGER16 quelle)
         if (!((s == 7 || s == 12) && sio_remote))
             off_60_flag = false;
     }
+    // Each refusal is recorded for the caller (vFkt_Verweigert), beside the
+    // flag or alarm that tells the operator: a peer is answered so.
     const bool lokal = quelle == QUELLE_TASTE || quelle == QUELLE_EXT_KONTAKT || quelle == QUELLE_SCHALTUHR;
     if (sio_remote && lokal) {
         remote_flag = 1;
+        vFkt_Verweigert();
         return;
     }
     const bool geraet = konf(KONF_TEMPERIERGERAET);
@@ -139,14 +143,20 @@ void InternSwitchON(T_INTEGER16 quelle)
         && (quelle == QUELLE_TASTE || quelle == QUELLE_SCHNITTSTELLE || quelle == QUELLE_SCHALTUHR)) {
         bExtKontFlag = 1;
         SetzeAlarmLogbuchEintrag(AL_EXT_GER_FREIGABE_FEHLT, 0);
+        vFkt_Verweigert();
         return;
     }
     if (warAus && para(EN_FLOW) != 0 && !DurchflussSensorPlausibel()) {
         SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
+        vFkt_Verweigert();
         return;
     }
-    if (geraet && (!status_power_good || SensorFehlerhaft(u16GetSensorStatus(ISTWERT)) || status_lock_stb))
+    // A phase fault, a faulty control sensor, the limiter's lock-out: their
+    // alarms tell the operator already.
+    if (geraet && (!status_power_good || SensorFehlerhaft(u16GetSensorStatus(ISTWERT)) || status_lock_stb)) {
+        vFkt_Verweigert();
         return;
+    }
 
     if (warAus)
         PumpeStartVerzoegerung = T_UNSIGNED16(para(EINSCHALT_VERZOEGERUNG));
@@ -162,6 +172,7 @@ void InternSwitchOFF(T_INTEGER16 quelle)
 {
     if (sio_remote && !(quelle == QUELLE_SCHNITTSTELLE || (quelle == QUELLE_EXT_KONTAKT && para(EXT_OFF_SIO) == 1))) {
         remote_flag = 1;
+        vFkt_Verweigert();
         return;
     }
     StoppeProgramm();

@@ -11,6 +11,7 @@
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Tools/Log.h"
 
 std::atomic<T_INTEGER16> iMBOperationalMode{'p'};
@@ -453,8 +454,10 @@ T_UNSIGNED16 MB_GetTabellenIndex(T_UNSIGNED16 adresse)
 namespace {
 
 // Set by MBSteuerung when the store cannot keep the CONTROL_ON a command
-// would write; MB_WriteOneWord answers exception 4 for it. Idle thread.
-bool steuerungNichtGespeichert = false;
+// would write, or the unit refused the switch-on (a lock-out, a missing
+// release: vFkt_Verweigert); MB_WriteOneWord answers exception 4 for it.
+// Idle thread.
+bool steuerungAbgelehnt = false;
 
 } // namespace
 
@@ -502,8 +505,8 @@ T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UN
         u8_MB_SteuerWortError = 0;
         ergebnis = MB_EX_WERT;
     }
-    if (steuerungNichtGespeichert) {
-        steuerungNichtGespeichert = false;
+    if (steuerungAbgelehnt) {
+        steuerungAbgelehnt = false;
         ergebnis = MB_EX_GERAET;
     }
     return ergebnis;
@@ -531,13 +534,13 @@ T_INTEGER16 MBSteuerung(T_UNSIGNED8 u8FunctionCode, T_INTEGER16 wert)
     // state back.
     case 'p':
         if (remote && !put_parameter_pre(CONTROL_ON, 0, 0, SPEICHERN_ODER_ABLEHNEN, false, true)) {
-            steuerungNichtGespeichert = true;
+            steuerungAbgelehnt = true;
             return Betriebsart();
         }
         return wert;
     case 'r':
         if (remote && !bFkt_SpeicherNimmt({{CONTROL_ON, 0, 1}})) {
-            steuerungNichtGespeichert = true;
+            steuerungAbgelehnt = true;
             return Betriebsart();
         }
         if (remote) {
@@ -547,7 +550,12 @@ T_INTEGER16 MBSteuerung(T_UNSIGNED8 u8FunctionCode, T_INTEGER16 wert)
                 rz[0].optphase = 0;
                 put_parameter(OPTIMIERUNG, 0, 0, NUR_RAM, FALSE);
             }
+            const cVerweigerungen verweigerungen;
             InternSwitchON(4);
+            if (verweigerungen.bVerweigert()) {
+                steuerungAbgelehnt = true;
+                return Betriebsart();
+            }
         }
         return wert;
     case 's':

@@ -16,6 +16,7 @@
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WasserVerteilerRegelung.h"
 #include "Application/Regler/WertText.h"
@@ -118,6 +119,7 @@ bool setzeMaske(T_INTEGER32 wert, T_UNSIGNED8 modus)
     const QString maske = adressText(static_cast<T_UNSIGNED32>(wert));
     if (festeAdresse() && !Treiber_HW::check_netmask(maske)) {
         vFkt_Meldung(T1228_FormatNetMaskFehlerhaft);
+        vFkt_Verweigert();
         return false;
     }
     if (!teilePaar(SUBNET_MASK_LO, wert, modus))
@@ -136,6 +138,7 @@ bool setzeGateway(T_INTEGER32 wert, T_UNSIGNED8 modus)
         && !Treiber_HW::check_gateway(gateway, u32Fkt_GetParameterPaar(IP_ADR_LO, 0),
                                       u32Fkt_GetParameterPaar(SUBNET_MASK_LO, 0))) {
         vFkt_Meldung(T1229_FormatStandardGatewayFalsch);
+        vFkt_Verweigert();
         return false;
     }
     if (!teilePaar(STANDARD_GATEWAY_LO, wert, modus))
@@ -164,6 +167,7 @@ bool fernansicht(T_INTEGER32 wert, T_UNSIGNED8 modus)
     // stays off until the code has been changed.
     if (para(VNC_PASSWD) == dr_parameter[VNC_PASSWD].initial_wert) {
         vFkt_Meldung(T1485_ViewerCodeZuerstAendern);
+        vFkt_Verweigert();
         return fernansichtAus(0, modus);
     }
     if (put_parameter(VNC_VIEWER, 0, 1, modus, FALSE))
@@ -218,10 +222,12 @@ bool geraeteKonfiguration(T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus)
 {
     if (ses_ein_flag.load()) {
         vFkt_Meldung(T480_DIALOG_QVM_WV_ErstGeraetAus);
+        vFkt_Verweigert();
         return true;
     }
     if (wert != 0 && !IstExtEEPROM_Vorhanden()) {
         vFkt_Meldung(T1405_KeinWasserVerteilerMoeglich);
+        vFkt_Verweigert();
         return true;
     }
     if (wert != 0 && !IstVerteilerInitialisiert()) {
@@ -347,6 +353,7 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         const T_INTEGER16 anderer = index == EN_SENSOR_T_FLOW ? EN_SENSOR_RL : EN_SENSOR_T_FLOW;
         if (wert == 1 && para(anderer) == 1) {
             verriegelt_flag = 1;
+            vFkt_Verweigert();
             wert = 0;
         }
         ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
@@ -365,6 +372,7 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
     case CONTROL_ON:
         if (wert == 1 && para(KONF_OEL_WASSER_KAELTE) != KAELTEGERAET && (u16ExtKontakte.load() & STB_EINGANG)) {
             stb_flag = 1;
+            vFkt_Verweigert();
             wert = 0;
         }
         ergebnis = bFkt_PutParameterStandard(index, zone, wert, modus);
@@ -392,9 +400,14 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         return true;
     }
 
-    case SPRACHE_WAHL:
-        ergebnis = bFkt_PutParameterStandard(index, zone, i32Fkt_SpracheWechseln(wert, para(SPRACHE_WAHL)), modus);
+    case SPRACHE_WAHL: {
+        // A language that cannot be loaded leaves the running one.
+        const T_INTEGER32 sprache = i32Fkt_SpracheWechseln(wert, para(SPRACHE_WAHL));
+        if (sprache != wert)
+            vFkt_Verweigert();
+        ergebnis = bFkt_PutParameterStandard(index, zone, sprache, modus);
         return true;
+    }
 
     case SIO_PROTOKOLL:
     case SIO_ADRESSE:
@@ -434,10 +447,12 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         ergebnis = fernansicht(wert, modus);
         return true;
     case VNC_PASSWD:
-        if (bFkt_FernansichtLaeuft())
+        if (bFkt_FernansichtLaeuft()) {
             vFkt_Meldung(T1465_ViewerCodeDarfNichtVerstelltWerden);
-        else
+            vFkt_Verweigert();
+        } else {
             ergebnis = !put_parameter(VNC_PASSWD, 0, static_cast<T_INTEGER16>(wert), modus, FALSE);
+        }
         return true;
 
     case GER_KONF_QVM_WQX:

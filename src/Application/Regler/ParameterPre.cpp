@@ -160,13 +160,9 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 
 bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool CheckWerkzeug)
 {
-    const unsigned meldungen = uFkt_MeldungenDiesesThreads();
-    if (!put_parameter_pre(index, zone, wert, SPEICHERN_ODER_ABLEHNEN, CheckWerkzeug, true))
-        return false;
-    // A side effect that refused the change told the operator so and left
-    // the value as it was; one that only informed took it.
-    return uFkt_MeldungenDiesesThreads() == meldungen ||
-           get_parameter(index, istParameterAllg(index) ? 0 : zone, LESE_RAM) == static_cast<T_INTEGER16>(wert);
+    const cVerweigerungen verweigerungen;
+    return put_parameter_pre(index, zone, wert, SPEICHERN_ODER_ABLEHNEN, CheckWerkzeug, true)
+        && !verweigerungen.bVerweigert();
 }
 
 bool bFkt_SchreibeVonAussen(const sParameterWert &w)

@@ -34,6 +34,7 @@
 // (BedienerAnfragen.h).
 
 #include "Application/Regler/Def.h"
+#include "Application/Regler/Verweigerung.h"
 
 #include <functional>
 #include <vector>
@@ -62,9 +63,8 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
 
 // A peer's change: put_parameter_pre stored or refused
 // (SPEICHERN_ODER_ABLEHNEN), as an interface. False also when a side effect
-// refused it with a message to the operator (the operator still sees the
-// message): a message given on this thread meanwhile and the value not
-// what was asked. True when taken.
+// refused it (vFkt_Verweigert, Verweigerung.h; the operator still sees its
+// message or flag). True when taken.
 bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool CheckWerkzeug);
 
 // A peer's write of one value: bFkt_VonAussenGenommen with the recipe

@@ -9,6 +9,7 @@
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SpiProtokoll.h"
 
@@ -118,6 +119,7 @@ T_UNSIGNED8 Steuerwort(T_UNSIGNED16 v, T_INTEGER16 expo)
     }
     if (remote)
         put_parameter(SET_STATUS, 0, quelle, NUR_RAM, FALSE);
+    const cVerweigerungen verweigerungen;
     if (v & 0x08)
         InternSwitchON(4);
     else
@@ -130,7 +132,9 @@ T_UNSIGNED8 Steuerwort(T_UNSIGNED16 v, T_INTEGER16 expo)
         put_parameter(OPTIMIERUNG, 0, 0, NUR_RAM, FALSE);
         r0.optphase = 0;
     }
-    return PUT_OK;
+    // A refused switch-on (a lock-out, a missing release) is answered as
+    // refused in the present state; the word's other bits are taken.
+    return verweigerungen.bVerweigert() ? PUT_ZUSTAND : PUT_OK;
 }
 
 } // namespace
@@ -343,8 +347,9 @@ T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTE
         return AllgemeinSchreiben(index, z, w);
     case CONTROL_ON:
         if (w == 1) {
+            const cVerweigerungen verweigerungen;
             InternSwitchON(4);
-            return PUT_OK;
+            return verweigerungen.bVerweigert() ? PUT_ZUSTAND : PUT_OK;
         }
         return AllgemeinSchreiben(index, z, w);
     case OPTIMIERUNG:

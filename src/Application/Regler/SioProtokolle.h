@@ -155,7 +155,10 @@ enum : T_UNSIGNED8 {
 // mode storemode: SOLLWERT1, SP_MAX, CONTROL_ON, OPTIMIERUNG and the remote
 // control word STATUSWORT2 have their own rules, every other parameter the
 // limit check, put_parameter and check_mb_grenzen. A refused value changes
-// nothing (a refused SOLLWERT1 still records its limit check). General
+// nothing (a refused SOLLWERT1 still records its limit check). A switch-on
+// (CONTROL_ON 1, or the control word's on bit) that the unit refuses (its
+// limiter's lock-out, a missing release, ...) is answered 3; the control
+// word's other bits are taken. General
 // parameters are written to zone 0; a zone outside 0..15 is refused (4).
 // Controller idle thread (and the fieldbus threads).
 T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 expo);

@@ -29,6 +29,7 @@
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/ProgrammeRezepte.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/NodeProcess.h"
@@ -232,6 +233,9 @@ bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)
 {
     if ((ViaOPC_UA && !sio_remote) || ausserhalb(CONTROL_ON, 0, i16Value) || controlOnNichtSpeicherbar(i16Value))
         return true;
+    // A switch-on the unit refuses (a lock-out, a missing release) is
+    // answered "1": the operator learns why from its flag or alarm.
+    const cVerweigerungen verweigerungen;
     if (i16Value == 1) {
         arburg_change_start = 0;
         arburg_change_stop = 1;
@@ -240,7 +244,7 @@ bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)
     } else if (para(CONTROL_ON) == 1) {
         InternSwitchOFF(4);
     }
-    return false;
+    return verweigerungen.bVerweigert();
 }
 
 bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA)
@@ -250,6 +254,7 @@ bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA
     // Bit 0x1 switches on, no bit off; the other two only start a sequence.
     if ((i16Value & 0x6) == 0 && controlOnNichtSpeicherbar(i16Value & 0x1 ? 1 : 0))
         return true;
+    const cVerweigerungen verweigerungen;
     beendeSelbstoptimierung();
     if (i16Value & 0x4) {
         arburg_change_start = 1;
@@ -266,7 +271,7 @@ bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA
             Programme->StoppeProgramm();
     }
     update_status(0);
-    return false;
+    return verweigerungen.bVerweigert();
 }
 
 bool NodeProcess::WriteOPCUAPumpMode(int16_t valueModusPumpe, int16_t valuePumpeStellwert,

@@ -222,8 +222,9 @@ public:
     // put_parameter_pre (stored, recipe check, as an interface, so no
     // question is asked) followed by check_mb_grenzen; one that the
     // parameter layer does not take (the store's write-behind queue is
-    // full) is refused. VIAOPC_UA: the request carries the OPC UA mark; it
-    // is refused outside remote mode.
+    // full) or that the unit refuses (an interlock, a refused switch-on:
+    // vFkt_Verweigert, Verweigerung.h) is refused. VIAOPC_UA: the request
+    // carries the OPC UA mark; it is refused outside remote mode.
     //
     // "set_param" PARAMETER: an id of the companion lists; a distributor
     // circuit row takes "_00" .. "_15" for its circuit.

@@ -1,0 +1,330 @@
+// The unit's interlocks and lock-outs, each met by a write from outside:
+// the refusal is answered as one (the companion's "1", Modbus exception 4)
+// and the value stays as it was, in RAM and stored, whichever thread or
+// flag refuses; with the interlock lifted the same write is taken. In
+// process: the companion's bytes through the bridge, the controller
+// stepped against the simulator. Against real peers: mbpoll and the
+// companion stand-in on the running unit.
+
+#include "Application/Anzeigen/BedienerAnfragen.h"
+#include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drpara.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Istwerte.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/SioProtokolle.h"
+#include "Application/Tools/NodeProcess.h"
+#include "support/Bediener.h"
+#include "support/HostRoot.h"
+#include "support/LaufendeEinheit.h"
+#include "support/ParameterUmgebung.h"
+#include "support/UnitHarness.h"
+#include "support/ZidKonsole.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr T_UNSIGNED16 EIN_KONTAKT = 0x0001; // external release, input of the base board
+constexpr T_UNSIGNED16 STB_KONTAKT = 0x0010; // safety temperature limiter
+
+T_INTEGER32 gespeichert(T_INTEGER16 index)
+{
+    CheckStackCountDelay();
+    return get_parameter(index, 0, LESE_EAROM_WERT);
+}
+
+class Verriegelung : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        begleiter.SetzeSender([this](const QByteArray &n) {
+            const int trenner = n.indexOf("::%%::");
+            antworten.push_back(n.left(trenner) + ':' + n.mid(trenner + 6, n.size() - trenner - 6 - 9));
+        });
+        h.start();
+        h.run(1.0);
+        sio_remote = true;
+    }
+    void TearDown() override
+    {
+        sio_remote = false;
+        ses_ein_flag = false;
+        ExtEEPROM_NichtVorhanden = false;
+        stb_flag = 0;
+        verriegelt_flag = 0;
+        bExtKontFlag = 0;
+        vAnfragenAufStartZustand();
+    }
+    // The companion's set_param of ID to WERT (with the OPC UA mark when
+    // asked): the payload of its answer, or the answers in brackets when
+    // there is not exactly one under its id.
+    QByteArray Schreibe(const char *id, int wert, bool opcUa = false)
+    {
+        antworten.clear();
+        const QByteArray n = QByteArray::number(++nummer);
+        begleiter.NimmAusgabe("v" + n + "::%%::set_param::%%::" + id + "::%%::" + QByteArray::number(wert)
+                              + (opcUa ? "::%%::1" : "") + "::%EOM%::");
+        if (antworten.size() != 1 || !antworten[0].startsWith("v" + n + ":"))
+            return QByteArray("(" + antworten.join(' ') + ")");
+        return antworten[0].mid(n.size() + 2);
+    }
+
+    // Steps the unit until BEDINGUNG holds, at most SEKUNDEN of unit time.
+    bool bis(const std::function<bool()> &bedingung, double sekunden = 30.0)
+    {
+        for (double t = 0; t < sekunden && !bedingung(); t += 0.1)
+            h.run(0.1);
+        return bedingung();
+    }
+
+    HostRoot root;
+    UnitHarness h;
+    // The messages a refusal shows (the bridge runs in the GUI thread here).
+    Bediener bediener{Bediener::Rechts};
+    NodeProcess begleiter;
+    QList<QByteArray> antworten;
+    int nummer = 0;
+};
+
+} // namespace
+
+// Each row: the interlock set up, the companion's write refused "1" with
+// the parameter as it was, in RAM and stored; the interlock lifted, the
+// same write taken "0"; then the parameter put back for the next row.
+TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
+{
+    std::optional<UnbeschreibbaresEeprom> gesperrt;
+    struct Zeile {
+        const char *name;
+        const char *id;
+        T_INTEGER16 parameter;
+        int wert;
+        std::function<void()> an, aus;
+        bool opcUa = false;
+    };
+    const Zeile zeilen[] = {
+        {"the limiter's lock-out (tripped, not yet unlocked)", "CONTROL_ON", CONTROL_ON, 1,
+         [&] {
+             h.sim().injectFault(sim::Fault::LimiterTripped);
+             h.run(1.0);
+             ASSERT_TRUE(status_lock_stb);
+         },
+         [&] {
+             // As the operator's acknowledgement on the alarm screen: the
+             // unlocking pulse resets the limiter.
+             h.sim().clearFaults();
+             bResetSTB = true;
+             status_lock_stb = false;
+             h.run(3.0);
+             ASSERT_FALSE(status_lock_stb);
+         }},
+        {"the limiter's input, before the lock-out is evaluated", "CONTROL_ON", CONTROL_ON, 1,
+         [&] { u16ExtKontakte.fetch_or(STB_KONTAKT); }, [&] { u16ExtKontakte.fetch_and(~STB_KONTAKT); }},
+        {"the limiter's lock-out, switched on by the standby request", "CTRL_COOL_EVACUATE_OFF", CONTROL_ON, 1,
+         [&] { status_lock_stb = true; }, [&] { status_lock_stb = false; }},
+        {"the external release open", "CONTROL_ON", CONTROL_ON, 1,
+         [&] {
+             h.sim().forceInputs(0, EIN_KONTAKT, 0);
+             h.run(1.0);
+         },
+         [&] {
+             h.sim().forceInputs(0, EIN_KONTAKT, EIN_KONTAKT);
+             h.run(1.0);
+         }},
+        {"a missing mains phase", "CONTROL_ON", CONTROL_ON, 1,
+         [&] {
+             put_parameter(EN_VOLT_MONITOR, 0, 1, NUR_RAM, FALSE);
+             h.sim().injectFault(sim::Fault::PhaseMissing);
+             ASSERT_TRUE(bis([] { return !status_power_good; }));
+         },
+         [&] {
+             h.sim().clearFaults();
+             ASSERT_TRUE(bis([] { return status_power_good.load(); }));
+         }},
+        {"the control sensor broken", "CONTROL_ON", CONTROL_ON, 1,
+         [&] {
+             // The internal sensor and the return sensor, whichever controls.
+             h.sim().injectFault(sim::Fault::SensorBreak, 0);
+             h.sim().injectFault(sim::Fault::SensorBreak, 2);
+             ASSERT_TRUE(bis([] { return (u16GetSensorStatus(ISTWERT) & STATUS_UEBERLAUF) != 0; }));
+         },
+         [&] {
+             h.sim().clearFaults();
+             ASSERT_TRUE(bis([] { return (u16GetSensorStatus(ISTWERT) & STATUS_UEBERLAUF) == 0; }));
+         }},
+        {"the flow sensor found defective", "CONTROL_ON", CONTROL_ON, 1,
+         [&] {
+             put_parameter(EN_FLOW, 0, 1, NUR_RAM, FALSE);
+             put_parameter(FLOW, 0, 0, NUR_RAM, FALSE);
+             SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
+         },
+         [&] { QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1); }},
+        {"the return sensor released: no flow-line sensor in the flow sensor", "EN_SENSOR_T_FLOW", EN_SENSOR_T_FLOW,
+         1, [&] { put_parameter(EN_SENSOR_RL, 0, 1, SPEICHERN, FALSE); },
+         [&] { put_parameter(EN_SENSOR_RL, 0, 0, SPEICHERN, FALSE); }},
+        {"the flow-line sensor released: no return sensor", "EN_SENSOR_RL", EN_SENSOR_RL, 1,
+         [&] {
+             put_parameter(EN_SENSOR_RL, 0, 0, SPEICHERN, FALSE);
+             put_parameter(EN_SENSOR_T_FLOW, 0, 1, SPEICHERN, FALSE);
+         },
+         [&] { put_parameter(EN_SENSOR_T_FLOW, 0, 0, SPEICHERN, FALSE); }},
+        {"the distributor configuration while the unit is on", "GER_KONF_QVM_WQX", GER_KONF_QVM_WQX, 1,
+         [&] { ses_ein_flag = true; }, [&] { ses_ein_flag = false; }},
+        {"the distributor configuration without its EEPROM", "GER_KONF_QVM_WQX", GER_KONF_QVM_WQX, 1,
+         [&] { ExtEEPROM_NichtVorhanden = true; }, [&] { ExtEEPROM_NichtVorhanden = false; }},
+        {"a network mask the unit refuses (fixed address)", "SUBNET_MASK_LO", SUBNET_MASK_LO, 255,
+         [&] { put_parameter(DHCP_STATUS, 0, 0, NUR_RAM, FALSE); },
+         [&] { put_parameter(DHCP_STATUS, 0, 1, NUR_RAM, FALSE); }},
+        {"the EEPROM that cannot be written", "SOLLWERT2", SOLLWERT2, 47, [&] { gesperrt.emplace(); },
+         [&] { gesperrt.reset(); }},
+        {"the store's queue full", "SOLLWERT2", SOLLWERT2, 47, [&] { FuelleEAStackMitFremdenWorten(); },
+         [&] { CheckStackCountDelay(); }},
+        {"an OPC UA client outside remote operation", "SOLLWERT2", SOLLWERT2, 47, [&] { sio_remote = false; },
+         [&] { sio_remote = true; }, true},
+    };
+    // What the rows set up, put back after each.
+    const T_INTEGER16 bedingungen[] = {EN_SENSOR_RL, EN_SENSOR_T_FLOW, EN_VOLT_MONITOR, EN_FLOW, FLOW, DHCP_STATUS};
+    for (const Zeile &z : zeilen) {
+        SCOPED_TRACE(z.name);
+        std::vector<T_INTEGER32> davor;
+        for (T_INTEGER16 b : bedingungen)
+            davor.push_back(para(b));
+        ASSERT_NO_FATAL_FAILURE(z.an());
+        const T_INTEGER32 vorher = para(z.parameter);
+        ASSERT_NE(vorher, z.wert);
+        EXPECT_EQ(Schreibe(z.id, z.wert, z.opcUa), "1");
+        EXPECT_EQ(para(z.parameter), vorher);
+        h.run(0.2);
+        EXPECT_EQ(para(z.parameter), vorher) << "a moment later";
+        if (!gesperrt)
+            EXPECT_EQ(gespeichert(z.parameter), vorher);
+
+        ASSERT_NO_FATAL_FAILURE(z.aus());
+        EXPECT_EQ(Schreibe(z.id, z.wert, z.opcUa), "0") << "the interlock lifted";
+        EXPECT_EQ(para(z.parameter), z.wert);
+        EXPECT_EQ(gespeichert(z.parameter), z.wert);
+
+        // Back as it was: the unit off, the value written back.
+        if (z.parameter == CONTROL_ON) {
+            EXPECT_EQ(Schreibe("CONTROL_ON", 0), "0");
+            h.run(0.5);
+        } else {
+            put_parameter(z.parameter, 0, T_INTEGER16(vorher), SPEICHERN, FALSE);
+            h.run(0.2);
+        }
+        ASSERT_EQ(para(z.parameter), vorher);
+        ASSERT_EQ(gespeichert(z.parameter), vorher);
+        for (size_t i = 0; i < davor.size(); ++i)
+            put_parameter(bedingungen[i], 0, T_INTEGER16(davor[i]), SPEICHERN, FALSE);
+    }
+}
+
+namespace {
+
+constexpr int SLAVE = 17;
+
+// mbpoll (RTU, slave SLAVE, 9600 8N1) on PORT writing WERT into register
+// REGISTER, or reading it without a value; its output.
+QString Mbpoll(const QString &port, int register_, std::optional<int> wert = std::nullopt)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList argumente{"-m", "rtu", "-a", QString::number(SLAVE), "-b", "9600", "-P", "none", "-0", "-1",
+                          "-o", "1", "-r", QString::number(register_), port};
+    if (wert)
+        argumente << QString::number(*wert);
+    p.start(QStringLiteral("mbpoll"), argumente);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAll());
+}
+
+// The live value of the companion's list entry ID, -1 when there is none.
+int ListenWert(const QString &root, const QByteArray &id)
+{
+    for (const QByteArray &zeile : zidBefehl(root, "send l::%%::get_param_data", 5000).split('\n')) {
+        const QList<QByteArray> f = zeile.trimmed().split(';');
+        if (f.size() >= 3 && f[1] == id)
+            return f[2].toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+// The running unit (Modbus slave with the remote release, the companion
+// stand-in) against real peers: mbpoll writes "r" (switch on) into
+// register 2 and the stand-in's console sends set_param CONTROL_ON 1,
+// first with the external release open (unit-sim's input), then with the
+// limiter tripped (unit-sim's fault): exception 4 and "1", the unit stays
+// off and the EEPROM keeps CONTROL_ON 0. Without either, the same
+// switch-on is taken.
+TEST(VerriegelungGegenstelle, MbpollAndTheCompanionAreToldTheSwitchOnIsRefused)
+{
+    LaufendeEinheit unit(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_ADRESSE, SLAVE}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7},
+                    {SIO_REMOTE_STATUS, 1}, {CONTROL_ON, 0}});
+    installiereZidStandIn(unit.root().path());
+    QString fehler;
+    ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
+    const QString port = unit.MasterPort();
+    const auto registerWert = [&](int r) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\[%1\\]:\\s+(-?\\d+)").arg(r)).match(Mbpoll(port, r));
+        return m.hasMatch() ? (m.captured(1).toInt() & 0xFFFF) : -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registerWert(12) >= 0 && (registerWert(12) & 0x01) == 0; }, 60000))
+        << "the remote release in force\n"
+        << unit.Log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListenWert(unit.root().path(), "CONTROL_ON") == 0; }, 60000));
+    const auto ein = [&] { return zidBefehl(unit.root().path(), "send e::%%::set_param::%%::CONTROL_ON::%%::1"); };
+    const auto aus = [&] { return zidBefehl(unit.root().path(), "send a::%%::set_param::%%::CONTROL_ON::%%::0"); };
+    const auto gespeichert = [&](T_UNSIGNED16 w) {
+        return QTest::qWaitFor([&] { return unit.Tripel(CONTROL_ON) == std::array<T_UNSIGNED16, 3>{w, w, T_UNSIGNED16(~w)}; },
+                               5000);
+    };
+
+    // Without an interlock both switch on.
+    EXPECT_FALSE(Mbpoll(port, 2, 'r').contains("failure"));
+    EXPECT_TRUE(gespeichert(1));
+    EXPECT_EQ(aus(), "0\nok\n");
+    EXPECT_TRUE(gespeichert(0));
+    EXPECT_EQ(ein(), "0\nok\n");
+    EXPECT_TRUE(gespeichert(1));
+    EXPECT_EQ(aus(), "0\nok\n");
+    EXPECT_TRUE(gespeichert(0));
+
+    const struct {
+        const char *name;
+        QByteArray an, aus;
+        int kontakt, stellung; // the input bit of EXT_KONTAKTE and its state once in force
+    } zeilen[] = {
+        {"the external release open", "input 0 1 0", "input 0 1 1", EIN_KONTAKT, 0},
+        {"the limiter tripped", "fault limiter", "clear limiter", STB_KONTAKT, STB_KONTAKT},
+    };
+    for (const auto &z : zeilen) {
+        SCOPED_TRACE(z.name);
+        ASSERT_TRUE(unit.Simulator(z.an).contains("ok")) << unit.Simulator(z.an).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (ListenWert(unit.root().path(), "EXT_KONTAKTE") & z.kontakt) == z.stellung; }, 10000));
+        QTest::qWait(300); // the limiter's check (every 50 ms) has seen it
+        const QString antwort = Mbpoll(port, 2, 'r');
+        EXPECT_TRUE(antwort.contains("Slave device or server failure")) << antwort.toStdString(); // exception 4
+        EXPECT_EQ(ein(), "1\nok\n");
+        QTest::qWait(500);
+        EXPECT_EQ(ListenWert(unit.root().path(), "CONTROL_ON"), 0);
+        EXPECT_EQ(registerWert(2), 'p') << "register 2 shows the unit off";
+        EXPECT_TRUE(gespeichert(0));
+        unit.Simulator(z.aus);
+    }
+    EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();
+}
