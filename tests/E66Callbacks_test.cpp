@@ -2,6 +2,7 @@
 // the stepped CANopen bench: remote check, units, limits, abort codes,
 // commands, block requests and what a master reads back.
 #include "Application/PC/EaStack.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Aktualisierung.h"
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Alarmbloecke.h"
@@ -17,6 +18,8 @@
 #include "support/ParameterUmgebung.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -177,6 +180,40 @@ TEST(E66Callbacks, SwitchingOnAndOffByTheSwitchOffMode)
     E66Pruefstand p(false);
     ASSERT_EQ(p.schreiben(0x2005, 1, 3, 1), 0u);
     EXPECT_EQ(p.schreiben(0x6422, 1, 1, 1), NICHT_FREIGEGEBEN);
+}
+
+// A master switches on through the unit's own switch-on: an interlock
+// refuses it as it refuses the key and every other interface. The write is
+// aborted, the unit stays off and the object shows it; the control byte's
+// other bits are still taken.
+TEST(E66Callbacks, ASwitchOnAnInterlockRefusesIsAbortedAndTheUnitStaysOff)
+{
+    constexpr uint32_t NICHT_IM_ZUSTAND = 0x08000022;
+    const struct {
+        const char *name;
+        std::function<void()> an;
+    } sperren[] = {
+        {"the limiter's lock-out", [] { status_lock_stb = true; }},
+        {"the machine's release open", [] { u16ExtKontakte = 0; }},
+        {"a mains phase fault", [] { status_power_good = false; }},
+    };
+    for (const auto &s : sperren) {
+        SCOPED_TRACE(s.name);
+        {
+            E66Pruefstand p;
+            s.an();
+            EXPECT_EQ(p.schreiben(0x6422, 1, 1, 1), NICHT_IM_ZUSTAND);
+            EXPECT_EQ(ram(CONTROL_ON), 0);
+            EXPECT_EQ(p.lesen(0x6422, 1), 0) << "the object shows the unit off";
+        }
+        {
+            E66Pruefstand p;
+            s.an();
+            EXPECT_EQ(p.schreiben(0x6425, 1, 0x09, 1), NICHT_IM_ZUSTAND);
+            EXPECT_EQ(ram(CONTROL_ON), 0);
+            EXPECT_EQ(ram(SET_STATUS), 1) << "the second set point is taken";
+        }
+    }
 }
 
 TEST(E66Callbacks, ControlByteSwitchesOptimisesAndChoosesTheSetPoint)

@@ -35,6 +35,11 @@ bool Ausgangszustand(bool remote)
     ucSioTaktFlag = 0;
     err8 = 0;
     can_bereit_flag = 1;
+    // A unit ready to be switched on: the machine's release closed, the
+    // mains and the limiter sound.
+    u16ExtKontakte = 0x0001;
+    status_power_good = true;
+    status_lock_stb = false;
     return remote;
 }
 

@@ -3,8 +3,8 @@
 // parameters at their initial values (degC, no distributors), the profile's
 // records, blocks and refresh at process start, its callbacks registered
 // after every stack initialisation as the thread does, the thread start's
-// E66Init made, remote mode on or off as asked, no alarm active. One at a
-// time.
+// E66Init made, remote mode on or off as asked, no alarm active, ready to
+// be switched on (release closed, mains and limiter sound). One at a time.
 #include "support/CanopenPruefstand.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The EUROMAP 66 object callbacks.
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Callbacks.h"
 
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Aktualisierung.h"
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Alarmbloecke.h"
 #include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Objekte.h"
@@ -9,6 +10,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/InitThread.h"
 
@@ -87,14 +89,27 @@ bool entleerenGesperrt()
     return (m == 3 || m == 4) && para(EN_DRAINING) == 0;
 }
 
-void einschalten()
+// Switches on as every other interface does, through the unit's own
+// switch-on with its checks (the limiter's lock-out, the external release,
+// a phase or control-sensor fault, the flow sensor): a master must not
+// start the unit past an interlock. False when the unit refused.
+bool einschalten()
 {
     arburg_change_start = 0;
     arburg_change_stop = 1;
     speichern(OFF_STATUS, 0);
     arburg_off_60_start = 0;
     off_60_flag = false;
-    speichern(CONTROL_ON, 1);
+    const cVerweigerungen verweigerungen;
+    InternSwitchON(QUELLE_SCHNITTSTELLE);
+    return !verweigerungen.bVerweigert();
+}
+
+// A switch-on the unit refused: "not in the present device state"; the
+// object shows the unit's own state again.
+uint32_t eingeschaltetOderAbgelehnt(const CO_ODF_arg_t *arg, bool eingeschaltet)
+{
+    return eingeschaltet ? CO_SDO_AB_NONE : abgelehnt(arg, CO_SDO_AB_DATA_DEV_STATE);
 }
 
 void ausschalten()
@@ -275,8 +290,7 @@ uint32_t USR_Fkt_6422(CO_ODF_arg_t *arg)
         ausschalten();
         break;
     case 1:
-        einschalten();
-        break;
+        return eingeschaltetOderAbgelehnt(arg, einschalten());
     default:
         break;
     }
@@ -300,16 +314,18 @@ uint32_t USR_Fkt_6425(CO_ODF_arg_t *arg)
     if (gelesenOderGesperrt(arg, antwort))
         return antwort;
     const T_INTEGER32 b = geschrieben(arg);
+    bool eingeschaltet = true;
     if (b & 0x01) {
         if (entleerenGesperrt())
             return CO_SDO_AB_NONE;
-        einschalten();
+        eingeschaltet = einschalten();
     } else {
         ausschalten();
     }
+    // The other bits are taken also when the switch-on is refused.
     selbstoptimierung((b & 0x02) != 0);
     put_parameter(SET_STATUS, 0, (b & 0x08) ? 1 : 0, NUR_RAM, FALSE);
-    return CO_SDO_AB_NONE;
+    return eingeschaltetOderAbgelehnt(arg, eingeschaltet);
 }
 
 uint32_t USR_Fkt_65XE(CO_ODF_arg_t *arg)
