@@ -96,7 +96,7 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
             vorher = std::make_unique<Umrechenbare>();
         vFkt_EinheitenDesSatzes(p.Grad, p.Druck, p.Fluss);
         for (const sSatzWert &w : werte)
-            put_parameter(w.Index, w.Zone, w.Wert, NUR_RAM, FALSE);
+            vFkt_SatzWertSchreiben(w.Index, w.Zone, w.Wert, NUR_RAM);
         if (vorher) {
             vFkt_EinheitenDesSatzes(grad, druck, fluss);
             vorher->zurueck(werte);
@@ -144,6 +144,7 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
     if (spracheDesSatzes != sprache)
         put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(i32Fkt_SpracheWechseln(spracheDesSatzes, sprache)), NUR_RAM, FALSE);
     ram_to_earom();
+    vFkt_HerkunftVergessen();
     load_mb_konstanten(0);
     calc_parameter(0);
 }
