@@ -157,8 +157,9 @@ bool herkunftVon(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16
 
 // Keeps H for INDEX in ZONE, which has just been written with
 // H.umgerechnet, until it is written again. An exact value that is the
-// value itself in its own unit is nothing to keep.
-void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
+// value itself in its own unit is nothing to keep. AUFZEICHNEN: the record
+// is to hold it (not for what a board's words give again at every start).
+void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h, bool aufzeichnen = true)
 {
     if (!gehoert(index, zone))
         return;
@@ -166,7 +167,7 @@ void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
     const bool leer = (h.wert == h.umgerechnet && h.einheit == h.in)
                       || get_parameter(index, zone, LESE_RAM) != h.umgerechnet;
     const uint64_t vorher = herkunft[index][zone].exchange(leer ? 0 : packe(h, s), std::memory_order_acq_rel);
-    if ((vorher != 0 || !leer) && gespeichert(index, zone))
+    if (aufzeichnen && (vorher != 0 || !leer) && gespeichert(index, zone))
         aufzeichnungAlt.store(true);
 }
 
@@ -725,9 +726,10 @@ bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTE
 
 void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 wert, T_INTEGER16 einheit)
 {
+    // The board's image holds the word: no line of the record for it.
     const eGroesse g = groesseVon(index);
     if (g != eGroesse::Keine)
-        merke(index, zone, {wert, einheit, v, einheitDer(g)});
+        merke(index, zone, {wert, einheit, v, einheitDer(g)}, false);
 }
 
 void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone)
@@ -906,7 +908,7 @@ void vFkt_HerkunftLaden()
             verwirf(s.zeile, QStringLiteral("parameter %1 zone %2: %3").arg(s.index).arg(s.zone).arg(grund));
             continue;
         }
-        merke(s.index, s.zone, s.h);
+        merke(s.index, s.zone, s.h, false); // the record holds it
     }
     if (verworfen > 0) {
         LogS(QStringLiteral("EinheitenHerkunft.dat: %1 Eintraege verworfen (%2)").arg(verworfen).arg(erster));

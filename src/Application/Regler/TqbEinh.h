@@ -183,7 +183,8 @@ bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTE
 
 // Records that V, now held by INDEX in ZONE in the units in force, stands
 // for the exact value WERT in unit EINHEIT (a board's word taken over),
-// until the parameter is written again.
+// until the parameter is written again. The board's image holds the word,
+// so this alone does not rewrite the record (a later record holds it).
 void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 wert,
                          T_INTEGER16 einheit);
 
