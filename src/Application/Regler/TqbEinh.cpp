@@ -142,6 +142,14 @@ bool gespeichert(T_INTEGER16 index, T_INTEGER16 zone)
     return istParameterAllg(index) ? zone == 0 : z.earom_adr > 1000;
 }
 
+// EINHEIT of the quantity of INDEX as the scale it stands for: the
+// pressure display off reads in bar, the flow display off in l/min.
+T_INTEGER16 skala(T_INTEGER16 index, T_INTEGER16 einheit)
+{
+    const eGroesse g = groesseVon(index);
+    return (g == eGroesse::Druck || g == eGroesse::Fluss) && einheit == 0 ? T_INTEGER16(1) : einheit;
+}
+
 // The exact value behind V (INDEX in ZONE, its quantity in unit IN), if kept.
 bool herkunftVon(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 in, Herkunft &h)
 {
@@ -152,7 +160,7 @@ bool herkunftVon(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16
         return false;
     auto e = [&](int bit) { return T_INTEGER16(int((w >> bit) & 0xF) - 1); };
     h = {T_INTEGER16(uint16_t(w)), e(32), T_INTEGER16(uint16_t(w >> 16)), e(36)};
-    return h.umgerechnet == v && h.in == in;
+    return h.umgerechnet == v && skala(index, h.in) == skala(index, in);
 }
 
 // Keeps H for INDEX in ZONE, which has just been written with
@@ -164,7 +172,7 @@ void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h, bool aufzeich
     if (!gehoert(index, zone))
         return;
     const uint32_t s = schreibStand[index][zone].load(std::memory_order_acquire);
-    const bool leer = (h.wert == h.umgerechnet && h.einheit == h.in)
+    const bool leer = (h.wert == h.umgerechnet && skala(index, h.einheit) == skala(index, h.in))
                       || get_parameter(index, zone, LESE_RAM) != h.umgerechnet;
     const uint64_t vorher = herkunft[index][zone].exchange(leer ? 0 : packe(h, s), std::memory_order_acq_rel);
     if (aufzeichnen && (vorher != 0 || !leer) && gespeichert(index, zone))
@@ -188,7 +196,8 @@ void schreibeUmgerechnet(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_I
                          T_UNSIGNED8 modus)
 {
     const Herkunft h = herkunftOderWert(index, zone, v, alt);
-    const T_INTEGER16 n = h.einheit == neu ? h.wert : umrechnenAls(groesseVon(index), h.wert, h.einheit, neu);
+    const T_INTEGER16 n =
+        skala(index, h.einheit) == skala(index, neu) ? h.wert : umrechnenAls(groesseVon(index), h.wert, h.einheit, neu);
     put_parameter(index, zone, n, modus, FALSE);
     merke(index, zone, {h.wert, h.einheit, n, neu});
 }
@@ -200,7 +209,7 @@ void schreibeAus(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16
                  T_INTEGER16 unten, T_UNSIGNED8 modus)
 {
     const Herkunft h = herkunftOderWert(index, zone, v, alt);
-    const T_INTEGER16 n = h.einheit == neu && h.wert <= unten ? h.wert : unten;
+    const T_INTEGER16 n = skala(index, h.einheit) == skala(index, neu) && h.wert <= unten ? h.wert : unten;
     put_parameter(index, zone, n, modus, FALSE);
     merke(index, zone, {h.wert, h.einheit, n, neu});
 }
@@ -796,12 +805,12 @@ QString passtNicht(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
     const T_INTEGER16 hoechste = g == eGroesse::Fluss ? 3 : 2;
     if (h.einheit > hoechste || h.in > hoechste)
         return QStringLiteral("no unit of its quantity");
-    if (h.in != einheitDer(g))
+    if (skala(index, h.in) != skala(index, einheitDer(g)))
         return QStringLiteral("unit %1 in force").arg(einheitDer(g));
     const T_INTEGER32 v = get_parameter(index, zone, LESE_RAM);
     if (v != h.umgerechnet)
         return QStringLiteral("stored value %1").arg(v);
-    if (h.einheit == h.in)
+    if (skala(index, h.einheit) == skala(index, h.in))
         return QStringLiteral("no conversion");
     // The value must be what the exact value converts to (or OFF, which
     // stays OFF in every unit whatever it stood for).

@@ -28,9 +28,10 @@
 // back in its own unit the value is the one it was. The exact values of
 // the stored parameters come back after a restart from a record of their
 // own, and the distributor's from the boards' words where those agree with
-// the stored values. Sensor scaling that the measurement needs finer than
-// the stored tenths of m3/h or gal/min (the distributor's flow scale) is
-// read through that exact value (f64Fkt_DurchflussLminExakt).
+// the stored values (the pressure display off counts as bar and the flow
+// display off as l/min, their scales). Sensor scaling that the measurement
+// needs finer than the stored tenths of m3/h or gal/min (the distributor's
+// flow scale) is read through that exact value (f64Fkt_DurchflussLminExakt).
 //
 // Record file "EinheitenHerkunft.dat" in the application folder, one line
 // per exact value of a stored parameter (only those whose value is not its
