@@ -8,9 +8,24 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Anzeigen/AnzeigeInfo.h"
+#include "Application/Regler/Crc16.h"
+#include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/USB_Parametersatz.h"
+#include "Application/Regler/WasserVerteiler.h"
+#include "Application/Regler/WasserVerteilerAbgleich.h"
+#include "support/HostRoot.h"
+#include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
+#include "support/UnitHarness.h"
+#include "support/UsbStick.h"
+#include "support/VerteilerUmgebung.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iterator>
 
 #include <map>
 #include <string>
@@ -378,6 +393,59 @@ std::vector<T_INTEGER16> werteDer(eGroesse g)
     return v;
 }
 
+// Values that round when converted, in every zone of the per-zone ones,
+// some at OFF: what a unit in use holds (degC, bar, l/min), among them the
+// ones seen to drift (hysteresis 0.5, 4.0 and 3.0 K; the distributor's
+// sensor span 1.0 to 18.0 l/min, FLOW_MIN 2.0, FLOW_MAX 17.0). Each is
+// stored at once; NACH runs after each write (a distributor's words
+// drained).
+void BelegeRundeWerte(const std::function<void()> &nach = {})
+{
+    auto setze = [&](T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone = 0) {
+        put_parameter(index, zone, T_INTEGER16(wert), SPEICHERN_SOFORT, FALSE);
+        if (nach)
+            nach();
+    };
+    setze(DRUCK_EINHEITEN, 1);
+    load_mb_konstanten(0);
+    const struct {
+        T_INTEGER16 index, wert;
+    } werte[] = {
+        {SOLLWERT1, 21},         {SOLLWERT2, 33},          {ALARM_VL, 97},         {TEMP_MIN, 11},
+        {ALARM_TEMP_MAX_2, 10},
+        {TEMP_MAX, 93},          {ALARM_TEMP_MIN_1, 10},   {ALARM_TEMP_MAX_1, 61}, {ALARM_TEMP_MIN_2, 27},
+        {DELTA_T, 7},            {DEAD_BAND, 13},          {HYST_HI, 5},           {HYST_LO, 40},
+        {HYST_2_HI, 30},         {HYST_2_LO, 30},
+        {ALARM_LIMIT, 13},       {VALVE_DT_COM, 3},        {HOCHDRUCK, 61},        {PRESSURE_LOW, 13},
+        {CAL_PRESS_VL, 97},      {ALARM_PRESS_MAX_1, 47},  {OFFSET_PRESS_IN_1, -3}, {PUMPE_DRUCK_WERT, 23},
+        {ISTWERT_DRUCK_VL, 21},  {KONF_DF_FLOW_LOW, 10},   {KONF_DF_FLOW_HIGH, 180}, {FLOW_MIN, 20},
+        {FLOW_MAX, 170},         {ALARM_FLOW, 13},         {PUMPE_DURCHFLUSS_WERT, 47}, {ISTWERT_DURCHFLUSS, 45},
+    };
+    for (const auto &w : werte)
+        setze(w.index, w.wert);
+    // Every zone of the per-zone values its own value in its range, zone 3
+    // of those with an OFF at OFF.
+    for (eGroesse g : {TEMPERATUR, DRUCK, FLUSS}) {
+        for (T_INTEGER16 index : werteDer(g)) {
+            if (istParameterAllg(index))
+                continue;
+            for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+                T_INTEGER32 unten = get_scan_grenze(index, T_UNSIGNED8(z), false);
+                const T_INTEGER32 oben = get_scan_grenze(index, T_UNSIGNED8(z), true);
+                if (iHatParameterScanOff(index)) {
+                    if (z == 3) {
+                        setze(index, unten, z);
+                        continue;
+                    }
+                    ++unten;
+                }
+                setze(index, unten + (oben - unten) * (3 + 5 * z) / 97, z);
+            }
+        }
+    }
+    CheckStackCountDelay();
+}
+
 struct Wert {
     T_INTEGER32 ram, earom;
     bool aus;
@@ -404,7 +472,7 @@ protected:
     void SetUp() override
     {
         SetzeParameterZurueck();
-        belege();
+        BelegeRundeWerte();
         vFkt_EinheitenMerken();
     }
     void TearDown() override { SetzeParameterZurueck(); }
@@ -412,49 +480,6 @@ protected:
     static void setze(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER16 zone = 0)
     {
         put_parameter(index, zone, T_INTEGER16(wert), SPEICHERN_SOFORT, FALSE);
-    }
-
-    // Values that round when converted, in every zone of the per-zone
-    // ones, some at OFF: what a unit in use holds (degC, bar, l/min).
-    static void belege()
-    {
-        setze(DRUCK_EINHEITEN, 1);
-        load_mb_konstanten(0);
-        const struct {
-            T_INTEGER16 index, wert;
-        } werte[] = {
-            {SOLLWERT1, 21},         {SOLLWERT2, 33},          {ALARM_VL, 97},         {TEMP_MIN, 11},
-            {ALARM_TEMP_MAX_2, 10},
-            {TEMP_MAX, 93},          {ALARM_TEMP_MIN_1, 10},   {ALARM_TEMP_MAX_1, 61}, {ALARM_TEMP_MIN_2, 27},
-            {DELTA_T, 7},            {DEAD_BAND, 13},          {HYST_HI, 7},           {HYST_LO, 13},
-            {ALARM_LIMIT, 13},       {VALVE_DT_COM, 3},        {HOCHDRUCK, 61},        {PRESSURE_LOW, 13},
-            {CAL_PRESS_VL, 97},      {ALARM_PRESS_MAX_1, 47},  {OFFSET_PRESS_IN_1, -3}, {PUMPE_DRUCK_WERT, 23},
-            {ISTWERT_DRUCK_VL, 21},  {KONF_DF_FLOW_LOW, 10},   {KONF_DF_FLOW_HIGH, 180}, {FLOW_MIN, 20},
-            {FLOW_MAX, 170},         {ALARM_FLOW, 13},         {PUMPE_DURCHFLUSS_WERT, 47}, {ISTWERT_DURCHFLUSS, 45},
-        };
-        for (const auto &w : werte)
-            setze(w.index, w.wert);
-        // Every zone of the per-zone values its own value in its range,
-        // zone 3 of those with an OFF at OFF.
-        for (eGroesse g : {TEMPERATUR, DRUCK, FLUSS}) {
-            for (T_INTEGER16 index : werteDer(g)) {
-                if (istParameterAllg(index))
-                    continue;
-                for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
-                    T_INTEGER32 unten = get_scan_grenze(index, T_UNSIGNED8(z), false);
-                    const T_INTEGER32 oben = get_scan_grenze(index, T_UNSIGNED8(z), true);
-                    if (iHatParameterScanOff(index)) {
-                        if (z == 3) {
-                            setze(index, unten, z);
-                            continue;
-                        }
-                        ++unten;
-                    }
-                    setze(index, unten + (oben - unten) * (3 + 5 * z) / 97, z);
-                }
-            }
-        }
-        CheckStackCountDelay();
     }
 
     // The unit parameter written as a peer writes it, then what it queued
@@ -564,6 +589,373 @@ TEST_F(EinheitenRundreise, AllThreeUnitsTogetherAndBackLeaveEveryValue)
     for (const auto &[schluessel, w] : start)
         EXPECT_EQ(zurueck.at(schluessel).ram, w.ram)
             << "a set's units and back: parameter " << schluessel.first << " zone " << schluessel.second;
+}
+
+} // namespace
+
+namespace {
+
+// ---- Round trips across restarts, an import and a factory reset ----
+
+// A stored value of the quantity: every zone it is kept in.
+bool gespeichert(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    const parameter_satz &z = dr_parameter[index];
+    return z.earom_adr >= 0 && (istParameterAllg(index) ? zone == 0 : z.earom_adr > 1000);
+}
+
+// What must come back: every stored value of the quantity in RAM and in
+// the EEPROM, the board's words (its EEPROM as the simulated board holds
+// it) and the unit's image of them.
+struct Stand {
+    std::map<std::pair<int, int>, std::pair<T_INTEGER32, T_INTEGER32>> werte;
+    std::vector<int> board, bild;
+};
+
+// A unit with distributor 1, the board fresh from the factory adopted with
+// yes, on a host root of its own; starts as the unit starts (the
+// parameters from their stored words, the image from its file, the board
+// read anew) on the same root and boards.
+class EinheitenNeustart : public ::testing::Test {
+protected:
+    HostRoot root;
+    UnitHarness h;
+    UsbStick stick{root};
+
+    void SetUp() override
+    {
+        ReglerInitState = 0;
+        StarteParameterSpeicher();
+        put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE);
+        const std::vector<eDFTexte> gefragt = starte(true);
+        ASSERT_EQ(gefragt, std::vector<eDFTexte>{T1420_WV1NichtErkanntTransferWV1ToQVM});
+        // Values that round, each written through to the board; the
+        // circuits as the operator set them: circuit 1's flow minimum 2.5
+        // l/min, circuit 2's OFF, circuit 3's 3.3.
+        {
+            // One image file for all of them, as the circuits' page writes
+            // its limits.
+            WVBildDateiSammler einmal;
+            BelegeRundeWerte([this] { abfliessen(40); });
+            for (const auto &[zone, wert] : {std::pair<T_INTEGER16, T_INTEGER16>{0, 25}, {1, 19}, {2, 33}})
+                put_parameter(ALARM_FLOW_CIR_MIN_X, zone, wert, SPEICHERN, FALSE);
+        }
+        ASSERT_TRUE(bFkt_IstAus(ALARM_FLOW_CIR_MIN_X, 1, Para(ALARM_FLOW_CIR_MIN_X, 1)));
+        abfliessen(0);
+        // The set-point limit no higher than the board's highest
+        // temperature, or every start would say so.
+        ASSERT_TRUE(put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, Para(TEMP_MAX), SPEICHERN, true, true));
+        CheckStackCountDelay();
+        vFkt_EinheitenMerken();
+    }
+    void TearDown() override { vWasserVerteilerBilderZuruecksetzen(); }
+
+    // Runs the unit until at most REST words wait for board 1; then what
+    // waits for the EEPROM stored.
+    void abfliessen(int rest)
+    {
+        // Two words a board write cycle (0.6 s).
+        for (int i = 0; i < 200 && i16SchreibAdresseWV1 > rest; ++i)
+            h.run(0.6);
+        ASSERT_LE(i16SchreibAdresseWV1, rest);
+        CheckStackCountDelay();
+    }
+
+    // One start: what the start-up check of the boards showed (answered
+    // with JA).
+    std::vector<eDFTexte> starte(bool ja = false)
+    {
+        vWasserVerteilerBilderZuruecksetzen();
+        StarteParameterSpeicher();
+        h.start();
+        h.run(4.0); // the board's EEPROM is read
+        EXPECT_FALSE(bLeseStatusWV1);
+        std::vector<eDFTexte> gezeigt;
+        PruefeVerteilerBoards([&](eDFTexte text, eDFTexte, eDFTexte, const QString &) {
+            gezeigt.push_back(text);
+            return ja;
+        });
+        abfliessen(0);
+        return gezeigt;
+    }
+
+    // A restart: nothing to ask about the board, no word of it moved, the
+    // flow scale the measurement takes (in l/min, from the exact values)
+    // the board's.
+    void neustart(eGroesse g, const std::string &wo)
+    {
+        const Stand vorher = stand(g);
+        LogMitschnitt log;
+        EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the restart";
+        EXPECT_FALSE(log.enthaelt(QStringLiteral("EinheitenHerkunft.dat"))) << wo << ": the record refused";
+        const Stand nachher = stand(g);
+        EXPECT_EQ(nachher.board, vorher.board) << wo << ": the board's words moved at the restart";
+        EXPECT_EQ(nachher.bild, vorher.bild) << wo << ": the image moved at the restart";
+        for (const auto &[index, wort] : {std::pair<T_INTEGER16, int>{KONF_DF_FLOW_LOW, WV_1_EA_KONF_DF_FLOW_LOW},
+                                          {KONF_DF_FLOW_HIGH, WV_1_EA_KONF_DF_FLOW_HIGH}})
+            EXPECT_EQ(std::llround(f64Fkt_DurchflussLminExakt(index, 0)), int16_t(h.sim().eepromWord(0, wort)))
+                << wo << ": the flow scale after the restart, parameter " << index;
+        ausAmLimit(g, wo + ", restarted");
+    }
+
+    void wechsle(eGroesse g, T_INTEGER16 einheit)
+    {
+        ASSERT_TRUE(put_parameter_pre(einheitParameter[g], 0, einheit, SPEICHERN, true, true));
+        abfliessen(0);
+        ausAmLimit(g, "in unit " + std::to_string(einheit));
+    }
+
+    // Every value of the quantity that is OFF is stored at its lower limit,
+    // not below it (as OFF reads on a board, -1 for a temperature): every
+    // OFF of the start lies at its limit, and so it stays in every unit.
+    static void ausAmLimit(eGroesse g, const std::string &wo)
+    {
+        for (T_INTEGER16 index : werteDer(g)) {
+            for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+                const T_INTEGER32 v = Para(index, z), unten = get_scan_grenze(index, T_UNSIGNED8(z), false);
+                if (gespeichert(index, z) && bFkt_IstAus(index, z, v))
+                    EXPECT_EQ(v, unten) << wo << ": OFF below its limit, parameter " << index << " zone " << z;
+            }
+        }
+    }
+
+    Stand stand(eGroesse g)
+    {
+        Stand s;
+        for (T_INTEGER16 index : werteDer(g))
+            for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+                if (gespeichert(index, z))
+                    s.werte[{index, z}] = {Para(index, z), get_parameter(index, z, LESE_EAROM_WERT)};
+        for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n) {
+            s.board.push_back(int16_t(h.sim().eepromWord(0, n)));
+            s.bild.push_back(WV_ParameterSatz->InternWV1EEPROMcopy[n]);
+        }
+        return s;
+    }
+
+    static void vergleiche(const Stand &soll, const Stand &ist, const std::string &wo)
+    {
+        for (const auto &[schluessel, w] : soll.werte) {
+            const auto &n = ist.werte.at(schluessel);
+            EXPECT_EQ(n.first, w.first) << wo << ": parameter " << schluessel.first << " zone " << schluessel.second;
+            EXPECT_EQ(n.second, w.second) << wo << ": stored, parameter " << schluessel.first << " zone "
+                                          << schluessel.second;
+        }
+        for (size_t i = 0; i < soll.board.size(); ++i) {
+            EXPECT_EQ(ist.board[i], soll.board[i]) << wo << ": board word " << WV_EA_BOARD_ERSTES + i;
+            EXPECT_EQ(ist.bild[i], soll.bild[i]) << wo << ": image word " << WV_EA_BOARD_ERSTES + i;
+        }
+    }
+
+    // Each unit U of the quantity to each other V and back, across one
+    // restart in V and across two; and from U across a restart in another
+    // unit and the import of a set exported in U, and across a restart and
+    // the factory reset to the backup set saved in U (both bring U back
+    // themselves; then once more there and back). Each time every stored
+    // value of the quantity, every zone, and every word of the board reads
+    // as it did in U, and no start asks about the board.
+    void rundreisen(eGroesse g)
+    {
+        const std::vector<T_INTEGER16> &einheiten = einheitenVon[g];
+        for (T_INTEGER16 u : einheiten) {
+            wechsle(g, u);
+            // As entered in U: nothing of the way there kept but what the
+            // board's words hold.
+            vFkt_HerkunftVergessen();
+            const QByteArray satz = baFkt_ParametersatzDatei();
+            SchreibeZweitenParameterSatz();
+            CheckStackCountDelay();
+            const Stand start = stand(g);
+            std::vector<T_INTEGER16> andere;
+            for (T_INTEGER16 v : einheiten)
+                if (v != u)
+                    andere.push_back(v);
+            auto weg = [&](T_INTEGER16 v, const std::string &was) {
+                return "parameter " + std::to_string(einheitParameter[g]) + " " + std::to_string(u) + "->"
+                       + std::to_string(v) + was;
+            };
+            for (T_INTEGER16 v : andere) {
+                wechsle(g, v);
+                neustart(g, weg(v, ""));
+                wechsle(g, u);
+                vergleiche(start, stand(g), weg(v, ", a restart, back"));
+
+                wechsle(g, v);
+                neustart(g, weg(v, ""));
+                neustart(g, weg(v, ", the second"));
+                wechsle(g, u);
+                vergleiche(start, stand(g), weg(v, ", two restarts, back"));
+            }
+            // There and back once more after each, from the new image.
+            auto nochmal = [&](T_INTEGER16 v, const std::string &was) {
+                wechsle(g, v);
+                neustart(g, weg(v, was));
+                wechsle(g, u);
+                vergleiche(start, stand(g), weg(v, was + ", there and back again"));
+            };
+            const T_INTEGER16 v1 = andere.front(), v2 = andere.back();
+            wechsle(g, v1);
+            neustart(g, weg(v1, ""));
+            stick.Schreibe(QStringLiteral("LogPara.bin"), satz);
+            ASSERT_EQ(LeseParametersatz2(), 0) << weg(v1, "");
+            abfliessen(0);
+            vergleiche(start, stand(g), weg(v1, ", a restart, the import"));
+            nochmal(v1, ", after the import");
+
+            wechsle(g, v2);
+            neustart(g, weg(v2, ""));
+            ASSERT_TRUE(bFkt_WerksReset()) << weg(v2, "");
+            abfliessen(0);
+            vergleiche(start, stand(g), weg(v2, ", a restart, the factory reset"));
+            nochmal(v2, ", after the factory reset");
+        }
+    }
+};
+
+TEST_F(EinheitenNeustart, TemperatureUnitsComeBackAcrossRestartsAnImportAndAFactoryReset) { rundreisen(TEMPERATUR); }
+TEST_F(EinheitenNeustart, PressureUnitsComeBackAcrossRestartsAnImportAndAFactoryReset) { rundreisen(DRUCK); }
+TEST_F(EinheitenNeustart, FlowUnitsComeBackAcrossRestartsAnImportAndAFactoryReset) { rundreisen(FLUSS); }
+
+} // namespace
+
+namespace {
+
+// ---- Exact values: written otherwise, a new image, the record ----
+
+class ExakteWerte : public ::testing::Test {
+protected:
+    HostRoot root;
+
+    void SetUp() override
+    {
+        SetzeParameterZurueck();
+        StarteParameterSpeicher();
+        BelegeRundeWerte();
+        vFkt_EinheitenMerken();
+    }
+    void TearDown() override { SetzeParameterZurueck(); }
+
+    static void einstellen(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
+    {
+        ASSERT_TRUE(put_parameter_pre(index, zone, wert, SPEICHERN, true, true));
+        CheckStackCountDelay();
+    }
+    static T_INTEGER32 ram(T_INTEGER16 index, T_INTEGER16 zone = 0) { return get_parameter(index, zone, LESE_RAM); }
+    QByteArray aufzeichnung() const { return root.read("/home/root/EinheitenHerkunft.dat"); }
+};
+
+QByteArray Zeile(const char *satz) { return QByteArray(satz) + sFkt_PruefFeld(satz).toLatin1() + "\r\n"; }
+
+// 18.0 l/min reads 1.1 m3/h. Written again in m3/h, whatever the number
+// (1.2 and then 1.1 again, or 1.1 at once), it is 1.1 m3/h, 18.3 l/min back
+// in l/min; left alone it is 18.0 again. The same for a circuit's value.
+TEST_F(ExakteWerte, AValueWrittenAgainIsItsOwnExactValueWhateverTheNumber)
+{
+    const struct {
+        T_INTEGER16 index, zone, lmin;
+    } werte[] = {{KONF_DF_FLOW_HIGH, 0, 180}, {ALARM_FLOW_CIR_MIN_X, 5, 155}};
+    const std::vector<std::vector<int>> schreiben = {{}, {1, 0}, {0}}; // added to the m3/h value
+    for (const auto &w : werte) {
+        for (const std::vector<int> &folge : schreiben) {
+            einstellen(w.index, w.lmin, w.zone);
+            einstellen(DURCHFLUSS_EINHEITEN, 2);
+            const auto m3h = T_INTEGER16(ram(w.index, w.zone));
+            for (int d : folge)
+                einstellen(w.index, T_INTEGER16(m3h + d), w.zone);
+            einstellen(DURCHFLUSS_EINHEITEN, 1);
+            EXPECT_EQ(ram(w.index, w.zone), folge.empty() ? w.lmin : i16Fkt_DurchflussUmrechnen(m3h, 2, 1))
+                << "parameter " << w.index << " zone " << w.zone << ", " << folge.size() << " writes in m3/h";
+        }
+    }
+}
+
+// A set brought in (an import, the backup set) is a new parameter image:
+// the hysteresis entered as 0.5 K reads 1 degF; the set brings 1 degF for
+// it, and back in degC it is what 1 degF is, 0.6 K, not the 0.5 K the unit
+// change came from. Without a set, 0.5 K again.
+TEST_F(ExakteWerte, ANewParameterImageForgetsTheExactValuesBehindItsValues)
+{
+    UsbStick stick{root};
+    const std::function<void()> bilder[] = {
+        [] {},
+        [&] {
+            stick.Schreibe(QStringLiteral("LogPara.bin"), baFkt_ParametersatzDatei());
+            ASSERT_EQ(LeseParametersatz2(), 0);
+        },
+        [] {
+            SchreibeZweitenParameterSatz();
+            CheckStackCountDelay();
+            LadeZweitenParameterSatz();
+        },
+    };
+    const char *was[] = {"no new image", "an import", "the backup set"};
+    for (size_t i = 0; i < std::size(bilder); ++i) {
+        einstellen(HYST_HI, 5);
+        einstellen(GRAD_C_F, F);
+        ASSERT_EQ(ram(HYST_HI), 1);
+        bilder[i]();
+        CheckStackCountDelay();
+        ASSERT_EQ(ram(HYST_HI), 1) << was[i];
+        einstellen(GRAD_C_F, C);
+        EXPECT_EQ(ram(HYST_HI), i == 0 ? 5 : 6) << was[i];
+    }
+}
+
+// The record after a change to m3/h holds each converted stored value with
+// the exact one behind it (not the values that are their own), one checked
+// line each; a start takes back the lines that fit the stored values and
+// refuses the others, and the record then holds what was taken.
+TEST_F(ExakteWerte, TheRecordKeepsTheExactValuesOfStoredValuesAndAStartTakesBackOnlyWhatFits)
+{
+    einstellen(DURCHFLUSS_EINHEITEN, 2);
+    const QByteArray satz = aufzeichnung();
+    EXPECT_TRUE(satz.contains(Zeile("0436:00:000010:1:000001:2:"))) << "KONF_DF_FLOW_LOW 0.1 m3/h is 1.0 l/min";
+    EXPECT_TRUE(satz.contains(Zeile("0437:00:000180:1:000011:2:")));
+    EXPECT_FALSE(satz.contains("0045:")) << "ISTWERT_DURCHFLUSS is not stored";
+    EXPECT_EQ(satz.size() % 32, 0);
+
+    const QByteArray gut = Zeile("0436:00:000010:1:000001:2:");
+    QByteArray pruefFeldFalsch = Zeile("0437:00:000180:1:000011:2:");
+    pruefFeldFalsch[26] = pruefFeldFalsch[26] == '0' ? '1' : '0';
+    const QByteArray zeilen[] = {
+        gut,
+        pruefFeldFalsch,
+        Zeile("0430:00:000021:1:000002:2:"),                              // FLOW_MIN stored as 1
+        Zeile("0431:00:000170:1:000010:1:"),                              // FLOW_MAX in l/min: not in force
+        Zeile("0211:00:000047:1:000003:2:"), Zeile("0211:00:000048:1:000003:2:"), // named twice
+        Zeile("0003:00:000010:1:000001:2:"),                              // a parameter without units
+        Zeile("0011:00:000500:1:000001:2:"),                              // ALARM_FLOW: 50.0 l/min is no 0.1 m3/h
+        "0436:00:10:1:1:2:0000\r\n",                                      // unreadable
+    };
+    QByteArray datei;
+    for (const QByteArray &z : zeilen)
+        datei += z;
+    root.write("/home/root/EinheitenHerkunft.dat", datei);
+    LogMitschnitt log;
+    StarteParameterSpeicher();
+    T_INTEGER16 wert = 0, einheit = 0;
+    EXPECT_TRUE(bFkt_ExakterWert(KONF_DF_FLOW_LOW, 0, 1, wert, einheit));
+    EXPECT_EQ(std::make_pair(wert, einheit), std::make_pair(T_INTEGER16(10), T_INTEGER16(1)));
+    for (T_INTEGER16 index : {KONF_DF_FLOW_HIGH, FLOW_MIN, FLOW_MAX, PUMPE_DURCHFLUSS_WERT, ALARM_FLOW})
+        EXPECT_FALSE(bFkt_ExakterWert(index, 0, T_INTEGER16(ram(index)), wert, einheit)) << index;
+    EXPECT_TRUE(log.enthaelt(QStringLiteral("EinheitenHerkunft.dat: 8 Eintraege verworfen"))) << log.zeilen().join('\n').toStdString();
+    CheckStackCountDelay();
+    EXPECT_EQ(aufzeichnung(), gut);
+}
+
+// A value written otherwise leaves the record at the next store step,
+// before the value it was written with reaches the EEPROM.
+TEST_F(ExakteWerte, AValueWrittenOtherwiseLeavesTheRecordBeforeItsValueIsStored)
+{
+    einstellen(DURCHFLUSS_EINHEITEN, 2);
+    const QByteArray zeile = Zeile("0437:00:000180:1:000011:2:");
+    ASSERT_TRUE(aufzeichnung().contains(zeile));
+    put_parameter(KONF_DF_FLOW_HIGH, 0, 12, SPEICHERN, FALSE);
+    ASSERT_EQ(i16Fkt_EAStackAnzahl(), 1);
+    main_EAStack();
+    EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), 12);
+    EXPECT_FALSE(aufzeichnung().contains("0437:")) << "the record still names the old value";
+    EXPECT_TRUE(aufzeichnung().contains(Zeile("0436:00:000010:1:000001:2:")));
 }
 
 } // namespace

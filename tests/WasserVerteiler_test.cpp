@@ -6,9 +6,11 @@
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "support/ParameterUmgebung.h"
 #include "support/VerteilerUmgebung.h"
@@ -19,6 +21,7 @@
 #include <QList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -505,3 +508,240 @@ TEST_F(WasserVerteilerBilder, PairingAndContentComparisons)
 }
 
 } // namespace
+
+// ---- the board's words in their fixed units through unit changes ----
+
+// The distributor's conversion of a parameter value V into its board word,
+// written out from its table (kinds by unit text: T degC, D K, P bar, F
+// l/min; every other word holds V): V in unit EINHEIT of its quantity
+// (GRAD_C_F, DRUCK_EINHEITEN or DURCHFLUSS_EINHEITEN value), AUS when V is
+// an OFF value at its lower limit. Non-negative values.
+int TabellenWort(T_INTEGER16 index, int v, int einheit, bool aus)
+{
+    switch (dr_parameter[index].u16_TextIndexEinheit) {
+    case T1110_GRAD_CELSIUS:
+        if (einheit == 2)
+            return v;
+        if (aus)
+            return -1;
+        return einheit == 1 ? ((v - 32) * 100 + 9) / 18 : v * 10;
+    case T1113_KELVIN:
+        return einheit == 2 ? v : einheit == 1 ? (v * 100 + 9) / 18 : v * 10;
+    case T1103_bar:
+        return einheit == 2 && !aus ? (v * 100 + 62) / 145 : v;
+    case T1105_LiterProMinute: {
+        if (einheit == 1 || aus)
+            return v;
+        const int k = einheit == 2 ? 36 : einheit == 3 ? 158 : 600;
+        const int64_t c = (int64_t(v) * 50000 + k / 2) / k;
+        return int((c * 600 + 25000) / 50000);
+    }
+    default:
+        return v;
+    }
+}
+
+// The table's way back: the parameter value of board word W in unit EINHEIT.
+int TabellenWert(T_INTEGER16 index, int w, int einheit)
+{
+    switch (dr_parameter[index].u16_TextIndexEinheit) {
+    case T1110_GRAD_CELSIUS:
+        return einheit == 2 ? w : einheit == 1 ? (w * 18 + 50) / 100 + 32 : (w + 5) / 10;
+    case T1113_KELVIN:
+        return einheit == 2 ? w : einheit == 1 ? (w * 18 + 50) / 100 : (w + 5) / 10;
+    case T1103_bar:
+        return einheit == 2 ? (w * 145 + 50) / 100 : w;
+    case T1105_LiterProMinute: {
+        if (einheit == 1)
+            return w;
+        const int k = einheit == 2 ? 36 : einheit == 3 ? 158 : 600;
+        const int64_t c = (int64_t(w) * 50000 + 300) / 600;
+        return int((c * k + 25000) / 50000);
+    }
+    default:
+        return w;
+    }
+}
+
+int EinheitDesWorts(T_INTEGER16 index)
+{
+    switch (dr_parameter[index].u16_TextIndexEinheit) {
+    case T1110_GRAD_CELSIUS:
+    case T1113_KELVIN: return int(Para(GRAD_C_F));
+    case T1103_bar: return int(Para(DRUCK_EINHEITEN));
+    case T1105_LiterProMinute: return int(Para(DURCHFLUSS_EINHEITEN));
+    default: return 0;
+    }
+}
+
+// Board 1 fresh from the factory, adopted with yes; circuit 1's flow
+// minimum 2.5 l/min, circuit 2's OFF, circuit 3's 3.3 l/min, written
+// through to the board.
+class WasserVerteilerEinheiten : public VerteilerTest {
+protected:
+    void SetUp() override
+    {
+        VerteilerTest::SetUp();
+        h.start(false);
+        KonfiguriereVerteiler(1);
+        LeereBilder();
+        WV_ParameterSatz->LadeWv1Wv2Array();
+        Lese_EEPROM_WV1();
+        h.run(4.0);
+        ASSERT_FALSE(bLeseStatusWV1);
+        CopyWV1toQVM();
+        h.run(2.0);
+        ASSERT_EQ(Para(FLOW_MIN), 20);
+        for (const auto &[zone, wert] : {std::pair<T_INTEGER16, T_INTEGER16>{0, 25}, {1, 19}, {2, 33}})
+            put_parameter(ALARM_FLOW_CIR_MIN_X, zone, wert, SPEICHERN, FALSE);
+        h.run(2.0);
+        ASSERT_EQ(i16SchreibAdresseWV1, 0);
+        vFkt_EinheitenMerken();
+    }
+    void TearDown() override { vWasserVerteilerBilderZuruecksetzen(); }
+
+    // Board 1's words 4..56 and its stack as the unit holds them.
+    static std::vector<int> Bild()
+    {
+        std::vector<int> b;
+        for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+            b.push_back(WV_ParameterSatz->InternWV1EEPROMcopy[n]);
+        return b;
+    }
+    struct Wort {
+        int n, wert, einheit;
+        bool aus;
+    };
+    // Each word's parameter as it stands: value, unit, OFF.
+    static std::vector<Wort> Werte()
+    {
+        std::vector<Wort> w;
+        for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n) {
+            const sWV_EEPROM_Parameter &p = EEPROM_ParaWV1[n];
+            if (n == WV_1_EA_EN_WV_PARAMETER)
+                continue;
+            const int v = int(Para(p.ParaIndex, p.u8Zone));
+            w.push_back({n, v, EinheitDesWorts(p.ParaIndex), bFkt_IstAus(p.ParaIndex, p.u8Zone, v)});
+        }
+        return w;
+    }
+};
+
+// The flow and the temperature unit changed as a peer writes them, one
+// after the other: each word of the board is then the table's word of the
+// value as it was
+// entered, in l/min and degC (the exact value behind the converted one),
+// an OFF value the table's OFF of the units in force, a value no change
+// converts (the temperature offsets) the table's word of it as it stands;
+// and each reads back through the table as the value the unit shows.
+// Circuit 1's and 3's minima stay 25 and 33, the sensor span 10 and 180.
+TEST_F(WasserVerteilerEinheiten, EveryWordStaysInItsBoardUnitThroughFlowAndTemperatureChanges)
+{
+    const struct {
+        T_INTEGER16 parameter, einheit;
+    } wechsel[] = {{DURCHFLUSS_EINHEITEN, 2}, {GRAD_C_F, 1}, {DURCHFLUSS_EINHEITEN, 3}, {GRAD_C_F, 2},
+                   {DURCHFLUSS_EINHEITEN, 1}, {GRAD_C_F, 0}};
+    const std::vector<Wort> anfang = Werte();
+    for (const auto &w : wechsel) {
+        const std::string was = std::to_string(w.parameter) + " := " + std::to_string(w.einheit);
+        ASSERT_TRUE(put_parameter_pre(w.parameter, 0, w.einheit, SPEICHERN, true, true));
+        h.run(20.0);
+        ASSERT_EQ(i16SchreibAdresseWV1, 0) << was;
+        const std::vector<Wort> nachher = Werte();
+        for (size_t i = 0; i < nachher.size(); ++i) {
+            const Wort &a = anfang[i], &n = nachher[i];
+            const sWV_EEPROM_Parameter &p = EEPROM_ParaWV1[n.n];
+            const int soll = n.aus ? TabellenWort(p.ParaIndex, n.wert, n.einheit, true)
+                             : dr_parameter[p.ParaIndex].u16_TextIndexEinheit == T1113_KELVIN
+                                 ? TabellenWort(p.ParaIndex, n.wert, n.einheit, false) // not converted
+                                 : TabellenWort(p.ParaIndex, a.wert, a.einheit, a.aus);
+            EXPECT_EQ(int16_t(h.sim().eepromWord(0, n.n)), soll) << was << ": word " << n.n;
+            EXPECT_EQ(WV_ParameterSatz->InternWV1EEPROMcopy[n.n], soll) << was << ": image word " << n.n;
+            if (!n.aus) {
+                EXPECT_EQ(TabellenWert(p.ParaIndex, soll, n.einheit), n.wert) << was << ": word " << n.n << " read back";
+            }
+        }
+    }
+    // The round ends where it began.
+    const std::vector<Wort> ende = Werte();
+    for (size_t i = 0; i < ende.size(); ++i)
+        EXPECT_EQ(ende[i].wert, anfang[i].wert) << "word " << ende[i].n;
+    for (const auto &[n, w] : {std::pair<int, int>{12, 25}, {13, 19}, {14, 33}, {42, 10}, {43, 180}})
+        EXPECT_EQ(int16_t(h.sim().eepromWord(0, n)), w) << "word " << n;
+}
+
+// Minima, OFF minima and FLOW_MIN converted into m3/h and gal/min in every
+// order inside one change: until the change ends nothing reaches the image
+// or the board; then every word is the table's word of the value in the
+// new unit, a minimum OFF only where it is OFF in that unit (1 and 2 in
+// m3/h are no OFF minima under FLOW_MIN 1).
+TEST_F(WasserVerteilerEinheiten, WordsOfAChangeInAnyOrderAreComputedInTheNewUnitAtItsEnd)
+{
+    const std::vector<T_INTEGER16> minima = {0, 2}, aus = {1};
+    for (T_INTEGER16 einheit : {2, 3}) {
+        std::vector<int> reihe = {0, 1, 2}; // FLOW_MIN, the minima, the OFF minima
+        do {
+            std::string was = "unit " + std::to_string(einheit) + ", order";
+            for (int r : reihe)
+                was += " " + std::to_string(r);
+            // Back in l/min as the fixture left it, the words on the board.
+            SetzePara(DURCHFLUSS_EINHEITEN, 1);
+            load_mb_konstanten(0);
+            put_parameter(FLOW_MIN, 0, 20, SPEICHERN, FALSE);
+            for (const auto &[zone, wert] : {std::pair<T_INTEGER16, T_INTEGER16>{0, 25}, {1, 19}, {2, 33}})
+                put_parameter(ALARM_FLOW_CIR_MIN_X, zone, wert, SPEICHERN, FALSE);
+            h.run(6.0);
+            ASSERT_EQ(i16SchreibAdresseWV1, 0) << was;
+            const std::vector<int> bildVorher = Bild();
+            const T_INTEGER16 flowMin = i16Fkt_DurchflussUmrechnen(20, 1, einheit);
+            {
+                cEinheitenWechsel wechsel;
+                put_parameter(DURCHFLUSS_EINHEITEN, 0, einheit, SPEICHERN, FALSE);
+                load_mb_konstanten(0);
+                for (int r : reihe) {
+                    if (r == 0)
+                        put_parameter(FLOW_MIN, 0, flowMin, SPEICHERN, FALSE);
+                    for (T_INTEGER16 z : r == 1 ? minima : r == 2 ? aus : std::vector<T_INTEGER16>{})
+                        put_parameter(ALARM_FLOW_CIR_MIN_X, z,
+                                      r == 2 ? T_INTEGER16(flowMin - 1)
+                                             : i16Fkt_DurchflussUmrechnen(T_INTEGER16(Para(ALARM_FLOW_CIR_MIN_X, z)),
+                                                                          1, einheit),
+                                      SPEICHERN, FALSE);
+                    EXPECT_EQ(Bild(), bildVorher) << was << ": an image word before the end of the change";
+                    EXPECT_EQ(i16SchreibAdresseWV1, 0) << was << ": a word pushed before the end of the change";
+                }
+            }
+            EXPECT_EQ(i16SchreibAdresseWV1, 4) << was << ": FLOW_MIN and each circuit's word once";
+            // The words written, the table's word of each value in the new
+            // unit; no other word moved (nothing else was converted here).
+            const std::vector<int> bild = Bild();
+            for (const Wort &n : Werte()) {
+                const sWV_EEPROM_Parameter &p = EEPROM_ParaWV1[n.n];
+                const bool geschrieben = n.n == WV_1_EA_FLOW_MIN || (n.n >= 12 && n.n <= 14);
+                EXPECT_EQ(bild[size_t(n.n - WV_EA_BOARD_ERSTES)],
+                          geschrieben ? TabellenWort(p.ParaIndex, n.wert, n.einheit, n.aus)
+                                      : bildVorher[size_t(n.n - WV_EA_BOARD_ERSTES)])
+                    << was << ": word " << n.n;
+            }
+            EXPECT_FALSE(bFkt_IstAus(ALARM_FLOW_CIR_MIN_X, 0, Para(ALARM_FLOW_CIR_MIN_X, 0))) << was;
+            EXPECT_TRUE(bFkt_IstAus(ALARM_FLOW_CIR_MIN_X, 1, Para(ALARM_FLOW_CIR_MIN_X, 1))) << was;
+            h.run(3.0);
+        } while (std::next_permutation(reihe.begin(), reihe.end()));
+    }
+}
+
+// In m3/h circuit 1's minimum of 2.5 l/min reads 0.1 m3/h and its word stays
+// 25. Entered again as 0.1 m3/h it is 0.1 m3/h, 1.7 l/min on the board, as
+// a fresh 0.1 m3/h would be; circuit 3 left alone keeps its 33.
+TEST_F(WasserVerteilerEinheiten, ABoardValueEnteredAgainInTheNewUnitGoesToTheBoardAsEntered)
+{
+    ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN, true, true));
+    h.run(20.0);
+    ASSERT_EQ(Para(ALARM_FLOW_CIR_MIN_X, 0), 1);
+    ASSERT_EQ(int16_t(h.sim().eepromWord(0, 12)), 25);
+    ASSERT_TRUE(put_parameter_pre(ALARM_FLOW_CIR_MIN_X, 0, 1, SPEICHERN, true, true));
+    h.run(2.0);
+    EXPECT_EQ(int16_t(h.sim().eepromWord(0, 12)), TabellenWort(ALARM_FLOW_CIR_MIN_X, 1, 2, false));
+    EXPECT_EQ(int16_t(h.sim().eepromWord(0, 12)), 17);
+    EXPECT_EQ(int16_t(h.sim().eepromWord(0, 14)), 33);
+}

@@ -5,6 +5,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"
 
 #include <QMutexLocker>
@@ -142,6 +143,9 @@ enum class Schritt { NICHTS, GESPEICHERT, FEHLER };
 
 Schritt schreibschritt()
 {
+    // The record of exact values first: a value written otherwise leaves it
+    // before its new value reaches the EEPROM.
+    vFkt_HerkunftSichern();
     StEAStore e{};
     T_BOOL fehler = FALSE;
     eEANachholen verbleib = EA_NACHHOLEN_KEIN_PLATZ;

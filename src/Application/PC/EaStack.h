@@ -66,8 +66,9 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert);
 // there is none.
 bool pop_EAStack(StEAStore &eintrag);
 
-// One write step: takes the oldest entry whose device is not known to be
-// unwritable (pop_EAStack) and stores it. True when the store failed: the
+// One write step: first the record of exact values when it lags behind
+// them (vFkt_HerkunftSichern, TqbEinh.h); then takes the oldest entry
+// whose device is not known to be unwritable (pop_EAStack) and stores it. True when the store failed: the
 // entry is kept to be stored again once its word can be written (the
 // store's log line, AL_EAROM with word index + 10000, the first time the
 // word fails), or dropped when it never can be (no external EEPROM: log

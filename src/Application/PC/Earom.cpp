@@ -703,6 +703,9 @@ T_BOOL earom_to_ram(T_INTEGER16 index, T_INTEGER16 zone)
 
 void ram_to_earom()
 {
+    // The values are stored as they stand: not written otherwise, the exact
+    // values behind them stay (and so do the boards' words).
+    cWerteWieSieStehen wieSieStehen;
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         const parameter_satz &zeile = dr_parameter[i];
         if (zeile.earom_adr < 0 || (zeile.status_parameter & SPEICHER_SOFORT))

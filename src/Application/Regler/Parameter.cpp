@@ -128,6 +128,7 @@ void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
     const T_INTEGER16 vorher = rz[zone].anz_parameter[index].load(std::memory_order_relaxed);
     rz[zone].anz_parameter[index].store(wert, std::memory_order_relaxed);
     rz[zone].speicher_status[index].store(1, std::memory_order_relaxed);
+    vFkt_ParameterGeschrieben(index, zone);
     canopen_ram_store(index, wert);
     if (vorher != wert && bFkt_IstEinheitParameter(index))
         vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_PARAMETER);
@@ -328,3 +329,8 @@ bool HatParameterDoppelPunkt(T_INTEGER16 index) { return hatAnzeige(index, ANZEI
 bool HatParameterDatumPunkt(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_DATUM); }
 bool HatParameterIPPunkte(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_IP_ADRESSE); }
 bool iHatParameterScanOff(T_INTEGER16 index) { return hatAnzeige(index, ANZEIGE_AUS_AM_MINIMUM); }
+
+bool bFkt_IstAus(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert)
+{
+    return iHatParameterScanOff(index) && wert <= get_scan_grenze(index, static_cast<T_UNSIGNED8>(zone), false);
+}

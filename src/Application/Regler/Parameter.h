@@ -69,7 +69,9 @@ T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_e
 T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
                      T_BOOL alle_zonen);
 
-// RAM write only: the slot, the unsaved flag and the CANopen object mirror.
+// RAM write only: the slot, the unsaved flag and the CANopen object mirror;
+// the value is written otherwise, so the exact value a unit change kept
+// behind it is forgotten (vFkt_ParameterGeschrieben, TqbEinh.h).
 void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);
 
 // Lower (OBEN false) or upper limit of INDEX as it stands now: the row's
@@ -132,6 +134,9 @@ bool HatParameterDoppelPunkt(T_INTEGER16 index); // minutes shown as h:mm
 bool HatParameterDatumPunkt(T_INTEGER16 index);  // day code shown as a date
 bool HatParameterIPPunkte(T_INTEGER16 index);    // low half of an IPv4 address
 bool iHatParameterScanOff(T_INTEGER16 index);    // the lower limit means OFF
+// WERT of INDEX in ZONE is OFF: the row shows its lower limit as OFF and
+// WERT lies at or below that limit as it stands now (in the units of now).
+bool bFkt_IstAus(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert);
 
 // Limits of ALARM_LIMIT by temperature unit (GRAD_C_F 0..2) and alarm mode
 // (ALARM_LIMIT_KONF 0..7).

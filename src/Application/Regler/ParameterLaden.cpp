@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <bitset>
 #include <functional>
+#include <optional>
 
 std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
 std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusKuehlen{0};
@@ -396,6 +397,12 @@ void init_ram()
 
     QFile::remove(platform::applicationDir() + QStringLiteral("/AktValues.dat"));
 
+    // The values come from the store as they stand there: loading them is
+    // no write of a new value (the record of exact values stays as it is
+    // until vFkt_HerkunftLaden takes it back below).
+    std::optional<cWerteWieSieStehen> wieGespeichert;
+    wieGespeichert.emplace();
+
     // Only a sound version triple naming another release is a software
     // change. A damaged one (an erased or garbled device) says nothing about
     // the release: it is repaired and reported like any other triple, and
@@ -426,6 +433,9 @@ void init_ram()
     load_mb_konstanten(0);
     if (verteiler1())
         WV_ParameterSatz->LadeWv1Wv2Array();
+    // The exact values behind the loaded ones, before anything writes.
+    wieGespeichert.reset();
+    vFkt_HerkunftLaden();
 
     // A fallback can move a limit an earlier parameter was checked against
     // (a set point checked against crossed limits, then SP_MIN falling back
@@ -491,6 +501,7 @@ void init_earom(T_INTEGER16 init_wert)
         // change converts from them.
         vFkt_EinheitenMerken();
     }
+    vFkt_HerkunftVergessen();
     LoescheAlarmLogBuch(); // also rewrites the file with empty entries
     vInitFeldbusse();
 }
@@ -510,5 +521,6 @@ T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert)
     InitZweitenParameterSatzWV();
     if (ext_earom_write(0, VERTEILER_MARKE))
         err8 |= 1;
+    vFkt_HerkunftVergessen();
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/TqbEinh.h"
 #include "platform/Clock.h"
 
@@ -83,30 +84,38 @@ void SchreibeZweitenParameterSatz()
 void LadeZweitenParameterSatz()
 {
     LeseEaromToRAM();
+    // The backup holds its values in the units it was saved in, and its
+    // units with them: what it does not carry (the set-point range's
+    // limits, the distributor's ranges and scaling) is converted into those
+    // units first, as a parameter set's import does, so that no value is
+    // left in other units than the ones it is read in.
+    auto einheit = [](T_INTEGER16 index) {
+        T_INTEGER32 wert = -1;
+        fuerHauptliste([&](const ParameterSatz2 &e, T_INTEGER16 zone) {
+            if (e.IndexParameter == index)
+                wert = GetParameterSatz2(i16Fkt_Satz2WortIndex(e, zone), 1);
+        });
+        return static_cast<T_INTEGER16>(wert);
+    };
     const bool mitVerteiler = verteiler1();
-    // The set's units and its values as one unit change, the units first,
-    // as a unit change makes them: what the set does not carry (the actual
-    // values, the active set point) then reads in the set's units too.
-    cEinheitenWechsel wechsel;
-    T_INTEGER16 einheit[3] = {-1, -1, -1};
-    fuerHauptliste([&](const ParameterSatz2 &e, T_INTEGER16 zone) {
-        const T_INTEGER16 i = e.IndexParameter;
-        if (bFkt_IstEinheitParameter(i))
-            einheit[i == GRAD_C_F ? 0 : i == DRUCK_EINHEITEN ? 1 : 2] =
-                static_cast<T_INTEGER16>(GetParameterSatz2(i16Fkt_Satz2WortIndex(e, zone), 1));
-    });
-    vFkt_EinheitenDesSatzes(einheit[0], einheit[1], einheit[2]);
-    fuerHauptliste([](const ParameterSatz2 &e, T_INTEGER16 zone) {
-        put_parameter(e.IndexParameter, zone, static_cast<T_INTEGER16>(GetParameterSatz2(i16Fkt_Satz2WortIndex(e, zone), 1)),
-                      SPEICHERN, FALSE);
-    });
-    if (!mitVerteiler)
-        return;
-    fuerVerteilerliste([](const ParameterSatz2 &e, T_INTEGER16 zone) {
-        put_parameter(e.IndexParameter, zone,
-                      static_cast<T_INTEGER16>(GetParameterSatz2WV(i16Fkt_Satz2WortIndex(e, zone), 1)), SPEICHERN,
-                      FALSE);
-    });
+    {
+        cEinheitenWechsel wechsel;
+        vFkt_EinheitenDesSatzes(einheit(GRAD_C_F), einheit(DRUCK_EINHEITEN), einheit(DURCHFLUSS_EINHEITEN), SPEICHERN);
+        fuerHauptliste([](const ParameterSatz2 &e, T_INTEGER16 zone) {
+            vFkt_SatzWertSchreiben(e.IndexParameter, zone,
+                                   static_cast<T_INTEGER16>(GetParameterSatz2(i16Fkt_Satz2WortIndex(e, zone), 1)),
+                                   SPEICHERN);
+        });
+        if (mitVerteiler) {
+            fuerVerteilerliste([](const ParameterSatz2 &e, T_INTEGER16 zone) {
+                vFkt_SatzWertSchreiben(e.IndexParameter, zone,
+                                       static_cast<T_INTEGER16>(GetParameterSatz2WV(i16Fkt_Satz2WortIndex(e, zone), 1)),
+                                       SPEICHERN);
+            });
+        }
+    }
+    vFkt_EinheitenMerken();
+    vFkt_HerkunftVergessen();
 }
 
 T_INTEGER32 GetParameterSatz2(T_INTEGER16 wortIndex, int modus)

@@ -59,11 +59,14 @@ void InitZweitenParameterSatzWV();
 void SchreibeZweitenParameterSatz();
 
 // Restores the backup set over the working parameters: the main mirror is
-// read from the device again, the set's units are taken as a unit change
-// takes them (vFkt_EinheitenDesSatzes, RAM only), then each entry's value
-// word is written with put_parameter (zone 0, storage mode 1); with
-// distributor 1 also the distributor entries zone by zone. Values are
-// taken as stored. All of it is one unit change for every reader.
+// read from the device again; the unit takes the backup's units as a
+// parameter set's import takes a set's (vFkt_EinheitenDesSatzes: what the
+// backup does not carry is converted into them), then each entry's value
+// word is written (vFkt_SatzWertSchreiben, zone 0, storage mode 1), with
+// distributor 1 also the distributor entries zone by zone, all as one unit
+// change, the converted values stored as well; then the units in force are
+// remembered (vFkt_EinheitenMerken) and the exact values forgotten (a new
+// parameter image). Values are taken as stored.
 void LadeZweitenParameterSatz();
 
 // Read mode 0: -1. Modes 1 to 3: the value, copy or complement word of the

@@ -3,17 +3,30 @@
 #include "Application/Regler/TqbEinh.h"
 
 #include "Application/PC/Earom.h"
+#include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/IstwertEintrag.h"
+#include "Application/Tools/Log.h"
+#include "Application/Tools/Systemdienste.h"
+#include "platform/DevicePath.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 const T_INTEGER16 celsius10_abs_tab[] = {
@@ -83,25 +96,59 @@ std::atomic<std::thread::id> halter{};
 // ---- Exact values beside the converted ones ----
 //
 // Per parameter and zone: the exact value WERT in unit EINHEIT that the
-// value UMGERECHNET in unit IN was converted from. It holds while the
-// parameter still holds UMGERECHNET and its quantity is still in IN; any
-// other value was written since and is its own exact value. Packed into one
-// atomic word (units stored + 1, 0: nothing kept), written only in a unit
-// change or a board's take-over, read from any thread.
+// value UMGERECHNET in unit IN stands for (a unit change converted it from
+// WERT, or a board's word WERT was taken over as it). It holds while
+// nothing has been written to the parameter since: every counted write
+// (ram_store) moves the parameter's write count, and the entry keeps the
+// count of the write it belongs to (low 24 bits). A write counter, not a
+// comparison of numbers: a value written again with the same number is its
+// own exact value. Besides, the parameter must still hold UMGERECHNET (the
+// controller's own values are stored straight into their slots and do not
+// count) and its quantity still be in IN. Packed into one atomic word
+// (units + 1 in four bits each; 0: nothing kept); read from any thread.
 struct Herkunft {
     T_INTEGER16 wert, einheit, umgerechnet, in;
 };
 std::atomic<uint64_t> herkunft[PARAMETER_MAX_2][ANZ_ZONEN];
+std::atomic<uint32_t> schreibStand[PARAMETER_MAX_2][ANZ_ZONEN];
+constexpr uint64_t STAND_MASKE = 0xFFFFFF;
+// Depth of cWerteWieSieStehen in this thread.
+thread_local int wieSieStehen = 0;
+// The record file lags behind the exact values of the stored parameters.
+std::atomic<bool> aufzeichnungAlt{false};
 
-uint64_t packe(const Herkunft &h)
+enum class eGroesse { Keine, Temperatur, TemperaturRelativ, Hysterese, Druck, Fluss };
+eGroesse groesseVon(T_INTEGER16 index);
+T_INTEGER16 einheitDer(eGroesse g);
+T_INTEGER16 umrechnenAls(eGroesse g, T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach);
+
+uint64_t packe(const Herkunft &h, uint32_t stand)
 {
     auto u = [](T_INTEGER16 v) { return uint64_t(uint16_t(v)); };
-    return u(h.wert) | u(T_INTEGER16(h.einheit + 1)) << 16 | u(h.umgerechnet) << 32 | u(T_INTEGER16(h.in + 1)) << 48;
+    auto e = [](T_INTEGER16 v) { return uint64_t(v + 1) & 0xF; };
+    return u(h.wert) | u(h.umgerechnet) << 16 | e(h.einheit) << 32 | e(h.in) << 36 | (stand & STAND_MASKE) << 40;
 }
 
 bool gehoert(T_INTEGER16 index, T_INTEGER16 zone)
 {
     return index >= 0 && index < PARAMETER_MAX_2 && zone >= 0 && zone < ANZ_ZONEN;
+}
+
+// INDEX in ZONE is kept in the EEPROM: its value comes back after a restart.
+bool gespeichert(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    const parameter_satz &z = dr_parameter[index];
+    if (z.earom_adr < 0)
+        return false;
+    return istParameterAllg(index) ? zone == 0 : z.earom_adr > 1000;
+}
+
+// EINHEIT of the quantity of INDEX as the scale it stands for: the
+// pressure display off reads in bar, the flow display off in l/min.
+T_INTEGER16 skala(T_INTEGER16 index, T_INTEGER16 einheit)
+{
+    const eGroesse g = groesseVon(index);
+    return (g == eGroesse::Druck || g == eGroesse::Fluss) && einheit == 0 ? T_INTEGER16(1) : einheit;
 }
 
 // The exact value behind V (INDEX in ZONE, its quantity in unit IN), if kept.
@@ -110,17 +157,27 @@ bool herkunftVon(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16
     if (!gehoert(index, zone))
         return false;
     const uint64_t w = herkunft[index][zone].load(std::memory_order_acquire);
-    auto s = [&](int bit) { return T_INTEGER16(uint16_t(w >> bit)); };
-    if (s(16) == 0)
+    if (w == 0 || (w >> 40) != (schreibStand[index][zone].load(std::memory_order_acquire) & STAND_MASKE))
         return false;
-    h = {s(0), T_INTEGER16(s(16) - 1), s(32), T_INTEGER16(s(48) - 1)};
-    return h.umgerechnet == v && h.in == in;
+    auto e = [&](int bit) { return T_INTEGER16(int((w >> bit) & 0xF) - 1); };
+    h = {T_INTEGER16(uint16_t(w)), e(32), T_INTEGER16(uint16_t(w >> 16)), e(36)};
+    return h.umgerechnet == v && skala(index, h.in) == skala(index, in);
 }
 
-void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
+// Keeps H for INDEX in ZONE, which has just been written with
+// H.umgerechnet, until it is written again. An exact value that is the
+// value itself in its own unit is nothing to keep. AUFZEICHNEN: the record
+// is to hold it (not for what a board's words give again at every start).
+void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h, bool aufzeichnen = true)
 {
-    if (gehoert(index, zone))
-        herkunft[index][zone].store(packe(h), std::memory_order_release);
+    if (!gehoert(index, zone))
+        return;
+    const uint32_t s = schreibStand[index][zone].load(std::memory_order_acquire);
+    const bool leer = (h.wert == h.umgerechnet && skala(index, h.einheit) == skala(index, h.in))
+                      || get_parameter(index, zone, LESE_RAM) != h.umgerechnet;
+    const uint64_t vorher = herkunft[index][zone].exchange(leer ? 0 : packe(h, s), std::memory_order_acq_rel);
+    if (aufzeichnen && (vorher != 0 || !leer) && gespeichert(index, zone))
+        aufzeichnungAlt.store(true);
 }
 
 // The exact value behind V (INDEX in ZONE, in unit ALT): the one kept, or V
@@ -133,16 +190,29 @@ Herkunft herkunftOderWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_
     return h;
 }
 
-// V of INDEX in ZONE, in unit ALT, in unit NEU: from the exact value it was
-// converted from, by FN (value, its unit) into NEU; back in that value's
-// unit, that value itself. Keeps what the result stands for.
-T_INTEGER16 umrechnenTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
-                          const std::function<T_INTEGER16(T_INTEGER16 wert, T_INTEGER16 von)> &fn)
+// V of INDEX in ZONE, in unit ALT, written in unit NEU with storage mode
+// MODUS: converted from the exact value behind it (back in that value's
+// unit, that value itself), and what it stands for kept.
+void schreibeUmgerechnet(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
+                         T_UNSIGNED8 modus)
 {
     const Herkunft h = herkunftOderWert(index, zone, v, alt);
-    const T_INTEGER16 n = h.einheit == neu ? h.wert : fn(h.wert, h.einheit);
+    const T_INTEGER16 n =
+        skala(index, h.einheit) == skala(index, neu) ? h.wert : umrechnenAls(groesseVon(index), h.wert, h.einheit, neu);
+    put_parameter(index, zone, n, modus, FALSE);
     merke(index, zone, {h.wert, h.einheit, n, neu});
-    return n;
+}
+
+// V of INDEX in ZONE, OFF in unit ALT, written as OFF in unit NEU, whose
+// lower limit is UNTEN: UNTEN, or the value it stood for where that is OFF
+// in NEU (back in its own unit, an OFF below the limit as it was).
+void schreibeAus(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
+                 T_INTEGER16 unten, T_UNSIGNED8 modus)
+{
+    const Herkunft h = herkunftOderWert(index, zone, v, alt);
+    const T_INTEGER16 n = skala(index, h.einheit) == skala(index, neu) && h.wert <= unten ? h.wert : unten;
+    put_parameter(index, zone, n, modus, FALSE);
+    merke(index, zone, {h.wert, h.einheit, n, neu});
 }
 
 T_INTEGER16 saettige(int64_t v)
@@ -204,40 +274,18 @@ template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
         fn(z, static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM)));
 }
 
-// V of INDEX in ZONE, OFF in unit ALT, as OFF in unit NEU, whose lower
-// limit is UNTEN: UNTEN, or the value it stood for where that is OFF in NEU
-// (back in its own unit, an OFF below the limit as it was).
-T_INTEGER16 ausTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
-                    T_INTEGER16 unten)
-{
-    const Herkunft h = herkunftOderWert(index, zone, v, alt);
-    const T_INTEGER16 n = h.einheit == neu && h.wert <= unten ? h.wert : unten;
-    merke(index, zone, {h.wert, h.einheit, n, neu});
-    return n;
-}
-
-// V of INDEX in ZONE converted between the temperature units ALT and NEU
-// from the exact value behind it.
-T_INTEGER16 temperaturTreu(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 alt, T_INTEGER16 neu,
-                           bool relativ)
-{
-    return umrechnenTreu(index, zone, v, alt, neu, [&](T_INTEGER16 w, T_INTEGER16 von) {
-        return i16Fkt_TemperaturUmrechnen(w, von, neu, relativ);
-    });
-}
-
 // Converts every parameter of LISTE; a distributor temperature alarm at or
 // below OFF in the old unit (OFF, as the alarms read it) becomes OFF in the
 // new unit instead.
-void wandleListe(const T_INTEGER16 *liste, T_INTEGER16 alt, T_INTEGER16 neu, bool relativ, T_UNSIGNED8 modus)
+void wandleListe(const T_INTEGER16 *liste, T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
     for (; *liste != EINHEITEN_LISTE_ENDE; ++liste) {
         const T_INTEGER16 index = *liste;
         fuerJedeZone(index, [&](T_INTEGER16 z, T_INTEGER16 v) {
             if (istTemperaturAlarm(index) && v <= ALARM_TEMP_AUS_alt)
-                put_parameter(index, z, ausTreu(index, z, v, alt, neu, untereGrenze(index)), modus, FALSE);
+                schreibeAus(index, z, v, alt, neu, untereGrenze(index), modus);
             else
-                put_parameter(index, z, temperaturTreu(index, z, v, alt, neu, relativ), modus, FALSE);
+                schreibeUmgerechnet(index, z, v, alt, neu, modus);
         });
     }
 }
@@ -274,16 +322,13 @@ T_INTEGER16 hystereseUmrechnen(T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 na
 void wandleTemperatur(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
     load_mb_konstanten(0);
-    wandleListe(celsius10_abs_tab, alt, neu, false, modus);
+    wandleListe(celsius10_abs_tab, alt, neu, modus);
     vFkt_EinheitenWechselSchritt(2);
-    wandleListe(celsius10_rel_tab, alt, neu, true, modus);
+    wandleListe(celsius10_rel_tab, alt, neu, modus);
     vFkt_EinheitenWechselSchritt(3);
     if (alt == GRAD_F || neu == GRAD_F) {
         for (T_INTEGER16 h : {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI})
-            schreibe0(h, umrechnenTreu(h, 0, p0(h), alt, neu, [&](T_INTEGER16 w, T_INTEGER16 von) {
-                          return hystereseUmrechnen(w, von, neu);
-                      }),
-                      modus);
+            schreibeUmgerechnet(h, 0, p0(h), alt, neu, modus);
     }
 
     // ALARM_LIMIT: a deviation band is a difference; an absolute limit at
@@ -293,12 +338,13 @@ void wandleTemperatur(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
     if (absolut && limit == alarmLimitAus[alt])
         schreibe0(ALARM_LIMIT, untereGrenze(ALARM_LIMIT), modus);
     else
-        schreibe0(ALARM_LIMIT, temperaturTreu(ALARM_LIMIT, 0, limit, alt, neu, !absolut), modus);
+        schreibeUmgerechnet(ALARM_LIMIT, 0, limit, alt, neu, modus);
 
     const T_INTEGER16 dt = p0(VALVE_DT_COM);
-    schreibe0(VALVE_DT_COM,
-              dt == valveDtComAus[alt] ? untereGrenze(VALVE_DT_COM) : temperaturTreu(VALVE_DT_COM, 0, dt, alt, neu, true),
-              modus);
+    if (dt == valveDtComAus[alt])
+        schreibe0(VALVE_DT_COM, untereGrenze(VALVE_DT_COM), modus);
+    else
+        schreibeUmgerechnet(VALVE_DT_COM, 0, dt, alt, neu, modus);
 }
 
 // One value of a pressure or flow list before a unit change: OFF when its
@@ -318,32 +364,25 @@ std::vector<Vorher> vorher(const T_INTEGER16 *liste, bool alleZonen)
         const T_INTEGER16 zonen = alleZonen && !istParameterAllg(index) ? ANZ_ZONEN : 1;
         for (T_INTEGER16 z = 0; z < zonen; ++z) {
             const auto v = static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM));
-            const bool aus = iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(z), false);
-            werte.push_back({index, z, v, aus});
+            werte.push_back({index, z, v, bFkt_IstAus(index, z, v)});
         }
     }
     return werte;
 }
 
-// Writes the values of WERTE converted by FN, then those that were OFF as
-// OFF of the new unit (their lower limit once every value, the limits'
-// own included, is converted).
-void wandleWerte(const std::vector<Vorher> &werte, T_INTEGER16 alt, T_INTEGER16 neu,
-                 T_INTEGER16 (*fn)(T_INTEGER16, T_INTEGER16, T_INTEGER16), T_UNSIGNED8 modus)
+// Writes the values of WERTE converted, then those that were OFF as OFF of
+// the new unit (their lower limit once every value, the limits' own
+// included, is converted).
+void wandleWerte(const std::vector<Vorher> &werte, T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
-    for (const Vorher &w : werte) {
-        if (w.aus)
-            continue;
-        const T_INTEGER16 n = umrechnenTreu(w.index, w.zone, w.wert, alt, neu, [&](T_INTEGER16 x, T_INTEGER16 von) {
-            return fn(x, von, neu);
-        });
-        put_parameter(w.index, w.zone, n, modus, FALSE);
-    }
+    for (const Vorher &w : werte)
+        if (!w.aus)
+            schreibeUmgerechnet(w.index, w.zone, w.wert, alt, neu, modus);
     for (const Vorher &w : werte) {
         if (!w.aus)
             continue;
         const T_INTEGER16 unten = saettige(get_scan_grenze(w.index, T_UNSIGNED8(w.zone), false));
-        put_parameter(w.index, w.zone, ausTreu(w.index, w.zone, w.wert, alt, neu, unten), modus, FALSE);
+        schreibeAus(w.index, w.zone, w.wert, alt, neu, unten, modus);
     }
 }
 
@@ -353,12 +392,6 @@ int64_t m3hZuLmin(int64_t v) { return (v * 100 + 3) / 6; }
 int64_t galZuLmin(int64_t v) { return (v * 53 + 7) / 14; }
 int64_t lminZuM3h(int64_t v) { return (v * 6 + 50) / 100; }
 int64_t lminZuGal(int64_t v) { return (v * 14 + 26) / 53; }
-
-int durchflussFaktor(T_INTEGER16 einheit)
-{
-    // Stored tenths that stand for 60 l/min.
-    return einheit == FLUSS_M3H ? 36 : einheit == FLUSS_GALLONEN ? 158 : 600;
-}
 
 bool inListe(const T_INTEGER16 *liste, T_INTEGER16 index)
 {
@@ -371,6 +404,47 @@ bool inListe(const T_INTEGER16 *liste, T_INTEGER16 index)
 bool istHysterese(T_INTEGER16 index)
 {
     return index == HYST_LO || index == HYST_HI || index == HYST_2_LO || index == HYST_2_HI;
+}
+
+eGroesse groesseVon(T_INTEGER16 index)
+{
+    if (istHysterese(index))
+        return eGroesse::Hysterese;
+    if (index == ALARM_LIMIT)
+        return p0(ALARM_LIMIT_KONF) == 1 ? eGroesse::Temperatur : eGroesse::TemperaturRelativ;
+    if (inListe(celsius10_abs_tab, index))
+        return eGroesse::Temperatur;
+    if (inListe(celsius10_rel_tab, index) || index == VALVE_DT_COM)
+        return eGroesse::TemperaturRelativ;
+    if (inListe(bar_psi_tab, index) || index == ISTWERT_DRUCK_VL || index == ISTWERT_DRUCK_BEHAELTER
+        || index == ISTWERT_DRUCK_FUELLLEITUNG)
+        return eGroesse::Druck;
+    if (inListe(durchfluss_tab, index) || index == ISTWERT_DURCHFLUSS)
+        return eGroesse::Fluss;
+    return eGroesse::Keine;
+}
+
+T_INTEGER16 einheitDer(eGroesse g)
+{
+    switch (g) {
+    case eGroesse::Keine: return 0;
+    case eGroesse::Druck: return p0(DRUCK_EINHEITEN);
+    case eGroesse::Fluss: return p0(DURCHFLUSS_EINHEITEN);
+    default: return p0(GRAD_C_F);
+    }
+}
+
+T_INTEGER16 umrechnenAls(eGroesse g, T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach)
+{
+    switch (g) {
+    case eGroesse::Temperatur: return i16Fkt_TemperaturUmrechnen(wert, von, nach, FALSE);
+    case eGroesse::TemperaturRelativ: return i16Fkt_TemperaturUmrechnen(wert, von, nach, TRUE);
+    case eGroesse::Hysterese: return hystereseUmrechnen(wert, von, nach);
+    case eGroesse::Druck: return i16Fkt_DruckUmrechnen(wert, von, nach);
+    case eGroesse::Fluss: return i16Fkt_DurchflussUmrechnen(wert, von, nach);
+    case eGroesse::Keine: break;
+    }
+    return wert;
 }
 
 // Whether the factory value of INDEX is its OFF value: the row shows its
@@ -406,22 +480,26 @@ void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
     auto einheit = [](T_INTEGER16 e) { return e == GRAD_C || e == GRAD_F || e == ZEHNTEL_C; };
     if (alt == neu || !einheit(alt) || !einheit(neu))
         return;
+    // Part of the writer's change where it made one; one of its own
+    // otherwise: no board word is written before every value is converted.
+    cEinheitenWechsel wechsel;
     wandleTemperatur(alt, neu, modus);
     grenz_check(modus);
     vFkt_EinheitenWechselSchritt(4);
 }
 
-void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss)
+void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss, T_UNSIGNED8 modus)
 {
     // The three units as one change; the unit parameter first: the
     // conversions take the measuring ranges of the new unit from it.
     cEinheitenWechsel wechsel;
-    auto wechsle = [](T_INTEGER16 index, T_INTEGER16 neu, void (*umrechnen)(T_INTEGER16, T_INTEGER16, T_UNSIGNED8)) {
+    auto wechsle = [modus](T_INTEGER16 index, T_INTEGER16 neu,
+                           void (*umrechnen)(T_INTEGER16, T_INTEGER16, T_UNSIGNED8)) {
         const T_INTEGER16 alt = p0(index);
         if (neu == alt || check_scan_grenzen(index, 0, neu) != 0)
             return;
-        put_parameter(index, 0, neu, NUR_RAM, FALSE);
-        umrechnen(alt, neu, NUR_RAM);
+        put_parameter(index, 0, neu, modus, FALSE);
+        umrechnen(alt, neu, modus);
     };
     wechsle(GRAD_C_F, grad, berechne_einheiten);
     wechsle(DRUCK_EINHEITEN, druck, berechne_druck_einheiten);
@@ -436,14 +514,15 @@ void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modu
     const bool zuBar = alt == DRUCK_PSI && (neu == 0 || neu == DRUCK_BAR);
     if (!zuPsi && !zuBar)
         return;
+    cEinheitenWechsel wechsel;
     const std::vector<Vorher> werte = vorher(bar_psi_tab, false);
     load_mb_konstanten(0);
-    wandleWerte(werte, alt, neu, i16Fkt_DruckUmrechnen, modus);
+    wandleWerte(werte, alt, neu, modus);
     vFkt_EinheitenWechselSchritt(2);
     // The pressures measured in the pressure unit, as the lists' own.
     static const T_INTEGER16 istwerte[] = {ISTWERT_DRUCK_VL, ISTWERT_DRUCK_BEHAELTER, ISTWERT_DRUCK_FUELLLEITUNG,
                                            EINHEITEN_LISTE_ENDE};
-    wandleWerte(vorher(istwerte, false), alt, neu, i16Fkt_DruckUmrechnen, NUR_RAM);
+    wandleWerte(vorher(istwerte, false), alt, neu, NUR_RAM);
     grenz_check(modus);
     vFkt_EinheitenWechselSchritt(3);
 }
@@ -452,13 +531,14 @@ void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8
 {
     if (alt == neu)
         return;
+    cEinheitenWechsel wechsel;
     // Every zone's OFF is taken before FLOW_MIN, its reference, converts.
     const std::vector<Vorher> werte = vorher(durchfluss_tab, true);
     load_mb_konstanten(0);
-    wandleWerte(werte, alt, neu, i16Fkt_DurchflussUmrechnen, modus);
+    wandleWerte(werte, alt, neu, modus);
     vFkt_EinheitenWechselSchritt(2);
     static const T_INTEGER16 istwerte[] = {ISTWERT_DURCHFLUSS, EINHEITEN_LISTE_ENDE};
-    wandleWerte(vorher(istwerte, false), alt, neu, i16Fkt_DurchflussUmrechnen, NUR_RAM);
+    wandleWerte(vorher(istwerte, false), alt, neu, NUR_RAM);
     vFkt_EinheitenWechselSchritt(3);
 }
 
@@ -492,8 +572,8 @@ T_INTEGER16 i16Fkt_DurchflussUmrechnen(T_INTEGER16 wert, T_INTEGER16 alt, T_INTE
 {
     if (alt == neu || wert == 0)
         return wert;
-    const auto faktorAlt = static_cast<T_INTEGER16>(durchflussFaktor(alt));
-    const int64_t faktorNeu = durchflussFaktor(neu);
+    const auto faktorAlt = static_cast<T_INTEGER16>(i32Fkt_DurchflussFaktor(alt));
+    const int64_t faktorNeu = i32Fkt_DurchflussFaktor(neu);
     // Through the 0..50000 scale of 60 l/min, 64-bit: the product exceeds
     // 32 bits for large values.
     const int64_t n = l_anz_to_50t(saettige(wert < 0 ? -static_cast<int64_t>(wert) : wert), 0, faktorAlt);
@@ -561,6 +641,9 @@ void AlleEinheitenZurueck()
     vFkt_BerechneAlleMesswerte();
     vFkt_TrendFolgtEinheiten();
     vFkt_EinheitenMerken();
+    // The reloaded values are their own exact values (the boards' words
+    // stand for those of the distributor's parameters).
+    vFkt_HerkunftVergessen();
 }
 
 // ---- One order of unit changes ----
@@ -606,6 +689,9 @@ cEinheitenWechsel::~cEinheitenWechsel()
     if (letzter) {
         stand.fetch_add(1);
         halter.store(std::thread::id());
+        // The boards' words held back meanwhile, each computed once in the
+        // new units; before another change can begin.
+        vFkt_VerteilerNachEinheitenWechsel();
     }
     sperre.unlock();
     if (letzter) {
@@ -651,48 +737,16 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen)
 
 // ---- Exact values beside the converted ones ----
 
-namespace {
-
-enum class eGroesse { Keine, Temperatur, TemperaturRelativ, Hysterese, Druck, Fluss };
-
-eGroesse groesseVon(T_INTEGER16 index)
+T_INTEGER32 i32Fkt_DurchflussFaktor(T_INTEGER16 einheit)
 {
-    if (istHysterese(index))
-        return eGroesse::Hysterese;
-    if (index == ALARM_LIMIT)
-        return p0(ALARM_LIMIT_KONF) == 1 ? eGroesse::Temperatur : eGroesse::TemperaturRelativ;
-    if (inListe(celsius10_abs_tab, index))
-        return eGroesse::Temperatur;
-    if (inListe(celsius10_rel_tab, index) || index == VALVE_DT_COM)
-        return eGroesse::TemperaturRelativ;
-    if (inListe(bar_psi_tab, index) || index == ISTWERT_DRUCK_VL || index == ISTWERT_DRUCK_BEHAELTER
-        || index == ISTWERT_DRUCK_FUELLLEITUNG)
-        return eGroesse::Druck;
-    if (inListe(durchfluss_tab, index) || index == ISTWERT_DURCHFLUSS)
-        return eGroesse::Fluss;
-    return eGroesse::Keine;
+    return einheit == FLUSS_M3H ? 36 : einheit == FLUSS_GALLONEN ? 158 : 600;
 }
-
-T_INTEGER16 einheitDer(eGroesse g)
-{
-    switch (g) {
-    case eGroesse::Keine: return 0;
-    case eGroesse::Druck: return p0(DRUCK_EINHEITEN);
-    case eGroesse::Fluss: return p0(DURCHFLUSS_EINHEITEN);
-    default: return p0(GRAD_C_F);
-    }
-}
-
-} // namespace
 
 double f64Fkt_DurchflussLminExakt(T_INTEGER16 index, T_INTEGER16 zone)
 {
     const auto v = static_cast<T_INTEGER16>(get_parameter(index, zone, LESE_RAM));
-    Herkunft h;
-    if (!herkunftVon(index, zone, v, p0(DURCHFLUSS_EINHEITEN), h))
-        h = {v, p0(DURCHFLUSS_EINHEITEN), v, p0(DURCHFLUSS_EINHEITEN)};
-    // Tenths of the unit that stand for 600 tenths of l/min.
-    return double(h.wert) * 600.0 / durchflussFaktor(h.einheit);
+    const Herkunft h = herkunftOderWert(index, zone, v, p0(DURCHFLUSS_EINHEITEN));
+    return double(h.wert) * 600.0 / i32Fkt_DurchflussFaktor(h.einheit);
 }
 
 bool bFkt_FolgtEinheiten(T_INTEGER16 index) { return groesseVon(index) != eGroesse::Keine; }
@@ -710,16 +764,201 @@ bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTE
 
 void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 wert, T_INTEGER16 einheit)
 {
+    // The board's image holds the word: no line of the record for it.
     const eGroesse g = groesseVon(index);
     if (g != eGroesse::Keine)
-        merke(index, zone, {wert, einheit, v, einheitDer(g)});
+        merke(index, zone, {wert, einheit, v, einheitDer(g)}, false);
+}
+
+void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    if (!gehoert(index, zone) || wieSieStehen > 0)
+        return;
+    schreibStand[index][zone].fetch_add(1, std::memory_order_acq_rel);
+    std::atomic<uint64_t> &e = herkunft[index][zone];
+    if (e.load(std::memory_order_relaxed) != 0 && e.exchange(0, std::memory_order_acq_rel) != 0
+        && gespeichert(index, zone))
+        aufzeichnungAlt.store(true);
+}
+
+cWerteWieSieStehen::cWerteWieSieStehen() { ++wieSieStehen; }
+cWerteWieSieStehen::~cWerteWieSieStehen() { --wieSieStehen; }
+
+void vFkt_SatzWertSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 modus)
+{
+    std::optional<cWerteWieSieStehen> wieSieStehen;
+    if (get_parameter(index, zone, LESE_RAM) == wert)
+        wieSieStehen.emplace();
+    put_parameter(index, zone, wert, modus, FALSE);
+}
+
+namespace {
+
+// ---- The record of the exact values ----
+
+// One line per exact value kept for a stored parameter: the record text
+// "%04d:%02d:%06d:%1d:%06d:%1d:" (index, zone, exact value, its unit, the
+// stored value, the unit it is in), its check field (Crc16.h), CR LF.
+constexpr int SATZ_LAENGE = 26;
+const QRegularExpression &satzMuster()
+{
+    static const QRegularExpression m(
+        QStringLiteral("^(\\d{4}):(\\d{2}):(-\\d{5}|\\d{6}):([0-3]):(-\\d{5}|\\d{6}):([0-3]):$"));
+    return m;
+}
+
+QString aufzeichnungsDatei() { return platform::applicationDir() + QStringLiteral("/EinheitenHerkunft.dat"); }
+
+std::mutex aufzeichnungLock;
+bool aufzeichnungFehlerGemeldet = false; // under aufzeichnungLock
+
+// Forgets every exact value kept; the record is marked behind when one of
+// a stored parameter was among them.
+void allesVergessen()
+{
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+            if (herkunft[i][z].exchange(0, std::memory_order_acq_rel) != 0 && gespeichert(i, z))
+                aufzeichnungAlt.store(true);
+}
+
+// Why the record line of INDEX in ZONE does not fit the parameters as they
+// stand now; empty when it fits.
+QString passtNicht(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
+{
+    if (!gehoert(index, zone) || !gespeichert(index, zone))
+        return QStringLiteral("no stored parameter");
+    const eGroesse g = groesseVon(index);
+    if (g == eGroesse::Keine)
+        return QStringLiteral("no quantity with units");
+    const T_INTEGER16 hoechste = g == eGroesse::Fluss ? 3 : 2;
+    if (h.einheit > hoechste || h.in > hoechste)
+        return QStringLiteral("no unit of its quantity");
+    if (skala(index, h.in) != skala(index, einheitDer(g)))
+        return QStringLiteral("unit %1 in force").arg(einheitDer(g));
+    const T_INTEGER32 v = get_parameter(index, zone, LESE_RAM);
+    if (v != h.umgerechnet)
+        return QStringLiteral("stored value %1").arg(v);
+    if (skala(index, h.einheit) == skala(index, h.in))
+        return QStringLiteral("no conversion");
+    // The value must be what the exact value converts to (or OFF, which
+    // stays OFF in every unit whatever it stood for).
+    if (umrechnenAls(g, h.wert, h.einheit, h.in) != h.umgerechnet && !bFkt_IstAus(index, zone, v))
+        return QStringLiteral("%1 does not convert to %2").arg(h.wert).arg(h.umgerechnet);
+    return QString();
+}
+
+} // namespace
+
+void vFkt_HerkunftSichern()
+{
+    if (!aufzeichnungAlt.exchange(false))
+        return;
+    std::lock_guard<std::mutex> lock(aufzeichnungLock);
+    QByteArray inhalt;
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        const eGroesse g = groesseVon(i);
+        if (g == eGroesse::Keine)
+            continue;
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+            Herkunft h;
+            if (!gespeichert(i, z)
+                || !herkunftVon(i, z, T_INTEGER16(get_parameter(i, z, LESE_RAM)), einheitDer(g), h))
+                continue;
+            const QByteArray satz =
+                QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in)
+                    .toLatin1();
+            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+        }
+    }
+    const QString datei = aufzeichnungsDatei();
+    if (bFkt_DateiErsetzen(datei, inhalt)) {
+        aufzeichnungFehlerGemeldet = false;
+        SyncFlash();
+        return;
+    }
+    if (!aufzeichnungFehlerGemeldet)
+        LogS(QStringLiteral("EinheitenHerkunft.dat nicht geschrieben, die alte Datei entfernt"));
+    aufzeichnungFehlerGemeldet = true;
+    // A record left standing would hold exact values the unit has forgotten.
+    QFile::remove(datei);
+}
+
+void vFkt_HerkunftLaden()
+{
+    // A reload while the unit runs: what the record is to hold now is
+    // written first, and taken back like a start's.
+    vFkt_HerkunftSichern();
+    allesVergessen();
+    aufzeichnungAlt.store(false);
+    QFile datei(aufzeichnungsDatei());
+    QList<QByteArray> zeilen;
+    if (datei.open(QIODevice::ReadOnly)) {
+        // At most one line per parameter and zone; anything far beyond is
+        // not ours to read.
+        zeilen = datei.read(int64_t(PARAMETER_MAX_2) * ANZ_ZONEN * 40).split('\n');
+        datei.close();
+    }
+    // Parse every line first: a parameter and zone named twice is refused
+    // both times (which of them holds is not ours to guess).
+    struct Satz {
+        T_INTEGER16 index, zone;
+        Herkunft h;
+        int zeile;
+    };
+    std::vector<Satz> saetze;
+    std::map<std::pair<int, int>, int> anzahl;
+    int verworfen = 0;
+    QString erster;
+    auto verwirf = [&](int zeile, const QString &grund) {
+        if (verworfen++ == 0)
+            erster = QStringLiteral("Zeile %1: %2").arg(zeile + 1).arg(grund);
+    };
+    for (int n = 0; n < zeilen.size(); ++n) {
+        QByteArray z = zeilen[n];
+        if (z.endsWith('\r'))
+            z.chop(1);
+        if (z.isEmpty() && n == zeilen.size() - 1)
+            break;
+        const QRegularExpressionMatch m = satzMuster().match(QString::fromLatin1(z.left(SATZ_LAENGE)));
+        if (z.size() != SATZ_LAENGE + 4 || !m.hasMatch()) {
+            verwirf(n, QStringLiteral("unreadable"));
+            continue;
+        }
+        if (!bFkt_PruefFeldOk(z, SATZ_LAENGE)) {
+            verwirf(n, QStringLiteral("check field"));
+            continue;
+        }
+        auto f = [&](int i) { return m.captured(i).toInt(); };
+        if (f(1) >= PARAMETER_MAX_2 || f(2) >= ANZ_ZONEN) {
+            verwirf(n, QStringLiteral("no parameter %1 zone %2").arg(f(1)).arg(f(2)));
+            continue;
+        }
+        const Satz s{T_INTEGER16(f(1)), T_INTEGER16(f(2)),
+                     {T_INTEGER16(f(3)), T_INTEGER16(f(4)), T_INTEGER16(f(5)), T_INTEGER16(f(6))}, n};
+        saetze.push_back(s);
+        ++anzahl[{s.index, s.zone}];
+    }
+    for (const Satz &s : saetze) {
+        const QString grund = anzahl[{s.index, s.zone}] > 1 ? QStringLiteral("named twice")
+                                                             : passtNicht(s.index, s.zone, s.h);
+        if (!grund.isEmpty()) {
+            verwirf(s.zeile, QStringLiteral("parameter %1 zone %2: %3").arg(s.index).arg(s.zone).arg(grund));
+            continue;
+        }
+        merke(s.index, s.zone, s.h, false); // the record holds it
+    }
+    if (verworfen > 0) {
+        LogS(QStringLiteral("EinheitenHerkunft.dat: %1 Eintraege verworfen (%2)").arg(verworfen).arg(erster));
+        aufzeichnungAlt.store(true);
+    }
+    vFkt_VerteilerWorteAlsHerkunft();
 }
 
 void vFkt_HerkunftVergessen()
 {
-    for (auto &zeile : herkunft)
-        for (auto &z : zeile)
-            z.store(0, std::memory_order_relaxed);
+    allesVergessen();
+    vFkt_VerteilerWorteAlsHerkunft();
 }
 
 T_INTEGER16 celsius_to_akt(T_INTEGER16 wert, T_BOOL eingangZehntel, T_BOOL ausgangZehntel, T_BOOL relativ)

@@ -29,12 +29,39 @@
 // vFkt_InEinerEinheit.
 //
 // Round trips are lossless: beside every value a unit change converts, the
-// exact value it came from and that value's unit are kept (RAM only, until
-// the value is written otherwise), and the next change converts from that
-// exact value, not from the rounded one; back in its own unit the value is
-// the one it was. Sensor scaling that the measurement needs finer than the
-// stored tenths of m3/h or gal/min (the distributor's flow scale) is read
-// through that exact value (f64Fkt_DurchflussLminExakt).
+// exact value it came from and that value's unit are kept until the value
+// is written otherwise (a write counter per parameter and zone), and the
+// next change converts from that exact value, not from the rounded one;
+// back in its own unit the value is the one it was. The exact values of
+// the stored parameters come back after a restart from a record of their
+// own, and the distributor's from the boards' words where those agree with
+// the stored values (the pressure display off counts as bar and the flow
+// display off as l/min, their scales). Sensor scaling that the measurement
+// needs finer than the stored tenths of m3/h or gal/min (the distributor's
+// flow scale) is read through that exact value (f64Fkt_DurchflussLminExakt).
+//
+// Record file "EinheitenHerkunft.dat" in the application folder, one line
+// per exact value of a stored parameter (only those whose value is not its
+// own exact value):
+//
+//   | Bytes | Field                                                     |
+//   |-------|-----------------------------------------------------------|
+//   | 0-4   | "%04d:" parameter index                                   |
+//   | 5-7   | "%02d:" zone                                              |
+//   | 8-14  | "%06d:" exact value                                       |
+//   | 15-16 | "%1d:" its unit (GRAD_C_F, DRUCK_EINHEITEN or              |
+//   |       | DURCHFLUSS_EINHEITEN value of the parameter's quantity)   |
+//   | 17-23 | "%06d:" the stored value it stands for                    |
+//   | 24-25 | "%1d:" the unit the stored value is in                    |
+//   | 26-29 | check field of bytes 0-25 (Crc16.h)                       |
+//   | 30-31 | CR LF                                                     |
+//
+// e.g. "0436:00:000010:1:000001:2:" and its check field: KONF_DF_FLOW_LOW
+// 0.1 m3/h stands for 1.0 l/min. A line is taken only when it fits: its
+// check field, a stored parameter of a quantity with units, the unit in
+// force and the stored value as named, and the exact value converting to
+// the stored one (or the value OFF); a parameter named twice is taken from
+// neither line. What does not fit is refused and logged, never guessed at.
 
 #include "Application/Regler/Def.h"
 
@@ -62,7 +89,8 @@ extern T_INTEGER16 ALARM_TEMP_AUS_alt;
 // in place (general parameters in zone 0, per-zone ones in all zones), each
 // written with put_parameter and storage mode MODUS. The caller has already
 // written the new unit parameter. Temperature and pressure changes end with
-// a limit re-check and the recomputation of the actual values.
+// a limit re-check and the recomputation of the actual values. Each is a
+// unit change (cEinheitenWechsel) of its own, or part of the caller's.
 void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
@@ -73,12 +101,13 @@ void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8
 // DURCHFLUSS_EINHEITEN; a value outside its unit parameter's limits, -1 for
 // one the set does not carry, leaves that quantity as it is), and every
 // present value is converted as a unit change in the settings converts it,
-// all in RAM (storage mode 0, marked unsaved). So what the set does not
-// carry (the factory set-point limits, the distributor ranges) reads in the
-// set's units, and the set's values meet the limits of their own units.
-// Ends with the measuring-range constants of the new units. The caller
-// stores (ram_to_earom) or reloads (init_ram). The thread of the caller.
-void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss);
+// with storage mode MODUS: by default all in RAM (storage mode 0, marked
+// unsaved). So what the set does not carry (the factory set-point limits,
+// the distributor ranges) reads in the set's units, and the set's values
+// meet the limits of their own units. Ends with the measuring-range
+// constants of the new units. The caller stores (ram_to_earom) or reloads
+// (init_ram) what it kept in RAM. The thread of the caller.
+void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss, T_UNSIGNED8 modus = 0);
 
 // A stored value converted from unit ALT into unit NEU as a unit change
 // converts it (the same rounding): a temperature (GRAD_C_F values; RELATIV
@@ -116,10 +145,11 @@ T_UNSIGNED32 u32Fkt_EinheitenStand();
 bool bFkt_ImEinheitenWechsel();
 
 // A unit change as one step (RAII): takes EinheitenSperre and makes the
-// count odd; the outermost one, when it ends, makes it even, releases the
-// lock, takes the trend sample that came meanwhile and writes the
-// distributor image file once for all the board words the change wrote
-// (rather than once for each of them).
+// count odd; the outermost one, when it ends, makes it even, writes the
+// distributor boards' words held back meanwhile
+// (vFkt_VerteilerNachEinheitenWechsel), releases the lock, takes the trend
+// sample that came meanwhile and writes the distributor image file once for
+// all the board words the change wrote (rather than once for each of them).
 class WVBildDateiSammler;
 class cEinheitenWechsel {
 public:
@@ -166,6 +196,11 @@ void vFkt_EinheitenWechselHakenSetzen(void (*haken)(int schritt));
 
 // ---- Exact values beside the converted ones ----
 
+// Stored tenths of the flow unit EINHEIT (a DURCHFLUSS_EINHEITEN value)
+// that stand for 60 l/min: 36 for m3/h, 158 for gal/min, 600 for l/min and
+// any other value. Any thread.
+T_INTEGER32 i32Fkt_DurchflussFaktor(T_INTEGER16 einheit);
+
 // The value of a flow parameter INDEX in ZONE (RAM) in tenths of l/min,
 // unrounded: from the exact value it was converted from where it still
 // holds that conversion, else from the value itself. Any thread.
@@ -178,11 +213,53 @@ double f64Fkt_DurchflussLminExakt(T_INTEGER16 index, T_INTEGER16 zone);
 bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 &wert, T_INTEGER16 &einheit);
 
 // Records that V, now held by INDEX in ZONE in the units in force, stands
-// for the exact value WERT in unit EINHEIT (a board's word taken over).
+// for the exact value WERT in unit EINHEIT (a board's word taken over),
+// until the parameter is written again. The board's image holds the word,
+// so this alone does not rewrite the record (a later record holds it).
 void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 wert,
                          T_INTEGER16 einheit);
 
-// Forgets every exact value (a new parameter image; tests).
+// INDEX in ZONE has been written (ram_store): the exact value kept behind
+// it is forgotten, whatever number was written. Lock-free; any thread, the
+// real-time ones included.
+void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone);
+
+// While an object lives, the calling thread's writes store values as they
+// stand in RAM (ram_to_earom): no value is written otherwise, and the exact
+// values behind them stay.
+class cWerteWieSieStehen {
+public:
+    cWerteWieSieStehen();
+    ~cWerteWieSieStehen();
+    cWerteWieSieStehen(const cWerteWieSieStehen &) = delete;
+    cWerteWieSieStehen &operator=(const cWerteWieSieStehen &) = delete;
+};
+
+// A value of a parameter set taken as the set brings it (an import, the
+// backup set): put_parameter of WERT to INDEX in ZONE with storage mode
+// MODUS; where the parameter holds that number already, as it stands
+// (cWerteWieSieStehen): the set brings back what the unit holds, the exact
+// value behind it stays, and so do the boards' words.
+void vFkt_SatzWertSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 modus);
+
+// Rewrites the record file whole (a temporary file renamed over the old
+// one, then SyncFlash) when the exact values of the stored parameters have
+// changed since it was last written; nothing otherwise. Called by every
+// write step of the write-behind queue before its value (EaStack.h), so a
+// value written otherwise has left the record before its new value reaches
+// the EEPROM. A record that cannot be written is removed (logged once).
+void vFkt_HerkunftSichern();
+
+// The parameter image was loaded anew from the EEPROMs (init_ram: the start
+// and every reload): every exact value forgotten, then the record's lines
+// taken back where they fit the values loaded (see the record file above),
+// then the distributor boards' words (vFkt_VerteilerWorteAlsHerkunft). A
+// reload first writes the record of the image before it.
+void vFkt_HerkunftLaden();
+
+// A new parameter image otherwise (an import, the backup set, the factory
+// values, the units reloaded): every exact value forgotten, then the
+// distributor boards' words taken where they agree with the new values.
 void vFkt_HerkunftVergessen();
 
 // Brings RAM into the units the store holds (the stored GRAD_C_F,

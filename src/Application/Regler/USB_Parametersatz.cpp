@@ -13,6 +13,7 @@
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_SatzMenues.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/Log.h"
@@ -96,7 +97,7 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
             vorher = std::make_unique<Umrechenbare>();
         vFkt_EinheitenDesSatzes(p.Grad, p.Druck, p.Fluss);
         for (const sSatzWert &w : werte)
-            put_parameter(w.Index, w.Zone, w.Wert, NUR_RAM, FALSE);
+            vFkt_SatzWertSchreiben(w.Index, w.Zone, w.Wert, NUR_RAM);
         if (vorher) {
             vFkt_EinheitenDesSatzes(grad, druck, fluss);
             vorher->zurueck(werte);
@@ -143,7 +144,12 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
     const T_INTEGER32 spracheDesSatzes = para(SPRACHE_WAHL);
     if (spracheDesSatzes != sprache)
         put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(i32Fkt_SpracheWechseln(spracheDesSatzes, sprache)), NUR_RAM, FALSE);
-    ram_to_earom();
+    {
+        // The distributor's image file once for the whole set.
+        WVBildDateiSammler einmal;
+        ram_to_earom();
+    }
+    vFkt_HerkunftVergessen();
     load_mb_konstanten(0);
     calc_parameter(0);
 }

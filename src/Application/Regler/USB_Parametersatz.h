@@ -40,11 +40,14 @@
 // units they were written in: when the set carries GRAD_C_F,
 // DRUCK_EINHEITEN or DURCHFLUSS_EINHEITEN, the unit first takes those
 // units and converts what the set does not carry, as a unit change in the
-// settings does (TqbEinh.h). The values go into RAM, are checked against
-// the limits of their units, a value still outside them is clamped (logged
+// settings does (TqbEinh.h). The values go into RAM (one the unit holds
+// already as it stands, vFkt_SatzWertSchreiben), are checked against the
+// limits of their units, a value still outside them is clamped (logged
 // and named to the caller), and then all are stored through the EEPROM
-// queue; the unit's number and lock code (DEVICE_NR_LO, DEVICE_NR_HI,
-// SPERR_CODE) are never taken from a file. The service import leaves the
+// queue and the exact values of the unit changes forgotten (a new
+// parameter image, vFkt_HerkunftVergessen); the unit's number and lock
+// code (DEVICE_NR_LO, DEVICE_NR_HI, SPERR_CODE) are never taken from a
+// file. The service import leaves the
 // unit's units as they are (they are no service parameters): its values
 // are converted from the file's units into the unit's, as a unit change
 // converts them, and nothing else changes.

@@ -5,6 +5,7 @@
 
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
@@ -118,127 +119,85 @@ T_INTEGER16 Sat16(int64_t v)
     return static_cast<T_INTEGER16>(v);
 }
 
-// Litres per minute in 0.1 l/min as the unit's flow unit would show them:
-// the factor k of the unit (m3/h 36, gal/min 158, other 600).
-int64_t DurchflussFaktor()
-{
-    switch (para(DURCHFLUSS_EINHEITEN)) {
-    case 2: return 36;
-    case 3: return 158;
-    default: return 600;
-    }
-}
+// The unit of the quantity a word of kind ART holds, as its unit
+// parameter would name it: tenths of degC (GRAD_C_F 2), bar (tenths),
+// l/min (tenths).
+T_INTEGER16 BoardEinheit(eArt art) { return art == eArt::T || art == eArt::D ? 2 : 1; }
 
-// The board's word from the exact value a unit change converted V from,
-// when V still holds that conversion and the word's fixed unit can be
-// reached from it without rounding again (tenths of degC from degC or
-// tenths, tenths of a bar from bar, tenths of l/min from any flow unit):
-// so a unit change in the settings leaves the board's scaling and limits as
-// they were. False otherwise.
-bool ExaktesWort(T_INTEGER16 index, T_INTEGER16 zone, int64_t v, eArt art, int64_t &w)
+// The unit in force of the quantity of kind ART.
+T_INTEGER16 EinheitInKraft(eArt art)
 {
-    T_INTEGER16 wert = 0, einheit = 0;
-    if (v != Sat16(v) || !bFkt_ExakterWert(index, zone, Sat16(v), wert, einheit))
-        return false;
     switch (art) {
     case eArt::T:
-        if (einheit == 1)
-            return false;
-        w = einheit == 2 ? wert : int64_t(wert) * 10;
-        return true;
-    case eArt::P:
-        if (einheit == 2)
-            return false;
-        w = wert;
-        return true;
-    case eArt::F: {
-        const int64_t k = einheit == 2 ? 36 : einheit == 3 ? 158 : 600;
-        w = (int64_t(wert) * 600 * 2 + (wert < 0 ? -k : k)) / (2 * k); // rounded half away from zero
-        return true;
+    case eArt::D: return T_INTEGER16(para(GRAD_C_F));
+    case eArt::P: return T_INTEGER16(para(DRUCK_EINHEITEN));
+    case eArt::F: return T_INTEGER16(para(DURCHFLUSS_EINHEITEN));
+    case eArt::Keine: break;
     }
-    default:
-        return false;
+    return 0;
+}
+
+// V of kind ART from the unit VON into the unit NACH with the unit
+// change's own conversions (TqbEinh.h): each rounds the magnitude half away
+// from zero, so that a negative value (an offset, a temperature below 0
+// degC) converts like its positive counterpart, and results beyond 16 bits
+// saturate.
+T_INTEGER16 Umrechnen(eArt art, T_INTEGER16 v, T_INTEGER16 von, T_INTEGER16 nach)
+{
+    switch (art) {
+    case eArt::T: return i16Fkt_TemperaturUmrechnen(v, von, nach, FALSE);
+    case eArt::D: return i16Fkt_TemperaturUmrechnen(v, von, nach, TRUE);
+    case eArt::P: return i16Fkt_DruckUmrechnen(v, von, nach);
+    case eArt::F: return i16Fkt_DurchflussUmrechnen(v, von, nach);
+    case eArt::Keine: break;
     }
+    return v;
 }
 
 // A board's word W taken over as V of INDEX in ZONE: V stands for the
 // word's exact value in the word's fixed unit (not for an OFF word).
 void MerkeWortHerkunft(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 w)
 {
-    if (iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(zone), false))
-        return;
-    switch (ArtVon(index)) {
-    case eArt::T: vFkt_HerkunftMerken(index, zone, v, w, 2); break; // tenths of degC
-    case eArt::P: vFkt_HerkunftMerken(index, zone, v, w, 1); break; // tenths of a bar
-    case eArt::F: vFkt_HerkunftMerken(index, zone, v, w, 1); break; // tenths of l/min
-    default: break;
-    }
-}
-
-T_INTEGER16 ParameterZuWort(T_INTEGER16 index, T_INTEGER16 zone, int64_t v)
-{
-    const bool aus = iHatParameterScanOff(index) && v <= get_scan_grenze(index, T_UNSIGNED8(zone), false);
-    const T_INTEGER32 grad = para(GRAD_C_F);
     const eArt art = ArtVon(index);
-    int64_t exakt = 0;
-    if (!aus && ExaktesWort(index, zone, v, art, exakt))
-        return Sat16(exakt);
-    switch (art) {
-    case eArt::T:
-        if (grad == 2)
-            return Sat16(v);
-        if (aus)
-            return -1;
-        return Sat16(grad == 1 ? ((v - 32) * 100 + 9) / 18 : v * 10);
-    case eArt::D:
-        if (grad == 2)
-            return Sat16(v);
-        return Sat16(grad == 1 ? (v * 100 + 9) / 18 : v * 10);
-    case eArt::P:
-        if (para(DRUCK_EINHEITEN) == 2 && !aus)
-            return Sat16((v * 100 + 62) / 145);
-        return Sat16(v);
-    case eArt::F: {
-        if (para(DURCHFLUSS_EINHEITEN) == 1 || aus)
-            return Sat16(v);
-        const int64_t k = DurchflussFaktor();
-        const int64_t c = (v * 50000 + k / 2) / k;
-        return Sat16((c * 600 + 25000) / 50000);
-    }
-    case eArt::Keine: break;
-    }
-    return Sat16(v);
+    if (art != eArt::Keine && !bFkt_IstAus(index, zone, v))
+        vFkt_HerkunftMerken(index, zone, v, w, BoardEinheit(art));
 }
 
-T_INTEGER16 WortZuParameter(T_INTEGER16 index, T_INTEGER16 zone, int64_t w)
+// The word of V (INDEX in ZONE, in the units in force). An OFF value is
+// the OFF word (T: -1; P, F: the lower limit as it stands). Otherwise from
+// the exact value a unit change converted V from (or a board's word it was
+// taken over as), where V still holds that conversion, in that value's
+// unit: so a unit change leaves the board's scaling and limits as they
+// were. Else from V itself.
+T_INTEGER16 ParameterZuWort(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v)
 {
+    const eArt art = ArtVon(index);
+    if (art == eArt::Keine)
+        return v;
+    const T_INTEGER16 einheit = EinheitInKraft(art);
+    if (bFkt_IstAus(index, zone, v))
+        return art == eArt::T && einheit != 2 ? T_INTEGER16(-1) : v;
+    T_INTEGER16 wert = v, von = einheit;
+    if (!bFkt_ExakterWert(index, zone, v, wert, von)) {
+        wert = v;
+        von = einheit;
+    }
+    return Umrechnen(art, wert, von, BoardEinheit(art));
+}
+
+T_INTEGER16 WortZuParameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 w)
+{
+    const eArt art = ArtVon(index);
+    if (art == eArt::Keine)
+        return w;
+    const T_INTEGER16 einheit = EinheitInKraft(art);
     const bool off = iHatParameterScanOff(index);
     const T_INTEGER32 unten = get_scan_grenze(index, T_UNSIGNED8(zone), false);
-    const T_INTEGER32 grad = para(GRAD_C_F);
-    switch (ArtVon(index)) {
-    case eArt::T:
-        if (grad == 2)
-            return Sat16(w);
-        if (off && w == -1)
-            return Sat16(unten);
-        return Sat16(grad == 1 ? (w * 18 + 50) / 100 + 32 : (w + 5) / 10);
-    case eArt::D:
-        if (grad == 2)
-            return Sat16(w);
-        return Sat16(grad == 1 ? (w * 18 + 50) / 100 : (w + 5) / 10);
-    case eArt::P:
-        if (para(DRUCK_EINHEITEN) == 2 && !(off && w == unten))
-            return Sat16((w * 145 + 50) / 100);
-        return Sat16(w);
-    case eArt::F: {
-        if (para(DURCHFLUSS_EINHEITEN) == 1 || (off && w == unten))
-            return Sat16(w);
-        const int64_t c = (w * 50000 + 300) / 600;
-        return Sat16((c * DurchflussFaktor() + 25000) / 50000);
-    }
-    case eArt::Keine: break;
-    }
-    return Sat16(w);
+    if (off && art == eArt::T && einheit != 2 && w == -1)
+        return Sat16(unten);
+    if (off && (art == eArt::P || art == eArt::F) && w == unten)
+        return w;
+    return Umrechnen(art, w, BoardEinheit(art), einheit);
 }
 
 // Word 55: one bit per enable that is not 0.
@@ -273,7 +232,7 @@ T_INTEGER16 BerechneWort(const sBoard &b, T_INTEGER16 n)
         w = FreigabeBits();
     } else {
         const sWV_EEPROM_Parameter &p = b.tabelle[n];
-        w = ParameterZuWort(p.ParaIndex, p.u8Zone, get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM));
+        w = ParameterZuWort(p.ParaIndex, p.u8Zone, T_INTEGER16(get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM)));
     }
     LogText(QStringLiteral("BerechneWertFuerWV%1 Index %2 Wert %3").arg(b.nummer).arg(n).arg(w));
     return w;
@@ -312,15 +271,30 @@ bool Push(const sBoard &b, T_INTEGER16 n)
     return true;
 }
 
-void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
+// While a unit change is being made (u32Fkt_EinheitenStand odd) a stored
+// change of a board parameter only marks its word: the change converts the
+// values, their limits and the ranges they refer to one after the other,
+// and a word computed in between would take a value in one unit against a
+// limit in the other (a circuit minimum in m3/h read as OFF under the
+// l/min FLOW_MIN - 1). The end of the change computes each marked word
+// once, from the values and limits in the new units.
+std::mutex aufschubLock;
+uint64_t aufgeschoben[2] = {0, 0}; // under aufschubLock: bit n for word n, by board
+
+bool Aufschieben(const sBoard &b, T_INTEGER16 n)
 {
-    if (!WV_ParameterSatz || b.sperre)
-        return;
-    if (b.nummer == 1 && zone > 7)
-        return;
-    const T_INTEGER16 n = EAIndex(b, index, zone);
-    if (n < 0)
-        return;
+    std::lock_guard<std::mutex> lock(aufschubLock);
+    if (!(u32Fkt_EinheitenStand() & 1u))
+        return false;
+    aufgeschoben[b.nummer - 1] |= uint64_t(1) << n;
+    return true;
+}
+
+// Word N of board B computed from its parameter as it stands, into the
+// image and onto the board's stack; then the file (once the images are
+// loaded, and not while a batch holds it back).
+void SchreibeWort(const sBoard &b, T_INTEGER16 n)
+{
     const T_INTEGER16 w = BerechneWort(b, n);
     {
         std::lock_guard<platform::PiMutex> lock(b.lock());
@@ -328,8 +302,8 @@ void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
             LogText(QStringLiteral("WV%1 Schreibstapel voll: Index %2 (Parameter %3 Zone %4) verworfen")
                         .arg(b.nummer)
                         .arg(n)
-                        .arg(index)
-                        .arg(zone));
+                        .arg(b.tabelle[n].ParaIndex)
+                        .arg(b.tabelle[n].u8Zone));
             return;
         }
         b.bild()[n] = w;
@@ -341,6 +315,18 @@ void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
         WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
     else
         dateiAusstehend = true;
+}
+
+void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
+{
+    if (!WV_ParameterSatz || b.sperre)
+        return;
+    if (b.nummer == 1 && zone > 7)
+        return;
+    const T_INTEGER16 n = EAIndex(b, index, zone);
+    if (n < 0 || Aufschieben(b, n))
+        return;
+    SchreibeWort(b, n);
 }
 
 void KopiereBildZumBoard(const sBoard &b)
@@ -650,6 +636,52 @@ void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone)
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone)
 {
     SchreibeDurch(Board2(), ParameterIndex, iZone);
+}
+
+void vFkt_VerteilerNachEinheitenWechsel()
+{
+    uint64_t worte[2];
+    {
+        std::lock_guard<std::mutex> lock(aufschubLock);
+        for (int b = 0; b < 2; ++b) {
+            worte[b] = aufgeschoben[b];
+            aufgeschoben[b] = 0;
+        }
+    }
+    if (!WV_ParameterSatz || (worte[0] | worte[1]) == 0)
+        return;
+    WVBildDateiSammler sammler;
+    for (const sBoard *b : {&Board1(), &Board2()}) {
+        if (b->sperre)
+            continue;
+        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+            if (worte[b->nummer - 1] & (uint64_t(1) << n))
+                SchreibeWort(*b, n);
+    }
+}
+
+void vFkt_VerteilerWorteAlsHerkunft()
+{
+    if (!WV_ParameterSatz || !WV_ParameterSatz->bGeladen)
+        return;
+    const T_UNSIGNED32 konf = rz[0].status_betriebsart.load(std::memory_order_relaxed);
+    for (const sBoard *b : {&Board1(), &Board2()}) {
+        if (!(konf & (b->nummer == 1 ? KONF_VERTEILER_1 : KONF_VERTEILER_2)))
+            continue;
+        // Board 2's service part is board 1's: its image words there are
+        // not taken into the unit.
+        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= b->adoptionBis; ++n) {
+            const sWV_EEPROM_Parameter &p = b->tabelle[n];
+            if (n == WV_1_EA_EN_WV_PARAMETER || p.ParaIndex < 0)
+                continue;
+            const auto v = T_INTEGER16(get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM));
+            const T_INTEGER16 w = b->bild()[n];
+            T_INTEGER16 wert, einheit;
+            if (WortZuParameter(p.ParaIndex, p.u8Zone, w) == v
+                && !bFkt_ExakterWert(p.ParaIndex, p.u8Zone, v, wert, einheit))
+                MerkeWortHerkunft(p.ParaIndex, p.u8Zone, v, w);
+        }
+    }
 }
 
 WVBildDateiSammler::WVBildDateiSammler() { ++dateiAufschub; }

@@ -15,8 +15,9 @@
 //
 // A word holds its parameter in fixed board units whatever the unit shows,
 // chosen by the parameter's unit text (v the value in the unit's units, w
-// the word, divisions cut toward zero, 64-bit intermediates, the word
-// saturated to 16 bits):
+// the word; written for v, w >= 0, a negative value converts like its
+// positive counterpart: the magnitude is rounded and the sign put back, as
+// in a unit change; 64-bit intermediates, the word saturated to 16 bits):
 //
 //   | Kind | Unit text   | Board unit | Parameter -> word                   |
 //   |------|-------------|------------|-------------------------------------|
@@ -31,8 +32,11 @@
 //
 // A parameter with an OFF value at its lower limit keeps that limit
 // unconverted in P and F words (T words: -1). Every other word holds the
-// parameter unchanged.
-//
+// parameter unchanged. Where the value still holds a unit change's
+// conversion (or a board's word it was taken over as), the word is
+// converted from the exact value it stands for, in that value's unit
+// (TqbEinh.h): a unit change leaves the words as they were.
+
 // Pairing: the board belongs to this unit when word 0 is DEVICE_NR_LO and
 // word 1 DEVICE_NR_HI + 0x2000 (board 1) or + 0x4000 (board 2), compared as
 // signed 16-bit numbers. Both are computed when they are sent.
@@ -306,11 +310,32 @@ extern std::atomic<bool> bDisableWritingWV2;
 
 // Write-through of one stored change of a distributor parameter (called by
 // put_parameter): the image word is recomputed, pushed onto the board's
-// stack and the file rewritten (once the images are loaded). Nothing while the board's adoption runs,
-// for a zone above 7 (board 1), for a parameter without a word, or while
-// the stack is full (that change is dropped for the board and logged).
+// stack and the file rewritten (once the images are loaded). Nothing while
+// the board's adoption runs, for a zone above 7 (board 1), for a parameter
+// without a word, or while the stack is full (that change is dropped for
+// the board and logged); while a unit change is being made the word waits
+// for its end (vFkt_VerteilerNachEinheitenWechsel).
 void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
+
+// The end of a unit change (cEinheitenWechsel, in the changing thread, the
+// change's lock still held, its count even again): the write-throughs of
+// board parameters that came while it was being made were held back (a
+// word then would take a value in one unit against a limit in the other);
+// each of their words is computed now, once, from the values and limits in
+// the new units, into the image and onto the board's stack, and the image
+// file is written once.
+void vFkt_VerteilerNachEinheitenWechsel();
+
+// The image words of the configured boards (board 1's words 4 to 56, board
+// 2's own part) as the exact values of their parameters, in the boards'
+// fixed units, wherever the word gives the parameter's value as it stands
+// (the word-to-parameter conversion), no exact value is kept for it and the
+// value is not OFF: so a board's scaling and limits, held in l/min, tenths
+// of degC and tenths of a bar, stay as they are through a restart or a new
+// parameter image in other units. Called by vFkt_HerkunftLaden and
+// vFkt_HerkunftVergessen (TqbEinh.h).
+void vFkt_VerteilerWorteAlsHerkunft();
 
 // Queue the whole image for the board: words 0, 1, then 4..56 pushed, so
 // the board receives 56 first and the pairing word 0 last (55 write slots,
