@@ -1,6 +1,7 @@
 // Shared remote access: the remote read and write of one value with its
 // exponent, the two status words, the remote control word, the parameter
 // code list and the self-optimisation permission.
+#include "Application/PC/DataFlash.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
@@ -9,7 +10,13 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/Sprachen.h"
+#include "platform/DevicePath.h"
+#include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/SprachDatei.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +126,29 @@ TEST_F(SioZugriff, PutDataRulesOfSingleParameters)
     EXPECT_EQ(PutData(CYK_H, 0, 34, 0), PUT_SPEICHERFEHLER);
     EXPECT_EQ(para(CYK_H), 34);
     err8 = 0;
+}
+
+// The language written from outside is switched as the screens switch it,
+// not only stored; one the file does not hold is refused by its limit.
+TEST_F(SioZugriff, PutDataOfTheLanguageSwitchesIt)
+{
+    HostRoot root;
+    QFile f(platform::applicationDir() + QStringLiteral("/DataFlash.bin"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(baueSprachDatei({{QStringLiteral("Deutsch"), {QString(), QStringLiteral("Eins")}},
+                             {QStringLiteral("English"), {QString(), QStringLiteral("One")}}}));
+    f.close();
+    vFkt_ResetSprachen();
+    PC_InitDataFlash();
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    ASSERT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("Eins"));
+
+    EXPECT_EQ(PutData(SPRACHE_WAHL, 0, 1, 0), PUT_OK);
+    EXPECT_EQ(para(SPRACHE_WAHL), 1);
+    EXPECT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("One"));
+    EXPECT_EQ(PutData(SPRACHE_WAHL, 0, 2, 0), PUT_WERT);
+    EXPECT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("One"));
+    vFkt_ResetSprachen();
 }
 
 TEST_F(SioZugriff, PutDataStartsAndEndsTheSelfOptimisation)

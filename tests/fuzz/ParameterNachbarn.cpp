@@ -10,10 +10,12 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/Log.h"
+#include "Application/Tools/Systemdienste.h"
 
 #include <QString>
 
@@ -23,6 +25,8 @@ void LogS(const QString &) {}
 void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
 void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
 T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
+// Both languages load.
+T_INTEGER32 i32Fkt_SpracheWechseln(T_INTEGER32 neu, T_INTEGER32) { return neu; }
 void vFkt_BerechneAlleMesswerte() {}
 void load_mb_konstanten(T_INTEGER16) {}
 T_INTEGER16 earom_read(T_INTEGER16) { return 0; }
@@ -37,6 +41,12 @@ bool bFkt_EaromSchreibbar(T_INTEGER16) { return true; }
 // to write once at its end, no programs to load in the new units.
 void vFkt_TrendFolgtEinheiten() {}
 void vFkt_ProbeNachholen() {}
+// Nor boards whose words a unit change writes or that stand for exact
+// values, nor files: the record of exact values is never replaced.
+void vFkt_VerteilerNachEinheitenWechsel() {}
+void vFkt_VerteilerWorteAlsHerkunft() {}
+void SyncFlash() {}
+bool bFkt_DateiErsetzen(const QString &, const QByteArray &) { return false; }
 WVBildDateiSammler::WVBildDateiSammler() = default;
 WVBildDateiSammler::~WVBildDateiSammler() = default;
 void vFkt_EinheitenMerken() {}

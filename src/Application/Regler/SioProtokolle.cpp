@@ -9,9 +9,10 @@
 #include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
-#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SpiProtokoll.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Regler/Verweigerung.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -351,6 +352,14 @@ T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTE
             InternSwitchON(4);
             return verweigerungen.bVerweigert() ? PUT_ZUSTAND : PUT_OK;
         }
+        return AllgemeinSchreiben(index, z, w);
+    case SPRACHE_WAHL:
+        // The language is switched as every other writer switches it; one
+        // that cannot be loaded leaves the running one and the parameter.
+        if (check_scan_grenzen(index, static_cast<T_UNSIGNED8>(z), w) != 0)
+            return PUT_WERT;
+        if (i32Fkt_SpracheWechseln(w, para(SPRACHE_WAHL)) != w)
+            return PUT_ZUSTAND;
         return AllgemeinSchreiben(index, z, w);
     case OPTIMIERUNG:
         return Optimierung(zone, z, w);
