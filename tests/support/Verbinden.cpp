@@ -16,12 +16,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-int Frist(int ms)
-{
-    static const int faktor = std::max(1, qEnvironmentVariableIntValue("ZRP2_ZEITFAKTOR"));
-    return ms * faktor;
-}
-
 namespace {
 
 // Between two tries: long enough not to spin on a peer that is starting,

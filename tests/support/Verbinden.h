@@ -6,15 +6,11 @@
 // connection is tried again until a deadline stretched by the build's time
 // factor (Frist), and a failure says what the last try met.
 
+#include "support/Warte.h" // Frist
+
 #include <QString>
 
 class QLocalSocket;
-
-// MS stretched by the build's time factor (ZRP2_ZEITFAKTOR, 1 when unset).
-// The ThreadSanitizer build runs the unit, its peers and the screenshot
-// tool several times slower: every bounded wait for them, and every pause
-// that lets the unit catch up, takes that much longer there.
-int Frist(int ms);
 
 // Connects S to the local socket PFAD, trying again until the peer takes
 // the connection or Frist(MS) milliseconds have passed. False with the

@@ -6,7 +6,7 @@
 // picture; simulator commands go through its command socket. Everything
 // started is ended by the destructor.
 
-#include "support/Verbinden.h" // Frist
+#include "support/Warte.h" // Frist
 
 #include <QImage>
 #include <QPoint>
