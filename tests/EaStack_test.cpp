@@ -426,8 +426,9 @@ TEST_F(EaStack, FailedStoreIsKeptThoughTheDeviceTakesAnotherWriteBeforeTheDecisi
     ASSERT_TRUE(QFile::rename(datei, datei + ".weg"));
     static QtMessageHandler davor = nullptr;
     davor = qInstallMessageHandler([](QtMsgType typ, const QMessageLogContext &ort, const QString &text) {
-        if (text.contains(QLatin1String("earom_store EAIndex")) && QFile::rename(datei + ".weg", datei))
+        if (text.contains(QLatin1String("earom_store EAIndex")) && QFile::rename(datei + ".weg", datei)) {
             EXPECT_FALSE(earom_write(0, earom_read(0)));
+        }
         davor(typ, ort, text);
     });
     EXPECT_TRUE(main_EAStack());

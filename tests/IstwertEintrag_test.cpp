@@ -258,8 +258,9 @@ TEST_F(IstwertListen, AnActualValueOfTheOldUnitsIsNotWrittenAfterAChange)
     put_parameter(ISTWERT_INTERN, 0, 47, NUR_RAM, FALSE);
     const T_UNSIGNED32 vorher = u32Fkt_EinheitenStand();
     EinheitenWechselSchritt = [](int s) {
-        if (s == 1)
+        if (s == 1) {
             EXPECT_FALSE(bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_INTERN, 0, 48)) << "during";
+        }
     };
     put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, true);
     EinheitenWechselSchritt = nullptr;

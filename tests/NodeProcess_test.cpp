@@ -694,8 +694,9 @@ TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent
             for (const auto &[stelle, wert] : verlangt)
                 EXPECT_EQ(d.count(stelle) ? d.at(stelle) : -9999, wert);
             for (const QByteArray &a : antworten)
-                if (a.endsWith(":0"))
+                if (a.endsWith(":0")) {
                     EXPECT_TRUE(nullErlaubt.count(a.left(a.size() - 2))) << "taken: " << a.constData();
+                }
         }
     }
 }

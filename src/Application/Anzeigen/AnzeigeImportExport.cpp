@@ -50,7 +50,7 @@ AnzeigeImportExport::AnzeigeImportExport(QWidget *parent) : QDialog(parent)
 
     // Captions first, so that the keys lie above them (the first caption
     // reaches under the change-log key).
-    auto beschriftung = [&](int x, int y, int item) {
+    auto beschriftung = [&](int x, int y) {
         auto *l = new QLabel(this);
         l->setGeometry(x, y + 7, 300, 35);
         QFont &f = GemeinsameSchrift();
@@ -60,12 +60,12 @@ AnzeigeImportExport::AnzeigeImportExport(QWidget *parent) : QDialog(parent)
         l->setStyleSheet(QStringLiteral("color: #676767;"));
         return l;
     };
-    LImpExpParameter = beschriftung(209, 10, 0);
-    LExportParaAenderungen = beschriftung(459, 10, 1);
-    LExportManual = beschriftung(209, 80, 2);
-    LExportMeldungen = beschriftung(209, 150, 3);
-    L_ExpProzessDaten = beschriftung(209, 220, 4);
-    L_ExpLogbuch = beschriftung(209, 290, 5);
+    LImpExpParameter = beschriftung(209, 10);
+    LExportParaAenderungen = beschriftung(459, 10);
+    LExportManual = beschriftung(209, 80);
+    LExportMeldungen = beschriftung(209, 150);
+    L_ExpProzessDaten = beschriftung(209, 220);
+    L_ExpLogbuch = beschriftung(209, 290);
     TexteLaden();
 
     auto taste = [&](int x, int y, const sTastenBilder &bilder) {
