@@ -4,10 +4,16 @@
 // a command is one line; its answer ends with "ok" or is one line
 // "error: ...".
 
+#include "support/Verbinden.h"
+
 #include <QByteArray>
 #include <QString>
 
 class QLocalSocket;
+
+// Connects S to the console socket PFAD: VerbindeLokal under the consoles'
+// name.
+inline bool KonsoleVerbinden(QLocalSocket &s, const QString &pfad, int ms) { return VerbindeLokal(s, pfad, ms); }
 
 // The answer on S to the command sent last, with its closing "ok" or its
 // error line; empty when none came whole within MS milliseconds or the
