@@ -435,13 +435,14 @@ __attribute__((noinline)) ::QByteArray &WeiseBytesZu(::QByteArray *selbst, const
 // where it is not shared, out of the sanitizer's sight; here each
 // assignment writes the string itself, so another thread that reads it
 // meanwhile is reported.
-// noexcept as the first entry point is: else that one would need a frame
-// of its own to end the program on an exception, and no longer jump.
+//
+// noexcept as the entry point for a copy is: else that one would need a
+// frame of its own to end the program on an exception, and no longer jump.
 template <typename Wert>
 __attribute__((noinline)) QString &WeiseTextZu(QString *selbst, Wert andere, const void *aufrufer,
                                                const char *symbol) noexcept
 {
-    // One instantiation a symbol.
+    // Each instantiation is called with one symbol only.
     static const auto qt = qtEigene<QString &(*)(QString *, Wert)>(symbol);
     if (!VonUns(aufrufer))
         return qt(selbst, andere);
