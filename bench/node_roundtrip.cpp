@@ -12,6 +12,7 @@
 #include "Application/Regler/Drpara.h"
 #include "Perzentil.h"
 #include "support/LaufendeEinheit.h"
+#include "support/Verbinden.h"
 #include "support/ZidKonsole.h"
 
 #include <QCoreApplication>
@@ -63,20 +64,13 @@ int main(int argc, char **argv)
 
     // The console appears once the unit has started the companion.
     QLocalSocket s;
-    const QString pfad = unit.root().file(QStringLiteral("/run/zid-node.sock"));
-    QElapsedTimer t;
-    t.start();
-    while (s.state() != QLocalSocket::ConnectedState && t.elapsed() < 60000) {
-        s.connectToServer(pfad);
-        if (!s.waitForConnected(200))
-            s.abort();
-    }
-    if (s.state() != QLocalSocket::ConnectedState) {
+    if (!VerbindeLokal(s, unit.root().file(QStringLiteral("/run/zid-node.sock")), 60000)) {
         std::fprintf(stderr, "no companion console\n%s\n", qPrintable(unit.Log()));
         return 1;
     }
     // Wait until the unit takes marked writes (remote mode set up).
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     while (befehl(s, "send w0::%%::set_param::%%::SOLLWERT1::%%::40::%%::1", 10000) != "0\nok\n") {
         if (t.elapsed() > 60000) {
             std::fprintf(stderr, "the unit does not take the write\n%s\n", qPrintable(unit.Log()));

@@ -33,16 +33,24 @@ struct Gesehen {
     QRect geometrie;
 };
 
-// Answers the next box with a click on the right (or left) key, after
-// OBSERVE has looked at it.
-void beantworte(bool rechts, Gesehen *gesehen, std::function<void(AnzeigeFrage *)> observe = {})
+// Runs WAS with the box that opens next, once its event loop runs.
+void BeiDerNaechstenFrage(std::function<void(AnzeigeFrage *)> was)
 {
-    QTimer::singleShot(0, [=] {
+    QTimer::singleShot(0, [was] {
         auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
         if (!frage) {
             ADD_FAILURE() << "no question box open";
             return;
         }
+        was(frage);
+    });
+}
+
+// Answers the next box with a click on the right (or left) key, after
+// OBSERVE has looked at it.
+void beantworte(bool rechts, Gesehen *gesehen, std::function<void(AnzeigeFrage *)> observe = {})
+{
+    BeiDerNaechstenFrage([=](AnzeigeFrage *frage) {
         gesehen->haupt = frage->LabelHauptText->text();
         gesehen->linksSichtbar = frage->ButtonLeft->isVisible();
         gesehen->rechtsSichtbar = frage->ButtonRight->isVisible();
@@ -106,7 +114,7 @@ TEST_F(Frage, AnswerIsOneOnlyForTheRightKey)
     beantworte(false, &g);
     EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
     // Closed without a key (Escape): no.
-    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    BeiDerNaechstenFrage([](AnzeigeFrage *frage) { frage->close(); });
     EXPECT_EQ(CreateFrage(T117_DIALOG_FRAGE_SPEICHERN, T115_DIALOG_ABBRUCH, T116_DIALOG_WEITER, false, QString()), 0);
 }
 
@@ -159,9 +167,7 @@ TEST_F(Frage, ABoxReplacingAnotherTakesNoTapInItsFirstHalfSecond)
 
     bool nachErstemTipp = false, nachHalberSekunde = true;
     QElapsedTimer offen;
-    QTimer::singleShot(0, [&] {
-        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-        ASSERT_NE(frage, nullptr);
+    BeiDerNaechstenFrage([&](AnzeigeFrage *frage) {
         offen.start();
         QTest::mouseClick(frage->ButtonRight, Qt::LeftButton); // the finger taps again at once
         nachErstemTipp = frage->isVisible();
@@ -175,9 +181,7 @@ TEST_F(Frage, ABoxReplacingAnotherTakesNoTapInItsFirstHalfSecond)
 
     QTest::qWait(520);
     bool spaeterOffen = true;
-    QTimer::singleShot(0, [&] {
-        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-        ASSERT_NE(frage, nullptr);
+    BeiDerNaechstenFrage([&](AnzeigeFrage *frage) {
         QTest::mouseClick(frage->ButtonLeft, Qt::LeftButton);
         spaeterOffen = frage->isVisible();
     });
@@ -193,18 +197,14 @@ TEST_F(Frage, ABoxReplacingAnotherTakesNoTapInItsFirstHalfSecond)
 TEST_F(Frage, ATapQueuedBehindABusyScreenAnswersNoBox)
 {
     const ulong t = NaechsteEingabeZeit();
-    QTimer::singleShot(0, [&] {
-        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-        ASSERT_NE(frage, nullptr);
+    BeiDerNaechstenFrage([&](AnzeigeFrage *frage) {
         StelleTippenAn(frage->ButtonRight, t);
     });
     ASSERT_EQ(CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()), 1);
     QThread::msleep(700);
 
     bool nachFruehemTipp = false;
-    QTimer::singleShot(0, [&] {
-        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-        ASSERT_NE(frage, nullptr);
+    BeiDerNaechstenFrage([&](AnzeigeFrage *frage) {
         StelleTippenAn(frage->ButtonRight, t + 80);
         QCoreApplication::sendPostedEvents();
         nachFruehemTipp = frage->isVisible();
@@ -223,9 +223,7 @@ TEST_F(Frage, TheAnswersGuardEndsOnceItsHalfSecondHasPassed)
     qint64 jetzt = 100000;
     vSetzeFrageUhr([&] { return jetzt; });
     const ulong t = NaechsteEingabeZeit();
-    QTimer::singleShot(0, [&] {
-        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-        ASSERT_NE(frage, nullptr);
+    BeiDerNaechstenFrage([&](AnzeigeFrage *frage) {
         StelleTippenAn(frage->ButtonRight, t);
     });
     ASSERT_EQ(CreateFrage(T118_DIALOG_ZU_GROSS, T001_Leertext, T114_DIALOG_OK, false, QString()), 1);
@@ -235,9 +233,7 @@ TEST_F(Frage, TheAnswersGuardEndsOnceItsHalfSecondHasPassed)
     jetzt += 5000;
 
     bool offen = true;
-    QTimer::singleShot(0, [&] {
-        auto *frage = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-        ASSERT_NE(frage, nullptr);
+    BeiDerNaechstenFrage([&](AnzeigeFrage *frage) {
         StelleTippenAn(frage->ButtonLeft, t + 100);
         QCoreApplication::sendPostedEvents();
         offen = frage->isVisible();
@@ -258,9 +254,7 @@ TEST_F(Frage, ABoxBackOnTopTakesNoTapInItsFirstHalfSecond)
     vSetzeFrageUhr([&] { return jetzt; });
     int antwortOben = -1;
     bool obenUeberUnten = false, nachFruehemTipp = false, nachSpaetemTipp = true;
-    QTimer::singleShot(0, [&] {
-        auto *unten = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());
-        ASSERT_NE(unten, nullptr);
+    BeiDerNaechstenFrage([&](AnzeigeFrage *unten) {
         jetzt += 2000; // the message has been open a while
         QTimer::singleShot(0, [&, unten] {
             auto *oben = qobject_cast<AnzeigeFrage *>(QApplication::activeModalWidget());

@@ -26,6 +26,7 @@
 #include "support/Pixel.h"
 #include "support/VerteilerUmgebung.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -371,21 +372,19 @@ TEST_F(Kreislauf, SavingLimitsKeepsTheEventLoopRunning)
     LadeVerteilerBilder();
     auto *s = Zeige();
     Bediener bediener(Bediener::Rechts);
-    PausenMesser messer;
+    // Board 2's port sends from the question on: the event loop runs on
+    // after the answer while the writing waits for the stack.
+    SchreibstapelGehalten senden(1, Frist(2000));
     bediener.waehrendOffen = [&] {
         if (bediener.gesehen.size() == 1)
-            messer.Beginne([] { return Para(ALARM_FLOW_CIR_MIN_X, 15) == 95; });
-        else
-            messer.Ende();
+            senden.Halte(
+                [] { return !QApplication::activeModalWidget() && Para(ALARM_FLOW_CIR_MIN_X, 15) != 95; });
     };
-    {
-        // Busy for 2 s: a page that waited for the writing would stand that
-        // long; 1 s leaves room for a busy machine's scheduling.
-        HalteSchreibstapel senden(1, 2000);
-        s->ButtonSave->click();
-    }
+    s->ButtonSave->click();
     ASSERT_EQ(bediener.gesehen.size(), 2u);
-    EXPECT_LT(messer.LaengsteMs(), 1000) << "the event loop runs on while the limits are written";
+    EXPECT_GT(senden.TakteWartend(), 0) << "the event loop ran after the answer while the writing waited for the stack";
+    EXPECT_LT(senden.LaengstePauseMs(), senden.HalteMs() / 4)
+        << "the event loop stood for a part of the " << senden.HalteMs() << " ms the stack was held";
     for (int k : {0, 15}) {
         EXPECT_EQ(Para(ALARM_TEMP_CIR_MIN_X, T_INTEGER16(k)), 47) << k;
         EXPECT_EQ(Para(ALARM_FLOW_CIR_MIN_X, T_INTEGER16(k)), 95) << k;

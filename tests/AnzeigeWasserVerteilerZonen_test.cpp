@@ -27,6 +27,7 @@
 #include "support/Pixel.h"
 #include "support/VerteilerUmgebung.h"
 
+#include <QApplication>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -253,29 +254,25 @@ TEST_F(Zonen, SavingShowsTheNewLimitsOnTheTiles)
     auto *s = Zeige();
     EXPECT_EQ(s->Kreis[0]->StrMin, QString());
     Bediener bediener(Bediener::Rechts);
-    PausenMesser messer;
+    // Board 1's port sends (holds its write stack) from the question on:
+    // the writing waits for it, the page does not. Its event loop runs on
+    // after the answer while the writing waits, and no pause of it lasts a
+    // quarter of the hold (a page that waited would stand the whole hold).
+    SchreibstapelGehalten senden(0, Frist(2000));
     QStringList beiDerMeldung;
-    // From "yes" until the last circuit's limits are written.
     bediener.waehrendOffen = [&] {
-        if (bediener.gesehen.size() == 1) {
-            messer.Beginne([] { return Para(ALARM_FLOW_CIR_MIN_X, 15) == 95; });
-            return;
-        }
-        messer.Ende();
-        beiDerMeldung << s->Kreis[0]->StrMin << s->Kreis[0]->StrDurchflussMin << s->Kreis[15]->StrMax;
+        if (bediener.gesehen.size() == 1)
+            senden.Halte(
+                [] { return !QApplication::activeModalWidget() && Para(ALARM_FLOW_CIR_MIN_X, 15) != 95; });
+        else
+            beiDerMeldung << s->Kreis[0]->StrMin << s->Kreis[0]->StrDurchflussMin << s->Kreis[15]->StrMax;
     };
     const int syncs = b.root.commands().count(QStringLiteral("sync"));
-    {
-        // Board 1's write stack is busy (its port is sending) for 2 s: the
-        // writing waits for it, the page does not. A page that waited would
-        // stand the whole 2 s; the bound of 1 s leaves room for a busy
-        // machine's scheduling (350 ms seen on one).
-        HalteSchreibstapel senden(0, 2000);
-        s->ButtonSave->click();
-    }
+    s->ButtonSave->click();
     ASSERT_EQ(bediener.gesehen.size(), 2u);
-    EXPECT_GE(messer.LaengsteMs(), 0);
-    EXPECT_LT(messer.LaengsteMs(), 1000) << "the event loop runs on while the limits are written";
+    EXPECT_GT(senden.TakteWartend(), 0) << "the event loop ran after the answer while the writing waited for the stack";
+    EXPECT_LT(senden.LaengstePauseMs(), senden.HalteMs() / 4)
+        << "the event loop stood for a part of the " << senden.HalteMs() << " ms the stack was held";
     EXPECT_EQ(beiDerMeldung, QStringList({QStringLiteral("47"), QStringLiteral("9.5"), QStringLiteral("53")}))
         << "the tiles show the new limits as the message comes";
     EXPECT_EQ(b.root.commands().count(QStringLiteral("sync")) - syncs, 1)

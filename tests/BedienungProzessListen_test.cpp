@@ -309,26 +309,37 @@ int Unterschiede(const QImage &a, const QImage &b)
     return n;
 }
 
-// The plant's readings held where every unit shows them the same whether
-// converted or read anew (43 degC is 109.4 degF, 38 degC 100.4 degF, 2.5 bar
-// 36.25 psi, 1.2 bar 17.4 psi: no rounding step lies near): the pages, the
-// trend's curves included, stand still, and a page shown across a unit
-// change can equal the page opened afresh.
+// The plant's readings held: the pages stand still, and a page shown
+// across a unit change can equal the page opened afresh. The water
+// (channel 0) and the flow-line pressure (channel 7) lie where the value a
+// unit change converts in place and the value then read anew in the new
+// unit round apart: 43.4 degC shows 43, converted 109 degF, read anew 110
+// degF; 2.57 bar shows 2.6, converted 38 psi, read anew 37 psi, and 37 psi
+// converted back is 2.5 bar, read anew 2.6. The others read the same
+// either way (38 degC is 100.4 degF, 1.2 bar 17.4 psi).
 constexpr const char *FESTE_WERTE[] = {
-    "set 0 43",  "set 1 43",  "set 2 38",  "set 3 43",  "set 4 43",  "set 5 0",   "set 6 30",  "set 7 2.5",
-    "set 8 1.2", "set 9 43",  "set 10 20", "set 11 25", "set 12 40", "set 13 3.0", "set 14 2.0", "set 15 0",
+    "set 0 43.4", "set 1 43",  "set 2 38",  "set 3 43",   "set 4 43",   "set 5 0",    "set 6 30", "set 7 2.57",
+    "set 8 1.2",  "set 9 43",  "set 10 20", "set 11 25",  "set 12 40",  "set 13 3.0", "set 14 2.0", "set 15 0",
 };
+// The trend's curves stand still only once they are flat across its
+// minute: a step of one digit between the samples converted and those read
+// anew would travel through it. For the trend the two read the same
+// (43 degC is 109.4 degF, 2.5 bar 36.25 psi).
+constexpr const char *TREND_WERTE[] = {"set 0 43", "set 7 2.5"};
 
 // The home screen, process list 1 and the trend, each shown while the
 // companion writes GRAD_C_F, DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN (degC,
 // bar, l/min <-> degF, psi, m3/h), the plant's readings held: once the page
 // has followed and stands still, it is the same page as the page opened
-// afresh by the arrows, pixel for pixel but for the shading of text edges: no old unit text, no number in the
-// old unit, and the trend's converted curves where the fresh chart draws
-// them (its zoom of one minute, so that the held readings fill it). The
-// set point and actual value read through the companion are the converted
-// numbers. Then the language written the same way: the pages in English.
-// The pictures compared are kept under the build folder.
+// afresh by the arrows, pixel for pixel but for the shading of text edges:
+// no old unit text, no number in the old unit, and the trend's converted
+// curves where the fresh chart draws them (its zoom of one minute, so that
+// the held readings fill it). Read through the companion, the set point is
+// the converted number, and the water and the flow-line pressure are the
+// plant's readings read anew in the new units, where converting them in
+// place gives other numbers (on home and list 1). Then the language written
+// the same way: the pages in English. The pictures compared are kept under
+// the build folder.
 TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnderXvfb)
 {
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
@@ -365,14 +376,21 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
         const char *name;
         QPoint hin, neu1, neu2; // the way to the page, and away and back
         int grad;               // written there
+        // The water and the flow-line pressure read anew after the change,
+        // and what converting them in place gave.
+        double istwert, druck, istwertUmgerechnet, druckUmgerechnet;
     } seiten[] = {
-        {"home", {}, rechts, links, 1},
-        {"list1", rechts, rechts, links, 0},
-        {"trend", rechts, links, rechts, 1},
+        {"home", {}, rechts, links, 1, 110, 37, 109, 38},
+        {"list1", rechts, rechts, links, 0, 43, 2.6, 43, 2.5},
+        {"trend", rechts, links, rechts, 1, 109, 36, 109, 36},
     };
     for (const auto &seite : seiten) {
         SCOPED_TRACE(seite.name);
         const bool trend = seite.name == std::string("trend");
+        if (trend) {
+            for (const char *befehl : TREND_WERTE)
+                ASSERT_TRUE(e.Simulator(befehl).contains("ok")) << befehl;
+        }
         if (!seite.hin.isNull()) {
             blaettere(seite.hin);
             if (trend)
@@ -399,6 +417,10 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
                                        << unruhig.x() << "," << unruhig.y() << " " << unruhig.width() << "x"
                                        << unruhig.height() << "): " << qPrintable(bild(seite.name, "gefolgt_unruhig"));
         gefolgt.save(bild(seite.name, "gefolgt"));
+        // The followed page's numbers, read through the companion: the
+        // water and the pressure read anew in the new units.
+        const double sollwert = Angezeigt(e, "SOLLWERT1"), istwert = Angezeigt(e, "ISTWERT"),
+                     druck = Angezeigt(e, "ISTWERT_DRUCK_VL");
         blaettere(seite.neu1);
         blaettere(seite.neu2);
         const QImage frisch = Still(e, Frist(2000), Frist(20000));
@@ -412,9 +434,11 @@ TEST(BedienungProzessListen, ShownPagesFollowUnitsWrittenThroughTheCompanionUnde
             gefolgt.save(bild(seite.name, "gefolgt_abweichend"));
             frisch.save(bild(seite.name, "frisch_abweichend"));
         }
-        EXPECT_EQ(Angezeigt(e, "SOLLWERT1"), seite.grad ? 117.0 : 47.0);
-        EXPECT_EQ(Angezeigt(e, "ISTWERT"), seite.grad ? 109.0 : 43.0);
-        EXPECT_EQ(Angezeigt(e, "ISTWERT_DRUCK_VL"), andere == 2 ? 36.0 : 2.5);
+        EXPECT_EQ(sollwert, seite.grad ? 117.0 : 47.0);
+        EXPECT_EQ(istwert, seite.istwert) << "converted in place: " << seite.istwertUmgerechnet;
+        EXPECT_EQ(druck, seite.druck) << "converted in place: " << seite.druckUmgerechnet;
+        EXPECT_EQ(Angezeigt(e, "ISTWERT"), seite.istwert) << "on the page opened afresh";
+        EXPECT_EQ(Angezeigt(e, "ISTWERT_DRUCK_VL"), seite.druck) << "on the page opened afresh";
     }
 
     // English, written the same way: the trend, list 1 and home follow.

@@ -264,8 +264,9 @@ TEST_F(IstwertListen, AnActualValueOfTheOldUnitsIsNotWrittenAfterAChange)
     const T_UNSIGNED32 vorher = u32Fkt_EinheitenStand();
     {
         EinheitenHaken haken([](int s) {
-            if (s == EINHEITEN_SCHRITT_PARAMETER)
+            if (s == EINHEITEN_SCHRITT_PARAMETER) {
                 EXPECT_FALSE(bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_INTERN, 0, 48)) << "during";
+            }
         });
         put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, true);
     }

@@ -155,10 +155,12 @@ TEST_F(ModbusGegenstelle, MbpollWriteIsRefusedWhileTheEepromCannotBeWritten)
     EXPECT_TRUE(gemeldet);
     EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();
 
-    // Writable again, and no write made meanwhile: 2 s later the unit
-    // takes mbpoll's write, stores it, and a restart loads it.
+    // Writable again, and no write made meanwhile: once the unit has found
+    // so by itself (its log says it, within seconds), it takes mbpoll's
+    // write, stores it, and a restart loads it.
     ASSERT_TRUE(chattr("-i"));
-    QTest::qWait(2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Log().contains("wieder beschreibbar"); }, 30000))
+        << unit.Log().toStdString();
     const Ausgabe b = Mbpoll(port(), {"-r", "1"}, {"655"});
     EXPECT_EQ(b.code, 0) << b.text.toStdString() << unit.Log().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(SOLLWERT1) == Tripel(66); }, 5000)) << "stored";

@@ -17,6 +17,7 @@
 #include "support/ParameterUmgebung.h"
 #include "support/SprachDatei.h"
 #include "support/UnitHarness.h"
+#include "support/Verbinden.h"
 #include "support/VerteilerUmgebung.h"
 #include "support/ZidKonsole.h"
 
@@ -728,8 +729,9 @@ TEST_F(Lesen, GluedWritesAndAListRequestCutAtEveryByteWriteNothingThatWasNotSent
             for (const auto &[stelle, wert] : verlangt)
                 EXPECT_EQ(d.count(stelle) ? d.at(stelle) : -9999, wert);
             for (const QByteArray &a : antworten)
-                if (a.endsWith(":0"))
+                if (a.endsWith(":0")) {
                     EXPECT_TRUE(nullErlaubt.count(a.left(a.size() - 2))) << "taken: " << a.constData();
+                }
         }
     }
 }
@@ -1081,10 +1083,11 @@ TEST(NodeProcessStandIn, WithoutEndMarksTwoHundredWritesBackToBackAreAllCarriedO
     qputenv("ZID_END_MARKS", "off");
     NodeProcess b;
     b.process();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root.file("/run/zid-node.sock")); }, 30000));
+    // The bridge lives in this thread: its events run while the stand-in
+    // comes up.
     QLocalSocket konsole;
-    konsole.connectToServer(root.file("/run/zid-node.sock"));
-    ASSERT_TRUE(konsole.waitForConnected(5000));
+    QString fehler;
+    ASSERT_TRUE(VerbindeLokal(konsole, root.file("/run/zid-node.sock"), 30000, &fehler, true)) << qPrintable(fehler);
     QByteArray befehle;
     const int werte[] = {3, 5, 12, 47, -25};
     for (int i = 0; i < 200; ++i)

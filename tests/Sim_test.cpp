@@ -6,6 +6,7 @@
 #include "SensorSignal.h"
 #include "SimConsole.h"
 #include "Simulator.h"
+#include "support/Verbinden.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -1128,12 +1128,9 @@ TEST(SimCommand, ServesRequestsOnThePseudoTerminalAndCommandsOnTheSocket)
     const QString sock = root.path() + "/run/unit-sim.sock";
     QElapsedTimer t;
     t.start();
-    while (!(QFileInfo::exists(sock) && QFileInfo(tty).isSymLink()) && t.elapsed() < 10000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFileInfo::exists(sock));
-
-    const int fd = ::open(tty.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(fd, 0);
+    QString fehler;
+    const int fd = OeffneGeraet(tty, O_RDWR | O_NOCTTY, 10000, &fehler);
+    ASSERT_GE(fd, 0) << qPrintable(fehler);
     termios tio{};
     tcgetattr(fd, &tio);
     cfmakeraw(&tio);
@@ -1156,14 +1153,8 @@ TEST(SimCommand, ServesRequestsOnThePseudoTerminalAndCommandsOnTheSocket)
     EXPECT_EQ(0x22, r.command);
     EXPECT_EQ(123, r.word);
 
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(s, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const QByteArray path = sock.toLocal8Bit();
-    ASSERT_LT(static_cast<size_t>(path.size()), sizeof addr.sun_path);
-    memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    ASSERT_EQ(0, ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr));
+    const int s = VerbindeSockel(sock, SOCK_STREAM, 10000, &fehler);
+    ASSERT_GE(s, 0) << qPrintable(fehler);
     const char command[] = "fault silent 4\nstatus\nchannels\n";
     ASSERT_EQ(static_cast<ssize_t>(sizeof command - 1), ::send(s, command, sizeof command - 1, MSG_NOSIGNAL));
     QByteArray answer;

@@ -104,10 +104,11 @@ TEST_P(WasserVerteilerAbWerk, EitherAnswerGivesAQuietPlantThatReadsThePlantsCirc
     for (T_INTEGER16 k = 0; k < 8 * boards; ++k)
         for (T_INTEGER16 g : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X})
             EXPECT_TRUE(bFkt_WertIstAus(g, Para(g, k))) << "parameter " << g << " circuit " << k + 1;
-    if (f.ja)
+    if (f.ja) {
         for (T_INTEGER16 k = 0; k < 8 * boards; ++k)
             EXPECT_TRUE(bFkt_WertIstAus(ALARM_FLOW_CIR_MIN_X, Para(ALARM_FLOW_CIR_MIN_X, k)))
                 << "circuit " << k + 1 << ": " << Para(ALARM_FLOW_CIR_MIN_X, k);
+    }
 
     // A minute of the unit on, switched on with its key.
     put_parameter(NIVEAU_STATUS, 0, 1, NUR_RAM, FALSE);
@@ -162,8 +163,9 @@ TEST(WasserVerteilerAbWerkKennung, PairingFollowsTheWordsStillWaiting)
     Starte(h);
 
     PruefeVerteilerBoards([&](eDFTexte text, eDFTexte, eDFTexte, const QString &) {
-        if (text == T1421_WV2NichtErkanntTransferWV2ToQVM)
+        if (text == T1421_WV2NichtErkanntTransferWV2ToQVM) {
             EXPECT_GT(i16SchreibAdresseWV2, 4) << "board 1's service part waits for board 2";
+        }
         return true;
     });
     EXPECT_EQ(Para(TEMP_MAX), 110);

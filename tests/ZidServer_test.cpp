@@ -4,6 +4,7 @@
 
 #include "support/HostRoot.h"
 #include "support/Konsole.h"
+#include "support/Verbinden.h"
 #include "support/ZidKonsole.h"
 
 #include <QDir>
@@ -259,7 +260,8 @@ TEST_F(StandIn, ConsoleFeedsTheOpcUaValueAndRelaysARawRequest)
 
     // A raw request: the reply the unit gives is printed.
     QLocalSocket s;
-    ASSERT_TRUE(KonsoleVerbinden(s, datei("/run/zid-node.sock"), 30000));
+    QString fehler;
+    ASSERT_TRUE(VerbindeLokal(s, datei("/run/zid-node.sock"), 30000, &fehler)) << qPrintable(fehler);
     s.write("send r7::%%::get_param_metadata\n");
     s.flush();
     QByteArray anfrage;

@@ -230,8 +230,9 @@ TEST(SeiteFolgt, OperatingPagesFollowAUnitChangeFromOutsideWithinASecond)
         EXPECT_FALSE(rest.hasMatch()) << "old unit " << qPrintable(rest.captured()) << " in\n" << qPrintable(texte);
         EXPECT_TRUE(texte.contains(QStringLiteral("°F"))) << qPrintable(texte);
         EXPECT_TRUE(texte.contains(QStringLiteral("psi"))) << qPrintable(texte);
-        if (seite.menu == &MenuIstwerte) // the list and the trend's tile show no flow while the pump stands
+        if (seite.menu == &MenuIstwerte) { // the list and the trend's tile show no flow while the pump stands
             EXPECT_TRUE(texte.contains(fluss)) << qPrintable(texte);
+        }
         EXPECT_TRUE(texte.contains(QStringLiteral("117"))) << qPrintable(texte);
         Bildschirm::Foto(&b.fenster, QStringLiteral("folgt_einheiten_") + QString::fromLatin1(seite.name));
         leiste.setParent(nullptr);

@@ -428,9 +428,22 @@ __attribute__((noinline)) ::QByteArray &WeiseBytesZu(::QByteArray *selbst, const
     return *selbst;
 }
 
-__attribute__((noinline)) QString &WeiseTextZu(QString *selbst, const QString &andere, const void *aufrufer) noexcept
+// Every overload of QString::operator= that QtCore exports (a copy, a
+// QLatin1String, a QChar): Qt's own, named by SYMBOL, for Qt's callers;
+// for ours a new string swapped in, whose old data the copy's destructor
+// drops here. Qt would write a short value into the old data in place
+// where it is not shared, out of the sanitizer's sight; here each
+// assignment writes the string itself, so another thread that reads it
+// meanwhile is reported.
+//
+// noexcept as the entry point for a copy is: else that one would need a
+// frame of its own to end the program on an exception, and no longer jump.
+template <typename Wert>
+__attribute__((noinline)) QString &WeiseTextZu(QString *selbst, Wert andere, const void *aufrufer,
+                                               const char *symbol) noexcept
 {
-    static const auto qt = qtEigene<QString &(*)(QString *, const QString &)>("_ZN7QStringaSERKS_");
+    // Each instantiation is called with one symbol only.
+    static const auto qt = qtEigene<QString &(*)(QString *, Wert)>(symbol);
     if (!VonUns(aufrufer))
         return qt(selbst, andere);
     QString kopie(andere);
@@ -452,7 +465,17 @@ __attribute__((no_sanitize_thread, optimize("O2"))) QByteArray &QByteArray::oper
 
 __attribute__((no_sanitize_thread, optimize("O2"))) QString &QString::operator=(const QString &other) noexcept
 {
-    return WeiseTextZu(this, other, __builtin_return_address(0));
+    return WeiseTextZu<const QString &>(this, other, __builtin_return_address(0), "_ZN7QStringaSERKS_");
+}
+
+__attribute__((no_sanitize_thread, optimize("O2"))) QString &QString::operator=(QLatin1String other)
+{
+    return WeiseTextZu<QLatin1String>(this, other, __builtin_return_address(0), "_ZN7QStringaSE13QLatin1String");
+}
+
+__attribute__((no_sanitize_thread, optimize("O2"))) QString &QString::operator=(QChar other)
+{
+    return WeiseTextZu<QChar>(this, other, __builtin_return_address(0), "_ZN7QStringaSE5QChar");
 }
 
 // ---- QtGui's work in the global thread pool ----

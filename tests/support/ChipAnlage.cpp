@@ -2,6 +2,7 @@
 
 #include "support/EinheitProzess.h"
 #include "support/Konsole.h"
+#include "support/Verbinden.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,11 +38,8 @@ bool ChipAnlage::starten(QString *fehler, const QStringList &vorher)
         *fehler = "unit-sim did not come up";
         return false;
     }
-    konsole_.connectToServer(root.path() + "/run/unit-sim.sock");
-    if (!konsole_.waitForConnected(5000)) {
-        *fehler = "no console";
+    if (!VerbindeLokal(konsole_, root.path() + "/run/unit-sim.sock", 5000, fehler))
         return false;
-    }
     for (const QString &zeile : vorher)
         befehl(zeile);
     unit.setStandardOutputFile(QProcess::nullDevice());

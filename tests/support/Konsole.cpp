@@ -1,27 +1,10 @@
 #include "support/Konsole.h"
 
+#include "support/Verbinden.h"
 #include "support/Warte.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
-#include <QThread>
-
-#include <algorithm>
-
-bool KonsoleVerbinden(QLocalSocket &s, const QString &pfad, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        s.connectToServer(pfad);
-        if (s.waitForConnected(int(std::max<qint64>(1, std::min<qint64>(500, ms - t.elapsed())))))
-            return true;
-        s.abort();
-        if (t.elapsed() >= ms)
-            return false;
-        QThread::msleep(50);
-    }
-}
 
 QByteArray KonsolenAntwort(QLocalSocket &s, int ms, bool ereignisse)
 {
@@ -55,12 +38,10 @@ QByteArray KonsolenAntwort(QLocalSocket &s, int ms, bool ereignisse)
 
 QByteArray KonsolenBefehl(const QString &pfad, const QByteArray &zeile, int ms, bool ereignisse)
 {
-    QElapsedTimer t;
-    t.start();
     QLocalSocket s;
-    if (!KonsoleVerbinden(s, pfad, ms))
+    if (!VerbindeLokal(s, pfad, ms, nullptr, ereignisse))
         return QByteArray();
     s.write(zeile + '\n');
     s.flush();
-    return KonsolenAntwort(s, int(std::max<qint64>(0, ms - t.elapsed())), ereignisse);
+    return KonsolenAntwort(s, ms, ereignisse);
 }

@@ -4,14 +4,16 @@
 // a command is one line; its answer ends with "ok" or is one line
 // "error: ...".
 
+#include "support/Verbinden.h"
+
 #include <QByteArray>
 #include <QString>
 
 class QLocalSocket;
 
-// Connects S to the console socket PFAD, trying again until the socket is
-// there; false when it could not be reached within MS milliseconds.
-bool KonsoleVerbinden(QLocalSocket &s, const QString &pfad, int ms);
+// Connects S to the console socket PFAD: VerbindeLokal under the consoles'
+// name.
+inline bool KonsoleVerbinden(QLocalSocket &s, const QString &pfad, int ms) { return VerbindeLokal(s, pfad, ms); }
 
 // The answer on S to the command sent last, with its closing "ok" or its
 // error line; empty when none came whole within MS milliseconds or the
@@ -20,6 +22,8 @@ bool KonsoleVerbinden(QLocalSocket &s, const QString &pfad, int ms);
 // the unit's living here).
 QByteArray KonsolenAntwort(QLocalSocket &s, int ms, bool ereignisse = false);
 
-// One whole command: connected to PFAD, ZEILE sent, the answer read, all
-// within MS milliseconds.
+// One whole command: connected to PFAD (VerbindeLokal, within Frist(MS)),
+// ZEILE sent, the answer read within MS milliseconds; empty when the
+// console could not be reached (the reason on stderr) or gave no whole
+// answer.
 QByteArray KonsolenBefehl(const QString &pfad, const QByteArray &zeile, int ms, bool ereignisse = false);

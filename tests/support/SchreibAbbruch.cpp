@@ -5,6 +5,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Tools/nodenet.h"
 #include "support/LaufendeEinheit.h"
+#include "support/Verbinden.h"
 #include "support/ZidKonsole.h"
 
 #include <QByteArray>
@@ -21,7 +22,6 @@
 #include <thread>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -113,20 +113,12 @@ public:
     {
         if (fd_ >= 0)
             ::close(fd_);
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un adr{};
-        adr.sun_family = AF_UNIX;
-        const QByteArray p = pfad.toLocal8Bit();
-        if (fd_ < 0 || size_t(p.size()) >= sizeof adr.sun_path)
+        fd_ = VerbindeSockel(pfad, SOCK_STREAM, 1000);
+        if (fd_ < 0)
             return false;
-        std::copy(p.begin(), p.end(), adr.sun_path);
         timeval frist{10, 0};
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &frist, sizeof frist);
-        if (::connect(fd_, reinterpret_cast<sockaddr *>(&adr), sizeof adr) == 0)
-            return true;
-        ::close(fd_);
-        fd_ = -1;
-        return false;
+        return true;
     }
     // A command and its answer up to "ok" (without it); empty on an error
     // or when the console went away.

@@ -123,46 +123,42 @@ void LadeVerteilerBilder()
     WV_ParameterSatz->LadeWv1Wv2Array();
 }
 
-PausenMesser::PausenMesser()
+SchreibstapelGehalten::SchreibstapelGehalten(int board, int ms) : board_(board), ms_(ms)
 {
     QObject::connect(&takt_, &QTimer::timeout, [this] {
         if (!laeuft_)
             return;
         laengste_ = std::max(laengste_, uhr_.elapsed() - letzter_);
         letzter_ = uhr_.elapsed();
-        if (fertig_ && fertig_())
+        if (frei_)
             laeuft_ = false;
+        else if (wartet_())
+            ++wartend_;
     });
     takt_.start(10);
 }
 
-void PausenMesser::Beginne(const std::function<bool()> &fertig)
-{
-    fertig_ = fertig;
-    uhr_.start();
-    letzter_ = 0;
-    laengste_ = 0;
-    laeuft_ = true;
-}
-
-void PausenMesser::Ende()
-{
-    if (!laeuft_)
-        return;
-    laengste_ = std::max(laengste_, uhr_.elapsed() - letzter_);
-    laeuft_ = false;
-}
-
-HalteSchreibstapel::HalteSchreibstapel(int board, int ms)
+void SchreibstapelGehalten::Halte(const std::function<bool()> &wartet)
 {
     std::atomic<bool> gehalten{false};
-    t_ = std::thread([board, ms, &gehalten] {
-        std::lock_guard<platform::PiMutex> lock(WV_EEPROM_StackLock(board));
+    t_ = std::thread([this, &gehalten] {
+        platform::PiMutex &sperre = WV_EEPROM_StackLock(board_);
+        sperre.lock();
         gehalten = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms_));
+        frei_ = true;
+        sperre.unlock();
     });
     while (!gehalten)
         std::this_thread::yield();
+    wartet_ = wartet;
+    uhr_.start();
+    letzter_ = 0;
+    laeuft_ = true;
 }
 
-HalteSchreibstapel::~HalteSchreibstapel() { t_.join(); }
+SchreibstapelGehalten::~SchreibstapelGehalten()
+{
+    if (t_.joinable())
+        t_.join();
+}

@@ -7,11 +7,13 @@
 #include "Application/Regler/Def.h"
 #include "support/HostRoot.h"
 #include "support/UnitHarness.h"
+#include "support/Warte.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -73,33 +75,30 @@ void PasseVerteilerAnSimulatorAn(sim::Simulator *sim = nullptr);
 // boards' write stacks empty.
 void LadeVerteilerBilder();
 
-// A 10 ms timer in the event loop that measures its longest pause from
-// Beginne to the first tick at which FERTIG holds, or to Ende (the pause up
-// to Ende included): whether the GUI thread kept serving its event loop
-// while a piece of work ran.
-class PausenMesser {
+// Board BOARD's (0 or 1) write stack held for MS milliseconds from
+// Halte() on, on a thread of its own, as the distributor port's writer
+// holds it while it sends; meanwhile a 10 ms timer in the GUI thread's
+// event loop measures the loop's longest pause, up to its first tick after
+// the hold, and counts its ticks while WARTET holds (the writing still
+// waiting for the stack). The destructor waits for the hold's end.
+class SchreibstapelGehalten {
 public:
-    PausenMesser();
-    void Beginne(const std::function<bool()> &fertig = {});
-    void Ende();
-    int LaengsteMs() const { return int(laengste_); }
+    SchreibstapelGehalten(int board, int ms);
+    ~SchreibstapelGehalten();
+    // Returns once the stack is held.
+    void Halte(const std::function<bool()> &wartet);
+    int HalteMs() const { return ms_; }
+    int LaengstePauseMs() const { return int(laengste_); }
+    int TakteWartend() const { return wartend_; }
 
 private:
+    int board_, ms_;
+    std::thread t_;
+    std::atomic<bool> frei_{false};
     QTimer takt_;
     QElapsedTimer uhr_;
     bool laeuft_ = false;
-    std::function<bool()> fertig_;
-    qint64 letzter_ = 0, laengste_ = -1;
-};
-
-// Holds board BOARD's (0 or 1) write stack for MS milliseconds from its
-// construction on a thread of its own, as the distributor port's writer
-// does while it sends; the destructor waits for the end.
-class HalteSchreibstapel {
-public:
-    HalteSchreibstapel(int board, int ms);
-    ~HalteSchreibstapel();
-
-private:
-    std::thread t_;
+    std::function<bool()> wartet_;
+    qint64 letzter_ = 0, laengste_ = 0;
+    int wartend_ = 0;
 };

@@ -6,6 +6,18 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+
+// MS stretched by the build's time factor (ZRP2_ZEITFAKTOR, 1 when unset).
+// The ThreadSanitizer build runs the unit, its peers and the screenshot
+// tool several times slower: every bounded wait for them, and every pause
+// that lets the unit catch up, takes that much longer there.
+inline int Frist(int ms)
+{
+    static const int faktor = std::max(1, qEnvironmentVariableIntValue("ZRP2_ZEITFAKTOR"));
+    return ms * faktor;
+}
+
 // Runs the events of the calling thread until PRED holds (true) or MS
 // milliseconds have passed (false).
 template <typename Pred>

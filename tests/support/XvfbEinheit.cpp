@@ -20,12 +20,6 @@ qint64 jetzt() { return QDateTime::currentMSecsSinceEpoch(); }
 
 } // namespace
 
-int Frist(int ms)
-{
-    static const int faktor = std::max(1, qEnvironmentVariableIntValue("ZRP2_ZEITFAKTOR"));
-    return ms * faktor;
-}
-
 XvfbEinheit::XvfbEinheit(const QString &bauOrdner) : bau_(bauOrdner) {}
 
 XvfbEinheit::~XvfbEinheit() { Stoppe(); }

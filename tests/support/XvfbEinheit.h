@@ -6,6 +6,8 @@
 // picture; simulator commands go through its command socket. Everything
 // started is ended by the destructor.
 
+#include "support/Warte.h" // Frist
+
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -97,12 +99,6 @@ QString StarteXvfbAnzeige(QProcess &xvfb, const QString &logDatei, QString *fehl
 // 32 bits per pixel, true colour with 8-bit masks, either byte order.
 // A null image for anything else, or a file too short for its header.
 QImage XwdBild(const QByteArray &xwd);
-
-// MS stretched by the build's time factor (ZRP2_ZEITFAKTOR, 1 when unset).
-// The ThreadSanitizer build runs the unit and the screenshot tool several
-// times slower: every bounded wait for them, and every pause that lets the
-// unit catch up, takes that much longer there.
-int Frist(int ms);
 
 // Colour of the pixel at (X, Y) of IMG, or an invalid colour outside it.
 QColor PixelBei(const QImage &img, int x, int y);

@@ -19,6 +19,10 @@
 //                           while main() reads its data
 //   tsan-wettlauf zuweisen  a QString of ours assigned a copy while main()
 //                           reads its data
+//   tsan-wettlauf latin1    the same with a QLatin1String assigned
+//   tsan-wettlauf zeichen   the same with a QChar assigned
+//   tsan-wettlauf zeichenkette
+//                           the same with a C string assigned
 //   tsan-wettlauf freigeben a QByteArray of ours deleted while main() still
 //                           reads its data
 //   tsan-wettlauf signal    the destructor of a type of ours, run by Qt on
@@ -195,13 +199,15 @@ int Leeren(QCoreApplication &)
     return summe;
 }
 
-int Zuweisen(QCoreApplication &)
+// text written by SCHREIBE(i), i = 0, 1, ..., in one thread while main()
+// reads its data.
+template <typename F>
+int SchreibeText(F schreibe)
 {
-    const QString vorlagen[2] = {QStringLiteral("Ende"), QString::number(42)};
-    std::thread schreiber([&vorlagen] {
+    std::thread schreiber([&schreibe] {
         WarteAufLos();
         for (int i = 0; i < 20000; ++i)
-            text = vorlagen[i % 2];
+            schreibe(i);
     });
     los = true;
     int summe = 0;
@@ -209,6 +215,31 @@ int Zuweisen(QCoreApplication &)
         summe += text.constData()[0].unicode();
     schreiber.join();
     return summe;
+}
+
+int Zuweisen(QCoreApplication &)
+{
+    const QString werte[2] = {QStringLiteral("Ende"), QString::number(42)};
+    return SchreibeText([&werte](int i) { text = werte[i % 2]; });
+}
+
+// A short text and a longer one: Qt writes the short one into the data the
+// longer one left, where it is not shared.
+int Latin1(QCoreApplication &)
+{
+    return SchreibeText([](int i) { text = QLatin1String(i % 2 ? "Anfang und Ende" : "Ende"); });
+}
+
+int Zeichen(QCoreApplication &)
+{
+    return SchreibeText([](int i) { text = QLatin1Char(i % 2 ? 'A' : 'E'); });
+}
+
+// A C string: the assignment is an inline one of Qt's header, compiled
+// into our code, whose frame is named QString::operator= as Qt's own are.
+int Zeichenkette(QCoreApplication &)
+{
+    return SchreibeText([](int i) { text = i % 2 ? "Anfang und Ende" : "Ende"; });
 }
 
 void GibFrei(QByteArray *eigene)
@@ -317,12 +348,13 @@ int main(int argc, char **argv)
     const std::map<std::string, std::function<int(QCoreApplication &)>> arten = {
         {"direkt", Direkt}, {"ereignis", Ereignis}, {"memcmp", Memcmp},
         {"memmove", Memmove}, {"liste", Liste}, {"funktor", Funktor},
-        {"leeren", Leeren}, {"zuweisen", Zuweisen}, {"freigeben", Freigeben},
+        {"leeren", Leeren}, {"zuweisen", Zuweisen}, {"latin1", Latin1},
+        {"zeichen", Zeichen}, {"zeichenkette", Zeichenkette}, {"freigeben", Freigeben},
         {"signal", Signal}, {"ereignisklasse", Ereignisklasse}, {"geteilt", Geteilt},
     };
     const auto art = arten.find(argc > 1 ? argv[1] : "");
     if (art == arten.end()) {
-        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|leeren|zuweisen|freigeben|signal|ereignisklasse|geteilt\n");
+        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|leeren|zuweisen|latin1|zeichen|zeichenkette|freigeben|signal|ereignisklasse|geteilt\n");
         return 2;
     }
     std::printf("%d\n", art->second(app));

@@ -729,8 +729,10 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen)
             continue;
         }
         lesen();
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (stand.load(std::memory_order_relaxed) == s)
+        // A release read-modify-write orders the reads above before this
+        // look at the counter, as an acquire fence would; unlike a fence,
+        // ThreadSanitizer understands it.
+        if (stand.fetch_add(0, std::memory_order_release) == s)
             return;
     }
 }
