@@ -84,9 +84,11 @@ int main(int argc, char **argv)
 
     std::printf("kill and restart under write load: %d runs, seed %u, companion %s, writes begin %s%s%s\n", b.laeufe,
                 saat,
-                last.eineVerbindung ? "one connection with two writes in flight" : "two writers, one write in flight each",
+                last.eineVerbindung ? "one connection with two writes in flight"
+                                    : "two writers, one write in flight each",
                 last.frueh ? "as soon as the companion answers" : "once the unit has started",
-                last.wieRun ? ", unit as scripts/run starts it" : "", last.ohneEchtzeit ? ", without real-time rights" : "");
+                last.wieRun ? ", unit as scripts/run starts it" : "",
+                last.ohneEchtzeit ? ", without real-time rights" : "");
     std::printf("  writes acknowledged: Modbus %d, companion %d; refused %d\n", b.quittiertModbus,
                 b.quittiertBegleiter, b.abgelehnt);
     std::printf("  unsound triples right after the kills %d, after the restarts %d\n", b.ungesundNachKill,

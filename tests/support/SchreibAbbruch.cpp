@@ -23,6 +23,7 @@
 #include <map>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -299,7 +300,8 @@ void begleiterZweiImFlug(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_
                          const std::atomic<bool> &stop)
 {
     constexpr size_t IM_FLUG = 2;
-    std::deque<Wort *> offen; // written, answer outstanding, oldest first
+    // Written, answer outstanding, oldest first: the parameter and its write.
+    std::deque<std::pair<Wort *, size_t>> offen;
     Uhr::time_point naechster = Uhr::now();
     for (size_t k = 0; !stop;) {
         const Uhr::time_point jetzt = Uhr::now();
@@ -314,18 +316,18 @@ void begleiterZweiImFlug(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_
             w.folge.push_back({wert, ms(jetzt, null)});
             if (!konsole.sende(setParam("p", k, w, wert)))
                 return;
-            offen.push_back(&w);
+            offen.emplace_back(&w, w.folge.size() - 1);
             ++k;
             naechster = std::max(naechster + std::chrono::milliseconds(25), jetzt);
             continue;
         }
-        const int frist = offen.size() < IM_FLUG
-                              ? int(std::chrono::duration_cast<std::chrono::milliseconds>(naechster - jetzt).count()) + 1
-                              : 100;
+        using std::chrono::duration_cast;
+        const int frist =
+            offen.size() < IM_FLUG ? int(duration_cast<std::chrono::milliseconds>(naechster - jetzt).count()) + 1 : 100;
         if (!konsole.lies(frist))
             return;
         for (QByteArray antwort; !offen.empty() && konsole.naechsteAntwort(antwort);) {
-            Schreiben &s = offen.front()->folge.back();
+            Schreiben &s = offen.front().first->folge[offen.front().second];
             offen.pop_front();
             switch (begleiterAntwort(antwort)) {
             case Antwort::QUITTIERT: s.quittiert = ms(Uhr::now(), null); break;
