@@ -17,8 +17,8 @@
 //
 // Default 200 runs, seed 46. --pipelined: the eleven companion parameters
 // through one console connection with two writes in flight (the next sent
-// before the one before is answered, 40 a second) instead of two writers
-// with one each. --early: the writes begin as soon as the companion's
+// before the one before is answered, 40 a second, each to one of them at
+// random) instead of two writers with one each, in turn. --early: the writes begin as soon as the companion's
 // console answers after each start, while the unit is still starting (the
 // Modbus master's writes are taken once its slave answers). --as-run: the
 // unit as scripts/run starts it (the build's language file, unit-sim

@@ -293,12 +293,14 @@ void begleiterSchreiber(Konsole &konsole, QByteArray kennung, std::vector<Wort *
 }
 
 // A companion client with two writes in flight on one console connection:
-// set_param to its parameters in turn, one every 25 ms, the next one sent
-// while the one before still waits for its answer, never more than two
-// waiting; until STOP or the console ends.
+// set_param to one of its parameters chosen at random (so that one may get
+// two writes in a row, both in flight at once), one every 25 ms, the next
+// one sent while the one before still waits for its answer, never more
+// than two waiting; until STOP or the console ends.
 void begleiterZweiImFlug(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_point null,
-                         const std::atomic<bool> &stop)
+                         const std::atomic<bool> &stop, std::mt19937 zufall)
 {
+    std::uniform_int_distribution<size_t> wahl(0, worte.size() - 1);
     constexpr size_t IM_FLUG = 2;
     // Written, answer outstanding, oldest first: the parameter and its write.
     std::deque<std::pair<Wort *, size_t>> offen;
@@ -306,10 +308,9 @@ void begleiterZweiImFlug(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_
     for (size_t k = 0; !stop;) {
         const Uhr::time_point jetzt = Uhr::now();
         if (offen.size() < IM_FLUG && jetzt >= naechster) {
-            Wort &w = *worte[k % worte.size()];
+            Wort &w = *worte[wahl(zufall)];
             T_INTEGER16 wert;
             if (!w.naechster(wert)) {
-                ++k;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
@@ -515,7 +516,8 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         std::thread master(modbusSchreiber, ctx, modbusWorte, null, std::cref(stop), std::mt19937(zufall()));
         std::vector<std::thread> begleiter;
         if (last.eineVerbindung) {
-            begleiter.emplace_back(begleiterZweiImFlug, std::ref(konsole), alle, null, std::cref(stop));
+            begleiter.emplace_back(begleiterZweiImFlug, std::ref(konsole), alle, null, std::cref(stop),
+                                   std::mt19937(zufall()));
         } else {
             begleiter.emplace_back(begleiterSchreiber, std::ref(konsole), QByteArray("a"), worteA, null,
                                    std::cref(stop));

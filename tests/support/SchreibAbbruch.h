@@ -19,9 +19,9 @@
 // The two companion writers each have one write in flight (two at once,
 // 40 writes a second between them), the Modbus master about 25 a second.
 // The load can also be that of one companion client that keeps two writes
-// in flight on one console connection (sAbbruchLast::eineVerbindung: the
-// eleven parameters in turn, the next write sent before the one before is
-// answered, 40 a second), and the writes can begin as soon as the
+// in flight on one console connection (sAbbruchLast::eineVerbindung: one
+// of the eleven parameters at random for each write, the next write sent
+// before the one before is answered, 40 a second), and the writes can begin as soon as the
 // companion's console answers after the start (sAbbruchLast::frueh), while
 // the unit is still starting.
 //
