@@ -13,7 +13,20 @@
 // Not a test: run it by hand on a quiet machine, from the build folder
 // whose bin/ holds ZRP2 and unit-sim (a Release build).
 //
-//   kill_restart [runs] [seed]     (default 200 runs, seed 46)
+//   kill_restart [runs] [seed] [--pipelined] [--early] [--as-run] [--no-realtime] [--logs DIR]
+//
+// Default 200 runs, seed 46. --pipelined: the eleven companion parameters
+// through one console connection with two writes in flight (the next sent
+// before the one before is answered, 40 a second, each to one of them at
+// random) instead of two writers with one each, in turn. --early: the writes begin as soon as the companion's
+// console answers after each start, while the unit is still starting (the
+// Modbus master's writes are taken once its slave answers). --as-run: the
+// unit as scripts/run starts it (the build's language file, unit-sim
+// serving the Profibus controller); --no-realtime: without real-time
+// rights, as scripts/run --no-realtime starts it. --logs DIR:
+// each run's record in DIR/lauf-NNN.log (the unit's log of that start and
+// its writes, then every write with its times and what the file held after
+// the kill), so that a loss can be read afterwards.
 
 #include "Perzentil.h"
 #include "support/SchreibAbbruch.h"
@@ -27,24 +40,62 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int laeufe = argc > 1 ? std::atoi(argv[1]) : 200;
-    const unsigned saat = argc > 2 ? unsigned(std::atoi(argv[2])) : 46u;
+    int laeufe = 200;
+    unsigned saat = 46u;
+    sAbbruchLast last;
+    int position = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "--pipelined") {
+            last.eineVerbindung = true;
+        } else if (a == "--early") {
+            last.frueh = true;
+        } else if (a == "--as-run") {
+            last.wieRun = true;
+        } else if (a == "--no-realtime") {
+            last.ohneEchtzeit = true;
+        } else if (a == "--logs" && i + 1 < argc) {
+            last.protokollOrdner = QString::fromLocal8Bit(argv[++i]);
+        } else if (!a.startsWith('-') && position < 2) {
+            bool ok = false;
+            const int n = a.toInt(&ok);
+            if (!ok || n < 0) {
+                std::fprintf(stderr, "not a number: %s\n", argv[i]);
+                return 2;
+            }
+            if (position++ == 0)
+                laeufe = n;
+            else
+                saat = unsigned(n);
+        } else {
+            std::fprintf(stderr, "usage: kill_restart [runs] [seed] [--pipelined] [--early] [--as-run] [--no-realtime] "
+                                 "[--logs DIR]\n");
+            return 2;
+        }
+    }
     qputenv("ZRP2_SOURCE_DIR", ZRP2_QUELLE);
 
     const QString bau = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-    const sAbbruchBilanz b = FuehreAbbruchLaeufeAus(bau, laeufe, saat, [](int lauf, const sAbbruchBilanz &z) {
+    const sAbbruchBilanz b = FuehreAbbruchLaeufeAus(bau, laeufe, saat, last, [](int lauf, const sAbbruchBilanz &z) {
         std::fprintf(stderr, "run %d: loss window %.0f ms\n", lauf + 1, z.verlustfensterMs.back());
     });
     if (!b.fehler.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(b.fehler));
 
-    std::printf("kill and restart under write load: %d runs\n", b.laeufe);
+    std::printf("kill and restart under write load: %d runs, seed %u, companion %s, writes begin %s%s%s\n", b.laeufe,
+                saat,
+                last.eineVerbindung ? "one connection with two writes in flight"
+                                    : "two writers, one write in flight each",
+                last.frueh ? "as soon as the companion answers" : "once the unit has started",
+                last.wieRun ? ", unit as scripts/run starts it" : "",
+                last.ohneEchtzeit ? ", without real-time rights" : "");
     std::printf("  writes acknowledged: Modbus %d, companion %d; refused %d\n", b.quittiertModbus,
                 b.quittiertBegleiter, b.abgelehnt);
     std::printf("  unsound triples right after the kills %d, after the restarts %d\n", b.ungesundNachKill,
                 b.ungesundNachStart);
-    std::printf("  stored values nobody wrote %d; loaded values other than the stored ones %d\n", b.nieGeschrieben,
-                b.ramAbweichend);
+    std::printf("  stored values nobody wrote %d; loaded values other than the stored ones %d; stored values the "
+                "restart changed %d\n",
+                b.nieGeschrieben, b.ramAbweichend, b.startGeaendert);
     std::printf("  loss window p50 %.0f ms  p99 %.0f ms  max %.0f ms; runs that lost a value acknowledged more "
                 "than 1 s before the kill: %d\n",
                 Perzentil(b.verlustfensterMs, 0.5), Perzentil(b.verlustfensterMs, 0.99),
@@ -62,6 +113,7 @@ int main(int argc, char **argv)
     }
     std::printf("  acknowledged values lost outside the window of %.0f ms: %d\n", b.warteschlangeMs, ausserhalb);
     const bool gut = b.fehler.isEmpty() && b.ungesundNachStart == 0 && b.nieGeschrieben == 0 && b.ramAbweichend == 0
+                     && b.startGeaendert == 0
                      && b.aelterAlsEineSekunde == 0 && b.ausserhalbDerWarteschlange == 0 && ausserhalb == 0;
     return gut ? 0 : 1;
 }

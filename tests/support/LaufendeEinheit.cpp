@@ -68,7 +68,8 @@ bool LaufendeEinheit::Starten(QString *fehler)
     if (sim_.state() == QProcess::NotRunning) {
         sim_.setStandardOutputFile(QProcess::nullDevice());
         sim_.setStandardErrorFile(root_.path() + QStringLiteral("/unit-sim.log"));
-        sim_.start(build_ + QStringLiteral("/bin/unit-sim"), {QStringLiteral("--root"), root_.path()});
+        sim_.start(build_ + QStringLiteral("/bin/unit-sim"),
+                   QStringList{QStringLiteral("--root"), root_.path()} + simOptionen_);
         if (!sim_.waitForStarted(5000) || !WarteAufLinks({dev + "/ttymxc1", dev + "/ttymxc5"}, 10000)) {
             *fehler = QStringLiteral("unit-sim did not link the IO-bus ports");
             return false;

@@ -48,6 +48,9 @@ public:
     // Programs that start the unit, its path appended (for example
     // {"prlimit", "--rtprio=0", "--"}); empty: the unit is started itself.
     void Vorsatz(const QStringList &programme) { vorsatz_ = programme; }
+    // Further options of unit-sim (for example {"--profibus"}), taken at its
+    // next start.
+    void SimulatorOptionen(const QStringList &optionen) { simOptionen_ = optionen; }
     // The unit's process id, 0 while it does not run.
     qint64 EinheitPid() const { return unit_.processId(); }
     // Stops the unit only (the simulator and the line stay).
@@ -75,6 +78,7 @@ private:
 
     QString build_;
     QStringList vorsatz_;
+    QStringList simOptionen_;
     bool portBeimStart_ = true;
     HostRoot root_;
     QProcess socat_, sim_, unit_;

@@ -9,6 +9,9 @@
 #include "support/ZidKonsole.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QList>
 
 #include <modbus.h>
@@ -17,10 +20,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <random>
 #include <thread>
+#include <utility>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -124,27 +130,61 @@ public:
     // or when the console went away.
     QByteArray befehl(const QByteArray &zeile)
     {
-        const QByteArray z = zeile + '\n';
-        if (::send(fd_, z.constData(), size_t(z.size()), MSG_NOSIGNAL) != z.size())
+        if (!sende(zeile))
             return QByteArray();
+        const Uhr::time_point frist = Uhr::now() + std::chrono::seconds(10);
         QByteArray antwort;
+        while (!naechsteAntwort(antwort)) {
+            if (Uhr::now() > frist || !lies(100))
+                return QByteArray();
+        }
+        return antwort;
+    }
+    // Sends a command line without waiting for its answer.
+    bool sende(const QByteArray &zeile)
+    {
+        const QByteArray z = zeile + '\n';
+        return ::send(fd_, z.constData(), size_t(z.size()), MSG_NOSIGNAL) == z.size();
+    }
+    // Reads what the console sent within FRIST ms; false when the console
+    // went away.
+    bool lies(int fristMs)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        const int bereit = ::poll(&p, 1, fristMs);
+        if (bereit < 0)
+            return errno == EINTR;
+        if (bereit == 0)
+            return true;
         char puffer[65536];
-        for (;;) {
-            if (antwort.endsWith("\nok\n") || antwort == "ok\n") {
-                antwort.chop(3);
-                return antwort;
+        const ssize_t n = ::recv(fd_, puffer, sizeof puffer, 0);
+        if (n <= 0)
+            return false;
+        gelesen_.append(puffer, int(n));
+        return true;
+    }
+    // Takes the oldest whole answer read so far: its lines before "ok"
+    // (empty for an "error" line); false while none is whole. The console
+    // answers its commands in the order they came.
+    bool naechsteAntwort(QByteArray &antwort)
+    {
+        for (int von = 0;;) {
+            const int ende = gelesen_.indexOf('\n', von);
+            if (ende < 0)
+                return false;
+            const QByteArray zeile = gelesen_.mid(von, ende - von);
+            if (zeile == "ok" || zeile.startsWith("error")) {
+                antwort = zeile == "ok" ? gelesen_.left(von) : QByteArray();
+                gelesen_.remove(0, ende + 1);
+                return true;
             }
-            if (antwort.startsWith("error") && antwort.endsWith('\n'))
-                return QByteArray();
-            const ssize_t n = ::recv(fd_, puffer, sizeof puffer, 0);
-            if (n <= 0)
-                return QByteArray();
-            antwort.append(puffer, int(n));
+            von = ende + 1;
         }
     }
 
 private:
     int fd_ = -1;
+    QByteArray gelesen_;
 };
 
 // The value list's values by id.
@@ -161,13 +201,14 @@ std::map<QByteArray, T_INTEGER32> werte(const QByteArray &liste)
     return w;
 }
 
-template <typename F> bool warte(int ms, F bedingung)
+// Asks BEDINGUNG every SCHRITT ms until it holds (true) or MS have passed.
+template <typename F> bool warte(int ms, F bedingung, int schritt = 100)
 {
     const Uhr::time_point ende = Uhr::now() + std::chrono::milliseconds(ms);
     while (!bedingung()) {
         if (Uhr::now() > ende)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(schritt));
     }
     return true;
 }
@@ -216,6 +257,17 @@ void modbusSchreiber(modbus_t *ctx, std::vector<Wort *> worte, Uhr::time_point n
     });
 }
 
+Antwort begleiterAntwort(const QByteArray &antwort)
+{
+    return antwort == "0\n" ? Antwort::QUITTIERT : antwort == "1\n" ? Antwort::ABGELEHNT : Antwort::ENDE;
+}
+
+QByteArray setParam(const QByteArray &kennung, size_t k, const Wort &w, T_INTEGER16 wert)
+{
+    return "send " + kennung + QByteArray::number(qulonglong(k)) + "::%%::set_param::%%::" + w.id + "::%%::"
+           + QByteArray::number(wert);
+}
+
 // A companion writer: set_param to its parameters in turn through its own
 // console connection, one every 50 ms (or as soon as the unit answered the
 // one before), until the console ends. KENNUNG makes its ids its own.
@@ -228,15 +280,97 @@ void begleiterSchreiber(Konsole &konsole, QByteArray kennung, std::vector<Wort *
         naechster = std::max(naechster + std::chrono::milliseconds(50), Uhr::now());
     };
     schreibeReihum(worte, null, stop, takt, [&](const Wort &w, T_INTEGER16 wert, size_t k) {
-        const QByteArray antwort = konsole.befehl("send " + kennung + QByteArray::number(qulonglong(k))
-                                                  + "::%%::set_param::%%::" + w.id + "::%%::" + QByteArray::number(wert));
-        return antwort == "0\n" ? Antwort::QUITTIERT : antwort == "1\n" ? Antwort::ABGELEHNT : Antwort::ENDE;
+        return begleiterAntwort(konsole.befehl(setParam(kennung, k, w, wert)));
     });
+}
+
+// A companion client with two writes in flight on one console connection:
+// set_param to one of its parameters chosen at random (so that one may get
+// two writes in a row, both in flight at once), one every 25 ms, the next
+// one sent while the one before still waits for its answer, never more
+// than two waiting; until STOP or the console ends.
+void begleiterZweiImFlug(Konsole &konsole, std::vector<Wort *> worte, Uhr::time_point null,
+                         const std::atomic<bool> &stop, std::mt19937 zufall)
+{
+    std::uniform_int_distribution<size_t> wahl(0, worte.size() - 1);
+    constexpr size_t IM_FLUG = 2;
+    // Written, answer outstanding, oldest first: the parameter and its write.
+    std::deque<std::pair<Wort *, size_t>> offen;
+    Uhr::time_point naechster = Uhr::now();
+    for (size_t k = 0; !stop;) {
+        const Uhr::time_point jetzt = Uhr::now();
+        if (offen.size() < IM_FLUG && jetzt >= naechster) {
+            Wort &w = *worte[wahl(zufall)];
+            T_INTEGER16 wert;
+            if (!w.naechster(wert)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            w.folge.push_back({wert, ms(jetzt, null)});
+            if (!konsole.sende(setParam("p", k, w, wert)))
+                return;
+            offen.emplace_back(&w, w.folge.size() - 1);
+            ++k;
+            naechster = std::max(naechster + std::chrono::milliseconds(25), jetzt);
+            continue;
+        }
+        using std::chrono::duration_cast;
+        const int frist =
+            offen.size() < IM_FLUG ? int(duration_cast<std::chrono::milliseconds>(naechster - jetzt).count()) + 1 : 100;
+        if (!konsole.lies(frist))
+            return;
+        for (QByteArray antwort; !offen.empty() && konsole.naechsteAntwort(antwort);) {
+            Schreiben &s = offen.front().first->folge[offen.front().second];
+            offen.pop_front();
+            switch (begleiterAntwort(antwort)) {
+            case Antwort::QUITTIERT: s.quittiert = ms(Uhr::now(), null); break;
+            case Antwort::ABGELEHNT: s.abgelehnt = true; break;
+            default: return;
+            }
+        }
+    }
+}
+
+// The record of one run: the unit's log of its start and writes, then each
+// parameter's writes (ms since the writes began) and the value the file
+// held after the kill.
+void protokolliere(const QString &ordner, int lauf, const QByteArray &unitLog, const QDateTime &null, double kill,
+                   const std::vector<Wort> &worte, const QByteArray &bild)
+{
+    QFile f(QDir(ordner).filePath(QStringLiteral("lauf-%1.log").arg(lauf + 1, 3, 10, QLatin1Char('0'))));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    f.write(unitLog);
+    f.write(QStringLiteral("\n=== writes began %1, kill at %2 ms\n")
+                .arg(null.toString(QStringLiteral("hh:mm:ss.zzz")))
+                .arg(kill, 0, 'f', 1)
+                .toUtf8());
+    for (const Wort &w : worte) {
+        const sTripelEntscheid e = entscheide(bild, w.parameter);
+        const char *befund = e.befund == TRIPEL_GESUND ? "sound"
+                             : e.befund == TRIPEL_ERSATZ ? "unsound, fallback"
+                                                         : "unsound, one word taken";
+        f.write(QStringLiteral("%1 (index %2): start %3, file after the kill %4 (%5)\n")
+                    .arg(QString::fromLatin1(w.id))
+                    .arg(w.parameter)
+                    .arg(w.start)
+                    .arg(e.wert)
+                    .arg(QLatin1String(befund))
+                    .toUtf8());
+        for (const Schreiben &s : w.folge)
+            f.write(QStringLiteral("  %1 sent %2 %3\n")
+                        .arg(s.wert)
+                        .arg(s.gesendet, 0, 'f', 1)
+                        .arg(s.abgelehnt           ? QStringLiteral("refused")
+                             : s.quittiert >= 0 ? QStringLiteral("acknowledged %1").arg(s.quittiert, 0, 'f', 1)
+                                                : QStringLiteral("no answer"))
+                        .toUtf8());
+    }
 }
 
 } // namespace
 
-sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsigned saat,
+sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsigned saat, const sAbbruchLast &last,
                                        const std::function<void(int, const sAbbruchBilanz &)> &fortschritt)
 {
     sAbbruchBilanz b;
@@ -245,6 +379,21 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
     unit.Speichern({{SIO_PROTOKOLL, 11}, {SIO_ADRESSE, SLAVE}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 7},
                     {SIO_REMOTE_STATUS, 1}, {SP_MAX, 95}});
     installiereZidStandIn(unit.root().path());
+    if (last.wieRun) {
+        unit.root().write(QStringLiteral("/home/root/DataFlash.bin"), [&] {
+            QFile f(bauOrdner + QStringLiteral("/data/DataFlash.bin"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }());
+        unit.SimulatorOptionen({QStringLiteral("--profibus")});
+    }
+    if (last.ohneEchtzeit) {
+        QStringList vorsatz{QStringLiteral("prlimit"), QStringLiteral("--rtprio=0"), QStringLiteral("--")};
+        if (::geteuid() == 0)
+            vorsatz = QStringList{QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-sys_nice"),
+                                  QStringLiteral("--")}
+                      + vorsatz;
+        unit.Vorsatz(vorsatz);
+    }
 
     // The Modbus master's word, then companion writer A's, then B's.
     const std::vector<T_INTEGER16> begleiterA{SOLLWERT2, TV_H, TN_H, TN_DF, XP_DF, TV_DF};
@@ -278,23 +427,31 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
     std::mt19937 zufall(saat);
     std::uniform_int_distribution<int> dauerMs(300, 4000);
 
+    if (!last.protokollOrdner.isEmpty())
+        QDir().mkpath(last.protokollOrdner);
+    // The file as the last kill left it (empty before the first start).
+    QByteArray nachKill;
+
     // Each start but the first is the restart after a kill; one more start
     // after the last run checks what it left.
     for (int lauf = 0; lauf <= laeufe; ++lauf) {
+        const int logAnfang = unit.root().read(QStringLiteral("/unit.log")).size();
         QString fehler;
         if (!unit.Starten(&fehler)) {
             b.fehler = fehler;
             return b;
         }
-        // Ready: the Modbus slave takes a write (of the value it holds, so
-        // nothing changes), the companion's console answers the value list.
         modbus_t *ctx = modbus_new_rtu(unit.MasterPort().toLocal8Bit().constData(), 9600, 'N', 8, 1);
         if (!ctx || modbus_set_slave(ctx, SLAVE) != 0 || modbus_connect(ctx) != 0) {
             b.fehler = QStringLiteral("master port: %1").arg(QString::fromLocal8Bit(modbus_strerror(errno)));
             return b;
         }
         modbus_set_response_timeout(ctx, 0, 500000);
-        const bool modbusBereit = warte(60000, [&] {
+        // Ready: the Modbus slave takes a write (of the value it holds, so
+        // nothing changes; not waited for when the writes begin early), the
+        // companion's console answers the value list (early: as soon as it
+        // takes a connection).
+        const bool modbusBereit = last.frueh || warte(60000, [&] {
             return modbus_write_register(ctx, 1, uint16_t(worte[0].start * 10)) == 1;
         });
         Konsole konsole, konsoleB;
@@ -305,7 +462,7 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
                 return false;
             liste = konsole.befehl("send d" + QByteArray::number(lauf) + "::%%::get_param_data");
             return !liste.isEmpty();
-        }) && konsoleB.verbinde(sockel);
+        }, last.frueh ? 5 : 100) && (last.eineVerbindung || konsoleB.verbinde(sockel));
         if (!modbusBereit || !begleiterBereit) {
             modbus_close(ctx);
             modbus_free(ctx);
@@ -315,7 +472,8 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
                            .arg(unit.Log().right(3000));
             return b;
         }
-        // What the start loaded: the stored values, from sound triples.
+        // What the start loaded: the stored values, from sound triples; and
+        // what it stored: what the kill left, but for a triple the kill cut.
         const std::map<QByteArray, T_INTEGER32> geladen = werte(liste);
         const QByteArray nachStart = unit.root().read(HAUPT_EEPROM);
         for (const Wort &w : worte) {
@@ -323,6 +481,10 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
             b.ungesundNachStart += e.befund != TRIPEL_GESUND;
             const auto it = geladen.find(w.id);
             b.ramAbweichend += it == geladen.end() || it->second != w.start;
+            if (!nachKill.isEmpty()) {
+                const sTripelEntscheid k = entscheide(nachKill, w.parameter);
+                b.startGeaendert += k.befund == TRIPEL_GESUND && e.wert != k.wert;
+            }
         }
         if (lauf == laeufe) {
             modbus_close(ctx);
@@ -335,28 +497,42 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         for (Wort &w : worte)
             w.folge.clear();
         std::vector<Wort *> modbusWorte{&worte[0]};
-        std::vector<Wort *> worteA, worteB;
-        for (size_t i = 1; i < worte.size(); ++i)
+        std::vector<Wort *> worteA, worteB, alle;
+        for (size_t i = 1; i < worte.size(); ++i) {
             (i <= begleiterA.size() ? worteA : worteB).push_back(&worte[i]);
+            alle.push_back(&worte[i]);
+        }
         std::atomic<bool> stop{false};
+        const QDateTime nullUhr = QDateTime::currentDateTime();
         const Uhr::time_point null = Uhr::now();
         std::thread master(modbusSchreiber, ctx, modbusWorte, null, std::cref(stop), std::mt19937(zufall()));
-        std::thread begleiter(begleiterSchreiber, std::ref(konsole), QByteArray("a"), worteA, null, std::cref(stop));
-        std::thread begleiter2(begleiterSchreiber, std::ref(konsoleB), QByteArray("b"), worteB, null,
-                               std::cref(stop));
+        std::vector<std::thread> begleiter;
+        if (last.eineVerbindung) {
+            begleiter.emplace_back(begleiterZweiImFlug, std::ref(konsole), alle, null, std::cref(stop),
+                                   std::mt19937(zufall()));
+        } else {
+            begleiter.emplace_back(begleiterSchreiber, std::ref(konsole), QByteArray("a"), worteA, null,
+                                   std::cref(stop));
+            begleiter.emplace_back(begleiterSchreiber, std::ref(konsoleB), QByteArray("b"), worteB, null,
+                                   std::cref(stop));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(dauerMs(zufall)));
         const double kill = ms(Uhr::now(), null);
         unit.EinheitToeten();
         stop = true;
         master.join();
-        begleiter.join();
-        begleiter2.join();
+        for (std::thread &t : begleiter)
+            t.join();
         modbus_close(ctx);
         modbus_free(ctx);
 
         // The file as the kill left it.
         const QByteArray bild = unit.root().read(HAUPT_EEPROM);
+        nachKill = bild;
         b.ungesundNachKill += ungesund(bild);
+        if (!last.protokollOrdner.isEmpty())
+            protokolliere(last.protokollOrdner, lauf, unit.root().read(QStringLiteral("/unit.log")).mid(logAnfang),
+                          nullUhr, kill, worte, bild);
         double fenster = 0;
         for (size_t n = 0; n < worte.size(); ++n) {
             Wort &w = worte[n];

@@ -18,6 +18,12 @@
 //
 // The two companion writers each have one write in flight (two at once,
 // 40 writes a second between them), the Modbus master about 25 a second.
+// The load can also be that of one companion client that keeps two writes
+// in flight on one console connection (sAbbruchLast::eineVerbindung: one
+// of the eleven parameters at random for each write, the next write sent
+// before the one before is answered, 40 a second), and the writes can begin as soon as the
+// companion's console answers after the start (sAbbruchLast::frueh), while
+// the unit is still starting.
 //
 // Within a run a parameter gets distinct values, none the one it held at
 // the start, so that a stored value names the write it came from. After
@@ -52,6 +58,10 @@ struct sAbbruchBilanz {
     int ungesundNachStart = 0;   // written triples still unsound after the next start
     int nieGeschrieben = 0;      // stored values nobody wrote (a fallback among them)
     int ramAbweichend = 0;       // values the next start loaded other than the stored ones
+    // Values the next start stored other than what the kill left in the
+    // file (before the writes of the next run began); a triple the kill
+    // left unsound is not counted when the start made it sound.
+    int startGeaendert = 0;
     int aelterAlsEineSekunde = 0; // runs that lost a value acknowledged more than 1 s before the kill
     // Runs that lost a value acknowledged longer before the kill than the
     // queue takes to reach it: 50 ms (one store a tick) for each parameter
@@ -67,9 +77,30 @@ struct sAbbruchBilanz {
     QString fehler; // why the runs stopped early; empty when all ran
 };
 
+// How the runs load the unit.
+struct sAbbruchLast {
+    // One console connection with two writes in flight (pipelined) instead
+    // of two connections with one each.
+    bool eineVerbindung = false;
+    // The writes begin as soon as the companion's console answers after the
+    // start (the Modbus master writes from then on too, taken once its slave
+    // answers), not once the unit has started.
+    bool frueh = false;
+    // The unit as scripts/run starts it: with the build's language file
+    // and unit-sim serving the Profibus controller.
+    bool wieRun = false;
+    // Without real-time rights, as scripts/run --no-realtime starts it.
+    bool ohneEchtzeit = false;
+    // Folder for each run's record (lauf-NNN.log: the unit's log of that
+    // start and its writes, then every write of the run with its times and
+    // what the file held after the kill); empty: none kept.
+    QString protokollOrdner;
+};
+
 // LAEUFE runs on a host root of their own with the unit of BAUORDNER
 // (bin/ZRP2, bin/unit-sim; the stand-in comes from ZRP2_SOURCE_DIR). The
 // kill falls 300 to 4000 ms after the peers started writing, at random
 // from SAAT. FORTSCHRITT, when given, is called after each run.
 sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsigned saat,
+                                       const sAbbruchLast &last = {},
                                        const std::function<void(int lauf, const sAbbruchBilanz &)> &fortschritt = {});
