@@ -137,8 +137,9 @@ TEST_F(Info, RowsFollowTheDistributorAndTheServiceInterval)
                 EXPECT_EQ(s->LabelsParaText[r]->text(), f.texte[r]) << r;
         }
         EXPECT_EQ(s->LabelsParaValue[0]->text(), QStringLiteral("69778"));
-        if (f.verteiler)
+        if (f.verteiler) {
             EXPECT_EQ(s->LabelsParaValue[3]->text(), QStringLiteral("1/10")) << "no version of a board not fitted";
+        }
         EXPECT_TRUE(s->LabelsParaValue[n - 3]->text().startsWith(QStringLiteral("100"))) << "operating hours keep their value";
         EXPECT_TRUE(s->LabelsParaText[n - 1]->alignment() & Qt::AlignRight) << "continues the service date";
         if (f.service == -1) {

@@ -713,8 +713,9 @@ protected:
         for (T_INTEGER16 index : werteDer(g)) {
             for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
                 const T_INTEGER32 v = Para(index, z), unten = get_scan_grenze(index, T_UNSIGNED8(z), false);
-                if (gespeichert(index, z) && bFkt_IstAus(index, z, v))
+                if (gespeichert(index, z) && bFkt_IstAus(index, z, v)) {
                     EXPECT_EQ(v, unten) << wo << ": OFF below its limit, parameter " << index << " zone " << z;
+                }
             }
         }
     }

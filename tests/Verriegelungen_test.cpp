@@ -206,8 +206,9 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
         EXPECT_EQ(para(z.parameter), vorher);
         h.run(0.2);
         EXPECT_EQ(para(z.parameter), vorher) << "a moment later";
-        if (!gesperrt)
+        if (!gesperrt) {
             EXPECT_EQ(gespeichert(z.parameter), vorher);
+        }
 
         ASSERT_NO_FATAL_FAILURE(z.aus());
         EXPECT_EQ(Schreibe(z.id, z.wert, z.opcUa), "0") << "the interlock lifted";

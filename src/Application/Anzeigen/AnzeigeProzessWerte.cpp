@@ -217,7 +217,7 @@ QString AnzeigeProzessListe::MitEinheit(T_INTEGER32 wert, int exp, T_INTEGER16 p
         return Zahl(wert, exp, para); // the OFF text goes without unit
     T_INTEGER32 modus = DF_ERSTE_ZEILE;
     const T_INTEGER32 psi = i32Fkt_InPsiGezeigt(para, &wert, &exp);
-    QString text = Zahl(wert, exp, psi != T001_Leertext ? KEIN_PARA_INDEX : para);
+    QString text = Zahl(wert, exp, psi != T001_Leertext ? T_INTEGER16(KEIN_PARA_INDEX) : para);
     const T_INTEGER32 einheit = psi != T001_Leertext ? psi : i32Fkt_EinheitTextId(para, &modus);
     if (einheit != T001_Leertext && !Text(einheit, modus).isEmpty())
         text += QChar(0x202F) + Text(einheit, modus);
