@@ -9,6 +9,7 @@
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/Profibus/Parameterkanal.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "platform/DevicePath.h"
@@ -148,6 +149,10 @@ TEST_F(SioZugriff, PutDataOfTheLanguageSwitchesIt)
     EXPECT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("One"));
     EXPECT_EQ(PutData(SPRACHE_WAHL, 0, 2, 0), PUT_WERT);
     EXPECT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("One"));
+    // The fieldbus parameter channel switches it as well.
+    EXPECT_EQ(DpPutData(SPRACHE_WAHL, 0, 0, 0), 0);
+    EXPECT_EQ(para(SPRACHE_WAHL), 0);
+    EXPECT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("Eins"));
     vFkt_ResetSprachen();
 }
 

@@ -15,6 +15,7 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/Profibus/Parameterkanal.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Tools/NodeProcess.h"
 #include "support/Bediener.h"
@@ -99,8 +100,10 @@ protected:
 } // namespace
 
 // Each row: the interlock set up, the companion's write refused "1" with
-// the parameter as it was, in RAM and stored; the interlock lifted, the
-// same write taken "0"; then the parameter put back for the next row.
+// the parameter as it was, in RAM and stored (a switch-on also written by
+// a serial protocol, refused 3, and through the fieldbus parameter
+// channel, refused 9); the interlock lifted, the same write taken "0";
+// then the parameter put back for the next row.
 TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
 {
     std::optional<UnbeschreibbaresEeprom> gesperrt;
@@ -204,6 +207,13 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
         ASSERT_NE(vorher, z.wert);
         EXPECT_EQ(Schreibe(z.id, z.wert, z.opcUa), "1");
         EXPECT_EQ(para(z.parameter), vorher);
+        if (QByteArray(z.id) == "CONTROL_ON") {
+            EXPECT_EQ(PutData(CONTROL_ON, 0, 1, 0), PUT_ZUSTAND) << "a serial protocol's switch-on";
+            EXPECT_EQ(para(CONTROL_ON), vorher) << "after a serial protocol's switch-on";
+            storemode = 1;
+            EXPECT_EQ(DpPutData(CONTROL_ON, 0, 1, 0), 9) << "the fieldbus parameter channel's switch-on";
+            EXPECT_EQ(para(CONTROL_ON), vorher) << "after the fieldbus parameter channel's switch-on";
+        }
         h.run(0.2);
         EXPECT_EQ(para(z.parameter), vorher) << "a moment later";
         if (!gesperrt) {

@@ -314,6 +314,20 @@ T_INTEGER16 GetData(T_INTEGER16 index, T_INTEGER8 zone)
     }
 }
 
+eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert)
+{
+    if (index == CONTROL_ON && wert == 1) {
+        const cVerweigerungen verweigerungen;
+        InternSwitchON(QUELLE_SCHNITTSTELLE);
+        return verweigerungen.bVerweigert() ? eEigeneRegel::ABGELEHNT : eEigeneRegel::GETAN;
+    }
+    // The language is switched as every other writer switches it; one that
+    // cannot be loaded leaves the running one and the parameter.
+    if (index == SPRACHE_WAHL && i32Fkt_SpracheWechseln(wert, para(SPRACHE_WAHL)) != wert)
+        return eEigeneRegel::ABGELEHNT;
+    return eEigeneRegel::SCHREIBEN;
+}
+
 T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 expo)
 {
     if (expo >= 6 || expo <= -6)
@@ -347,19 +361,14 @@ T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTE
             return PUT_WERT;
         return AllgemeinSchreiben(index, z, w);
     case CONTROL_ON:
-        if (w == 1) {
-            const cVerweigerungen verweigerungen;
-            InternSwitchON(4);
-            return verweigerungen.bVerweigert() ? PUT_ZUSTAND : PUT_OK;
-        }
-        return AllgemeinSchreiben(index, z, w);
     case SPRACHE_WAHL:
-        // The language is switched as every other writer switches it; one
-        // that cannot be loaded leaves the running one and the parameter.
         if (check_scan_grenzen(index, static_cast<T_UNSIGNED8>(z), w) != 0)
             return PUT_WERT;
-        if (i32Fkt_SpracheWechseln(w, para(SPRACHE_WAHL)) != w)
-            return PUT_ZUSTAND;
+        switch (eFkt_NachEigenerRegel(index, w)) {
+        case eEigeneRegel::GETAN: return PUT_OK;
+        case eEigeneRegel::ABGELEHNT: return PUT_ZUSTAND;
+        case eEigeneRegel::SCHREIBEN: break;
+        }
         return AllgemeinSchreiben(index, z, w);
     case OPTIMIERUNG:
         return Optimierung(zone, z, w);

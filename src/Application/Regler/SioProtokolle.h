@@ -152,7 +152,8 @@ enum : T_UNSIGNED8 {
                               // take the write now (full queue: nothing changed)
 };
 // Writes WERT x 10^EXPO, scaled to the parameter's decimals, with storage
-// mode storemode: SOLLWERT1, SP_MAX, CONTROL_ON, OPTIMIERUNG and the remote
+// mode storemode: SOLLWERT1, SP_MAX, CONTROL_ON, SPRACHE_WAHL (after its
+// limit check: eFkt_NachEigenerRegel), OPTIMIERUNG and the remote
 // control word STATUSWORT2 have their own rules, every other parameter the
 // limit check, put_parameter and check_mb_grenzen. A refused value changes
 // nothing (a refused SOLLWERT1 still records its limit check). A switch-on
@@ -162,6 +163,17 @@ enum : T_UNSIGNED8 {
 // parameters are written to zone 0; a zone outside 0..15 is refused (4).
 // Controller idle thread (and the fieldbus threads).
 T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 expo);
+
+// The part of a write from a protocol or the fieldbus parameter channel
+// that is more than the plain write, for WERT of INDEX within its limits:
+// a switch-on (CONTROL_ON 1) goes through the unit's own switch-on with
+// its interlocks (InternSwitchON) and is the whole write; a language is
+// loaded before it is stored. SCHREIBEN: the plain write follows; GETAN:
+// nothing more to write; ABGELEHNT: refused in the present state (the
+// switch-on, a language that cannot be loaded), nothing written. The
+// caller's thread.
+enum class eEigeneRegel { SCHREIBEN, GETAN, ABGELEHNT };
+eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert);
 
 // Whether the self-optimisation may start at the zone's present set point
 // (12-bit units): with CONF set, w + 82 <= 3890; otherwise w - 82 > 204.

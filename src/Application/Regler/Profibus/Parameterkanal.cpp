@@ -27,7 +27,7 @@ enum : T_UNSIGNED8 {
     KANAL_NUR_LESEN = 6,
     KANAL_LOKAL = 7,
     KANAL_GESPERRT = 8,
-    KANAL_OPT_VERBOTEN = 9,
+    KANAL_VERWEIGERT = 9, // refused in the present state (a self-optimisation, a switch-on, a language)
     KANAL_SPEICHERFEHLER = 254,
 };
 
@@ -163,12 +163,18 @@ T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_IN
         return KANAL_GESPERRT;
     if (check_scan_grenzen(index, T_UNSIGNED8(zone), T_INTEGER32(v)) != 0)
         return KANAL_WERT;
-    // A changed value with its follow-ups (a unit parameter with its
-    // conversion as one step); the same value again only to the store.
+    // A changed value with its own rule first (a switch-on through the
+    // unit's switch-on, a language loaded), then with its follow-ups (a
+    // unit parameter with its conversion as one step); the same value
+    // again only to the store.
     const T_UNSIGNED8 modus = u8Fkt_Ablehnbar(storemode);
-    const bool genommen = get_parameter(index, zone, LESE_RAM) != v
-                              ? bFkt_PutParameterStandard(index, zone, T_INTEGER32(v), modus)
-                              : !put_parameter(index, zone, T_INTEGER16(v), modus, FALSE);
+    const bool neu = get_parameter(index, zone, LESE_RAM) != v;
+    const eEigeneRegel regel = neu ? eFkt_NachEigenerRegel(index, T_INTEGER16(v)) : eEigeneRegel::SCHREIBEN;
+    if (regel == eEigeneRegel::ABGELEHNT)
+        return KANAL_VERWEIGERT;
+    const bool genommen = regel == eEigeneRegel::GETAN
+                          || (neu ? bFkt_PutParameterStandard(index, zone, T_INTEGER32(v), modus)
+                                  : !put_parameter(index, zone, T_INTEGER16(v), modus, FALSE));
     if (!genommen)
         return KANAL_SPEICHERFEHLER; // the store cannot take it now: nothing written
     if (optLatch)
@@ -185,7 +191,7 @@ T_UNSIGNED8 DpPutStatus(T_INTEGER8 zone, T_INTEGER16 wert)
     if (b & 0x02) {
         if (z->optphase == 0 && z->opt_sio == 0) {
             if ((rz[0].status_regler & 0x40) || !OptErlaubt(zone))
-                return KANAL_OPT_VERBOTEN;
+                return KANAL_VERWEIGERT;
             z->opt_sio = 1;
             z->optphase = 1;
             z->anz_parameter[OPTIMIERUNG] = 1;

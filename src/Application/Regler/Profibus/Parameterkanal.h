@@ -46,8 +46,11 @@ void DpSIOError(T_UNSIGNED8 code);
 
 // Writes WERT / 10^EXPONENT to parameter INDEX in ZONE with the storage
 // mode storemode: rescaled to the parameter's decimals (in 64 bits), range
-// and limit checked, CONTROLLER_STATUS through DpPutStatus. Result code 0,
-// 4, 8, 9 or 254. A taken write clears the process image's
+// and limit checked, CONTROLLER_STATUS through DpPutStatus. A changed
+// value keeps the rules the serial protocols keep for it
+// (eFkt_NachEigenerRegel, SioProtokolle.h): a switch-on goes through the
+// unit's switch-on and its interlocks, a language is loaded; refused, 9.
+// Result code 0, 4, 8, 9 or 254. A taken write clears the process image's
 // self-optimisation latch when OPTLATCH is set (a request new by its
 // bytes; not its half-second repetition).
 T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 exponent,
