@@ -117,10 +117,8 @@ thread_local int wieSieStehen = 0;
 // The record file lags behind the exact values of the stored parameters.
 std::atomic<bool> aufzeichnungAlt{false};
 
-enum class eGroesse { Keine, Temperatur, TemperaturRelativ, Hysterese, Druck, Fluss };
+using eGroesse = eEinheitGroesse;
 eGroesse groesseVon(T_INTEGER16 index);
-T_INTEGER16 einheitDer(eGroesse g);
-T_INTEGER16 umrechnenAls(eGroesse g, T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach);
 
 uint64_t packe(const Herkunft &h, uint32_t stand)
 {
@@ -198,7 +196,7 @@ void schreibeUmgerechnet(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_I
 {
     const Herkunft h = herkunftOderWert(index, zone, v, alt);
     const T_INTEGER16 n =
-        skala(index, h.einheit) == skala(index, neu) ? h.wert : umrechnenAls(groesseVon(index), h.wert, h.einheit, neu);
+        skala(index, h.einheit) == skala(index, neu) ? h.wert : i16Fkt_GroesseUmrechnen(groesseVon(index), h.wert, h.einheit, neu);
     put_parameter(index, zone, n, modus, FALSE);
     merke(index, zone, {h.wert, h.einheit, n, neu});
 }
@@ -422,29 +420,6 @@ eGroesse groesseVon(T_INTEGER16 index)
     if (inListe(durchfluss_tab, index) || index == ISTWERT_DURCHFLUSS)
         return eGroesse::Fluss;
     return eGroesse::Keine;
-}
-
-T_INTEGER16 einheitDer(eGroesse g)
-{
-    switch (g) {
-    case eGroesse::Keine: return 0;
-    case eGroesse::Druck: return p0(DRUCK_EINHEITEN);
-    case eGroesse::Fluss: return p0(DURCHFLUSS_EINHEITEN);
-    default: return p0(GRAD_C_F);
-    }
-}
-
-T_INTEGER16 umrechnenAls(eGroesse g, T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach)
-{
-    switch (g) {
-    case eGroesse::Temperatur: return i16Fkt_TemperaturUmrechnen(wert, von, nach, FALSE);
-    case eGroesse::TemperaturRelativ: return i16Fkt_TemperaturUmrechnen(wert, von, nach, TRUE);
-    case eGroesse::Hysterese: return hystereseUmrechnen(wert, von, nach);
-    case eGroesse::Druck: return i16Fkt_DruckUmrechnen(wert, von, nach);
-    case eGroesse::Fluss: return i16Fkt_DurchflussUmrechnen(wert, von, nach);
-    case eGroesse::Keine: break;
-    }
-    return wert;
 }
 
 // Whether the factory value of INDEX is its OFF value: the row shows its
@@ -739,6 +714,29 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen)
 
 // ---- Exact values beside the converted ones ----
 
+T_INTEGER16 i16Fkt_EinheitDer(eEinheitGroesse g)
+{
+    switch (g) {
+    case eGroesse::Keine: return 0;
+    case eGroesse::Druck: return p0(DRUCK_EINHEITEN);
+    case eGroesse::Fluss: return p0(DURCHFLUSS_EINHEITEN);
+    default: return p0(GRAD_C_F);
+    }
+}
+
+T_INTEGER16 i16Fkt_GroesseUmrechnen(eEinheitGroesse g, T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach)
+{
+    switch (g) {
+    case eGroesse::Temperatur: return i16Fkt_TemperaturUmrechnen(wert, von, nach, FALSE);
+    case eGroesse::TemperaturRelativ: return i16Fkt_TemperaturUmrechnen(wert, von, nach, TRUE);
+    case eGroesse::Hysterese: return hystereseUmrechnen(wert, von, nach);
+    case eGroesse::Druck: return i16Fkt_DruckUmrechnen(wert, von, nach);
+    case eGroesse::Fluss: return i16Fkt_DurchflussUmrechnen(wert, von, nach);
+    case eGroesse::Keine: break;
+    }
+    return wert;
+}
+
 T_INTEGER32 i32Fkt_DurchflussFaktor(T_INTEGER16 einheit)
 {
     return einheit == FLUSS_M3H ? 36 : einheit == FLUSS_GALLONEN ? 158 : 600;
@@ -757,7 +755,7 @@ bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTE
 {
     const eGroesse g = groesseVon(index);
     Herkunft h;
-    if (g == eGroesse::Keine || !herkunftVon(index, zone, v, einheitDer(g), h))
+    if (g == eGroesse::Keine || !herkunftVon(index, zone, v, i16Fkt_EinheitDer(g), h))
         return false;
     wert = h.wert;
     einheit = h.einheit;
@@ -769,7 +767,7 @@ void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_I
     // The board's image holds the word: no line of the record for it.
     const eGroesse g = groesseVon(index);
     if (g != eGroesse::Keine)
-        merke(index, zone, {wert, einheit, v, einheitDer(g)}, false);
+        merke(index, zone, {wert, einheit, v, i16Fkt_EinheitDer(g)}, false);
 }
 
 void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone)
@@ -836,8 +834,8 @@ QString passtNicht(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
     const T_INTEGER16 hoechste = g == eGroesse::Fluss ? 3 : 2;
     if (h.einheit > hoechste || h.in > hoechste)
         return QStringLiteral("no unit of its quantity");
-    if (skala(index, h.in) != skala(index, einheitDer(g)))
-        return QStringLiteral("unit %1 in force").arg(einheitDer(g));
+    if (skala(index, h.in) != skala(index, i16Fkt_EinheitDer(g)))
+        return QStringLiteral("unit %1 in force").arg(i16Fkt_EinheitDer(g));
     const T_INTEGER32 v = get_parameter(index, zone, LESE_RAM);
     if (v != h.umgerechnet)
         return QStringLiteral("stored value %1").arg(v);
@@ -845,7 +843,7 @@ QString passtNicht(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
         return QStringLiteral("no conversion");
     // The value must be what the exact value converts to (or OFF, which
     // stays OFF in every unit whatever it stood for).
-    if (umrechnenAls(g, h.wert, h.einheit, h.in) != h.umgerechnet && !bFkt_IstAus(index, zone, v))
+    if (i16Fkt_GroesseUmrechnen(g, h.wert, h.einheit, h.in) != h.umgerechnet && !bFkt_IstAus(index, zone, v))
         return QStringLiteral("%1 does not convert to %2").arg(h.wert).arg(h.umgerechnet);
     return QString();
 }
@@ -865,7 +863,7 @@ void vFkt_HerkunftSichern()
         for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
             Herkunft h;
             if (!gespeichert(i, z)
-                || !herkunftVon(i, z, T_INTEGER16(get_parameter(i, z, LESE_RAM)), einheitDer(g), h))
+                || !herkunftVon(i, z, T_INTEGER16(get_parameter(i, z, LESE_RAM)), i16Fkt_EinheitDer(g), h))
                 continue;
             const QByteArray satz =
                 QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in)

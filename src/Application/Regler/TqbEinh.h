@@ -201,6 +201,16 @@ void vFkt_EinheitenWechselHakenSetzen(void (*haken)(int schritt));
 // any other value. Any thread.
 T_INTEGER32 i32Fkt_DurchflussFaktor(T_INTEGER16 einheit);
 
+// The quantities the units change, each converted its own way.
+enum class eEinheitGroesse { Keine, Temperatur, TemperaturRelativ, Hysterese, Druck, Fluss };
+// WERT of quantity G from unit VON into unit NACH (values of its unit
+// parameter) with the unit change's own conversions: the magnitude rounded
+// half away from zero, beyond 16 bits saturated. Keine: WERT. Any thread.
+T_INTEGER16 i16Fkt_GroesseUmrechnen(eEinheitGroesse g, T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach);
+// The unit in force of quantity G (its unit parameter in RAM; 0 for
+// Keine). Any thread.
+T_INTEGER16 i16Fkt_EinheitDer(eEinheitGroesse g);
+
 // The value of a flow parameter INDEX in ZONE (RAM) in tenths of l/min,
 // unrounded: from the exact value it was converted from where it still
 // holds that conversion, else from the value itself. Any thread.

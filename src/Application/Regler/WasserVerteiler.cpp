@@ -124,34 +124,18 @@ T_INTEGER16 Sat16(int64_t v)
 // l/min (tenths).
 T_INTEGER16 BoardEinheit(eArt art) { return art == eArt::T || art == eArt::D ? 2 : 1; }
 
-// The unit in force of the quantity of kind ART.
-T_INTEGER16 EinheitInKraft(eArt art)
+// The quantity of a word of kind ART, converted as the unit changes
+// convert it (TqbEinh.h).
+eEinheitGroesse GroesseVon(eArt art)
 {
     switch (art) {
-    case eArt::T:
-    case eArt::D: return T_INTEGER16(para(GRAD_C_F));
-    case eArt::P: return T_INTEGER16(para(DRUCK_EINHEITEN));
-    case eArt::F: return T_INTEGER16(para(DURCHFLUSS_EINHEITEN));
+    case eArt::T: return eEinheitGroesse::Temperatur;
+    case eArt::D: return eEinheitGroesse::TemperaturRelativ;
+    case eArt::P: return eEinheitGroesse::Druck;
+    case eArt::F: return eEinheitGroesse::Fluss;
     case eArt::Keine: break;
     }
-    return 0;
-}
-
-// V of kind ART from the unit VON into the unit NACH with the unit
-// change's own conversions (TqbEinh.h): each rounds the magnitude half away
-// from zero, so that a negative value (an offset, a temperature below 0
-// degC) converts like its positive counterpart, and results beyond 16 bits
-// saturate.
-T_INTEGER16 Umrechnen(eArt art, T_INTEGER16 v, T_INTEGER16 von, T_INTEGER16 nach)
-{
-    switch (art) {
-    case eArt::T: return i16Fkt_TemperaturUmrechnen(v, von, nach, FALSE);
-    case eArt::D: return i16Fkt_TemperaturUmrechnen(v, von, nach, TRUE);
-    case eArt::P: return i16Fkt_DruckUmrechnen(v, von, nach);
-    case eArt::F: return i16Fkt_DurchflussUmrechnen(v, von, nach);
-    case eArt::Keine: break;
-    }
-    return v;
+    return eEinheitGroesse::Keine;
 }
 
 // A board's word W taken over as V of INDEX in ZONE: V stands for the
@@ -174,7 +158,7 @@ T_INTEGER16 ParameterZuWort(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v)
     const eArt art = ArtVon(index);
     if (art == eArt::Keine)
         return v;
-    const T_INTEGER16 einheit = EinheitInKraft(art);
+    const T_INTEGER16 einheit = i16Fkt_EinheitDer(GroesseVon(art));
     if (bFkt_IstAus(index, zone, v))
         return art == eArt::T && einheit != 2 ? T_INTEGER16(-1) : v;
     T_INTEGER16 wert = v, von = einheit;
@@ -182,7 +166,7 @@ T_INTEGER16 ParameterZuWort(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v)
         wert = v;
         von = einheit;
     }
-    return Umrechnen(art, wert, von, BoardEinheit(art));
+    return i16Fkt_GroesseUmrechnen(GroesseVon(art), wert, von, BoardEinheit(art));
 }
 
 T_INTEGER16 WortZuParameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 w)
@@ -190,14 +174,14 @@ T_INTEGER16 WortZuParameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 w)
     const eArt art = ArtVon(index);
     if (art == eArt::Keine)
         return w;
-    const T_INTEGER16 einheit = EinheitInKraft(art);
+    const T_INTEGER16 einheit = i16Fkt_EinheitDer(GroesseVon(art));
     const bool off = iHatParameterScanOff(index);
     const T_INTEGER32 unten = get_scan_grenze(index, T_UNSIGNED8(zone), false);
     if (off && art == eArt::T && einheit != 2 && w == -1)
         return Sat16(unten);
     if (off && (art == eArt::P || art == eArt::F) && w == unten)
         return w;
-    return Umrechnen(art, w, BoardEinheit(art), einheit);
+    return i16Fkt_GroesseUmrechnen(GroesseVon(art), w, BoardEinheit(art), einheit);
 }
 
 // Word 55: one bit per enable that is not 0.
