@@ -15,6 +15,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
@@ -239,6 +240,53 @@ TEST_F(Schreiber, EveryWriterOfAUnitParameterMakesTheChangeOneStep)
         ReglerInitState = 0; // the controller runs (a harness ended sets it back)
         f.ablauf();
     }
+}
+
+// A set point written from outside while another thread changes the
+// temperature unit (degC to degF), right after the unit parameter is
+// written and before the set point is converted: the writer waits for the
+// change and its value is taken in degF, the unit in force then. A writer
+// that sends 0.1 degC (Modbus) gets 30.0 degC as 86 degF; one that sends
+// the unit's own numbers gets 30 as 30 degF. Never converted a second time
+// (86 degF read as degC: 187).
+TEST_F(Schreiber, AValueWrittenDuringAChangeIsConvertedOnce)
+{
+    T_UNSIGNED16 modbusZeile = 0;
+    while (stMBParameterObd[modbusZeile].PMIndex != SOLLWERT1)
+        ++modbusZeile;
+    const struct {
+        const char *name;
+        std::function<bool()> schreibe;
+        T_INTEGER16 erwartet;
+    } faelle[] = {
+        {"Modbus", [&] { return MB_WriteOneWord(modbusZeile, 6, 300) == 0; }, 86},
+        {"companion", [] {
+             NodeProcess b;
+             return !b.WriteParameter(30, "SOLLWERT1", false);
+         }, 30},
+        {"serial protocol", [] { return PutData(SOLLWERT1, 0, 30, 0) == PUT_OK; }, 30},
+        {"fieldbus parameter channel", [] { return DpPutData(SOLLWERT1, 0, 30, 0, false) == 0; }, 30},
+        {"screen", [] { return put_parameter_pre(SOLLWERT1, 0, 30, SPEICHERN, true, false); }, 30},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetzeParameterZurueck();
+        vFkt_EinheitenMerken();
+        ReglerInitState = 0;
+        sio_remote = 1;
+        storemode = 1;
+        put_parameter(SOLLWERT1, 0, 20, SPEICHERN, FALSE);
+        CheckStackCountDelay();
+        const QByteArray ergebnis = LiesWaehrendEinesWechsels(
+            [] { EXPECT_TRUE(put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, false)); },
+            [&] { return QByteArray(f.schreibe() ? "taken" : "refused"); });
+        EXPECT_EQ(ergebnis, "taken");
+        CheckStackCountDelay();
+        EXPECT_EQ(para(GRAD_C_F), 1);
+        EXPECT_EQ(para(SOLLWERT1), f.erwartet);
+        EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), f.erwartet);
+    }
+    sio_remote = 0;
 }
 
 // The guided diagnosis (its reference run) switches the unit to 0.1 degC,

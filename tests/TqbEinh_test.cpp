@@ -2,6 +2,7 @@
 // the point conversions.
 
 #include "Application/PC/EaStack.h"
+#include "Application/PC/Earom.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
@@ -20,7 +21,9 @@
 #include "support/UnitHarness.h"
 #include "support/UsbStick.h"
 #include "support/VerteilerUmgebung.h"
+#include "support/EinheitenHaken.h"
 
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +31,7 @@
 #include <iterator>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -814,6 +818,154 @@ protected:
 };
 
 TEST_F(EinheitenNeustart, TemperatureUnitsComeBackAcrossRestartsAnImportAndAFactoryReset) { rundreisen(TEMPERATUR); }
+
+// ---- A unit change cut off at any moment ----
+
+// Every file of the host root (the EEPROMs, the record, the journal, the
+// distributor image), as a power cut leaves them.
+using Dateien = std::map<QString, QByteArray>;
+
+Dateien Sichere(const HostRoot &root)
+{
+    Dateien d;
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            d[it.filePath()] = f.readAll();
+    }
+    return d;
+}
+
+void Stelle(const HostRoot &root, const Dateien &d)
+{
+    for (const auto &[pfad, inhalt] : Sichere(root))
+        if (!d.count(pfad))
+            QFile::remove(pfad);
+    for (const auto &[pfad, inhalt] : d) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
+        f.write(inhalt);
+    }
+}
+
+// The unit parameter written as a peer writes it; at each kill point the
+// files are taken as a stop there would leave them, the change then ends,
+// and the unit starts on the files of the kill: every stored value of the
+// quantity, every zone and OFF limit, and every word of the board as
+// before the change (a stop before it was made) or as the clean change
+// left them (a stop after it was answered), no question, no memory error,
+// no record line refused.
+class EinheitenAbbruch : public EinheitenNeustart {
+protected:
+    enum Punkt { PARAMETER_GESCHRIEBEN, MITTEN, GEMELDET, HALB_GESPEICHERT, GESPEICHERT, GEORDNETES_ENDE };
+
+    // The files at the kill point P of the change to EINHEIT; none where
+    // the change has no such point (bar and no pressure unit: nothing to
+    // convert).
+    std::optional<Dateien> abbruch(eGroesse g, T_INTEGER16 einheit, Punkt p)
+    {
+        std::optional<Dateien> d;
+        {
+            EinheitenHaken haken([&](int schritt) {
+                if ((p == PARAMETER_GESCHRIEBEN && schritt == EINHEITEN_SCHRITT_PARAMETER)
+                    || (p == MITTEN && schritt == 2)) {
+                    // The storage thread's steps meanwhile.
+                    for (int i = 0; i < 5; ++i)
+                        main_EAStack();
+                    d = Sichere(root);
+                }
+            });
+            EXPECT_TRUE(put_parameter_pre(einheitParameter[g], 0, einheit, SPEICHERN, true, true));
+        }
+        switch (p) {
+        case PARAMETER_GESCHRIEBEN:
+        case MITTEN:
+            break;
+        case GEMELDET:
+            d = Sichere(root);
+            break;
+        case HALB_GESPEICHERT: {
+            // The journal's first half of words stored, as a stop in the
+            // middle of the set's step leaves the EEPROM.
+            const QList<QByteArray> zeilen = root.read("/home/root/EaSammel.dat").split('\n');
+            EXPECT_GT(zeilen.size(), 3);
+            const int n = zeilen.value(0).mid(9, 4).toInt();
+            for (int i = 1; i <= n / 2; ++i)
+                earom_store_tripel(T_INTEGER16(zeilen[i].left(5).toInt()), T_INTEGER16(zeilen[i].mid(6, 6).toInt()),
+                                   nullptr);
+            d = Sichere(root);
+            break;
+        }
+        case GESPEICHERT:
+            main_EAStack();
+            d = Sichere(root);
+            break;
+        case GEORDNETES_ENDE:
+            CheckStackCountDelay();
+            d = Sichere(root);
+            break;
+        }
+        return d;
+    }
+
+    void tabelle(eGroesse g)
+    {
+        // From the first unit with units (degC, bar, l/min) to each other
+        // that converts and back.
+        const T_INTEGER16 u = 1 - (g == TEMPERATUR);
+        wechsle(g, u);
+        const Dateien anfang = Sichere(root);
+        const Stand vorher = stand(g);
+        const char *punkte[] = {"unit parameter written", "in the middle", "answered", "half stored", "stored",
+                                "orderly end"};
+        const eEinheitGroesse groesse = g == TEMPERATUR ? eEinheitGroesse::Temperatur
+                                        : g == DRUCK    ? eEinheitGroesse::Druck
+                                                        : eEinheitGroesse::Fluss;
+        for (T_INTEGER16 v : einheitenVon[g]) {
+            if (v == u || i16Fkt_GroesseUmrechnen(groesse, 100, u, v) == 100)
+                continue;
+            for (const auto &[von, nach] : {std::pair<T_INTEGER16, T_INTEGER16>{u, v}, {v, u}}) {
+                // From VON, the clean change to NACH.
+                Stelle(root, anfang);
+                starte();
+                if (von != u)
+                    wechsle(g, von);
+                const Dateien start = Sichere(root);
+                const Stand alt = von == u ? vorher : stand(g);
+                wechsle(g, nach);
+                const Stand neu = stand(g);
+                for (int p = PARAMETER_GESCHRIEBEN; p <= GEORDNETES_ENDE; ++p) {
+                    const std::string wo = "parameter " + std::to_string(einheitParameter[g]) + " "
+                                           + std::to_string(von) + "->" + std::to_string(nach) + ", stopped "
+                                           + punkte[p];
+                    Stelle(root, start);
+                    starte();
+                    vergleiche(alt, stand(g), wo + ": before");
+                    const std::optional<Dateien> beimAbbruch = abbruch(g, nach, Punkt(p));
+                    if (!beimAbbruch)
+                        continue;
+                    Stelle(root, *beimAbbruch);
+                    LogMitschnitt log;
+                    err8 = 0;
+                    EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the restart";
+                    EXPECT_EQ(int(err8), 0) << wo << ": a memory error at the restart";
+                    EXPECT_FALSE(log.enthaelt(QStringLiteral("verworfen"))) << wo << ": "
+                                                                          << log.zeilen().join('\n').toStdString();
+                    const bool gemacht = p >= GEMELDET;
+                    EXPECT_EQ(para(einheitParameter[g]), gemacht ? nach : von) << wo;
+                    vergleiche(gemacht ? neu : alt, stand(g), wo);
+                    ausAmLimit(g, wo);
+                }
+            }
+        }
+        Stelle(root, anfang);
+    }
+};
+
+TEST_F(EinheitenAbbruch, ATemperatureUnitChangeStoppedAtAnyMomentComesBackWholeOrNotAtAll) { tabelle(TEMPERATUR); }
+TEST_F(EinheitenAbbruch, APressureUnitChangeStoppedAtAnyMomentComesBackWholeOrNotAtAll) { tabelle(DRUCK); }
+TEST_F(EinheitenAbbruch, AFlowUnitChangeStoppedAtAnyMomentComesBackWholeOrNotAtAll) { tabelle(FLUSS); }
 TEST_F(EinheitenNeustart, PressureUnitsComeBackAcrossRestartsAnImportAndAFactoryReset) { rundreisen(DRUCK); }
 TEST_F(EinheitenNeustart, FlowUnitsComeBackAcrossRestartsAnImportAndAFactoryReset) { rundreisen(FLUSS); }
 

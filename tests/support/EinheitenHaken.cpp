@@ -54,7 +54,7 @@ QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const
         cv.notify_all();
     };
     EinheitenHaken haken([&](int schritt) {
-        if (schritt == EINHEITEN_SCHRITT_LESER_WARTET) {
+        if (schritt == EINHEITEN_SCHRITT_LESER_WARTET || schritt == EINHEITEN_SCHRITT_SCHREIBER_WARTET) {
             weiterGehen();
             return;
         }

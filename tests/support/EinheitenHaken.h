@@ -23,7 +23,8 @@ private:
 // AENDERN makes in this thread: the reader starts right after the change
 // has written its unit parameter (before anything is converted), and the
 // change goes on once the reader waits for it
-// (EINHEITEN_SCHRITT_LESER_WARTET) or has read. LESEN's result; a failure
+// (EINHEITEN_SCHRITT_LESER_WARTET, or EINHEITEN_SCHRITT_SCHREIBER_WARTET
+// for a LESEN that writes) or has read. LESEN's result; a failure
 // of the test when AENDERN wrote no unit parameter.
 QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const std::function<QByteArray()> &lesen);
 

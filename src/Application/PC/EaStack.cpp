@@ -6,12 +6,21 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/Crc16.h"
 #include "Application/Tools/Log.h"
+#include "Application/Tools/Systemdienste.h"
+#include "platform/DevicePath.h"
 
+#include <QFile>
+#include <QList>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
+#include <optional>
 
 platform::PiMutex mutexPusPopStack;
 
@@ -40,6 +49,19 @@ int anzahlNachholen = 0;
 
 QMutex schreiberSperre;
 
+// The collected step: entries taken out of the ring as one set, to be
+// stored together (at most one per word, in no particular order, each
+// older than any entry of its word in the ring). Written to the journal
+// first (gesammeltGesichert); the next write step stores them all. Under
+// mutexPusPopStack.
+std::vector<StEAStore> gesammelt;
+bool gesammeltGesichert = false;
+
+// Held while the journal is written and while a collected step is stored,
+// so that no store of a word of the set comes between its journal and its
+// store. Order: the writer lock, then this, then mutexPusPopStack.
+std::mutex sammelSperre;
+
 int naechster(int slot) { return slot >= EA_STACK_SLOTS - 1 ? 0 : slot + 1; }
 int vorheriger(int slot) { return slot <= 0 ? EA_STACK_SLOTS - 1 : slot - 1; }
 
@@ -62,6 +84,12 @@ void entferne(int slot)
 // make them. mutexPusPopStack held.
 bool nehmen(StEAStore &eintrag)
 {
+    // While a unit change is being made its values wait together: the
+    // change's end takes them as one set (vFkt_EAStackSammeln). The count is
+    // made odd before the change queues anything, under this mutex, so a
+    // value of the change is never taken here. A collected set goes first.
+    if ((u32Fkt_EinheitenStand() & 1u) || !gesammelt.empty())
+        return false;
     int slot = pSt_RdEA;
     for (int n = 0; n < iEaStackCount; ++n) {
         slot = naechster(slot);
@@ -141,47 +169,208 @@ eEANachholen behalten(T_INTEGER16 index, T_INTEGER16 wert, bool ringNeuer)
 // What one write step did.
 enum class Schritt { NICHTS, GESPEICHERT, FEHLER };
 
-Schritt schreibschritt()
+// Stores entry E (taken out of the ring or the collected set) on the
+// device. A word the device file refused is kept to be tried again, with
+// its value, until it can be written; a store that can never be made (no
+// external EEPROM) is dropped. WAS: the reports due, made by melde()
+// outside the locks. The writer lock held.
+struct Meldung {
+    StEAStore e;
+    bool zeile;
+};
+bool speichereEintrag(const StEAStore &e, std::vector<Meldung> &meldungen)
 {
-    // The record of exact values first: a value written otherwise leaves it
-    // before its new value reaches the EEPROM.
-    vFkt_HerkunftSichern();
-    StEAStore e{};
-    T_BOOL fehler = FALSE;
-    eEANachholen verbleib = EA_NACHHOLEN_KEIN_PLATZ;
     bool nachholbar = false;
+    const T_BOOL fehler = earom_store_tripel(e.iIndex, e.iWert, &nachholbar);
+    eEANachholen verbleib = EA_NACHHOLEN_KEIN_PLATZ;
     {
-        // Held from the take to the end of the store: a bulk drain, the
-        // periodic writer and a direct store never overtake one another.
-        QMutexLocker schreiber(&schreiberSperre);
-        {
-            std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-            if (!nehmen(e))
-                return Schritt::NICHTS;
-            stInArbeit = e;
-            bInArbeit = true;
-        }
-        fehler = earom_store_tripel(e.iIndex, e.iWert, &nachholbar);
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         bInArbeit = false;
-        // A word the device file refused is tried again, with its value,
-        // until it can be written; a store that can never be made (no
-        // external EEPROM) is dropped.
         if (nachholbar)
             verbleib = behalten(e.iIndex, e.iWert, true);
     }
     if (!fehler)
-        return Schritt::GESPEICHERT;
+        return true;
     // A word already known not writable was reported when it failed first.
-    if (nachholbar && verbleib == EA_NACHHOLEN_BEKANNT)
-        return Schritt::FEHLER;
     // The store's own line has told the failure of a word now kept; a value
     // that is lost to the device gets the queue's line as well.
-    if (!nachholbar || verbleib == EA_NACHHOLEN_KEIN_PLATZ)
-        LogS(QString::asprintf("iIndex:%3d  FalscherWert=%6d", e.iIndex, e.iWert));
-    // Outside the writer lock: the alarm stores the log index at once.
-    SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(e.iIndex + 10000));
-    return Schritt::FEHLER;
+    if (!(nachholbar && verbleib == EA_NACHHOLEN_BEKANNT))
+        meldungen.push_back({e, !nachholbar || verbleib == EA_NACHHOLEN_KEIN_PLATZ});
+    return false;
+}
+
+void melde(const std::vector<Meldung> &meldungen)
+{
+    for (const Meldung &m : meldungen) {
+        if (m.zeile)
+            LogS(QString::asprintf("iIndex:%3d  FalscherWert=%6d", m.e.iIndex, m.e.iWert));
+        // Outside the writer lock: the alarm stores the log index at once.
+        SetzeAlarmLogbuchEintrag(AL_EAROM, static_cast<T_INTEGER16>(m.e.iIndex + 10000));
+    }
+}
+
+// ---- The journal of a collected set ----
+//
+// File EaSammel.dat in the application folder (see EaStack.h): written
+// whole (a temporary file renamed over it) before the first value of the
+// set is stored, removed once the last one is; a start that finds it
+// stores its values again (each is the newest of its word at that moment,
+// and nothing of those words was stored since).
+
+QString journalDatei() { return platform::applicationDir() + QStringLiteral("/EaSammel.dat"); }
+
+QByteArray zeile(const QByteArray &satz) { return satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n"; }
+
+constexpr int KOPF_LAENGE = 14;  // "EaSammel:%04d:"
+constexpr int WORT_LAENGE = 13;  // "%05d:%06d:"
+constexpr int HERKUNFT_LAENGE = 26;
+constexpr int ENDE_LAENGE = 16;  // "Ende:%04d:%05d:"
+
+QByteArray journalInhalt(const std::vector<StEAStore> &werte, const QByteArray &herkunft)
+{
+    QByteArray inhalt = zeile(QString::asprintf("EaSammel:%04d:", int(werte.size())).toLatin1());
+    for (const StEAStore &e : werte)
+        inhalt += zeile(QString::asprintf("%05d:%06d:", e.iIndex, e.iWert).toLatin1());
+    inhalt += herkunft;
+    const int herkunftZeilen = int(herkunft.count('\n'));
+    const T_UNSIGNED16 crc =
+        u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(inhalt.constData()), T_UNSIGNED16(inhalt.size()));
+    return inhalt + zeile(QString::asprintf("Ende:%04d:%05u:", herkunftZeilen, unsigned(crc)).toLatin1());
+}
+
+struct Journal {
+    std::vector<StEAStore> werte;
+    QByteArray herkunft;
+};
+
+// Reads the journal file's content; what does not fit its format is
+// refused whole (GRUND says why): a set of words is stored all or not at
+// all, never in part.
+std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
+{
+    const QList<QByteArray> zeilen = inhalt.split('\n');
+    int n = 0;
+    auto naechste = [&](int laenge, const char *muster, QRegularExpressionMatch &m) {
+        if (n >= zeilen.size())
+            return false;
+        const QByteArray &z = zeilen[n++];
+        if (z.size() != laenge + 5 || !z.endsWith('\r') || !bFkt_PruefFeldOk(z, laenge))
+            return false;
+        m = QRegularExpression(QString::fromLatin1(muster)).match(QString::fromLatin1(z.left(laenge)));
+        return m.hasMatch();
+    };
+    QRegularExpressionMatch m;
+    if (!naechste(KOPF_LAENGE, "^EaSammel:(\\d{4}):$", m)) {
+        grund = QStringLiteral("Kopfzeile");
+        return std::nullopt;
+    }
+    Journal j;
+    const int anzahl = m.captured(1).toInt();
+    std::map<int, int> gesehen;
+    for (int i = 0; i < anzahl; ++i) {
+        if (!naechste(WORT_LAENGE, "^(\\d{5}):(-\\d{5}|\\d{6}):$", m)) {
+            grund = QStringLiteral("Zeile %1").arg(n);
+            return std::nullopt;
+        }
+        const int index = m.captured(1).toInt(), wert = m.captured(2).toInt();
+        const bool imGeraet = index <= EXT_EAROM_INDEX ? index < EAROM_WORTE - 2
+                                                       : index - EXT_EAROM_INDEX < EXT_EAROM_WORTE - 2;
+        if (!imGeraet || wert < INT16_MIN || wert > INT16_MAX || gesehen[index]++ > 0) {
+            grund = QStringLiteral("Zeile %1: Wort %2").arg(n).arg(index);
+            return std::nullopt;
+        }
+        j.werte.push_back({T_INTEGER16(index), T_INTEGER16(wert)});
+    }
+    int anfang = 0;
+    for (int i = 0; i < n; ++i)
+        anfang += zeilen[i].size() + 1;
+    const int herkunftAnfang = anfang;
+    while (n < zeilen.size() && zeilen[n].size() == HERKUNFT_LAENGE + 5 && !zeilen[n].startsWith("Ende:"))
+        anfang += zeilen[n++].size() + 1;
+    j.herkunft = inhalt.mid(herkunftAnfang, anfang - herkunftAnfang);
+    if (!naechste(ENDE_LAENGE, "^Ende:(\\d{4}):(\\d{5}):$", m) || n != zeilen.size() - 1 || !zeilen[n].isEmpty()) {
+        grund = QStringLiteral("Endzeile");
+        return std::nullopt;
+    }
+    const T_UNSIGNED16 crc =
+        u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(inhalt.constData()), T_UNSIGNED16(anfang));
+    if (m.captured(1).toInt() != j.herkunft.count('\n') || m.captured(2).toUInt() != crc) {
+        grund = QStringLiteral("Pruefsumme");
+        return std::nullopt;
+    }
+    return j;
+}
+
+// The record of exact values the set's journal holds, and whether it
+// came with one: written after the set is stored.
+QByteArray sammelHerkunft;
+
+// Stores the collected set, if its journal is written: every value, then
+// the record of exact values that goes with them, then the journal
+// removed. The writer lock and sammelSperre held.
+Schritt sammelSchreiben(std::vector<Meldung> &meldungen)
+{
+    std::vector<StEAStore> werte;
+    {
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        if (gesammelt.empty() || !gesammeltGesichert)
+            return Schritt::NICHTS;
+        werte = gesammelt;
+    }
+    bool gut = true;
+    for (const StEAStore &e : werte) {
+        {
+            std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+            stInArbeit = e;
+            bInArbeit = true;
+            gesammelt.erase(std::find_if(gesammelt.begin(), gesammelt.end(),
+                                         [&](const StEAStore &g) { return g.iIndex == e.iIndex; }));
+        }
+        gut &= speichereEintrag(e, meldungen);
+    }
+    vFkt_HerkunftAusSammel(sammelHerkunft);
+    {
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        gesammeltGesichert = false;
+    }
+    if (!QFile::remove(journalDatei()) && QFile::exists(journalDatei()))
+        LogS(QStringLiteral("EaSammel.dat nicht entfernt"));
+    return gut ? Schritt::GESPEICHERT : Schritt::FEHLER;
+}
+
+Schritt schreibschritt()
+{
+    StEAStore e{};
+    std::vector<Meldung> meldungen;
+    Schritt s = Schritt::NICHTS;
+    {
+        // Held from the take to the end of the store: a bulk drain, the
+        // periodic writer and a direct store never overtake one another.
+        QMutexLocker schreiber(&schreiberSperre);
+        std::lock_guard<std::mutex> sammeln(sammelSperre);
+        s = sammelSchreiben(meldungen);
+        if (s == Schritt::NICHTS) {
+            {
+                std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+                if (nehmen(e)) {
+                    stInArbeit = e;
+                    bInArbeit = true;
+                    s = Schritt::GESPEICHERT;
+                }
+            }
+            // The record of exact values first: a line its value is about
+            // to leave goes before the value reaches the EEPROM; one that
+            // the stores made true comes at the next step.
+            if (s == Schritt::NICHTS)
+                vFkt_HerkunftSichern();
+            else
+                vFkt_HerkunftSichern(e.iIndex, e.iWert);
+            if (s != Schritt::NICHTS && !speichereEintrag(e, meldungen))
+                s = Schritt::FEHLER;
+        }
+    }
+    melde(meldungen);
+    return s;
 }
 
 } // namespace
@@ -196,6 +385,118 @@ void init_EAStack()
     iEaStackCount = 0;
     anzahlNachholen = 0;
     vollGemeldet = false;
+    gesammelt.clear();
+    gesammeltGesichert = false;
+}
+
+bool vFkt_EAStackSammeln()
+{
+    std::lock_guard<std::mutex> sammeln(sammelSperre);
+    std::vector<StEAStore> kopie;
+    {
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        // Every ring entry whose device takes writes; those of a device
+        // that does not wait in the ring for it, as before.
+        bool neu = false;
+        int slot = pSt_RdEA;
+        for (int n = iEaStackCount; n > 0; --n) {
+            slot = naechster(slot);
+            const StEAStore e = EAStack[slot];
+            if (!bFkt_EaromGeraetSchreibbar(e.iIndex))
+                continue;
+            // The older entries move on into SLOT; the next newer one
+            // stays where it is.
+            entferne(slot);
+            auto g = std::find_if(gesammelt.begin(), gesammelt.end(),
+                                  [&](const StEAStore &x) { return x.iIndex == e.iIndex; });
+            if (g != gesammelt.end())
+                g->iWert = e.iWert; // the ring's is the newer value
+            else
+                gesammelt.push_back(e);
+            neu = true;
+        }
+        if (!neu)
+            return !gesammelt.empty();
+        gesammeltGesichert = false;
+        kopie = gesammelt;
+    }
+    // The record of exact values as it will be true once the set is stored.
+    std::map<T_INTEGER16, T_INTEGER16> satz;
+    for (const StEAStore &e : kopie)
+        satz[e.iIndex] = e.iWert;
+    const QByteArray herkunft = baFkt_HerkunftZeilen([&](T_INTEGER16 wort) {
+        const auto i = satz.find(wort);
+        if (i != satz.end())
+            return i->second;
+        return wort <= EXT_EAROM_INDEX ? earom_read(wort) : ext_earom_read(T_INTEGER16(wort - EXT_EAROM_INDEX));
+    });
+    if (!bFkt_DateiErsetzen(journalDatei(), journalInhalt(kopie, herkunft))) {
+        // The values are stored all the same, one after the other, as
+        // without a journal.
+        LogS(QStringLiteral("EaSammel.dat nicht geschrieben: %1 Werte ohne Journal").arg(kopie.size()));
+        QFile::remove(journalDatei());
+    }
+    sammelHerkunft = herkunft;
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    gesammeltGesichert = true;
+    return true;
+}
+
+void vFkt_EAStackJournalNachholen()
+{
+    QFile datei(journalDatei());
+    if (!datei.exists())
+        return;
+    QByteArray inhalt;
+    if (datei.open(QIODevice::ReadOnly)) {
+        // A set holds at most one line per word of both devices.
+        inhalt = datei.read(qint64(EAROM_WORTE + EXT_EAROM_WORTE) * 40);
+        datei.close();
+    }
+    QString grund = QStringLiteral("nicht lesbar");
+    const std::optional<Journal> j = inhalt.isEmpty() ? std::nullopt : journalLesen(inhalt, grund);
+    if (!j) {
+        // Which of its values reached the EEPROM is not known: the set may
+        // stand there in part. Kept for the service, reported as a store
+        // error.
+        LogS(QStringLiteral("EaSammel.dat verworfen (%1): die Werte darin sind vielleicht nur zum Teil gespeichert")
+                 .arg(grund));
+        QFile::remove(journalDatei() + QStringLiteral(".verworfen"));
+        QFile::rename(journalDatei(), journalDatei() + QStringLiteral(".verworfen"));
+        err8.fetch_or(1);
+        return;
+    }
+    T_BOOL fehler = FALSE;
+    for (const StEAStore &e : j->werte)
+        fehler |= earom_store(e.iIndex, e.iWert);
+    if (fehler)
+        err8.fetch_or(1);
+    vFkt_HerkunftAusSammel(j->herkunft);
+    QFile::remove(journalDatei());
+    LogS(QStringLiteral("EaSammel.dat: %1 Werte nachgeholt").arg(j->werte.size()));
+}
+
+cEaDirektSpeichern::cEaDirektSpeichern() : sperre_(sammelSperre)
+{
+    std::vector<Meldung> meldungen;
+    sammelSchreiben(meldungen);
+    for (const Meldung &m : meldungen)
+        fehler_.push_back({m.e.iIndex, m.e.iWert, m.zeile});
+}
+
+void cEaDirektSpeichern::freigeben()
+{
+    if (sperre_.owns_lock())
+        sperre_.unlock();
+}
+
+void cEaDirektSpeichern::melden()
+{
+    std::vector<Meldung> meldungen;
+    for (const Fehler &f : fehler_)
+        meldungen.push_back({{f.index, f.wert}, f.zeile});
+    fehler_.clear();
+    melde(meldungen);
 }
 
 T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
@@ -236,10 +537,17 @@ T_BOOL main_EAStack() { return schreibschritt() == Schritt::FEHLER ? TRUE : FALS
 
 void CheckStackCountDelay()
 {
+    // Not in the middle of another thread's unit change: its values are
+    // stored with it, whole (in the changing thread itself, what it has
+    // written so far is the set the caller stores).
+    const cEinheitenWarten wechsel;
     bBlockEEPROMwrite = true;
     // A device that has become writable again takes its entries now, not
     // only at the storage thread's next look.
     vFkt_SchreibbarkeitPruefen();
+    // What waits is stored as one set: a stop in the middle leaves all of
+    // it or none (its journal brings the rest at the next start).
+    vFkt_EAStackSammeln();
     // Up to the entries of a device that still cannot be written: they
     // wait for it.
     for (Schritt s = schreibschritt(); s != Schritt::NICHTS; s = schreibschritt()) {
@@ -285,6 +593,9 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         if (const StEAStore *e = wartend(index))
             return e->iWert;
+        for (const StEAStore &e : gesammelt)
+            if (e.iIndex == index)
+                return e.iWert;
         if (bInArbeit && stInArbeit.iIndex == index)
             return stInArbeit.iWert;
         if (const StEAStore *e = nachzuholen(index))

@@ -31,8 +31,40 @@
 // from the take of an entry to the end of its store, and by every direct
 // store, so that two stores of one word never overtake each other.
 //
-// A planned restart (software update, main window destroyed) calls
-// CheckStackCountDelay first, so that no queued change is lost.
+// A planned restart (software update, main window destroyed, SIGTERM or
+// SIGINT) calls CheckStackCountDelay first, so that no queued change is
+// lost.
+//
+// Sets stored whole: the values a unit change queued (and what else
+// waits when it ends), and whatever waits when CheckStackCountDelay is
+// called, are taken out of the ring together as one collected set; its
+// journal is written before the first of them reaches the EEPROM, the
+// next write step stores all of them, then the record of exact values that
+// goes with them (TqbEinh.h), then removes the journal. A start that finds
+// the journal stores the set again before anything is loaded
+// (vFkt_EAStackJournalNachholen). So a stop or a power loss at any moment
+// leaves such a set all before or all after, never in part; an
+// acknowledged unit change is not lost. While a unit change is being made
+// the writer takes nothing, and a collected set goes before any value of
+// the ring (whose values of the same words are newer).
+//
+// Journal file EaSammel.dat in the application folder, written whole (a
+// temporary file renamed over the old one), lines with the check field of
+// Crc16.h and CR LF:
+//
+//   | Line             | Record text          | Meaning                        |
+//   |------------------|----------------------|--------------------------------|
+//   | first            | "EaSammel:%04d:"     | N, the number of word lines    |
+//   | N word lines     | "%05d:%06d:"         | word index, value (each word   |
+//   |                  |                      | once)                          |
+//   | record lines     | as EinheitenHerkunft | the record of exact values     |
+//   |                  | .dat (TqbEinh.h)     | once the set is stored         |
+//   | last             | "Ende:%04d:%05d:"    | number of record lines, CRC-16 |
+//   |                  |                      | (Crc16.h) of all bytes before  |
+//
+// A journal that does not fit this is refused whole and kept as
+// EaSammel.dat.verworfen (log line, store error): which of its values were
+// stored is not known, and nothing is guessed.
 
 #include "Application/Regler/Def.h"
 #include "platform/PiMutex.h"
@@ -40,6 +72,7 @@
 #include <QMutex>
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 struct StEAStore {
@@ -66,18 +99,21 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert);
 // there is none.
 bool pop_EAStack(StEAStore &eintrag);
 
-// One write step: first the record of exact values when it lags behind
-// them (vFkt_HerkunftSichern, TqbEinh.h); then takes the oldest entry
-// whose device is not known to be unwritable (pop_EAStack) and stores it. True when the store failed: the
-// entry is kept to be stored again once its word can be written (the
-// store's log line, AL_EAROM with word index + 10000, the first time the
-// word fails), or dropped when it never can be (no external EEPROM: log
-// line "iIndex:%3d  FalscherWert=%6d" and AL_EAROM). False when it
-// succeeded or nothing could be taken.
+// One write step: a collected set whose journal is written, whole;
+// otherwise the oldest ring entry whose device is not known to be
+// unwritable (none while a unit change is being made), with the record of
+// exact values first rewritten without a line the value is about to leave
+// (vFkt_HerkunftSichern, TqbEinh.h). True when a store failed: the entry
+// is kept to be stored again once its word can be written (the store's log
+// line, AL_EAROM with word index + 10000, the first time the word fails),
+// or dropped when it never can be (no external EEPROM: log line
+// "iIndex:%3d  FalscherWert=%6d" and AL_EAROM). False when it succeeded or
+// nothing could be taken.
 T_BOOL main_EAStack();
 
-// Writes everything queued at once in the calling thread, with the
-// periodic writer held off (bBlockEEPROMwrite); failures are ORed into err8.
+// Writes everything queued at once in the calling thread, as one collected
+// set (vFkt_EAStackSammeln), with the periodic writer held off
+// (bBlockEEPROMwrite); failures are ORed into err8.
 // Devices and words known not writable are tried first
 // (vFkt_SchreibbarkeitPruefen); entries of a device that still cannot be
 // written stay queued, kept stores of words that still cannot be written
@@ -92,7 +128,44 @@ void CheckStackCountDelay();
 // clears err8 is CheckForDialogBox there).
 bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
-// Entries waiting in the ring (0 to 400), kept failed stores not counted.
+// Takes every ring entry whose device takes writes out of the ring into
+// the collected set (a value of a word already in it replaces the older
+// one) and writes the set's journal; the next write step stores the set.
+// True when a set waits. At the end of every unit change (cEinheitenWechsel,
+// before its count is even) and in CheckStackCountDelay. Any thread but
+// the real-time ones (it writes a file).
+bool vFkt_EAStackSammeln();
+
+// At the start, before the parameters are loaded: a journal left by a stop
+// in the middle of a set is stored again, then the record of exact values
+// it holds written, then the journal removed (log line "EaSammel.dat: N
+// Werte nachgeholt"). A journal that does not fit its format is refused
+// (see above).
+void vFkt_EAStackJournalNachholen();
+
+// A direct store's turn (earom_store), the writer lock held: a collected
+// set whose journal is written is stored first, and no set is collected
+// while the object holds its lock (until freigeben() or its end), so that
+// the direct value can neither come between a set's journal and its store
+// nor be put back by an older value of the set. melden(), called once the
+// caller's locks are released, reports what of the set failed.
+class cEaDirektSpeichern {
+public:
+    cEaDirektSpeichern();
+    void freigeben();
+    void melden();
+
+private:
+    struct Fehler {
+        T_INTEGER16 index, wert;
+        bool zeile;
+    };
+    std::unique_lock<std::mutex> sperre_;
+    std::vector<Fehler> fehler_;
+};
+
+// Entries waiting in the ring (0 to 400), kept failed stores and a
+// collected set not counted.
 T_INTEGER16 i16Fkt_EAStackAnzahl();
 // Failed stores kept to be made again (0 to 400, one per word).
 T_INTEGER16 i16Fkt_EAStackNachzuholen();
@@ -101,8 +174,8 @@ T_INTEGER16 i16Fkt_EAStackNachzuholen();
 bool bFkt_EAStackWortNachzuholen(T_INTEGER16 index);
 
 // The value word at word index INDEX as it will stand once every queued
-// store has been written: the waiting value for INDEX, else the one being
-// written, else the mirror word. The parameter layer compares against
+// store has been written: the waiting value for INDEX, else the one of the
+// collected set, else the one being written, else the mirror word. The parameter layer compares against
 // this, so that a value changed and changed back before its queued store
 // ran is queued again and the device ends with the last value written. A
 // kept failed store counts as waiting.

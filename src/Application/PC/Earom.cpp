@@ -2,6 +2,7 @@
 
 #include "Application/PC/Earom.h"
 
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -19,6 +20,7 @@
 #include <QMutexLocker>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -582,8 +584,14 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
     T_BOOL fehler = FALSE;
     eEANachholen verbleib = EA_NACHHOLEN_NEU;
+    std::optional<cEaDirektSpeichern> vorrang;
     {
         QMutexLocker schreiber(&EaSchreiberSperre());
+        // A collected set whose journal is written goes first, and none is
+        // collected until this value is stored.
+        vorrang.emplace();
+        // A line of the record of exact values this value leaves goes first.
+        vFkt_HerkunftSichern(index, wert);
         bool nachholbar = false;
         fehler = earom_store_tripel(index, wert, &nachholbar);
         // A word the device file refused is tried again, and this value with it.
@@ -591,7 +599,9 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
             verbleib = eFkt_EAStackNachholen(index, wert);
         else if (!fehler && bFkt_EAStackGespeichert(index, wert))
             LogS(wortZeile(index, wert, "gespeichert: Wort wieder beschreibbar"));
+        vorrang->freigeben();
     }
+    vorrang->melden();
     if (verbleib == EA_NACHHOLEN_KEIN_PLATZ)
         LogS(wortZeile(index, wert, "nicht nachholbar"));
     return fehler;

@@ -133,6 +133,8 @@ bool BlockGueltig(const T_UNSIGNED8 *rx, T_UNSIGNED16 laenge, T_INTEGER16 z)
 // the store could not take it (nothing changed).
 bool Sollwert(T_INTEGER16 zehntel)
 {
+    // Converted into the unit in force and written as one step.
+    const cEinheitenWarten warten(SOLLWERT1);
     const T_INTEGER16 wert = celsius_to_akt(zehntel, TRUE, para(GRAD_C_F) == 2, FALSE);
     const T_INTEGER16 grenze = check_scan_grenzen(SOLLWERT1, 0, wert);
     i16ErrHiLoSollwertSchnittstelle = grenze;
@@ -194,6 +196,7 @@ void Befehl(T_UNSIGNED8 c)
 // True when the store could not take it.
 bool FlussSollwert(T_INTEGER16 wert)
 {
+    const cEinheitenWarten warten(PUMPE_DURCHFLUSS_WERT);
     const T_INTEGER16 v = l_min_to_akt(wert);
     if (check_scan_grenzen(PUMPE_DURCHFLUSS_WERT, 0, v) != 0 || !sio_remote)
         return false;

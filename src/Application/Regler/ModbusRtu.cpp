@@ -474,6 +474,9 @@ T_UNSIGNED8 MB_WriteOneWord(T_UNSIGNED16 zeile, T_UNSIGNED8 u8FunctionCode, T_UN
         if (z.i16_MB_Wert)
             *z.i16_MB_Wert = v;
     } else {
+        // Converted into the unit in force and written as one step, after a
+        // unit change another thread is making.
+        const cEinheitenWarten warten(z.PMIndex);
         const bool sollwert = z.PMIndex == SOLLWERT1;
         T_INTEGER16 v = static_cast<T_INTEGER16>(wert);
         if (sollwert) // from 0.1 degC to the unit's temperature unit

@@ -61,6 +61,26 @@ Ablage speichern(T_INTEGER32 w, T_INTEGER16 wert, bool immer, bool sofort, bool 
     return push_EAStack(index, wert) ? Ablage::ABGELEHNT : Ablage::GUT;
 }
 
+// Whether a row stored at once by its own bit (not by the caller's mode) is
+// queued instead: inside a unit change, whose values are stored as one set
+// at its end (EaStack.h), so that a stop in the middle leaves none of them
+// in the new unit beside others in the old.
+bool sofortAlsTeilDesWechsels(const parameter_satz &zeile, T_UNSIGNED8 ram_earom)
+{
+    return ram_earom != SPEICHERN_SOFORT && (zeile.status_parameter & SPEICHER_SOFORT) && bFkt_ImEinheitenWechsel();
+}
+
+// Stores WERT at word W for a row, queued where sofortAlsTeilDesWechsels
+// says so (at once after all when the queue is full, as the row asks).
+Ablage speichernFuer(const parameter_satz &zeile, T_UNSIGNED8 ram_earom, T_INTEGER32 w, T_INTEGER16 wert, bool immer,
+                     bool sofort, bool ablehnbar)
+{
+    if (!sofortAlsTeilDesWechsels(zeile, ram_earom))
+        return speichern(w, wert, immer, sofort, ablehnbar);
+    const Ablage a = speichern(w, wert, immer, false, ablehnbar);
+    return a == Ablage::ABGELEHNT && !ablehnbar ? speichern(w, wert, immer, true, ablehnbar) : a;
+}
+
 void spiegeleVerteiler(T_INTEGER16 index, T_INTEGER16 zone)
 {
     const T_UNSIGNED32 konf = rz[0].status_betriebsart.load(std::memory_order_relaxed);
@@ -125,13 +145,17 @@ void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
 {
     if (!istRamIndex(index) || !istZone(zone))
         return;
-    const T_INTEGER16 vorher = rz[zone].anz_parameter[index].load(std::memory_order_relaxed);
     rz[zone].anz_parameter[index].store(wert, std::memory_order_relaxed);
     rz[zone].speicher_status[index].store(1, std::memory_order_relaxed);
     vFkt_ParameterGeschrieben(index, zone);
     canopen_ram_store(index, wert);
-    if (vorher != wert && bFkt_IstEinheitParameter(index))
-        vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_PARAMETER);
+}
+
+T_INTEGER32 i32Fkt_ParameterWort(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    if (!istRamIndex(index) || !istZone(zone) || dr_parameter[index].earom_adr < 0)
+        return -1;
+    return wortIndex(dr_parameter[index], zone);
 }
 
 T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 ram_earom,
@@ -156,9 +180,10 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
     // The store is asked first: a write it cannot take is refused before
     // RAM or a distributor image shows the value.
     if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN) {
-        const Ablage a = speichern(wortIndex(zeile, zone), wert, immer, sofort, ablehnbar);
+        const Ablage a = speichernFuer(zeile, ram_earom, wortIndex(zeile, zone), wert, immer, sofort, ablehnbar);
         if (a == Ablage::ABGELEHNT && ablehnbar)
             return TRUE;
+        vFkt_ParameterGespeichert(index, zone, wert);
         fehler = a != Ablage::GUT;
         ramSchreiben(index, zone, wert, alle_zonen);
         for (auto &zr : rz)
@@ -169,11 +194,13 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
         const T_INTEGER16 bis = alle_zonen ? ANZ_ZONEN - 1 : zone;
         for (T_INTEGER16 z = von; z <= bis; ++z) {
             const T_INTEGER32 w = wortIndex(zeile, z);
-            const Ablage a = w >= 0 ? speichern(w, wert, immer, sofort, ablehnbar) : Ablage::GUT;
+            const Ablage a = w >= 0 ? speichernFuer(zeile, ram_earom, w, wert, immer, sofort, ablehnbar) : Ablage::GUT;
             if (a == Ablage::ABGELEHNT && ablehnbar) {
                 abgelehnt = true;
                 continue;
             }
+            if (w >= 0)
+                vFkt_ParameterGespeichert(index, z, wert);
             fehler |= a != Ablage::GUT;
             ram_store(index, z, wert);
             rz[z].speicher_status[index].store(0, std::memory_order_relaxed);

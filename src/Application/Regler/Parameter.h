@@ -74,6 +74,11 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
 // behind it is forgotten (vFkt_ParameterGeschrieben, TqbEinh.h).
 void ram_store(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);
 
+// The word index (EaStack.h) the value of INDEX in ZONE is stored at; -1
+// for a value that is not stored (no storage address, or a per-zone row
+// kept in RAM only).
+T_INTEGER32 i32Fkt_ParameterWort(T_INTEGER16 index, T_INTEGER16 zone);
+
 // Lower (OBEN false) or upper limit of INDEX as it stands now: the row's
 // number plus the referenced value, or the computed limit of the few
 // parameters whose limits depend on the configuration.

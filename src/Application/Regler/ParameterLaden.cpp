@@ -3,6 +3,7 @@
 
 #include "Application/Regler/ParameterLaden.h"
 
+#include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Regler/AlarmLogBuch.h"
@@ -353,6 +354,10 @@ T_BOOL IstVerteilerInitialisiert() { return ext_earom_read(0) == VERTEILER_MARKE
 
 void ParameterStartLaden()
 {
+    // Nothing of the exact values is known before the record is read; a set
+    // of values a stop interrupted is stored whole before anything loads.
+    vFkt_HerkunftStart();
+    vFkt_EAStackJournalNachholen();
     IgnoriereFehler = false;
     startAenderungen = {true, 0, 0};
     vFkt_NeueEepromsMelden();

@@ -108,12 +108,17 @@ T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 r
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom)
 {
     const T_INTEGER16 wert16 = static_cast<T_INTEGER16>(wert);
+    // Taken in the unit in force, after a change another thread is making.
+    const cEinheitenWarten warten(index);
     // A unit parameter with the conversion of its quantity as one step.
     std::optional<cEinheitenWechsel> wechsel;
     if (bFkt_IstEinheitParameter(index))
         wechsel.emplace();
+    const T_INTEGER32 vorher = get_parameter(index, zone, LESE_RAM);
     if (put_parameter(index, zone, wert16, ram_earom, FALSE))
         return false;
+    if (wechsel && vorher != wert16)
+        vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_PARAMETER);
     update_status(zone);
     check_mb_grenzen(index, zone, wert16, ohneAblehnung(ram_earom));
     return true;
@@ -132,6 +137,9 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         LogS(QStringLiteral("put_parameter_pre: Zone %1 abgewiesen").arg(zone));
         return false;
     }
+    // The checks, the side effects and the write in one unit: after a unit
+    // change another thread is making.
+    const cEinheitenWarten warten(index);
     // A peer's write the store cannot keep is refused before anything of
     // it happens: the recipe check, a side effect (a clock shifted, a
     // language or an interface switched) and the RAM value.

@@ -2,6 +2,7 @@
 
 #include "Application/Regler/TqbEinh.h"
 
+#include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
@@ -26,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -112,9 +114,15 @@ struct Herkunft {
 std::atomic<uint64_t> herkunft[PARAMETER_MAX_2][ANZ_ZONEN];
 std::atomic<uint32_t> schreibStand[PARAMETER_MAX_2][ANZ_ZONEN];
 constexpr uint64_t STAND_MASKE = 0xFFFFFF;
+// The same for the value given to the store (the EEPROM's word once the
+// queue has written it), without a write count: it holds while the word
+// holds UMGERECHNET and the stored unit of its quantity is IN. Only a store
+// changes it, so a value written to RAM alone, or units switched in RAM
+// alone (the diagnosis), leave it. The record file is made of these.
+std::atomic<uint64_t> gespeichertVon[PARAMETER_MAX_2][ANZ_ZONEN];
 // Depth of cWerteWieSieStehen in this thread.
 thread_local int wieSieStehen = 0;
-// The record file lags behind the exact values of the stored parameters.
+// The record file may lag behind the exact values of the stored values.
 std::atomic<bool> aufzeichnungAlt{false};
 
 using eGroesse = eEinheitGroesse;
@@ -125,6 +133,12 @@ uint64_t packe(const Herkunft &h, uint32_t stand)
     auto u = [](T_INTEGER16 v) { return uint64_t(uint16_t(v)); };
     auto e = [](T_INTEGER16 v) { return uint64_t(v + 1) & 0xF; };
     return u(h.wert) | u(h.umgerechnet) << 16 | e(h.einheit) << 32 | e(h.in) << 36 | (stand & STAND_MASKE) << 40;
+}
+
+Herkunft entpacke(uint64_t w)
+{
+    auto e = [&](int bit) { return T_INTEGER16(int((w >> bit) & 0xF) - 1); };
+    return {T_INTEGER16(uint16_t(w)), e(32), T_INTEGER16(uint16_t(w >> 16)), e(36)};
 }
 
 bool gehoert(T_INTEGER16 index, T_INTEGER16 zone)
@@ -157,15 +171,31 @@ bool herkunftVon(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16
     const uint64_t w = herkunft[index][zone].load(std::memory_order_acquire);
     if (w == 0 || (w >> 40) != (schreibStand[index][zone].load(std::memory_order_acquire) & STAND_MASKE))
         return false;
-    auto e = [&](int bit) { return T_INTEGER16(int((w >> bit) & 0xF) - 1); };
-    h = {T_INTEGER16(uint16_t(w)), e(32), T_INTEGER16(uint16_t(w >> 16)), e(36)};
+    h = entpacke(w);
     return h.umgerechnet == v && skala(index, h.in) == skala(index, in);
+}
+
+// The exact value behind the stored value of INDEX in ZONE becomes W
+// (packed, 0: none); the record follows at the next write step.
+void setzeGespeichert(T_INTEGER16 index, T_INTEGER16 zone, uint64_t w)
+{
+    if (gespeichertVon[index][zone].exchange(w, std::memory_order_acq_rel) != w)
+        aufzeichnungAlt.store(true);
+}
+
+// Whether INDEX in ZONE is stored, its word holding UMGERECHNET once the
+// queue has written it.
+bool speichertWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 umgerechnet)
+{
+    const T_INTEGER32 wort = i32Fkt_ParameterWort(index, zone);
+    return wort >= 0 && i16Fkt_GetEaromZielwert(T_INTEGER16(wort)) == umgerechnet;
 }
 
 // Keeps H for INDEX in ZONE, which has just been written with
 // H.umgerechnet, until it is written again. An exact value that is the
 // value itself in its own unit is nothing to keep. AUFZEICHNEN: the record
-// is to hold it (not for what a board's words give again at every start).
+// is to hold it (not for what a board's words give again at every start),
+// where the write stored the value.
 void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h, bool aufzeichnen = true)
 {
     if (!gehoert(index, zone))
@@ -173,9 +203,9 @@ void merke(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h, bool aufzeich
     const uint32_t s = schreibStand[index][zone].load(std::memory_order_acquire);
     const bool leer = (h.wert == h.umgerechnet && skala(index, h.einheit) == skala(index, h.in))
                       || get_parameter(index, zone, LESE_RAM) != h.umgerechnet;
-    const uint64_t vorher = herkunft[index][zone].exchange(leer ? 0 : packe(h, s), std::memory_order_acq_rel);
-    if (aufzeichnen && (vorher != 0 || !leer) && gespeichert(index, zone))
-        aufzeichnungAlt.store(true);
+    herkunft[index][zone].store(leer ? 0 : packe(h, s), std::memory_order_release);
+    if (aufzeichnen && gespeichert(index, zone) && speichertWert(index, zone, h.umgerechnet))
+        setzeGespeichert(index, zone, leer ? 0 : packe(h, 0));
 }
 
 // The exact value behind V (INDEX in ZONE, in unit ALT): the one kept, or V
@@ -474,6 +504,7 @@ void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fl
         if (neu == alt || check_scan_grenzen(index, 0, neu) != 0)
             return;
         put_parameter(index, 0, neu, modus, FALSE);
+        vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_PARAMETER);
         umrechnen(alt, neu, modus);
     };
     wechsle(GRAD_C_F, grad, berechne_einheiten);
@@ -597,10 +628,13 @@ void AlleEinheitenZurueck()
 {
     cEinheitenWechsel wechsel;
     vFkt_EinheitenWieGespeichert();
+    // Every zone a value is stored in: a second distributor's circuits as
+    // well as the first's.
     auto lade = [](const T_INTEGER16 *liste) {
         for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
-            if (dr_parameter[*liste].earom_adr >= 0)
-                earom_to_ram(*liste, 0);
+            for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+                if (gespeichert(*liste, z))
+                    earom_to_ram(*liste, z);
     };
     lade(gesamt_tab);
     earom_to_ram(GRAD_C_F, 0);
@@ -616,9 +650,11 @@ void AlleEinheitenZurueck()
     vFkt_BerechneAlleMesswerte();
     vFkt_TrendFolgtEinheiten();
     vFkt_EinheitenMerken();
-    // The reloaded values are their own exact values (the boards' words
-    // stand for those of the distributor's parameters).
-    vFkt_HerkunftVergessen();
+    // Nothing was stored: the reloaded values stand for the exact values
+    // behind the stored ones, as before the switch (the boards' words for
+    // those of the distributor's parameters).
+    vFkt_HerkunftAusGespeichertem();
+    vFkt_VerteilerWorteAlsHerkunft();
 }
 
 // ---- One order of unit changes ----
@@ -662,6 +698,10 @@ cEinheitenWechsel::~cEinheitenWechsel()
 {
     const bool letzter = --tiefe == 0;
     if (letzter) {
+        // What the change queued is stored as one set, its journal written
+        // before the change counts as made: a stop from here on brings the
+        // change back whole.
+        vFkt_EAStackSammeln();
         stand.fetch_add(1);
         halter.store(std::thread::id());
         // The boards' words held back meanwhile, each computed once in the
@@ -676,6 +716,21 @@ cEinheitenWechsel::~cEinheitenWechsel()
     }
     // Outside the lock: the image file of every board word the change wrote.
     delete bildDatei_;
+}
+
+cEinheitenWarten::cEinheitenWarten(T_INTEGER16 index)
+{
+    if (bFkt_IstEinheitParameter(index) || bFkt_FolgtEinheiten(index))
+        warte();
+}
+
+cEinheitenWarten::cEinheitenWarten() { warte(); }
+
+void cEinheitenWarten::warte()
+{
+    if (!bFkt_ImEinheitenWechsel() && (stand.load(std::memory_order_acquire) & 1u))
+        vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_SCHREIBER_WARTET);
+    lock_ = std::unique_lock<platform::PiRecursiveMutex>(sperre);
 }
 
 bool bFkt_IstwertSchreiben(T_UNSIGNED32 standVorher, T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
@@ -776,9 +831,21 @@ void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone)
         return;
     schreibStand[index][zone].fetch_add(1, std::memory_order_acq_rel);
     std::atomic<uint64_t> &e = herkunft[index][zone];
-    if (e.load(std::memory_order_relaxed) != 0 && e.exchange(0, std::memory_order_acq_rel) != 0
-        && gespeichert(index, zone))
-        aufzeichnungAlt.store(true);
+    if (e.load(std::memory_order_relaxed) != 0)
+        e.store(0, std::memory_order_release);
+}
+
+void vFkt_ParameterGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
+{
+    if (!gehoert(index, zone) || !gespeichert(index, zone))
+        return;
+    // Stored as it stands, the value keeps the exact value behind it; any
+    // other store is the value's own.
+    const eGroesse g = groesseVon(index);
+    Herkunft h;
+    const bool bleibt =
+        wieSieStehen > 0 && g != eGroesse::Keine && herkunftVon(index, zone, wert, i16Fkt_EinheitDer(g), h);
+    setzeGespeichert(index, zone, bleibt ? packe(h, 0) : 0);
 }
 
 cWerteWieSieStehen::cWerteWieSieStehen() { ++wieSieStehen; }
@@ -812,14 +879,78 @@ QString aufzeichnungsDatei() { return platform::applicationDir() + QStringLitera
 std::mutex aufzeichnungLock;
 bool aufzeichnungFehlerGemeldet = false; // under aufzeichnungLock
 
-// Forgets every exact value kept; the record is marked behind when one of
-// a stored parameter was among them.
+// Forgets every exact value kept, those behind the stored values too.
 void allesVergessen()
 {
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
-        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
-            if (herkunft[i][z].exchange(0, std::memory_order_acq_rel) != 0 && gespeichert(i, z))
-                aufzeichnungAlt.store(true);
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+            herkunft[i][z].store(0, std::memory_order_release);
+            setzeGespeichert(i, z, 0);
+        }
+}
+
+// What the record file holds now (as last written or read), and the words
+// its lines depend on: each line's value word and the unit parameters'
+// words. Under aufzeichnungLock.
+QByteArray zuletzt;
+std::set<T_INTEGER16> worteDerZeilen;
+
+T_INTEGER16 einheitWort(eGroesse g)
+{
+    const T_INTEGER16 p = g == eGroesse::Druck ? DRUCK_EINHEITEN
+                          : g == eGroesse::Fluss ? DURCHFLUSS_EINHEITEN
+                                                 : GRAD_C_F;
+    return T_INTEGER16(i32Fkt_ParameterWort(p, 0));
+}
+
+T_INTEGER16 spiegelWort(T_INTEGER16 wort)
+{
+    return wort <= EXT_EAROM_INDEX ? earom_read(wort) : ext_earom_read(T_INTEGER16(wort - EXT_EAROM_INDEX));
+}
+
+// The quantity of every parameter index, looked up once (ALARM_LIMIT's
+// follows its configuration and is looked up each time).
+eGroesse groesseSchnell(T_INTEGER16 index)
+{
+    static const std::vector<eGroesse> tabelle = [] {
+        std::vector<eGroesse> t(PARAMETER_MAX_2);
+        for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+            t[size_t(i)] = groesseVon(i);
+        return t;
+    }();
+    return index == ALARM_LIMIT ? groesseVon(index) : tabelle[size_t(index)];
+}
+
+// The record lines of the exact values behind the stored values, for the
+// EEPROM holding what WORT(word index) gives: each line whose value word
+// holds the converted value and whose quantity's unit word the unit it
+// is in. WORTE (may be null) gets the words the lines depend on.
+QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort, std::set<T_INTEGER16> *worte = nullptr)
+{
+    QByteArray inhalt;
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        const eGroesse g = groesseSchnell(i);
+        if (g == eGroesse::Keine || dr_parameter[i].earom_adr < 0)
+            continue;
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+            const uint64_t w = gespeichertVon[i][z].load(std::memory_order_acquire);
+            if (w == 0 || !gespeichert(i, z))
+                continue;
+            const Herkunft h = entpacke(w);
+            const auto wertWort = T_INTEGER16(i32Fkt_ParameterWort(i, z));
+            if (wort(wertWort) != h.umgerechnet || skala(i, wort(einheitWort(g))) != skala(i, h.in))
+                continue;
+            const QByteArray satz =
+                QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in)
+                    .toLatin1();
+            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+            if (worte) {
+                worte->insert(wertWort);
+                worte->insert(einheitWort(g));
+            }
+        }
+    }
+    return inhalt;
 }
 
 // Why the record line of INDEX in ZONE does not fit the parameters as they
@@ -850,29 +981,25 @@ QString passtNicht(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
 
 } // namespace
 
-void vFkt_HerkunftSichern()
+namespace {
+
+// Writes INHALT as the record file, under aufzeichnungLock.
+void aufzeichnungSchreiben(const QByteArray &inhalt)
 {
-    if (!aufzeichnungAlt.exchange(false))
+    if (inhalt == zuletzt && QFile::exists(aufzeichnungsDatei()) == !inhalt.isEmpty())
         return;
-    std::lock_guard<std::mutex> lock(aufzeichnungLock);
-    QByteArray inhalt;
-    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
-        const eGroesse g = groesseVon(i);
-        if (g == eGroesse::Keine)
-            continue;
-        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
-            Herkunft h;
-            if (!gespeichert(i, z)
-                || !herkunftVon(i, z, T_INTEGER16(get_parameter(i, z, LESE_RAM)), i16Fkt_EinheitDer(g), h))
-                continue;
-            const QByteArray satz =
-                QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in)
-                    .toLatin1();
-            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+    const QString datei = aufzeichnungsDatei();
+    worteDerZeilen.clear();
+    for (const QByteArray &z : inhalt.split('\n')) {
+        const T_INTEGER16 i = T_INTEGER16(z.left(4).toInt()), zone = T_INTEGER16(z.mid(5, 2).toInt());
+        if (z.size() >= 7 && gehoert(i, zone) && groesseSchnell(i) != eGroesse::Keine) {
+            worteDerZeilen.insert(T_INTEGER16(i32Fkt_ParameterWort(i, zone)));
+            worteDerZeilen.insert(einheitWort(groesseSchnell(i)));
         }
     }
-    const QString datei = aufzeichnungsDatei();
-    if (bFkt_DateiErsetzen(datei, inhalt)) {
+    zuletzt = inhalt;
+    // No record is no exact value: an empty one need not stand.
+    if (inhalt.isEmpty() ? (QFile::remove(datei) || !QFile::exists(datei)) : bFkt_DateiErsetzen(datei, inhalt)) {
         aufzeichnungFehlerGemeldet = false;
         SyncFlash();
         return;
@@ -880,8 +1007,78 @@ void vFkt_HerkunftSichern()
     if (!aufzeichnungFehlerGemeldet)
         LogS(QStringLiteral("EinheitenHerkunft.dat nicht geschrieben, die alte Datei entfernt"));
     aufzeichnungFehlerGemeldet = true;
-    // A record left standing would hold exact values the unit has forgotten.
+    // A record left standing would hold exact values the EEPROM does not.
     QFile::remove(datei);
+    zuletzt.clear();
+    worteDerZeilen.clear();
+}
+
+} // namespace
+
+void vFkt_HerkunftSichern(T_INTEGER16 wort, T_INTEGER16 wert)
+{
+    std::lock_guard<std::mutex> lock(aufzeichnungLock);
+    if (wort >= 0) {
+        // The store that follows may make a line true: looked at when the
+        // queue has nothing to store. A record none of whose lines depends
+        // on WORT holds after its store as before.
+        aufzeichnungAlt.store(true);
+        if (worteDerZeilen.count(wort) == 0 || spiegelWort(wort) == wert)
+            return;
+    } else if (!aufzeichnungAlt.exchange(false)) {
+        return;
+    }
+    QByteArray inhalt = zeilenFuer(spiegelWort);
+    if (wort >= 0) {
+        // Only the lines true both before and after WORT takes WERT: a stop
+        // in the middle of its store finds no line that does not fit.
+        const QByteArray danach = zeilenFuer([&](T_INTEGER16 w) { return w == wort ? wert : spiegelWort(w); });
+        QByteArray beide;
+        for (const QByteArray &z : inhalt.split('\n'))
+            if (!z.isEmpty() && danach.contains(z + '\n'))
+                beide += z + '\n';
+        inhalt = beide;
+    }
+    aufzeichnungSchreiben(inhalt);
+}
+
+QByteArray baFkt_HerkunftZeilen(const std::function<T_INTEGER16(T_INTEGER16)> &wort) { return zeilenFuer(wort); }
+
+void vFkt_HerkunftAusSammel(const QByteArray &zeilen)
+{
+    std::lock_guard<std::mutex> lock(aufzeichnungLock);
+    aufzeichnungSchreiben(zeilen);
+}
+
+void vFkt_HerkunftStart()
+{
+    std::lock_guard<std::mutex> lock(aufzeichnungLock);
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+            herkunft[i][z].store(0, std::memory_order_release);
+            gespeichertVon[i][z].store(0, std::memory_order_release);
+        }
+    aufzeichnungAlt.store(false);
+    zuletzt.clear();
+    worteDerZeilen.clear();
+}
+
+void vFkt_HerkunftAusGespeichertem()
+{
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
+        const eGroesse g = groesseSchnell(i);
+        if (g == eGroesse::Keine)
+            continue;
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
+            const uint64_t w = gespeichertVon[i][z].load(std::memory_order_acquire);
+            if (w == 0)
+                continue;
+            const Herkunft h = entpacke(w);
+            if (get_parameter(i, z, LESE_RAM) == h.umgerechnet && skala(i, h.in) == skala(i, i16Fkt_EinheitDer(g)))
+                herkunft[i][z].store(packe(h, schreibStand[i][z].load(std::memory_order_acquire)),
+                                     std::memory_order_release);
+        }
+    }
 }
 
 void vFkt_HerkunftLaden()
@@ -890,7 +1087,6 @@ void vFkt_HerkunftLaden()
     // written first, and taken back like a start's.
     vFkt_HerkunftSichern();
     allesVergessen();
-    aufzeichnungAlt.store(false);
     QFile datei(aufzeichnungsDatei());
     QList<QByteArray> zeilen;
     if (datei.open(QIODevice::ReadOnly)) {
@@ -946,12 +1142,15 @@ void vFkt_HerkunftLaden()
             verwirf(s.zeile, QStringLiteral("parameter %1 zone %2: %3").arg(s.index).arg(s.zone).arg(grund));
             continue;
         }
-        merke(s.index, s.zone, s.h, false); // the record holds it
+        // The record holds it: behind the value in RAM and the stored one.
+        merke(s.index, s.zone, s.h, false);
+        gespeichertVon[s.index][s.zone].store(packe(s.h, 0), std::memory_order_release);
     }
-    if (verworfen > 0) {
+    if (verworfen > 0)
         LogS(QStringLiteral("EinheitenHerkunft.dat: %1 Eintraege verworfen (%2)").arg(verworfen).arg(erster));
-        aufzeichnungAlt.store(true);
-    }
+    // The next write step writes the record of what was taken (and learns
+    // the words its lines depend on).
+    aufzeichnungAlt.store(true);
     vFkt_VerteilerWorteAlsHerkunft();
 }
 

@@ -23,18 +23,24 @@
 // protocols, the fieldbus parameter channel, the diagnosis), a set of
 // values in its own units (import, recipe), a reload of the whole image
 // (factory reset, reset to initial values) and the diagnosis's way back
-// under a cEinheitenWechsel of their own. The samplers (trend, actual
-// values) never wait for a change and never write between two steps of
-// it; readers that show or send a value with its unit read under
-// vFkt_InEinerEinheit.
+// under a cEinheitenWechsel of their own. Every requested write of a value
+// the units change waits for a change another thread is making
+// (cEinheitenWarten), so no value is converted twice. The samplers (trend,
+// actual values) never wait for a change and never write between two
+// steps of it; readers that show or send a value with its unit read under
+// vFkt_InEinerEinheit. What a change stores is stored as one set at its
+// end (EaStack.h): after a stop or a power loss at any moment the stored
+// values of the quantity are all in the unit stored with them.
 //
 // Round trips are lossless: beside every value a unit change converts, the
 // exact value it came from and that value's unit are kept until the value
 // is written otherwise (a write counter per parameter and zone), and the
 // next change converts from that exact value, not from the rounded one;
 // back in its own unit the value is the one it was. The exact values of
-// the stored parameters come back after a restart from a record of their
-// own, and the distributor's from the boards' words where those agree with
+// the stored values come back after a restart from a record of their
+// own (made of the exact values behind the values given to the store, not
+// behind RAM: a value written to RAM alone, or units switched in RAM alone,
+// leave it), and the distributor's from the boards' words where those agree with
 // the stored values (the pressure display off counts as bar and the flow
 // display off as l/min, their scales). Sensor scaling that the measurement
 // needs finer than the stored tenths of m3/h or gal/min (the distributor's
@@ -67,8 +73,11 @@
 
 #include "platform/PiMutex.h"
 
+#include <QByteArray>
+
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 // End marker of the conversion lists.
@@ -162,6 +171,27 @@ private:
     WVBildDateiSammler *bildDatei_;
 };
 
+// A requested write of INDEX (from a screen, the companion, a serial
+// protocol, Modbus, a fieldbus, CANopen), while the object lives: when
+// INDEX is a unit parameter or a value the units change, it waits for a
+// unit change another thread is making and holds the next one off, so
+// that the value is taken in the unit in force when it is written and
+// converted by no change or by one, never half. Nothing for other
+// parameters. Not for the controller's own writes in the 10 ms tick.
+// Without INDEX: whatever is written (the store's drain of everything
+// queued, CheckStackCountDelay).
+class cEinheitenWarten {
+public:
+    explicit cEinheitenWarten(T_INTEGER16 index);
+    cEinheitenWarten();
+    cEinheitenWarten(const cEinheitenWarten &) = delete;
+    cEinheitenWarten &operator=(const cEinheitenWarten &) = delete;
+
+private:
+    void warte();
+    std::unique_lock<platform::PiRecursiveMutex> lock_;
+};
+
 // An actual value computed since the count read STAND, in the units that
 // were in force then, written to INDEX in ZONE (RAM only) unless a unit
 // change began since or is being made: then it is dropped (the change
@@ -178,7 +208,8 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen);
 //
 // The unit calls vFkt_EinheitenWechselSchritt at these moments; a test
 // acts there through the hook it sets (tests/support/EinheitenHaken.h):
-//   1   a unit parameter's RAM value has changed (ram_store), before its
+//   1   a unit parameter's value has been written in a unit change
+//       (bFkt_PutParameterStandard, vFkt_EinheitenDesSatzes), before its
 //       quantity is converted
 //   2-4 after each conversion list, the actual values, the trend
 //   EINHEITEN_SCHRITT_ENDE         the outermost change has ended: the
@@ -186,10 +217,13 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen);
 //   EINHEITEN_SCHRITT_LESER_WARTET a reader (vFkt_InEinerEinheit) is about
 //                                  to wait for a change another thread is
 //                                  making (called in the reader's thread)
+//   EINHEITEN_SCHRITT_SCHREIBER_WARTET a requested write (cEinheitenWarten)
+//                                  is about to wait likewise
 // Without a hook (the unit) nothing happens.
 constexpr int EINHEITEN_SCHRITT_PARAMETER = 1;
 constexpr int EINHEITEN_SCHRITT_ENDE = 10;
 constexpr int EINHEITEN_SCHRITT_LESER_WARTET = 11;
+constexpr int EINHEITEN_SCHRITT_SCHREIBER_WARTET = 12;
 void vFkt_EinheitenWechselSchritt(int schritt);
 // HAKEN is called with the step, in the thread that reaches it; null: none.
 void vFkt_EinheitenWechselHakenSetzen(void (*haken)(int schritt));
@@ -234,6 +268,14 @@ void vFkt_HerkunftMerken(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_I
 // real-time ones included.
 void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone);
 
+// WERT, to be written to INDEX in ZONE, has been given to the store
+// (put_parameter, before RAM takes it): the exact value behind the stored
+// value is the one behind WERT in RAM where the value is stored as it
+// stands (cWerteWieSieStehen), none otherwise (a value written is its own
+// exact value). A unit change's conversion keeps it afterwards (its own
+// exact value). Lock-free.
+void vFkt_ParameterGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);
+
 // While an object lives, the calling thread's writes store values as they
 // stand in RAM (ram_to_earom): no value is written otherwise, and the exact
 // values behind them stay.
@@ -253,12 +295,33 @@ public:
 void vFkt_SatzWertSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UNSIGNED8 modus);
 
 // Rewrites the record file whole (a temporary file renamed over the old
-// one, then SyncFlash) when the exact values of the stored parameters have
-// changed since it was last written; nothing otherwise. Called by every
-// write step of the write-behind queue before its value (EaStack.h), so a
-// value written otherwise has left the record before its new value reaches
-// the EEPROM. A record that cannot be written is removed (logged once).
-void vFkt_HerkunftSichern();
+// one, then SyncFlash) with a line for each exact value behind a stored
+// value that the EEPROM holds as the line names it (the value, and the
+// unit of its quantity), when that has changed since it was last written;
+// nothing otherwise. Called by every write step of the write-behind queue
+// (EaStack.h) and before a direct store: with WORT (a word index, -1 for
+// none) about to be stored with WERT, only the lines that hold both before
+// and after, so that a line its value leaves is gone before the value
+// reaches the EEPROM, and one the value makes true comes at the next step.
+// So at no moment does the record name a stored value the EEPROM does not
+// hold. A record that cannot be written is removed (logged once).
+void vFkt_HerkunftSichern(T_INTEGER16 wort = -1, T_INTEGER16 wert = 0);
+
+// The record lines that hold for an EEPROM whose words are WORT(word
+// index): for the journal of a collected set (EaStack.h), which writes
+// them with vFkt_HerkunftAusSammel once the set is stored.
+QByteArray baFkt_HerkunftZeilen(const std::function<T_INTEGER16(T_INTEGER16)> &wort);
+void vFkt_HerkunftAusSammel(const QByteArray &zeilen);
+
+// A start: nothing of the exact values is known before the record is read
+// (vFkt_HerkunftLaden); what memory held is forgotten, the record file left
+// as it is.
+void vFkt_HerkunftStart();
+
+// RAM holds the stored values again (units switched in RAM alone undone):
+// the exact values behind the stored values stand behind RAM's again where
+// RAM holds them in their units.
+void vFkt_HerkunftAusGespeichertem();
 
 // The parameter image was loaded anew from the EEPROMs (init_ram: the start
 // and every reload): every exact value forgotten, then the record's lines

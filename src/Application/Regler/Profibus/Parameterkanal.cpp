@@ -1,6 +1,7 @@
 #include "Application/Regler/Profibus/Parameterkanal.h"
 
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
@@ -147,6 +148,9 @@ T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_IN
         return exponent != 0 ? T_UNSIGNED8(KANAL_WERT) : DpPutStatus(zone, wert);
     if (exponent < 0 || exponent > 5)
         return KANAL_WERT;
+    // Checked and written in the unit in force, after a unit change another
+    // thread is making.
+    const cEinheitenWarten warten(index);
     // In 64 bits: five steps up from 32767 do not fit 32.
     const int dezimalen = i8Fkt_GetScanExp(index);
     int64_t v = wert;

@@ -3,6 +3,7 @@
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
@@ -118,6 +119,9 @@ void schreibeWennAnders(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
 // parameter's limits, silently ignored otherwise.
 void nimmGrenzwert(T_INTEGER16 index, T_INTEGER16 zone, const T_UNSIGNED8 *p)
 {
+    // Checked and written in the unit in force, after a unit change another
+    // thread is making.
+    const cEinheitenWarten warten(index);
     const T_INTEGER16 wert = lies16(p);
     if (check_scan_grenzen(index, T_UNSIGNED8(zone), wert) == 0)
         schreibeWennAnders(index, zone, wert);
@@ -170,6 +174,7 @@ void vFkt_WerteSollwertUndStatusAus(eFeldbus bus, const T_UNSIGNED8 *bild)
         return;
     const T_UNSIGNED8 c = bild[2];
 
+    const cEinheitenWarten warten(SOLLWERT1);
     const T_INTEGER16 sollwert = lies16(bild);
     const T_INTEGER16 grenze = check_scan_grenzen(SOLLWERT1, 0, sollwert);
     if (grenze != 0) {

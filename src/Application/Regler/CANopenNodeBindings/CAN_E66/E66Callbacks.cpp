@@ -246,6 +246,9 @@ uint32_t USR_IndFkt(CO_ODF_arg_t *arg)
     if (!sio_remote.load(rel))
         return nichtFreigegeben(arg);
     const T_INTEGER16 index = arg->u16ParaIndex;
+    // Converted into the unit in force and written as one step, after a
+    // unit change another thread is making.
+    const cEinheitenWarten warten(index);
     switch (index) {
     case SOLLWERT1:
     case SOLLWERT2:
@@ -405,6 +408,7 @@ uint32_t USR_Fkt_Pumpe(CO_ODF_arg_t *arg)
         return nichtFreigegeben(arg);
     const T_INTEGER32 v = geschrieben(arg);
     const T_INTEGER16 index = arg->u16ParaIndex;
+    const cEinheitenWarten warten(index);
     switch (index) {
     case MODUS_PUMPE:
         if (v > 5 || v < 0)
@@ -436,6 +440,7 @@ uint32_t USR_Fkt_75XA(CO_ODF_arg_t *arg)
     if (!sio_remote.load(rel))
         return nichtFreigegeben(arg);
     const T_INTEGER16 index = a.parameter_index.load(rel);
+    const cEinheitenWarten warten(index);
     T_INTEGER32 wert = 0;
     switch (index) {
     case ALARM_LIMIT: wert = celsius_to_akt(v, TRUE, zehntelGrad(), para(ALARM_LIMIT_KONF) != 1); break;
