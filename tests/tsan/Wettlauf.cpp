@@ -197,27 +197,21 @@ int Funktor(QCoreApplication &app)
     return zahl;
 }
 
-int Leeren(QCoreApplication &)
+// The first character of a QByteArray's or a QString's data.
+int Erstes(const QByteArray &bytes)
 {
-    std::thread schreiber([] {
-        WarteAufLos();
-        for (int i = 0; i < 20000; ++i) {
-            daten.clear();
-            daten.append("Ende");
-        }
-    });
-    los = true;
-    int summe = 0;
-    for (int i = 0; i < 2000; ++i)
-        summe += daten.constData()[0];
-    schreiber.join();
-    return summe;
+    return bytes.constData()[0];
 }
 
-// text written by SCHREIBE(i), i = 0, 1, ..., in one thread while main()
+int Erstes(const QString &zeichen)
+{
+    return zeichen.constData()[0].unicode();
+}
+
+// ZIEL written by SCHREIBE(i), i = 0, 1, ..., in one thread while main()
 // reads its data.
-template <typename F>
-int SchreibeText(F schreibe)
+template <typename T, typename F>
+int Schreibe(T &ziel, F schreibe)
 {
     std::thread schreiber([&schreibe] {
         WarteAufLos();
@@ -227,34 +221,42 @@ int SchreibeText(F schreibe)
     los = true;
     int summe = 0;
     for (int i = 0; i < 2000; ++i)
-        summe += text.constData()[0].unicode();
+        summe += Erstes(ziel);
     schreiber.join();
     return summe;
+}
+
+int Leeren(QCoreApplication &)
+{
+    return Schreibe(daten, [](int) {
+        daten.clear();
+        daten.append("Ende");
+    });
 }
 
 int Zuweisen(QCoreApplication &)
 {
     const QString werte[2] = {QStringLiteral("Ende"), QString::number(42)};
-    return SchreibeText([&werte](int i) { text = werte[i % 2]; });
+    return Schreibe(text, [&werte](int i) { text = werte[i % 2]; });
 }
 
 // A short text and a longer one: Qt writes the short one into the data the
 // longer one left, where it is not shared.
 int Latin1(QCoreApplication &)
 {
-    return SchreibeText([](int i) { text = QLatin1String(i % 2 ? "Anfang und Ende" : "Ende"); });
+    return Schreibe(text, [](int i) { text = QLatin1String(i % 2 ? "Anfang und Ende" : "Ende"); });
 }
 
 int Zeichen(QCoreApplication &)
 {
-    return SchreibeText([](int i) { text = QLatin1Char(i % 2 ? 'A' : 'E'); });
+    return Schreibe(text, [](int i) { text = QLatin1Char(i % 2 ? 'A' : 'E'); });
 }
 
 // A C string: the assignment is an inline one of Qt's header, compiled
 // into our code, whose frame is named QString::operator= as Qt's own are.
 int Zeichenkette(QCoreApplication &)
 {
-    return SchreibeText([](int i) { text = i % 2 ? "Anfang und Ende" : "Ende"; });
+    return Schreibe(text, [](int i) { text = i % 2 ? "Anfang und Ende" : "Ende"; });
 }
 
 void GibFrei(QByteArray *eigene)
@@ -356,26 +358,22 @@ QByteArray Strom()
 int StromLesen(QCoreApplication &)
 {
     const QByteArray strom = Strom();
-    std::thread schreiber([&strom] {
-        WarteAufLos();
-        QDataStream lesen(strom);
-        for (int i = 0; i < 20000; ++i)
-            lesen >> daten;
-    });
-    los = true;
-    int summe = 0;
-    for (int i = 0; i < 2000; ++i)
-        summe += daten.constData()[0];
-    schreiber.join();
-    return summe;
+    QDataStream lesen(strom);
+    return Schreibe(daten, [&lesen](int) { lesen >> daten; });
+}
+
+// A lock file of this process's own.
+QString SperrDatei()
+{
+    return QDir::temp().filePath(QStringLiteral("tsan-wettlauf-%1.lock").arg(QCoreApplication::applicationPid()));
 }
 
 int Sperre(QCoreApplication &)
 {
-    QLockFile sperre(QDir::temp().filePath(QStringLiteral("tsan-wettlauf-%1.lock").arg(QCoreApplication::applicationPid())));
+    QLockFile sperre(SperrDatei());
     if (!sperre.lock())
         return -1;
-    return SchreibeText([&sperre](int) {
+    return Schreibe(text, [&sperre](int) {
         qint64 pid = 0;
         sperre.getLockInfo(&pid, &text, nullptr);
     });
@@ -424,7 +422,7 @@ int Geteilt(QCoreApplication &)
     const QByteArray bytes("42");
     const QByteArray strom = Strom();
     QDataStream lesen(strom);
-    QLockFile sperre(QDir::temp().filePath(QStringLiteral("tsan-wettlauf-%1.lock").arg(QCoreApplication::applicationPid())));
+    QLockFile sperre(SperrDatei());
     if (!sperre.lock())
         return -1;
     while (!fertig.load(std::memory_order_relaxed))
