@@ -24,8 +24,9 @@
 // wait() and isFinished() then take up. A type of ours carried by a queued
 // signal is copied and destroyed through functions of ours that tell of the
 // hand-over, the reference counts of QByteArray and QString data that our
-// code drops through Qt are counted here, where the sanitizer sees them,
-// and an event of a class of ours may not be posted at all.
+// code drops through Qt (its own assignments, and Qt's functions that
+// write into a string of ours) are counted here, where the sanitizer sees
+// them, and an event of a class of ours may not be posted at all.
 
 #include <QBitArray>
 #include <QByteArray>
