@@ -48,9 +48,10 @@
 //                           three QByteArrays and two QStrings and drops
 //                           them; main() then clears, assigns or reads
 //                           into its own (from a QDataStream, from
-//                           QLockFile::getLockInfo), which frees the data. Only the reference counts
-//                           order the two: this case passes only when no
-//                           race is reported.
+//                           QLockFile::getLockInfo), which frees the
+//                           data. Only the reference counts order the
+//                           two: this case passes only when no race is
+//                           reported.
 
 #include <QByteArray>
 #include <QCoreApplication>
