@@ -24,15 +24,20 @@
 // wait() and isFinished() then take up. A type of ours carried by a queued
 // signal is copied and destroyed through functions of ours that tell of the
 // hand-over, the reference counts of QByteArray and QString data that our
-// code drops through Qt are counted here, where the sanitizer sees them,
-// and an event of a class of ours may not be posted at all.
+// code drops through Qt (its own assignments, and Qt's functions that
+// write into a string of ours) are counted here, where the sanitizer sees
+// them, and an event of a class of ours may not be posted at all.
 
+#include <QBitArray>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QEvent>
+#include <QLockFile>
 #include <QMetaType>
 #include <QMutex>
 #include <QString>
+#include <QTextStream>
 #include <QThread>
 #include <QThreadPool>
 #include <QVariant>
@@ -476,6 +481,110 @@ __attribute__((no_sanitize_thread, optimize("O2"))) QString &QString::operator=(
 __attribute__((no_sanitize_thread, optimize("O2"))) QString &QString::operator=(QChar other)
 {
     return WeiseTextZu<QChar>(this, other, __builtin_return_address(0), "_ZN7QStringaSE5QChar");
+}
+
+// ---- Qt's functions that write into a string of ours ----
+
+// These write their result into a QByteArray, QBitArray or QString of the
+// caller's (or into *this), and inside QtCore they clear or assign it with
+// the very functions whose frees on Qt's own data scripts/tsan.supp names
+// (QByteArray::clear(), QString::operator=): a free of our data there,
+// while another thread still reads it, would not be reported. For our
+// callers Qt works on a copy that shares the data, which its clear or
+// assignment then never frees, and the copy is handed back here: the
+// object is written, and its old data dropped, where the sanitizer sees
+// both. Qt's other libraries reach Qt's own.
+namespace {
+
+// Swaps KOPIE into *ZIEL; KOPIE's destructor then drops the old data.
+template <typename T>
+__attribute__((noinline)) void GibZurueck(T *ziel, T &kopie)
+{
+    ziel->swap(kopie);
+}
+
+// Runs SCHREIBE on a copy of *ZIEL (on none where ZIEL is null) and hands
+// the copy back.
+template <typename T, typename F>
+auto AufKopie(T *ziel, F schreibe)
+{
+    T kopie = ziel ? *ziel : T();
+    const auto ergebnis = schreibe(ziel ? &kopie : nullptr);
+    if (ziel)
+        GibZurueck(ziel, kopie);
+    return ergebnis;
+}
+
+} // namespace
+
+QDataStream &operator>>(QDataStream &strom, ::QByteArray &ziel)
+{
+    static const auto qt
+        = qtEigene<QDataStream &(*)(QDataStream &, ::QByteArray &)>("_ZrsR11QDataStreamR10QByteArray");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(strom, ziel);
+    return *AufKopie(&ziel, [&strom](::QByteArray *kopie) { return &qt(strom, *kopie); });
+}
+
+QDataStream &operator>>(QDataStream &strom, QBitArray &ziel)
+{
+    static const auto qt = qtEigene<QDataStream &(*)(QDataStream &, QBitArray &)>("_ZrsR11QDataStreamR9QBitArray");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(strom, ziel);
+    return *AufKopie(&ziel, [&strom](QBitArray *kopie) { return &qt(strom, *kopie); });
+}
+
+QTextStream &QTextStream::operator>>(::QByteArray &ziel)
+{
+    static const auto qt
+        = qtEigene<QTextStream &(*)(QTextStream *, ::QByteArray &)>("_ZN11QTextStreamrsER10QByteArray");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(this, ziel);
+    return *AufKopie(&ziel, [this](::QByteArray *kopie) { return &qt(this, *kopie); });
+}
+
+QTextStream &QTextStream::operator>>(QString &ziel)
+{
+    static const auto qt = qtEigene<QTextStream &(*)(QTextStream *, QString &)>("_ZN11QTextStreamrsER7QString");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(this, ziel);
+    return *AufKopie(&ziel, [this](QString *kopie) { return &qt(this, *kopie); });
+}
+
+bool QTextStream::readLineInto(QString *zeile, qint64 hoechstens)
+{
+    static const auto qt
+        = qtEigene<bool (*)(QTextStream *, QString *, qint64)>("_ZN11QTextStream12readLineIntoEP7QStringx");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(this, zeile, hoechstens);
+    return AufKopie(zeile, [this, hoechstens](QString *kopie) { return qt(this, kopie, hoechstens); });
+}
+
+::QByteArray &QByteArray::setNum(qlonglong zahl, int basis)
+{
+    static const auto qt = qtEigene<::QByteArray &(*)(::QByteArray *, qlonglong, int)>("_ZN10QByteArray6setNumExi");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(this, zahl, basis);
+    return *AufKopie(this, [zahl, basis](::QByteArray *kopie) { return &qt(kopie, zahl, basis); });
+}
+
+::QByteArray &QByteArray::setNum(qulonglong zahl, int basis)
+{
+    static const auto qt = qtEigene<::QByteArray &(*)(::QByteArray *, qulonglong, int)>("_ZN10QByteArray6setNumEyi");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(this, zahl, basis);
+    return *AufKopie(this, [zahl, basis](::QByteArray *kopie) { return &qt(kopie, zahl, basis); });
+}
+
+bool QLockFile::getLockInfo(qint64 *pid, QString *rechner, QString *programm) const
+{
+    static const auto qt = qtEigene<bool (*)(const QLockFile *, qint64 *, QString *, QString *)>(
+        "_ZNK9QLockFile11getLockInfoEPxP7QStringS2_");
+    if (!VonUns(__builtin_return_address(0)))
+        return qt(this, pid, rechner, programm);
+    return AufKopie(rechner, [&](QString *rechnerKopie) {
+        return AufKopie(programm, [&](QString *programmKopie) { return qt(this, pid, rechnerKopie, programmKopie); });
+    });
 }
 
 // ---- QtGui's work in the global thread pool ----

@@ -1,7 +1,11 @@
 // Test main: a QApplication (offscreen in the test environment) exists for
 // every test program, so that widgets, timers and event loops work.
+#include "support/SanitizerBerichte.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -9,5 +13,13 @@ int main(int argc, char **argv)
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    PruefeSanitizerBerichteDerKinder();
+    int ergebnis = RUN_ALL_TESTS();
+    // Processes that a test suite's fixture ended after its last test.
+    const std::string spaet = NeueSanitizerBerichte();
+    if (!spaet.empty()) {
+        std::fprintf(stderr, "%s", spaet.c_str());
+        ergebnis = 1;
+    }
+    return ergebnis;
 }

@@ -28,6 +28,14 @@
 //   tsan-wettlauf signal    the destructor of a type of ours, run by Qt on
 //                           the copy a queued signal carried, writes an int
 //                           that another thread reads
+//   tsan-wettlauf traeger   a QByteArray of ours carried by a queued signal:
+//                           Qt's copy, the last reference, frees the data
+//                           at the delivery while another thread reads it
+//   tsan-wettlauf strom     a QByteArray of ours read from a QDataStream
+//                           (Qt clears it) while main() reads its data
+//   tsan-wettlauf sperre    a QString of ours that QLockFile::getLockInfo
+//                           assigns (with Qt's own assignment) while main()
+//                           reads its data
 //   tsan-wettlauf ereignisklasse
 //                           the same in the destructor of an event class
 //                           of ours, posted to the event loop: the
@@ -36,17 +44,22 @@
 // One thread writes while main() reads; the writer starts when main()
 // says so, so that nothing but the deliberate race orders the two.
 //
-//   tsan-wettlauf geteilt   no race: a thread reads its own copies of two
-//                           QByteArrays and a QString and drops them;
-//                           main() then clears or assigns its own, which
-//                           frees the data. Only the reference counts
-//                           order the two: this case passes only when no
-//                           race is reported.
+//   tsan-wettlauf geteilt   no race: a thread reads its own copies of
+//                           three QByteArrays and two QStrings and drops
+//                           them; main() then clears, assigns or reads
+//                           into its own (from a QDataStream, from
+//                           QLockFile::getLockInfo), which frees the
+//                           data. Only the reference counts order the
+//                           two: this case passes only when no race is
+//                           reported.
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
 #include <QEvent>
 #include <QList>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -66,6 +79,9 @@ QList<int> liste;
 QByteArray daten("Anfang");
 QString text("Anfang");
 std::atomic<bool> los{false};
+// Set without ordering anything for the sanitizer (relaxed) once a reader
+// has read: the race it is meant to see then comes after those reads.
+std::atomic<bool> gelesen{false};
 
 void WarteAufLos()
 {
@@ -182,27 +198,21 @@ int Funktor(QCoreApplication &app)
     return zahl;
 }
 
-int Leeren(QCoreApplication &)
+// The first character of a QByteArray's or a QString's data.
+int Erstes(const QByteArray &bytes)
 {
-    std::thread schreiber([] {
-        WarteAufLos();
-        for (int i = 0; i < 20000; ++i) {
-            daten.clear();
-            daten.append("Ende");
-        }
-    });
-    los = true;
-    int summe = 0;
-    for (int i = 0; i < 2000; ++i)
-        summe += daten.constData()[0];
-    schreiber.join();
-    return summe;
+    return bytes.constData()[0];
 }
 
-// text written by SCHREIBE(i), i = 0, 1, ..., in one thread while main()
+int Erstes(const QString &zeichen)
+{
+    return zeichen.constData()[0].unicode();
+}
+
+// ZIEL written by SCHREIBE(i), i = 0, 1, ..., in one thread while main()
 // reads its data.
-template <typename F>
-int SchreibeText(F schreibe)
+template <typename T, typename F>
+int Schreibe(T &ziel, F schreibe)
 {
     std::thread schreiber([&schreibe] {
         WarteAufLos();
@@ -212,34 +222,42 @@ int SchreibeText(F schreibe)
     los = true;
     int summe = 0;
     for (int i = 0; i < 2000; ++i)
-        summe += text.constData()[0].unicode();
+        summe += Erstes(ziel);
     schreiber.join();
     return summe;
+}
+
+int Leeren(QCoreApplication &)
+{
+    return Schreibe(daten, [](int) {
+        daten.clear();
+        daten.append("Ende");
+    });
 }
 
 int Zuweisen(QCoreApplication &)
 {
     const QString werte[2] = {QStringLiteral("Ende"), QString::number(42)};
-    return SchreibeText([&werte](int i) { text = werte[i % 2]; });
+    return Schreibe(text, [&werte](int i) { text = werte[i % 2]; });
 }
 
 // A short text and a longer one: Qt writes the short one into the data the
 // longer one left, where it is not shared.
 int Latin1(QCoreApplication &)
 {
-    return SchreibeText([](int i) { text = QLatin1String(i % 2 ? "Anfang und Ende" : "Ende"); });
+    return Schreibe(text, [](int i) { text = QLatin1String(i % 2 ? "Anfang und Ende" : "Ende"); });
 }
 
 int Zeichen(QCoreApplication &)
 {
-    return SchreibeText([](int i) { text = QLatin1Char(i % 2 ? 'A' : 'E'); });
+    return Schreibe(text, [](int i) { text = QLatin1Char(i % 2 ? 'A' : 'E'); });
 }
 
 // A C string: the assignment is an inline one of Qt's header, compiled
 // into our code, whose frame is named QString::operator= as Qt's own are.
 int Zeichenkette(QCoreApplication &)
 {
-    return SchreibeText([](int i) { text = i % 2 ? "Anfang und Ende" : "Ende"; });
+    return Schreibe(text, [](int i) { text = i % 2 ? "Anfang und Ende" : "Ende"; });
 }
 
 void GibFrei(QByteArray *eigene)
@@ -279,6 +297,7 @@ class Bote : public QObject {
     Q_OBJECT
 signals:
     void gesendet(Beleg beleg);
+    void bytes(QByteArray daten);
 };
 
 int Signal(QCoreApplication &app)
@@ -294,6 +313,71 @@ int Signal(QCoreApplication &app)
     app.exec();
     leser.join();
     return zahl;
+}
+
+// Reads the data at INHALT, then says so without a hand-over.
+void LiesInhalt(const char *inhalt)
+{
+    WarteAufLos();
+    int summe = 0;
+    for (int i = 0; i < 2000; ++i)
+        summe += inhalt[i % 64];
+    gelesen.store(true, std::memory_order_relaxed);
+    std::printf("%d\n", summe);
+}
+
+int Traeger(QCoreApplication &app)
+{
+    Bote bote;
+    QObject::connect(&bote, &Bote::bytes, &app, [](const QByteArray &) {}, Qt::QueuedConnection);
+    const char *inhalt = nullptr;
+    {
+        const QByteArray eigene(64, 'x');
+        inhalt = eigene.constData();
+        emit bote.bytes(eigene);
+    }
+    std::thread leser(LiesInhalt, inhalt);
+    los = true;
+    while (!gelesen.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    app.exec();
+    leser.join();
+    return 0;
+}
+
+// Arrays of two lengths, one after the other, as a QDataStream holds them.
+QByteArray Strom()
+{
+    QByteArray strom;
+    QDataStream schreiben(&strom, QIODevice::WriteOnly);
+    for (int i = 0; i < 20000; ++i)
+        schreiben << QByteArray(i % 2 ? "Anfang und Ende" : "Ende");
+    return strom;
+}
+
+int StromLesen(QCoreApplication &)
+{
+    const QByteArray strom = Strom();
+    QDataStream lesen(strom);
+    return Schreibe(daten, [&lesen](int) { lesen >> daten; });
+}
+
+// A lock file of this process's own.
+QString SperrDatei()
+{
+    return QDir::temp().filePath(QStringLiteral("tsan-wettlauf-%1.lock").arg(QCoreApplication::applicationPid()));
+}
+
+int Sperre(QCoreApplication &)
+{
+    QLockFile sperre(SperrDatei());
+    if (!sperre.lock())
+        return -1;
+    return Schreibe(text, [&sperre](int) {
+        qint64 pid = 0;
+        sperre.getLockInfo(&pid, &text, nullptr);
+    });
 }
 
 struct EigenesEreignis : QEvent {
@@ -316,28 +400,42 @@ int Geteilt(QCoreApplication &)
 {
     std::atomic<bool> fertig{false};
     QByteArray zugewiesen(64, 'y');
+    QByteArray gestromt(64, 'z');
+    QString gesperrt(64, QLatin1Char('z'));
     daten = QByteArray(64, 'x');
     text = QString(64, QLatin1Char('x'));
-    std::thread leser([&fertig, kopie = daten, zweite = zugewiesen, textKopie = text]() mutable {
+    std::thread leser([&fertig, kopie = daten, zweite = zugewiesen, dritte = gestromt, textKopie = text,
+                       zweiteTextKopie = gesperrt]() mutable {
         int summe = 0;
         for (int i = 0; i < 2000; ++i)
-            summe += kopie.constData()[i % 64] + zweite.constData()[i % 64] + textKopie.constData()[i % 64].unicode();
+            summe += kopie.constData()[i % 64] + zweite.constData()[i % 64] + dritte.constData()[i % 64]
+                + textKopie.constData()[i % 64].unicode() + zweiteTextKopie.constData()[i % 64].unicode();
         kopie = QByteArray();
         zweite = QByteArray();
+        dritte = QByteArray();
         textKopie = QString();
+        zweiteTextKopie = QString();
         // Relaxed: this says nothing to the sanitizer about what came before.
         fertig.store(true, std::memory_order_relaxed);
         std::printf("%d\n", summe);
     });
     const QString vorlage = QString::number(42);
     const QByteArray bytes("42");
+    const QByteArray strom = Strom();
+    QDataStream lesen(strom);
+    QLockFile sperre(SperrDatei());
+    if (!sperre.lock())
+        return -1;
     while (!fertig.load(std::memory_order_relaxed))
         std::this_thread::yield();
     daten.clear();
     zugewiesen = bytes;
     text = vorlage;
+    lesen >> gestromt;
+    qint64 pid = 0;
+    sperre.getLockInfo(&pid, &gesperrt, nullptr);
     leser.join();
-    return daten.size() + zugewiesen.size() + text.size();
+    return daten.size() + zugewiesen.size() + text.size() + gestromt.size() + gesperrt.size();
 }
 
 } // namespace
@@ -350,11 +448,12 @@ int main(int argc, char **argv)
         {"memmove", Memmove}, {"liste", Liste}, {"funktor", Funktor},
         {"leeren", Leeren}, {"zuweisen", Zuweisen}, {"latin1", Latin1},
         {"zeichen", Zeichen}, {"zeichenkette", Zeichenkette}, {"freigeben", Freigeben},
-        {"signal", Signal}, {"ereignisklasse", Ereignisklasse}, {"geteilt", Geteilt},
+        {"signal", Signal}, {"traeger", Traeger}, {"strom", StromLesen},
+        {"sperre", Sperre}, {"ereignisklasse", Ereignisklasse}, {"geteilt", Geteilt},
     };
     const auto art = arten.find(argc > 1 ? argv[1] : "");
     if (art == arten.end()) {
-        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|leeren|zuweisen|latin1|zeichen|zeichenkette|freigeben|signal|ereignisklasse|geteilt\n");
+        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|leeren|zuweisen|latin1|zeichen|zeichenkette|freigeben|signal|traeger|strom|sperre|ereignisklasse|geteilt\n");
         return 2;
     }
     std::printf("%d\n", art->second(app));
