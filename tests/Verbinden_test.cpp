@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -155,15 +156,17 @@ TEST(Verbinden, APeerThatHasEndedIsNamedAndNotWaitedFor)
         }
         EXPECT_FALSE(verbunden);
         EXPECT_LT(uhr.elapsed(), Frist(frist));
-        EXPECT_TRUE(fehler.contains(QStringLiteral("sleep (pid %1) has ended").arg(p.pid))) << qPrintable(fehler);
+        const QString beendet = QStringLiteral("sleep (pid %1) has ended").arg(p.pid);
+        EXPECT_TRUE(fehler.contains(beendet)) << qPrintable(fehler);
         peer.waitForFinished(5000);
     }
 }
 
 // A console on a local socket, served by a child of a starter of its own
 // (as the unit starts its companion stand-in): every line is answered
-// with the server's pid and "ok"; "quit" ends it after the answer. The
-// starter starts a new server each time the file WEITER appears.
+// with the server's pid and "ok"; "quit" ends it after the answer, "still"
+// lets it stop listening and hang on. The starter starts a new server each
+// time the file WEITER appears, whether the one before has ended or not.
 class NeuGestartet : public ::testing::Test {
 protected:
     void SetUp() override
@@ -171,7 +174,7 @@ protected:
         pfad = ordner.filePath("konsole.sock");
         weiter = ordner.filePath("weiter");
         const QString server = QStringLiteral(
-            "import os, socket, sys\n"
+            "import os, socket, sys, time\n"
             "s = socket.socket(socket.AF_UNIX)\n"
             "s.bind(sys.argv[1]); s.listen(4)\n"
             "while True:\n"
@@ -180,21 +183,24 @@ protected:
             "        c.sendall(b'pid %d\\nok\\n' % os.getpid())\n"
             "        if z.strip() == b'quit':\n"
             "            os.unlink(sys.argv[1]); sys.exit(0)\n"
+            "        if z.strip() == b'still':\n"
+            "            s.close(); os.unlink(sys.argv[1]); time.sleep(60); sys.exit(0)\n"
             "    c.close()\n");
         starter.start(QStringLiteral("bash"),
                       {QStringLiteral("-c"),
-                       QStringLiteral("while :; do python3 -c \"$1\" \"$2\"; "
+                       QStringLiteral("while :; do python3 -c \"$1\" \"$2\" & "
                                       "while [ ! -e \"$3\" ]; do sleep 0.05; done; rm -f \"$3\"; done"),
                        QStringLiteral("starter"), server, pfad, weiter});
         ASSERT_TRUE(starter.waitForStarted(5000));
     }
     void TearDown() override
     {
-        const Prozess server = Antwortend();
+        server.push_back(Antwortend());
         starter.kill();
         starter.waitForFinished(5000);
-        if (server.bekannt())
-            ::kill(pid_t(server.pid), SIGKILL);
+        for (const Prozess &p : server)
+            if (Laeuft(p))
+                ::kill(pid_t(p.pid), SIGKILL);
     }
     // The process that takes a connection on the console now (not through
     // the console helper, which would remember it).
@@ -210,6 +216,7 @@ protected:
     QTemporaryDir ordner;
     QString pfad, weiter;
     QProcess starter;
+    std::vector<Prozess> server; // ended at the end
 };
 
 TEST_F(NeuGestartet, AConsoleItsStarterEndedOrStartedAnewIsNotTakenForTheOneBefore)
@@ -240,14 +247,36 @@ TEST_F(NeuGestartet, AConsoleItsStarterEndedOrStartedAnewIsNotTakenForTheOneBefo
     QFile(weiter).open(QIODevice::WriteOnly);
     ASSERT_TRUE(Warte([&] { return QFileInfo::exists(pfad) && Antwortend().bekannt(); }, 20000));
     const Prozess b = Antwortend();
+    server.push_back(b);
     ASSERT_NE(b, a);
     fehler.clear();
     EXPECT_EQ(KonsolenBefehl(pfad, "wer", 20000, false, {}, &fehler), QByteArray());
-    EXPECT_TRUE(fehler.contains(QStringLiteral("answered by python3 (pid %1), not by python3 %2 as before: %3 started "
-                                               "it anew")
-                                    .arg(b.pid)
-                                    .arg(alt, starterText)))
-        << qPrintable(fehler);
+    const QString anderer =
+        QStringLiteral("answered by python3 (pid %1), not by python3 %2 as before: %3 started it anew")
+            .arg(b.pid)
+            .arg(alt, starterText);
+    EXPECT_TRUE(fehler.contains(anderer)) << qPrintable(fehler);
+}
+
+// The one that answered before hangs on without listening, and the same
+// starter started another that now answers: not taken for it either.
+TEST_F(NeuGestartet, AConsoleReplacedWhileTheOneBeforeHangsOnIsNotTakenForIt)
+{
+    ASSERT_TRUE(KonsolenBefehl(pfad, "wer", 20000).startsWith("pid "));
+    const Prozess a = Antwortend();
+    server.push_back(a);
+    EXPECT_FALSE(KonsolenBefehl(pfad, "still", 20000).isEmpty());
+    QFile(weiter).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Warte([&] { return QFileInfo::exists(pfad) && Antwortend() != a; }, 20000));
+    const Prozess b = Antwortend();
+    server.push_back(b);
+    ASSERT_TRUE(Laeuft(a));
+    QString fehler;
+    EXPECT_EQ(KonsolenBefehl(pfad, "wer", 20000, false, {}, &fehler), QByteArray());
+    const QString anderer = QStringLiteral("answered by python3 (pid %1), not by python3 (pid %2) as before")
+                                .arg(b.pid)
+                                .arg(a.pid);
+    EXPECT_TRUE(fehler.contains(anderer)) << qPrintable(fehler);
 }
 
 // One time-out for the whole command: a console that takes the connection
