@@ -1,7 +1,8 @@
 // Kill-and-restart runs of the unit under write load (tests/support/
 // SchreibAbbruch): build/bin/ZRP2 with unit-sim and the companion stand-in
 // on a host root of its own, a Modbus master (libmodbus) writing SOLLWERT1
-// and two companion writers writing eleven parameters, SIGKILL 0.3 to 4 s
+// and PUMPE_DURCHFLUSS_WERT (registers 1 and 28) and two companion writers
+// writing eleven parameters, SIGKILL 0.3 to 4 s
 // after the writes began, restart. Prints the counts (unsound triples,
 // values nobody wrote, loaded values other than the stored ones), the loss
 // window (per run, how long before the kill the oldest acknowledged value

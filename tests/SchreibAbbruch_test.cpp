@@ -19,7 +19,7 @@ TEST(SchreibAbbruch, KilledUnitKeepsEveryWriteAcknowledgedASecondBefore)
     EXPECT_EQ(b.laeufe, 3);
     EXPECT_GT(b.quittiertModbus, 0);
     EXPECT_GT(b.quittiertBegleiter, 0);
-    EXPECT_EQ(b.abgelehnt, 0) << "twelve parameters never fill the queue";
+    EXPECT_EQ(b.abgelehnt, 0) << "thirteen parameters never fill the queue";
     EXPECT_LE(b.ungesundNachKill, b.laeufe) << "only the store the kill cut";
     EXPECT_EQ(b.ungesundNachStart, 0);
     EXPECT_EQ(b.nieGeschrieben, 0);

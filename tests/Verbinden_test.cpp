@@ -1,17 +1,26 @@
 // The tests' one way to reach a peer that starts beside them
-// (tests/support/Verbinden): a peer on a loaded machine makes its socket
-// file before it listens, and a pseudo-terminal's link before the test
-// looks; the connection is tried again until its deadline, and a failure
-// names the last error.
+// (tests/support/Verbinden, Konsole): a peer on a loaded machine makes its
+// socket file before it listens, and a pseudo-terminal's link before the
+// test looks; the connection is tried again until its deadline, and a
+// failure names the last error. A peer that has ended is not waited for,
+// a console that another process restarted is not taken for the one that
+// answered before, and a console command has one time-out in all.
+#include "support/Konsole.h"
 #include "support/Verbinden.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -40,6 +49,8 @@ public:
     }
     bool gebunden() const { return gebunden_; }
     void Hoere() { ::listen(fd_, 4); }
+    // The next connection, once one comes.
+    int Nimm() { return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); }
 
 private:
     int fd_ = -1;
@@ -112,6 +123,188 @@ TEST(Verbinden, ADeviceLinkMadeLaterOpens)
     if (fd >= 0)
         ::close(fd);
     ::close(master);
+}
+
+// A peer process that ends while the test waits for it to listen: the
+// tries stop as soon as it has ended (well before the deadline), and the
+// failure names it. Through each kind of connection.
+TEST(Verbinden, APeerThatHasEndedIsNamedAndNotWaitedFor)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("tot.sock");
+    SpaeterHoerer nieHoerend(pfad);
+    ASSERT_TRUE(nieHoerend.gebunden());
+    const int frist = 20000;
+    for (const int art : {0, 1, 2}) {
+        SCOPED_TRACE(art == 0 ? "QLocalSocket" : art == 1 ? "plain socket" : "device");
+        QProcess peer;
+        peer.start(QStringLiteral("sleep"), {QStringLiteral("0.3")});
+        ASSERT_TRUE(peer.waitForStarted(5000));
+        const Prozess p = ProzessVon(peer.processId());
+        ASSERT_TRUE(Laeuft(p));
+        QString fehler;
+        QElapsedTimer uhr;
+        uhr.start();
+        bool verbunden = false;
+        if (art == 0) {
+            QLocalSocket s;
+            verbunden = VerbindeLokal(s, pfad, frist, &fehler, false, p);
+        } else if (art == 1) {
+            verbunden = VerbindeSockel(pfad, SOCK_STREAM, frist, &fehler, p) >= 0;
+        } else {
+            verbunden = OeffneGeraet(ordner.filePath("fehlt"), O_RDWR, frist, &fehler, p) >= 0;
+        }
+        EXPECT_FALSE(verbunden);
+        EXPECT_LT(uhr.elapsed(), Frist(frist));
+        const QString beendet = QStringLiteral("sleep (pid %1) has ended").arg(p.pid);
+        EXPECT_TRUE(fehler.contains(beendet)) << qPrintable(fehler);
+        peer.waitForFinished(5000);
+    }
+}
+
+// A console on a local socket, served by a child of a starter of its own
+// (as the unit starts its companion stand-in): every line is answered
+// with the server's pid and "ok"; "quit" ends it after the answer, "still"
+// lets it stop listening and hang on. The starter starts a new server each
+// time the file WEITER appears, whether the one before has ended or not.
+class NeuGestartet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pfad = ordner.filePath("konsole.sock");
+        weiter = ordner.filePath("weiter");
+        const QString server = QStringLiteral(
+            "import os, socket, sys, time\n"
+            "s = socket.socket(socket.AF_UNIX)\n"
+            "s.bind(sys.argv[1]); s.listen(4)\n"
+            "while True:\n"
+            "    c, _ = s.accept()\n"
+            "    for z in c.makefile('rb'):\n"
+            "        c.sendall(b'pid %d\\nok\\n' % os.getpid())\n"
+            "        if z.strip() == b'quit':\n"
+            "            os.unlink(sys.argv[1]); sys.exit(0)\n"
+            "        if z.strip() == b'still':\n"
+            "            s.close(); os.unlink(sys.argv[1]); time.sleep(60); sys.exit(0)\n"
+            "    c.close()\n");
+        starter.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("while :; do python3 -c \"$1\" \"$2\" & "
+                                      "while [ ! -e \"$3\" ]; do sleep 0.05; done; rm -f \"$3\"; done"),
+                       QStringLiteral("starter"), server, pfad, weiter});
+        ASSERT_TRUE(starter.waitForStarted(5000));
+    }
+    void TearDown() override
+    {
+        server.push_back(Antwortend());
+        starter.kill();
+        starter.waitForFinished(5000);
+        for (const Prozess &p : server)
+            if (Laeuft(p))
+                ::kill(pid_t(p.pid), SIGKILL);
+    }
+    // The process that takes a connection on the console now (not through
+    // the console helper, which would remember it).
+    Prozess Antwortend()
+    {
+        QLocalSocket s;
+        QString fehler;
+        if (!VerbindeLokal(s, pfad, 10000, &fehler))
+            return {};
+        return GegenstelleVon(int(s.socketDescriptor()));
+    }
+
+    QTemporaryDir ordner;
+    QString pfad, weiter;
+    QProcess starter;
+    std::vector<Prozess> server; // ended at the end
+};
+
+TEST_F(NeuGestartet, AConsoleItsStarterEndedOrStartedAnewIsNotTakenForTheOneBefore)
+{
+    const QByteArray erste = KonsolenBefehl(pfad, "wer", 20000);
+    ASSERT_TRUE(erste.startsWith("pid ")) << erste.constData();
+    const Prozess a = Antwortend();
+    ASSERT_TRUE(a.bekannt());
+    ASSERT_EQ(erste, "pid " + QByteArray::number(a.pid) + "\nok\n");
+    EXPECT_EQ(a.eltern, starter.processId());
+
+    // Ended, and its starter runs on: the next command fails at once,
+    // naming both (the starter has not started another yet).
+    EXPECT_EQ(KonsolenBefehl(pfad, "quit", 20000), erste);
+    ASSERT_TRUE(Warte([&] { return !Laeuft(a); }, 10000));
+    QString fehler;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_EQ(KonsolenBefehl(pfad, "wer", 20000, false, {}, &fehler), QByteArray());
+    EXPECT_LT(uhr.elapsed(), Frist(20000));
+    const QString alt = QStringLiteral("(pid %1)").arg(a.pid);
+    const QString starterText = QStringLiteral("bash (pid %1)").arg(starter.processId());
+    EXPECT_TRUE(fehler.contains(alt + ", which answered before, has ended") && fehler.contains(starterText))
+        << qPrintable(fehler);
+
+    // Started anew by the same starter: another process answers, and the
+    // command is not sent to it.
+    QFile(weiter).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Warte([&] { return QFileInfo::exists(pfad) && Antwortend().bekannt(); }, 20000));
+    const Prozess b = Antwortend();
+    server.push_back(b);
+    ASSERT_NE(b, a);
+    fehler.clear();
+    EXPECT_EQ(KonsolenBefehl(pfad, "wer", 20000, false, {}, &fehler), QByteArray());
+    const QString anderer =
+        QStringLiteral("answered by python3 (pid %1), not by python3 %2 as before: %3 started it anew")
+            .arg(b.pid)
+            .arg(alt, starterText);
+    EXPECT_TRUE(fehler.contains(anderer)) << qPrintable(fehler);
+}
+
+// The one that answered before hangs on without listening, and the same
+// starter started another that now answers: not taken for it either.
+TEST_F(NeuGestartet, AConsoleReplacedWhileTheOneBeforeHangsOnIsNotTakenForIt)
+{
+    ASSERT_TRUE(KonsolenBefehl(pfad, "wer", 20000).startsWith("pid "));
+    const Prozess a = Antwortend();
+    server.push_back(a);
+    EXPECT_FALSE(KonsolenBefehl(pfad, "still", 20000).isEmpty());
+    QFile(weiter).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Warte([&] { return QFileInfo::exists(pfad) && Antwortend() != a; }, 20000));
+    const Prozess b = Antwortend();
+    server.push_back(b);
+    ASSERT_TRUE(Laeuft(a));
+    QString fehler;
+    EXPECT_EQ(KonsolenBefehl(pfad, "wer", 20000, false, {}, &fehler), QByteArray());
+    const QString anderer = QStringLiteral("answered by python3 (pid %1), not by python3 (pid %2) as before")
+                                .arg(b.pid)
+                                .arg(a.pid);
+    EXPECT_TRUE(fehler.contains(anderer)) << qPrintable(fehler);
+}
+
+// One time-out for the whole command: a console that takes the connection
+// late and then answers late gets no more than the command's time-out in
+// all.
+TEST(Konsole, ACommandHasOneTimeOutForConnectingAndAnswering)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("langsam.sock");
+    SpaeterHoerer peer(pfad);
+    ASSERT_TRUE(peer.gebunden());
+    std::thread langsam([&peer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Frist(700)));
+        peer.Hoere();
+        const int c = peer.Nimm();
+        if (c < 0)
+            return;
+        char zeile[16];
+        (void)!::read(c, zeile, sizeof zeile);
+        std::this_thread::sleep_for(std::chrono::milliseconds(Frist(700)));
+        ::send(c, "ok\n", 3, MSG_NOSIGNAL);
+        ::close(c);
+    });
+    QString fehler;
+    const QByteArray antwort = KonsolenBefehl(pfad, "status", 1000, false, {}, &fehler);
+    langsam.join();
+    EXPECT_EQ(antwort, QByteArray()) << "connected after 0.7 s, answered 0.7 s later";
+    EXPECT_TRUE(fehler.contains("no whole answer to \"status\" within")) << qPrintable(fehler);
 }
 
 } // namespace

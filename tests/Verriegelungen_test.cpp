@@ -7,6 +7,7 @@
 // companion stand-in on the running unit.
 
 #include "Application/Anzeigen/BedienerAnfragen.h"
+#include "Application/PC/DataFlash.h"
 #include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Ablaufsteuerung.h"
@@ -15,16 +16,23 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Profibus/Parameterkanal.h"
 #include "Application/Regler/SioProtokolle.h"
+#include "Application/Regler/Sprachen.h"
+#include "Application/Regler/Verweigerung.h"
+#include "Application/Tools/Fernansicht.h"
 #include "Application/Tools/NodeProcess.h"
 #include "support/Bediener.h"
 #include "support/HostRoot.h"
 #include "support/LaufendeEinheit.h"
+#include "platform/DevicePath.h"
 #include "support/ParameterUmgebung.h"
+#include "support/SprachDatei.h"
 #include "support/UnitHarness.h"
 #include "support/ZidKonsole.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -80,6 +88,50 @@ protected:
         return antworten[0].mid(n.size() + 2);
     }
 
+    // A write from the screen, as the keypad makes it: "1" when the unit
+    // refused it (the operator has been shown why), else "0".
+    QByteArray AmSchirm(T_INTEGER16 index, int wert)
+    {
+        const cVerweigerungen verweigerungen;
+        put_parameter_pre(index, 0, wert, SPEICHERN, true, false);
+        return verweigerungen.bVerweigert() ? "1" : "0";
+    }
+    // The on key, tapped: "1" when the unit refused the switch-on.
+    QByteArray EinTaste()
+    {
+        const cVerweigerungen verweigerungen;
+        vFkt_TasteDruecken(TASTE_EIN);
+        vFkt_TasteLoslassen();
+        h.run(0.1);
+        return verweigerungen.bVerweigert() ? "1" : "0";
+    }
+    // A language file of two languages, loaded with language 0; with
+    // ZWEITEKAPUTT the second one's index is damaged on disk, so that it
+    // cannot be loaded.
+    static void ZweiSprachen(bool zweiteKaputt)
+    {
+        const QStringList texte{QStringLiteral("a"), QStringLiteral("b")};
+        QByteArray d = baueSprachDatei({{QStringLiteral("Deutsch"), texte}, {QStringLiteral("English"), texte}});
+        if (zweiteKaputt) {
+            const int index = int(leseU32(d, listenFeld(1, 12)));
+            d[index] = char(d[index] ^ 0x10);
+        }
+        LegeSprachDatei(d);
+    }
+    static void LegeSprachDatei(const QByteArray &d)
+    {
+        QFile f(platform::applicationDir() + QStringLiteral("/DataFlash.bin"));
+        if (d.isEmpty()) {
+            f.remove();
+        } else if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            f.write(d);
+            f.close();
+        }
+        vFkt_ResetSprachen();
+        PC_InitDataFlash();
+        i32Fkt_InitSprachen(0);
+    }
+
     // Steps the unit until BEDINGUNG holds, at most SEKUNDEN of unit time.
     bool bis(const std::function<bool()> &bedingung, double sekunden = 30.0)
     {
@@ -103,10 +155,13 @@ protected:
 // the parameter as it was, in RAM and stored (a switch-on also written by
 // a serial protocol, refused 3, and through the fieldbus parameter
 // channel, refused 9); the interlock lifted, the same write taken "0";
-// then the parameter put back for the next row.
+// then the parameter put back for the next row. Where the companion cannot
+// write the parameter, or the interlock is one of another source, the
+// row's own writer stands in for it (the screen's keypad, the on key).
 TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
 {
     std::optional<UnbeschreibbaresEeprom> gesperrt;
+    QByteArray sprachDatei;
     struct Zeile {
         const char *name;
         const char *id;
@@ -114,7 +169,9 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
         int wert;
         std::function<void()> an, aus;
         bool opcUa = false;
+        std::function<QByteArray()> schreibe = {};
     };
+    const auto schirm = [&](T_INTEGER16 index, int wert) { return [=] { return AmSchirm(index, wert); }; };
     const Zeile zeilen[] = {
         {"the limiter's lock-out (tripped, not yet unlocked)", "CONTROL_ON", CONTROL_ON, 1,
          [&] {
@@ -194,9 +251,25 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
          [&] { CheckStackCountDelay(); }},
         {"an OPC UA client outside remote operation", "SOLLWERT2", SOLLWERT2, 47, [&] { sio_remote = false; },
          [&] { sio_remote = true; }, true},
+        {"the remote view running: its code", "VNC_PASSWD", VNC_PASSWD, 2468,
+         [&] { root.write(VNC_FLAGDATEI, "1234\n"); }, [&] { QFile::remove(root.file(VNC_FLAGDATEI)); }, false,
+         schirm(VNC_PASSWD, 2468)},
+        {"the remote view with the code every unit has from the factory", "VNC_VIEWER", VNC_VIEWER, 1,
+         [&] { ASSERT_EQ(para(VNC_PASSWD), dr_parameter[VNC_PASSWD].initial_wert); },
+         [&] { put_parameter(VNC_PASSWD, 0, 1357, SPEICHERN, FALSE); }, false, schirm(VNC_VIEWER, 1)},
+        {"a language that cannot be loaded", "SPRACHE_WAHL", SPRACHE_WAHL, 1,
+         [&] {
+             sprachDatei = root.read(QStringLiteral("/home/root/DataFlash.bin"));
+             ZweiSprachen(true);
+             ASSERT_EQ(i16Fkt_GetAnzahlSprachen(), 2);
+         },
+         [&] { ZweiSprachen(false); }},
+        {"a local source under remote control: the on key", "on key", CONTROL_ON, 1, [&] { sio_remote = true; },
+         [&] { sio_remote = false; }, false, [&] { return EinTaste(); }},
     };
     // What the rows set up, put back after each.
-    const T_INTEGER16 bedingungen[] = {EN_SENSOR_RL, EN_SENSOR_T_FLOW, EN_VOLT_MONITOR, EN_FLOW, FLOW, DHCP_STATUS};
+    const T_INTEGER16 bedingungen[] = {EN_SENSOR_RL, EN_SENSOR_T_FLOW, EN_VOLT_MONITOR, EN_FLOW,
+                                       FLOW,         DHCP_STATUS,      VNC_PASSWD,      MAN_ON};
     for (const Zeile &z : zeilen) {
         SCOPED_TRACE(z.name);
         std::vector<T_INTEGER32> davor;
@@ -205,7 +278,8 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
         ASSERT_NO_FATAL_FAILURE(z.an());
         const T_INTEGER32 vorher = para(z.parameter);
         ASSERT_NE(vorher, z.wert);
-        EXPECT_EQ(Schreibe(z.id, z.wert, z.opcUa), "1");
+        const auto schreibe = [&] { return z.schreibe ? z.schreibe() : Schreibe(z.id, z.wert, z.opcUa); };
+        EXPECT_EQ(schreibe(), "1");
         EXPECT_EQ(para(z.parameter), vorher);
         if (QByteArray(z.id) == "CONTROL_ON") {
             EXPECT_EQ(PutData(CONTROL_ON, 0, 1, 0), PUT_ZUSTAND) << "a serial protocol's switch-on";
@@ -221,7 +295,7 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
         }
 
         ASSERT_NO_FATAL_FAILURE(z.aus());
-        EXPECT_EQ(Schreibe(z.id, z.wert, z.opcUa), "0") << "the interlock lifted";
+        EXPECT_EQ(schreibe(), "0") << "the interlock lifted";
         EXPECT_EQ(para(z.parameter), z.wert);
         EXPECT_EQ(gespeichert(z.parameter), z.wert);
 
@@ -237,6 +311,10 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
         ASSERT_EQ(gespeichert(z.parameter), vorher);
         for (size_t i = 0; i < davor.size(); ++i)
             put_parameter(bedingungen[i], 0, T_INTEGER16(davor[i]), SPEICHERN, FALSE);
+        sio_remote = true;
+        QFile::remove(root.file(VNC_FLAGDATEI));
+        if (z.parameter == SPRACHE_WAHL)
+            LegeSprachDatei(sprachDatei);
     }
 }
 

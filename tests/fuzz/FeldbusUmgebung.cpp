@@ -56,7 +56,6 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
         wechsel.emplace();
     return !put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
 }
-void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void FeldbusAnfang(T_UNSIGNED8 auswahl)
 {
@@ -69,6 +68,8 @@ void FeldbusAnfang(T_UNSIGNED8 auswahl)
     rz[0].status_betriebsart = KONF_TEMPERIERGERAET | KONF_DREIPUNKT | (auswahl & 0x02 ? KONF_VERTEILER_1 : 0)
                                | (auswahl & 0x04 ? KONF_VERTEILER_2 : 0) | (auswahl & 0x08 ? KONF_EXT_FUEHLER : 0);
     sio_remote = (auswahl & 0x01) != 0;
+    bFuzzSpracheFehlt = (auswahl & 0x40) != 0;
+    bFuzzEinschaltenVerweigert = (auswahl & 0x80) != 0;
     put_parameter(GER_KONF_QVM_WQX, 0, T_INTEGER16((auswahl >> 4) & 0x03), NUR_RAM, FALSE);
     put_parameter(EN_LEAKSTOP, 0, 1, NUR_RAM, FALSE);
     vProzessabbildZuruecksetzen();

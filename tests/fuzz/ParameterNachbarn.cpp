@@ -5,6 +5,7 @@
 
 #include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
@@ -12,6 +13,7 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/Verweigerung.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/Log.h"
@@ -25,8 +27,22 @@ void LogS(const QString &) {}
 void Schreibe_EEPROM_WV1(T_INTEGER16, T_INTEGER16) {}
 void Schreibe_EEPROM_WV2(T_INTEGER16, T_INTEGER16) {}
 T_INTEGER16 i16Fkt_GetAnzahlSprachen() { return 2; }
-// Both languages load.
-T_INTEGER32 i32Fkt_SpracheWechseln(T_INTEGER32 neu, T_INTEGER32) { return neu; }
+bool bFuzzEinschaltenVerweigert = false;
+bool bFuzzSpracheFehlt = false;
+// A language the input makes unloadable leaves the one in use, as a
+// language file without it does.
+T_INTEGER32 i32Fkt_SpracheWechseln(T_INTEGER32 neu, T_INTEGER32 alt) { return bFuzzSpracheFehlt ? alt : neu; }
+// No sequence control: a switch-on is taken, or refused as an interlock
+// refuses it (recorded for the writer, nothing written) where the input
+// says so.
+void InternSwitchON(T_INTEGER16)
+{
+    if (bFuzzEinschaltenVerweigert) {
+        vFkt_Verweigert();
+        return;
+    }
+    put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE);
+}
 void vFkt_BerechneAlleMesswerte() {}
 void load_mb_konstanten(T_INTEGER16) {}
 T_INTEGER16 earom_read(T_INTEGER16) { return 0; }

@@ -69,13 +69,14 @@ bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
             return true;
     return false;
 }
-void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void SioAnfang(T_UNSIGNED8 auswahl, T_INTEGER16 protokoll, T_INTEGER16 adresse)
 {
     ParameterAufAnfangswerte();
     rz[0].status_betriebsart = KONF_TEMPERIERGERAET | KONF_DREIPUNKT | (auswahl & 0x02 ? KONF_VERTEILER_1 : 0)
                                | (auswahl & 0x04 ? KONF_VERTEILER_2 : 0);
+    bFuzzSpracheFehlt = (auswahl & 0x40) != 0;
+    bFuzzEinschaltenVerweigert = (auswahl & 0x80) != 0;
     put_parameter(SIO_PROTOKOLL, 0, protokoll, NUR_RAM, FALSE);
     put_parameter(SIO_ADRESSE, 0, adresse, NUR_RAM, FALSE);
     put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);

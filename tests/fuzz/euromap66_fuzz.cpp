@@ -57,8 +57,6 @@ std::atomic<bool> can_ok{false};
 std::atomic<bool> fertigungstest_aktiv{false};
 
 void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8) { AlVar[Eintrag].AlarmGesetzt = 0; }
-// No interlock holds: a switch-on is taken.
-void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 namespace {
 
@@ -95,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     vFkt_E66AktualisierungZuruecksetzen();
     const bool remote = data[0] & 0x01;
     sio_remote = remote;
+    bFuzzEinschaltenVerweigert = (data[0] & 0x80) != 0;
     can_bereit_flag = 1;
     CanopenPruefstand p(1, registriere);
     E66Init();

@@ -38,7 +38,7 @@ bool ChipAnlage::starten(QString *fehler, const QStringList &vorher)
         *fehler = "unit-sim did not come up";
         return false;
     }
-    if (!VerbindeLokal(konsole_, root.path() + "/run/unit-sim.sock", 5000, fehler))
+    if (!VerbindeLokal(konsole_, root.path() + "/run/unit-sim.sock", 5000, fehler, false, ProzessVon(sim.processId())))
         return false;
     for (const QString &zeile : vorher)
         befehl(zeile);

@@ -22,8 +22,18 @@ inline bool KonsoleVerbinden(QLocalSocket &s, const QString &pfad, int ms) { ret
 // the unit's living here).
 QByteArray KonsolenAntwort(QLocalSocket &s, int ms, bool ereignisse = false);
 
-// One whole command: connected to PFAD (VerbindeLokal, within Frist(MS)),
-// ZEILE sent, the answer read within MS milliseconds; empty when the
-// console could not be reached (the reason on stderr) or gave no whole
-// answer.
-QByteArray KonsolenBefehl(const QString &pfad, const QByteArray &zeile, int ms, bool ereignisse = false);
+// One whole command: connected to PFAD (VerbindeLokal), ZEILE sent, the
+// answer read, all within Frist(MS) milliseconds together; empty when the
+// console could not be reached or gave no whole answer in that time (the
+// reason in *FEHLER, on stderr without one). PEER: the process that serves
+// PFAD or starts what does (VerbindeLokal).
+//
+// The process that answered on PFAD is remembered: a later command that
+// finds it ended while the process that started it still runs, or that
+// reaches another process that the same one started (the unit restarted
+// its companion stand-in), is not sent and fails naming both. Whatever the
+// caller had set up on that peer is gone with it. A peer started by another
+// process (a new unit on the same root) or by this test process itself is
+// taken as a new one.
+QByteArray KonsolenBefehl(const QString &pfad, const QByteArray &zeile, int ms, bool ereignisse = false,
+                          const Prozess &peer = {}, QString *fehler = nullptr);

@@ -121,7 +121,7 @@ void LaufendeEinheit::EinheitStoppen()
 
 QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const
 {
-    return SimKonsolenBefehl(root_.path(), befehl);
+    return SimKonsolenBefehl(root_.path(), befehl, sim_.processId());
 }
 
 void LaufendeEinheit::EinheitToeten()

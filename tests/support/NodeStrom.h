@@ -88,6 +88,14 @@ namespace nodestrom {
 // A random number below N (N > 0).
 using Zufall = std::function<uint32_t(uint32_t n)>;
 
+// The bounds at which the unit drops a start it holds: held for 1 s from
+// its first byte, or grown past 16 KiB. The companion's own figures, not
+// the unit's: what must be answered follows from the messages and the
+// times they were sent, so a unit that holds a start longer or shorter is
+// caught.
+constexpr qint64 ZEITGRENZE_MS = 1000;
+constexpr int GROESSENGRENZE = 16384;
+
 struct Parameter {
     int index;
     const char *id;
@@ -261,7 +269,7 @@ private:
             const QByteArray wert = QByteArray::number(n.wert);
             const QByteArray feld = lang && e.marken && los(2)
                                         ? (n.wert < 0 ? "-" : "")
-                                              + QByteArray(NodeProcess::MAX_ANGEFANGEN - 60 + int(z(80)), '0')
+                                              + QByteArray(GROESSENGRENZE - 60 + int(z(80)), '0')
                                               + QByteArray::number(std::abs(n.wert))
                                         : wert;
             n.bytes = n.id + t + "set_param" + t + p.id + t + feld;
@@ -403,7 +411,7 @@ private:
             bis = offen[k].ende;
         } else if (los(3) && !offen.empty() && offen[0].bytes.size() > 1000) {
             // Near the size bound of the part held.
-            bis = teilAnfang + NodeProcess::MAX_ANGEFANGEN - 4 + int(z(8));
+            bis = teilAnfang + GROESSENGRENZE - 4 + int(z(8));
         } else if (los(5)) {
             bis = heikleStelle();
             heikel = true;
@@ -416,13 +424,13 @@ private:
         // The clock: stands, moves a little, or passes the bound; the
         // bridge's timer fires now and then, early or late.
         if (heikel && los(50))
-            gehe(NodeProcess::MAX_WARTEZEIT_MS + qint64(z(300)));
+            gehe(ZEITGRENZE_MS + qint64(z(300)));
         else if (los(20))
             gehe(qint64(z(120)));
         else if (los(6))
             gehe(400 + qint64(z(300)));
         else if (los(3))
-            gehe(NodeProcess::MAX_WARTEZEIT_MS + qint64(z(300)));
+            gehe(ZEITGRENZE_MS + qint64(z(300)));
         if (los(8))
             timer();
     }
@@ -462,7 +470,7 @@ private:
     {
         antworten.clear();
         std::vector<Gruppe> gruppen;
-        if (gesendet > teilAnfang && jetzt - teilSeit >= NodeProcess::MAX_WARTEZEIT_MS)
+        if (gesendet > teilAnfang && jetzt - teilSeit >= ZEITGRENZE_MS)
             verwirf(gruppen);
         b.AngefangeneNachrichtVerfallen();
         pruefe(gruppen, "the timer");
@@ -586,7 +594,7 @@ private:
         antworten.clear();
         std::vector<Gruppe> gruppen;
         // A part held past its bound is dropped before the read is taken.
-        if (gesendet > teilAnfang && jetzt - teilSeit >= NodeProcess::MAX_WARTEZEIT_MS)
+        if (gesendet > teilAnfang && jetzt - teilSeit >= ZEITGRENZE_MS)
             verwirf(gruppen);
         const bool hielt = gesendet > teilAnfang;
         b.NimmAusgabe(w);
@@ -636,7 +644,7 @@ private:
             gruppen.push_back(std::move(g));
         }
         // The size bound: the part held is dropped after the read.
-        if (gesendet - teilAnfang > NodeProcess::MAX_ANGEFANGEN)
+        if (gesendet - teilAnfang > GROESSENGRENZE)
             verwirf(gruppen);
         pruefe(gruppen, w);
         if (strom.size() > (1 << 17) && offen.empty() && abgebrochen.empty()) {

@@ -395,13 +395,15 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         unit.Vorsatz(vorsatz);
     }
 
-    // The Modbus master's word, then companion writer A's, then B's.
+    // The Modbus master's words, then companion writer A's, then B's.
     const std::vector<T_INTEGER16> begleiterA{SOLLWERT2, TV_H, TN_H, TN_DF, XP_DF, TV_DF};
     const std::vector<T_INTEGER16> begleiterB{DAVOZER_DURATION, DAVOZER_STANDBY, CHANGE_TIME, OFFSET_RL,
                                               OFFSET_1_REGEL};
-    std::vector<Wort> worte(1);
+    std::vector<Wort> worte(2);
     worte[0].parameter = SOLLWERT1;
     worte[0].modbusRegister = 1;
+    worte[1].parameter = PUMPE_DURCHFLUSS_WERT;
+    worte[1].modbusRegister = 28;
     for (const auto *liste : {&begleiterA, &begleiterB}) {
         for (T_INTEGER16 p : *liste) {
             worte.emplace_back();
@@ -496,10 +498,11 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         // The write phase, cut off by the kill.
         for (Wort &w : worte)
             w.folge.clear();
-        std::vector<Wort *> modbusWorte{&worte[0]};
+        const size_t modbusAnzahl = 2;
+        std::vector<Wort *> modbusWorte{&worte[0], &worte[1]};
         std::vector<Wort *> worteA, worteB, alle;
-        for (size_t i = 1; i < worte.size(); ++i) {
-            (i <= begleiterA.size() ? worteA : worteB).push_back(&worte[i]);
+        for (size_t i = modbusAnzahl; i < worte.size(); ++i) {
+            (i < modbusAnzahl + begleiterA.size() ? worteA : worteB).push_back(&worte[i]);
             alle.push_back(&worte[i]);
         }
         std::atomic<bool> stop{false};

@@ -9,8 +9,9 @@
 // write parameters until the unit is killed (SIGKILL) at a random moment:
 //
 //   peer                             parameters (each its own values)
-//   Modbus master (libmodbus),       SOLLWERT1 (register 1, 0.1 degC)
-//   FC 6, 20 ms quiet line
+//   Modbus master (libmodbus),       SOLLWERT1 (register 1, 0.1 degC),
+//   FC 6, 20 ms quiet line,          PUMPE_DURCHFLUSS_WERT (register 28)
+//   the two in turn
 //   companion stand-in console A,    SOLLWERT2, TV_H, TN_H, TN_DF, XP_DF,
 //   set_param, one every 50 ms       TV_DF
 //   companion stand-in console B,    DAVOZER_DURATION, DAVOZER_STANDBY,

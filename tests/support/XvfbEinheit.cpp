@@ -318,7 +318,7 @@ bool XvfbEinheit::XDoTool(const QStringList &args) const
 
 QByteArray XvfbEinheit::Simulator(const QByteArray &befehl) const
 {
-    return SimKonsolenBefehl(root_.path(), befehl);
+    return SimKonsolenBefehl(root_.path(), befehl, sim_ ? sim_->processId() : 0);
 }
 
 long XvfbEinheit::RssKiB() const
