@@ -17,6 +17,9 @@
 
 #include <cmath>
 
+// Readable QStrings in failure messages.
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 class Tastenfeld : public ::testing::Test {
