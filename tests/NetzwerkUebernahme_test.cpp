@@ -18,6 +18,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// Readable QStrings in failure messages.
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 class NetzwerkUebernahme : public ::testing::Test {
