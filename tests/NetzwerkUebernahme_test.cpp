@@ -1,13 +1,15 @@
-// The network take-over at start: under DHCP the interface's settings come
-// into the address pairs in RAM; otherwise the stored settings are applied.
+// The network take-over at start, and again after a reload or reset while
+// the unit runs (with the boards' versions): under DHCP the interface's
+// settings come into the address pairs in RAM; otherwise the stored
+// settings are applied.
 #include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/NetzwerkUebernahme.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
-#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/Treiber_HW.h"
 #include "platform/CommandRunner.h"
