@@ -390,6 +390,34 @@ TEST_F(Info, UpdateKeyStartsTheSoftwareUpdate)
     }
 }
 
+// Every text the screen shows, row by row and key by key.
+QStringList Texte(const AnzeigeInfo *s)
+{
+    QStringList t;
+    for (int r = 0; r < s->AnzahlZeilen; ++r)
+        t << s->LabelsParaText[r]->text() << s->LabelsParaValue[r]->text();
+    for (const QLabel *l : s->LabelsMiddle)
+        t << l->text();
+    for (const QLabel *l : s->LabelsBottom)
+        t << l->text();
+    return t;
+}
+
+// A language written from outside while the screen is shown: at its next
+// tick every text is that of the screen opened afresh in it.
+TEST_F(Info, TextsFollowALanguageWrittenFromOutside)
+{
+    AnzeigeInfo *s = Zeige();
+    const QStringList deutsch = Texte(s);
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    s->OnTimer();
+    const QStringList gefolgt = Texte(s);
+    EXPECT_EQ(gefolgt, Texte(Zeige()));
+    EXPECT_NE(gefolgt.at(0), deutsch.at(0));
+    EXPECT_NE(gefolgt.last(), deutsch.last());
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
+}
+
 TEST_F(Info, ScreensForReviewAndCaptionsThatFitInBothLanguages)
 {
     Konfiguration(KONF_VERTEILER_1, 0);

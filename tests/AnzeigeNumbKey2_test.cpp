@@ -5,6 +5,7 @@
 #include "Application/Anzeigen/AnzeigeMenuListe.h"
 #include "Application/Anzeigen/AnzeigeNumbKey2.h"
 #include "Application/Anzeigen/ParameterSperre.h"
+#include "Application/Anzeigen/Tastenfeld.h"
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Parameter.h"
@@ -96,6 +97,31 @@ TEST_F(Tastenfeld2, TooLargeIsRefusedAndNothingStored)
     EXPECT_EQ(LogZeilen(), zeilen);
     EXPECT_EQ(k->ScanWert->text(), QStringLiteral("_")) << "entry emptied";
     EXPECT_EQ(zu.count(), 0) << "keypad stays open";
+}
+
+// The list keypad keeps the same rule as the set-point keypad: a whole-degree
+// set point offers no point; with one decimal a second one is refused with
+// its message, nothing stored, the keypad open.
+TEST_F(Tastenfeld2, NoPointForAWholeValueAndMoreDecimalsAreRefused)
+{
+    auto *k = Oeffne(&MenuRegelung, SOLLWERT1);
+    ASSERT_EQ(k->iExp, 0);
+    Tippe(k, "5.5");
+    EXPECT_EQ(k->ScanWert->text(), QStringLiteral("55"));
+    EXPECT_EQ(k->Number_MinusDot->text(), QString());
+    k->reject();
+
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 2, NUR_RAM, FALSE, TRUE));
+    k = Oeffne(&MenuRegelung, SOLLWERT1);
+    const int alt = para(SOLLWERT1);
+    QSignalSpy zu(k, &QDialog::finished);
+    Tippe(k, "40.55");
+    Bediener bediener(Bediener::Rechts);
+    k->NumberSave->click();
+    EXPECT_EQ(bediener.gesehen, std::vector<QString>{sFkt_NachkommaMeldung(1)});
+    EXPECT_EQ(para(SOLLWERT1), alt);
+    EXPECT_EQ(zu.count(), 0) << "keypad stays open";
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 TEST_F(Tastenfeld2, InvalidAddressIsRefusedAndKeptForCorrection)

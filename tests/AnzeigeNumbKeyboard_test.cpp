@@ -3,6 +3,7 @@
 
 #include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Anzeigen/ParameterSperre.h"
+#include "Application/Anzeigen/Tastenfeld.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/WertText.h"
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+// Readable QStrings in failure messages.
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -104,6 +108,55 @@ TEST_F(Tastenfeld, ServiceCodeInTheSecondSetPointIsNeverStored)
     k->NumberSave->click();
     EXPECT_EQ(u8SonderBefehl, 1);
     EXPECT_EQ(para(SOLLWERT2), alt);
+}
+
+// A value without decimals (the set point in degC or degF) offers no point: the
+// key shows nothing once a digit is typed and adds nothing. An entry with
+// more decimals than its value has (the second set point keeps its point
+// for the service code) is refused with a message, the keypad stays open
+// and nothing is stored: never cut or rounded.
+TEST_F(Tastenfeld, AValueWithoutDecimalsOffersNoPointAndMoreDecimalsAreRefused)
+{
+    b.Zugang();
+    struct Fall {
+        const char *name;
+        T_INTEGER16 grad;
+        eParameterTabelle p;
+        const char *getippt;
+        const char *gezeigt;   // the entry after typing
+        int meldung;           // the message for that many decimals; -1: stored
+        int gespeichert;       // with no message
+    } const faelle[] = {
+        {"degF set point", 1, SOLLWERT1, "5.5", "55", -1, 55},
+        {"degC set point", 0, SOLLWERT1, "5.5", "55", -1, 55},
+        {"degF second set point", 1, SOLLWERT2, "5.5", "5.5", 0, 0},
+        {"0.1 degC set point, two decimals", 2, SOLLWERT1, "10.55", "10.55", 1, 0},
+        {"0.1 degC set point, one decimal", 2, SOLLWERT1, "10.5", "10.5", -1, 105},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, f.grad, NUR_RAM, FALSE, TRUE));
+        put_parameter(f.p, 0, 40, NUR_RAM, FALSE);
+        auto *k = Oeffne(f.p, f.p == SOLLWERT1 ? T039_Sollwert1_SP1 : T040_Sollwert2_SP2);
+        ASSERT_EQ(k->iExp, f.grad == 2 ? 1 : 0);
+        Tippe(k, std::string(f.getippt, 1).c_str());
+        EXPECT_EQ(k->Number_MinusDot->text(), f.grad != 2 && f.p == SOLLWERT1 ? "" : ".");
+        Tippe(k, f.getippt + 1);
+        EXPECT_EQ(k->label_ScanWert->text(), f.gezeigt);
+        QSignalSpy zu(k, &QDialog::finished);
+        Bediener bediener(Bediener::Rechts);
+        k->NumberSave->click();
+        if (f.meldung >= 0) {
+            EXPECT_EQ(bediener.gesehen, std::vector<QString>{sFkt_NachkommaMeldung(f.meldung)});
+            EXPECT_EQ(para(f.p), 40);
+            EXPECT_EQ(zu.count(), 0) << "open for a new entry";
+            EXPECT_EQ(k->label_ScanWert->text(), "_");
+        } else {
+            EXPECT_TRUE(bediener.gesehen.empty());
+            EXPECT_EQ(para(f.p), f.gespeichert);
+        }
+    }
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 TEST_F(Tastenfeld, UnchangedEntryLeavesSaveGreyAndBackClosesAtOnce)

@@ -1,8 +1,15 @@
-// The network take-over at start: under DHCP the interface's settings come
-// into the address pairs in RAM; otherwise the stored settings are applied.
+// The network take-over at start, and again after a reload or reset while
+// the unit runs (with the boards' versions): under DHCP the interface's
+// settings come into the address pairs in RAM; otherwise the stored
+// settings are applied.
+#include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Drproto.h"
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/NetzwerkUebernahme.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/Treiber_HW.h"
 #include "platform/CommandRunner.h"
@@ -12,6 +19,9 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+// Readable QStrings in failure messages.
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -131,4 +141,48 @@ TEST_F(NetzwerkUebernahme, NothingHappensBeforeTheDriverExists)
     EXPECT_EQ(root.commands(), QStringList());
     EXPECT_EQ(text(IP_ADR_LO), "192.168.0.0");
     EXPECT_EQ(text(SUBNET_MASK_LO), "255.255.255.0");
+}
+
+// A reload or reset while the unit runs sets what RAM holds from the boards
+// and the interface to its table values (versions 0, 192.168.0.x): each
+// takes them again at once, as the start does, not only the next start.
+TEST_F(NetzwerkUebernahme, AReloadOrResetWhileTheUnitRunsShowsTheBoardsAndTheInterfaceAtOnce)
+{
+    struct Fall {
+        const char *name;
+        std::function<void()> zuruecksetzen;
+    } const faelle[] = {
+        {"reload", [] { init_ram(); }},
+        {"Init EEPROM", [] { put_parameter_pre(IEA, 0, 1, SPEICHERN, true, false); }},
+        {"factory reset", [] { bFkt_WerksReset(); }},
+    };
+    const struct {
+        int karte;
+        T_INTEGER16 parameter, version;
+    } versionen[] = {{0, SW_VERSION_IO_BOARD, 312},
+                     {4, SW_VERSION_DIAGNOSE_BOARD, 205},
+                     {8, SW_VERSION_WV_1, 110},
+                     {9, SW_VERSION_WV_2, 111}};
+    StarteParameterSpeicher();
+    NetzwerkWerkzeuge netz;
+    netz.ipAddr = IpAddrListe({"    inet 172.20.18.7/20 brd 172.20.31.255 scope global dynamic eth0"});
+    netz.ipRoute = "default via 172.20.16.1 proto dhcp src 172.20.18.7 metric 1024\n";
+    for (const auto &v : versionen)
+        stIoDatenKarteIn[v.karte].i16SwVersion = v.version;
+    ReglerInitState = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        CheckIO_Karten();
+        uebernehmeAlles();
+        ASSERT_EQ(text(IP_ADR_LO), "172.20.18.7");
+        f.zuruecksetzen();
+        for (const auto &v : versionen)
+            EXPECT_EQ(get_parameter(v.parameter, 0, LESE_RAM), v.version) << v.parameter;
+        EXPECT_EQ(text(IP_ADR_LO), "172.20.18.7");
+        EXPECT_EQ(text(STANDARD_GATEWAY_LO), "172.20.16.1");
+        EXPECT_EQ(text(SUBNET_MASK_LO), "255.255.240.0");
+    }
+    ReglerInitState = 3;
+    for (const auto &v : versionen)
+        stIoDatenKarteIn[v.karte].i16SwVersion = 0;
 }

@@ -589,6 +589,11 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
                             + setParam("w2", "SOLLWERT2", "48") + eom},
          {"w2:0"}, {{sp2, 48}}},
         {"a NUL in an id, unmarked", {QByteArrayLiteral("q00\0") + setParam("143", "SOLLWERT1", "47")}, {}, {}},
+        // The held start of a message cut by a NUL in the next read: its
+        // rest is no id either.
+        {"a NUL in a held id", {kBereit + "no", QByteArrayLiteral("\0reply::%%::readyToReceive") + eom,
+                                setParam("w2", "SOLLWERT2", "48") + eom},
+         {"w2:0"}, {{sp2, 48}}},
         {"a NUL in a mark", {kBereit + setParam("w1", "SOLLWERT1", "47") + QByteArrayLiteral("::%EO\0M%::")
                              + setParam("q00143", "SOLLWERT2", "48") + eom},
          {"w1:1", "q00143:0"}, {{sp2, 48}}},

@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -129,26 +130,17 @@ AnzeigeInfo::AnzeigeInfo(QWidget *parent) : QDialog(parent)
     ButDiagnose = Taste(this, 440, 80, 84, DIAGNOSE);
     ButServiceTicket = Taste(this, 540, 80, 84, TICKET);
     ButFirmwareUpdate = Taste(this, 640, 80, 84, UPDATE);
-    const eDFTexte mitte[4] = {T607_InfoWerkseinstellungen, T608_InfoDiagnoseStarten, T609_InfoServiceTicket,
-                               T610_InfoSoftwareUpdate};
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4; ++k)
         LabelsMiddle[k] = Label(this, QRect(335 + 100 * k, 170, 95, 36), Qt::AlignCenter);
-        LabelsMiddle[k]->setText(sFkt_DfText(mitte[k]));
-    }
-    GemeinsameGroesse({LabelsMiddle[0], LabelsMiddle[1], LabelsMiddle[2], LabelsMiddle[3]}, 15);
 
     ButKontakt = Taste(this, 90, 250, 82, KONTAKT);
     ButUpDown = Taste(this, 225, 250, 82, UPDOWN);
     ButLogbuch = Taste(this, 360, 250, 82, LOGBUCH);
     ButErsatzteile = Taste(this, 495, 250, 82, ERSATZ);
     ButResetWartung = Taste(this, 630, 250, 82, WARTUNG);
-    const eDFTexte unten[5] = {T611_InfoKontakt, T612_InfoUpDownLoad, T613_InfoLogbuch, T614_InfoErsatzteile,
-                               T615_InfoResetWartung};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 5; ++k)
         LabelsBottom[k] = Label(this, QRect(70 + 135 * k, 340, 120, 20), Qt::AlignHCenter | Qt::AlignVCenter);
-        LabelsBottom[k]->setText(sFkt_DfText(unten[k], DF_ERSTE_ZEILE));
-    }
-    GemeinsameGroesse({LabelsBottom[0], LabelsBottom[1], LabelsBottom[2], LabelsBottom[3], LabelsBottom[4]}, 15);
+    TexteLaden();
 
     ButDiagnose->setEnabled(para(EN_DIAGN) != 0);
     ButServiceTicket->setEnabled(false);
@@ -162,6 +154,10 @@ AnzeigeInfo::AnzeigeInfo(QWidget *parent) : QDialog(parent)
     connect(ButLogbuch, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_logbuch_clicked);
     connect(ButErsatzteile, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_ErsatzTeile_clicked);
     connect(ButResetWartung, &QPushButton::clicked, this, &AnzeigeInfo::OnPushButton_ResetWartung_clicked);
+
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &AnzeigeInfo::OnTimer);
+    timer->start(TIMER_MS);
 }
 
 void AnzeigeInfo::FuelleZeilen()
@@ -173,15 +169,12 @@ void AnzeigeInfo::FuelleZeilen()
         const sMenuItem &e = tmpMenuEntry[item];
         if (e.ParamIndex == SW_VERSION_WV_1 && !verteiler)
             continue;
-        LabelsParaText[r]->setText(sFkt_DfText(e.DataFlash_ParaTextIndex, DF_ERSTE_ZEILE));
-        QString wert;
-        if ((e.ParamIndex == NEXT_SERVICE_DATE || e.ParamIndex == BETRIEBSSTUNDEN_SERVICE) && intervallAus)
-            wert = KEIN_WERT;
-        else if (e.ParamIndex == BETRIEBSSTUNDEN_SERVICE)
-            wert = WertText(e.ParamIndex, GetVerbrauchteStunden());
+        Zeilen[r].item = item;
+        Zeilen[r].ohneWert = (e.ParamIndex == NEXT_SERVICE_DATE || e.ParamIndex == BETRIEBSSTUNDEN_SERVICE) && intervallAus;
+        if (e.ParamIndex == BETRIEBSSTUNDEN_SERVICE)
+            Zeilen[r].wert = GetVerbrauchteStunden();
         else
-            wert = WertText(e.ParamIndex, get_parameter_pre(e.ParamIndex, 0, LESE_RAM, false));
-        LabelsParaValue[r]->setText(wert);
+            Zeilen[r].wert = get_parameter_pre(e.ParamIndex, 0, LESE_RAM, false);
         // "or in ... hours" continues the service date above it.
         if (e.ParamIndex == BETRIEBSSTUNDEN_SERVICE)
             LabelsParaText[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -192,12 +185,40 @@ void AnzeigeInfo::FuelleZeilen()
         LabelsParaText[r]->hide();
         LabelsParaValue[r]->hide();
     }
+}
+
+void AnzeigeInfo::TexteLaden()
+{
+    SpracheGezeigt = para(SPRACHE_WAHL);
+    for (int r = 0; r < AnzahlZeilen; ++r) {
+        const sMenuItem &e = tmpMenuEntry[Zeilen[r].item];
+        LabelsParaText[r]->setText(sFkt_DfText(e.DataFlash_ParaTextIndex, DF_ERSTE_ZEILE));
+        LabelsParaValue[r]->setText(Zeilen[r].ohneWert ? KEIN_WERT : WertText(e.ParamIndex, Zeilen[r].wert));
+    }
     GemeinsameGroesse({LabelsParaText[0], LabelsParaText[1], LabelsParaText[2], LabelsParaText[3], LabelsParaText[4],
                        LabelsParaText[5], LabelsParaText[6]},
                       16);
     GemeinsameGroesse({LabelsParaValue[0], LabelsParaValue[1], LabelsParaValue[2], LabelsParaValue[3],
                        LabelsParaValue[4], LabelsParaValue[5], LabelsParaValue[6]},
                       16);
+    const eDFTexte mitte[4] = {T607_InfoWerkseinstellungen, T608_InfoDiagnoseStarten, T609_InfoServiceTicket,
+                               T610_InfoSoftwareUpdate};
+    for (int k = 0; k < 4; ++k)
+        LabelsMiddle[k]->setText(sFkt_DfText(mitte[k]));
+    GemeinsameGroesse({LabelsMiddle[0], LabelsMiddle[1], LabelsMiddle[2], LabelsMiddle[3]}, 15);
+    const eDFTexte unten[5] = {T611_InfoKontakt, T612_InfoUpDownLoad, T613_InfoLogbuch, T614_InfoErsatzteile,
+                               T615_InfoResetWartung};
+    for (int k = 0; k < 5; ++k)
+        LabelsBottom[k]->setText(sFkt_DfText(unten[k], DF_ERSTE_ZEILE));
+    GemeinsameGroesse({LabelsBottom[0], LabelsBottom[1], LabelsBottom[2], LabelsBottom[3], LabelsBottom[4]}, 15);
+}
+
+void AnzeigeInfo::OnTimer()
+{
+    // A language written from outside (an interface, the companion, an
+    // imported set): the texts follow, the values stay those of the visit.
+    if (para(SPRACHE_WAHL) != SpracheGezeigt)
+        TexteLaden();
 }
 
 void AnzeigeInfo::paintEvent(QPaintEvent *)

@@ -2,7 +2,8 @@
 // The service info screen: the service technician's entry. Screen type
 // INFORMATION_MENU, opened by the navigation bar's info key with AktMenu =
 // MenuInfo. Items 0 to 6 of the menu are the info rows, items 7 to 12 the
-// targets of the keys. Built from the values of the moment; no timer.
+// targets of the keys. Built from the values of the moment; a timer lets
+// the texts follow a language written from outside while it is shown.
 //
 //   element          place                 content
 //   info rows        text (30, 70 + 24 r)  140 x 18, value (185, 70 + 24 r)
@@ -57,6 +58,12 @@ public:
 
     const sMenuItem *tmpMenuEntry;
 
+    // Checks every TIMER_MS whether SPRACHE_WAHL changed; then the texts
+    // (captions, row names, choice texts and units of the values) are
+    // fetched afresh, the values kept.
+    static constexpr int TIMER_MS = 500;
+    void OnTimer();
+
 public slots:
     void OnPushButton_WerksReset_clicked();
     void OnPushButtonDiagnose_clicked();
@@ -71,7 +78,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Takes the rows' values of the moment.
     void FuelleZeilen();
+    // Every text of the screen in the language in force.
+    void TexteLaden();
+    struct Zeile {
+        int item = 0;          // of the menu
+        T_INTEGER32 wert = 0;  // taken at construction
+        bool ohneWert = false; // service interval off: "- - -"
+    };
+    Zeile Zeilen[7];
+    T_INTEGER32 SpracheGezeigt = -1;
     // Opens the submenu of item EINTRAG of the info menu, the info menu
     // pushed on the history.
     void OeffneUntermenue(int Eintrag);

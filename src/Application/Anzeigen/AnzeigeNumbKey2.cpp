@@ -90,6 +90,7 @@ AnzeigeNumbKey2::AnzeigeNumbKey2(QWidget *parent)
     iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
     iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
     iExp = i8Fkt_GetScanExp(idx);
+    eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
     OFF_String = eingabe_.OffText;
 
     ScanWert = new QLineEdit(this);
@@ -212,10 +213,10 @@ void AnzeigeNumbKey2::onPushButton_back_clicked()
         reject();
 }
 
-void AnzeigeNumbKey2::Meldung(eDFTexte text)
+void AnzeigeNumbKey2::Meldung(eDFTexte text, const QString &zusatz)
 {
     Delay5sZaeler = ZAEHLER_MELDUNG;
-    CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, QString());
+    CreateFrage(text, T001_Leertext, T114_DIALOG_OK, false, zusatz);
 }
 
 void AnzeigeNumbKey2::onPushButton_save_clicked()
@@ -247,6 +248,11 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
         return;
     }
 
+    if (eingabe_.Art == EINGABE_ZAHL && TextString != OFF_String && bFkt_ZuVieleNachkommastellen(TextString, iExp)) {
+        Meldung(T001_Leertext, sFkt_NachkommaMeldung(iExp));
+        WertLoeschen();
+        return;
+    }
     qint64 wert;
     qint64 unten = iMin, oben = iMax;
     if (TextString == OFF_String)

@@ -86,7 +86,7 @@ public slots:
 private:
     void Zeige();
     // A refusal message; the idle close waits while it is open.
-    void Meldung(eDFTexte text);
+    void Meldung(eDFTexte text, const QString &zusatz = QString());
 
     int zone_;
     cTastenfeldEingabe eingabe_;

@@ -115,6 +115,7 @@ AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
     iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
     iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
     iExp = i8Fkt_GetScanExp(idx);
+    eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
     OFF_String = eingabe_.OffText;
     if (!bFkt_IstGeheimerParameter(idx)) {
         CreateZahlenString(iAlterWert, iExp, AlterWert, iParameterIndexAkt, false, FALSE);
@@ -231,6 +232,11 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
         u8SonderBefehl = 1;
         reject();
         SetzeSaveFarbe();
+        return;
+    }
+    if (eingabe_.Art == EINGABE_ZAHL && TextString != OFF_String && bFkt_ZuVieleNachkommastellen(TextString, iExp)) {
+        CreateFrage(T001_Leertext, T001_Leertext, T114_DIALOG_OK, false, sFkt_NachkommaMeldung(iExp));
+        WertLoeschen();
         return;
     }
     if (TextString == OFF_String)

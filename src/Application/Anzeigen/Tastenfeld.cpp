@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 const QColor SAVE_GRAU(177, 179, 180);
 const QColor SAVE_BLAU(72, 184, 255);
 const QString cTastenfeldEingabe::LEER = QStringLiteral("_");
@@ -49,7 +51,7 @@ void cTastenfeldEingabe::Anhaengen(QChar c)
     if (Text == LEER) {
         Text.clear();
         if (Art == EINGABE_ZAHL || Art == EINGABE_DATUM)
-            MinusText = QStringLiteral(".");
+            MinusText = PunktText();
     }
     if (Text == OffText)
         Text.clear();
@@ -64,10 +66,12 @@ bool cTastenfeldEingabe::Trennzeichen()
     switch (Art) {
     case EINGABE_ZAHL:
         if (t.isEmpty()) {
-            MinusText = QStringLiteral(".");
+            MinusText = PunktText();
             Text = QStringLiteral("-");
             return false;
         }
+        if (!Punkt)
+            return false;
         if (!t.contains(QLatin1Char('.')))
             Zeichen(QLatin1Char('.'));
         return true;
@@ -115,7 +119,38 @@ void cTastenfeldEingabe::Loeschen()
         MinusText = QStringLiteral("-");
 }
 
+QString cTastenfeldEingabe::PunktText() const
+{
+    return Art != EINGABE_ZAHL || Punkt ? QStringLiteral(".") : QString();
+}
+
 bool cTastenfeldEingabe::Veraendert(const QString &alterWert) const { return Text != alterWert && Text != LEER; }
+
+bool bFkt_NimmtPunkt(T_INTEGER16 index, int exp)
+{
+    return exp > 0 || index == SOLLWERT2 || index == ZUGANG_HARLOW_SERVICE;
+}
+
+bool bFkt_ZuVieleNachkommastellen(const QString &eintrag, int exp)
+{
+    const int punkt = eintrag.indexOf(QLatin1Char('.'));
+    return punkt >= 0 && eintrag.size() - punkt - 1 > std::max(exp, 0);
+}
+
+QString sFkt_NachkommaMeldung(int exp)
+{
+    // A text of the keypad's own, in the two languages the built-in texts
+    // have.
+    const bool deutsch = para(SPRACHE_WAHL) == 0;
+    if (exp <= 0)
+        return deutsch ? QStringLiteral("Nur ganze Zahlen möglich!") : QStringLiteral("Whole numbers only!");
+    if (exp == 1)
+        return deutsch ? QStringLiteral("Höchstens 1 Nachkommastelle möglich!")
+                       : QStringLiteral("At most 1 decimal place!");
+    return (deutsch ? QStringLiteral("Höchstens %1 Nachkommastellen möglich!")
+                    : QStringLiteral("At most %1 decimal places!"))
+        .arg(exp);
+}
 
 qint64 i64Fkt_EingabeWert(eEingabeArt art, const QString &eintrag, int exp)
 {

@@ -8,6 +8,7 @@
 //
 //   kind            separator key                           longest
 //   number          "-" into an empty entry, else "." once  6
+//                   (no "." for a value without decimals)
 //   h:mm            ":" once                                6
 //   date            "." twice, never into an empty entry    10
 //   IPv4            "." three times                         15
@@ -65,10 +66,26 @@ public:
     QString OffText;
     QString Text;
     QString MinusText;
+    // Number entry: whether the key offers "." once the entry holds
+    // something. False for a value without decimals that takes no code
+    // with a point: the key then offers nothing and shows no text.
+    bool Punkt = true;
 
 private:
     void Anhaengen(QChar c);
+    // The key's text once the entry holds something.
+    QString PunktText() const;
 };
+
+// Whether the number entry of parameter INDEX with EXP decimals offers
+// ".": a value with decimals, or a field that also takes the service access
+// code ("ddd.dd": the second set point, the service access field).
+bool bFkt_NimmtPunkt(T_INTEGER16 index, int exp);
+// A number entry with more decimals than the value has (EXP): it cannot be
+// stored as typed, and is refused rather than cut.
+bool bFkt_ZuVieleNachkommastellen(const QString &eintrag, int exp);
+// The keypad's message for such an entry, in the language in force.
+QString sFkt_NachkommaMeldung(int exp);
 
 // The value of ENTRY parsed by the entry kind (number with EXP decimals,
 // h:mm, date as day code, IPv4 as 32 unsigned bits).

@@ -827,10 +827,17 @@ void vCheckWatchdogWasserVerteiler_2()
         WatchdogVerteiler(1);
 }
 
-T_BOOL CheckIO_Karten()
+void vFkt_KartenVersionenEintragen()
 {
     put_parameter(SW_VERSION_IO_BOARD, 0, stIoDatenKarteIn[0].i16SwVersion, NUR_RAM, FALSE);
     put_parameter(SW_VERSION_DIAGNOSE_BOARD, 0, stIoDatenKarteIn[4].i16SwVersion, NUR_RAM, FALSE);
+    put_parameter(SW_VERSION_WV_1, 0, stIoDatenKarteIn[8].i16SwVersion, NUR_RAM, FALSE);
+    put_parameter(SW_VERSION_WV_2, 0, stIoDatenKarteIn[9].i16SwVersion, NUR_RAM, FALSE);
+}
+
+T_BOOL CheckIO_Karten()
+{
+    vFkt_KartenVersionenEintragen();
     const bool basis = u16ExtStatus.load() & 0x0002;
     const bool diagnose = u16ExtStatusDia.load() & 0x0002;
     if (!basis && !diagnose)
@@ -841,8 +848,7 @@ T_BOOL CheckIO_Karten()
 
 T_BOOL CheckIO_KartenWV()
 {
-    put_parameter(SW_VERSION_WV_1, 0, stIoDatenKarteIn[8].i16SwVersion, NUR_RAM, FALSE);
-    put_parameter(SW_VERSION_WV_2, 0, stIoDatenKarteIn[9].i16SwVersion, NUR_RAM, FALSE);
+    vFkt_KartenVersionenEintragen();
     T_BOOL gesetzt = FALSE;
     for (int board = 0; board < 2; ++board) {
         if ((board == 0 ? u16ExtStatusWV_1 : u16ExtStatusWV_2).load() & 0x0002) {

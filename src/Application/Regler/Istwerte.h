@@ -127,6 +127,9 @@ void vCheckWatchdog(T_UNSIGNED8 u8Zone);
 void vCheckWatchdogDiagnose();
 void vCheckWatchdogWasserVerteiler_1();
 void vCheckWatchdogWasserVerteiler_2();
+// The software versions the boards reported into their parameters (RAM
+// only; 0 for a board that reported none). Any thread.
+void vFkt_KartenVersionenEintragen();
 // Once after the release: board versions into their parameters and the
 // ERR0 alarms; true when an alarm was raised.
 T_BOOL CheckIO_Karten();

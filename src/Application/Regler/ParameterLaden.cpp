@@ -10,7 +10,9 @@
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Grenzpruefung.h"
+#include "Application/Regler/Istwerte.h"
 #include "Application/Regler/Konfiguration.h"
+#include "Application/Regler/NetzwerkUebernahme.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/ProgrammRegler.h"
 #include "Application/Regler/SioProtokolle.h"
@@ -314,6 +316,17 @@ void setzeInitialwerte(T_INTEGER16 von, T_INTEGER16 bis, bool nurStufe1, bool al
 
 } // namespace
 
+void vFkt_LaufendeWerteEintragen()
+{
+    // At the start they come later by the start's own steps.
+    if (ReglerInitState.load() != 0)
+        return;
+    vFkt_KartenVersionenEintragen();
+    InitIPAddress();
+    InitGateway();
+    InitNetMask();
+}
+
 void vFkt_WatchdogNachtriggern()
 {
     if (TimeWindow)
@@ -455,6 +468,7 @@ void init_ram()
     vFkt_EinheitenMerken();
     load_mb_konstanten(0);
     rz[0].optphase = 0;
+    vFkt_LaufendeWerteEintragen();
 }
 
 void init_ParameterSatz2()
@@ -509,6 +523,7 @@ void init_earom(T_INTEGER16 init_wert)
     vFkt_HerkunftVergessen();
     LoescheAlarmLogBuch(); // also rewrites the file with empty entries
     vInitFeldbusse();
+    vFkt_LaufendeWerteEintragen();
 }
 
 T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert)

@@ -113,5 +113,14 @@ T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert);
 // they are in the unit in force, as after a change of GRAD_C_F.
 void vFkt_EinheitenMerken();
 
+// What RAM holds from outside the store, taken again after a reload or a
+// reset while the controller runs (ReglerInitState 0; at the start the
+// start's own steps take it): the boards' software versions
+// (vFkt_KartenVersionenEintragen) and the network take-over (address,
+// gateway, mask; NetzwerkUebernahme.h), which the load set to their table
+// values. Blocks the caller while the network tools run. init_ram and
+// init_earom end with it.
+void vFkt_LaufendeWerteEintragen();
+
 // One watchdog kick from a long loop, when the timing window exists.
 void vFkt_WatchdogNachtriggern();
