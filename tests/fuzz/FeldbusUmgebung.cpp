@@ -56,7 +56,6 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
         wechsel.emplace();
     return !put_parameter(index, zone, static_cast<T_INTEGER16>(wert), modus, FALSE);
 }
-void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void FeldbusAnfang(T_UNSIGNED8 auswahl)
 {

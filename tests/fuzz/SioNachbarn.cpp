@@ -69,7 +69,6 @@ bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
             return true;
     return false;
 }
-void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 void SioAnfang(T_UNSIGNED8 auswahl, T_INTEGER16 protokoll, T_INTEGER16 adresse)
 {

@@ -57,8 +57,6 @@ std::atomic<bool> can_ok{false};
 std::atomic<bool> fertigungstest_aktiv{false};
 
 void QuittiereAlarmLogbuchEintrag(eAlarmIndex Eintrag, T_UNSIGNED8) { AlVar[Eintrag].AlarmGesetzt = 0; }
-// No interlock holds: a switch-on is taken.
-void InternSwitchON(T_INTEGER16) { put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE); }
 
 namespace {
 
