@@ -37,10 +37,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -354,8 +354,16 @@ namespace {
 // The unit's state that a refusal must leave as it was: every RAM
 // parameter of every zone, each zone's self-optimisation, the switching,
 // cool-down and emptying flags and requests, the remote release and every
-// active alarm.
-using Zustand = std::map<std::string, long>;
+// active alarm; each entry by its name.
+struct Zustand {
+    std::vector<std::string> namen;
+    std::vector<long> werte;
+    void operator()(std::string name, long wert)
+    {
+        namen.push_back(std::move(name));
+        werte.push_back(wert);
+    }
+};
 
 Zustand ZustandDerEinheit()
 {
@@ -364,24 +372,24 @@ Zustand ZustandDerEinheit()
         const std::string n = " zone " + std::to_string(zone);
         const regel_zone &r = rz[zone];
         for (int i = 0; i < PARAMETER_MAX_2; ++i)
-            z["parameter " + std::to_string(i) + n] = r.anz_parameter[i];
-        z["optphase" + n] = r.optphase;
-        z["opt_sio" + n] = r.opt_sio;
+            z("parameter " + std::to_string(i) + n, r.anz_parameter[i]);
+        z("optphase" + n, r.optphase);
+        z("opt_sio" + n, r.opt_sio);
     }
-    z["sio_remote"] = sio_remote;
-    z["ses_ein_flag"] = ses_ein_flag;
-    z["off_60_flag"] = off_60_flag;
-    z["change_flag"] = change_flag;
-    z["change_aktiv"] = change_aktiv;
-    z["cm_formentleerung"] = cm_formentleerung;
-    z["arburg_change_start"] = arburg_change_start;
-    z["arburg_change_stop"] = arburg_change_stop;
-    z["arburg_off_60_start"] = arburg_off_60_start;
-    z["DruckEntspannung"] = DruckEntspannung;
-    z["PumpeStartVerzoegerung"] = PumpeStartVerzoegerung;
-    z["ucDpOptSio"] = ucDpOptSio;
+    z("sio_remote", sio_remote);
+    z("ses_ein_flag", ses_ein_flag);
+    z("off_60_flag", off_60_flag);
+    z("change_flag", change_flag);
+    z("change_aktiv", change_aktiv);
+    z("cm_formentleerung", cm_formentleerung);
+    z("arburg_change_start", arburg_change_start);
+    z("arburg_change_stop", arburg_change_stop);
+    z("arburg_off_60_start", arburg_off_60_start);
+    z("DruckEntspannung", DruckEntspannung);
+    z("PumpeStartVerzoegerung", PumpeStartVerzoegerung);
+    z("ucDpOptSio", ucDpOptSio);
     for (int a = 0; a < AL_MAX; ++a)
-        z["alarm " + std::to_string(a)] = AlVar[a].AlarmGesetzt;
+        z("alarm " + std::to_string(a), AlVar[a].AlarmGesetzt);
     return z;
 }
 
@@ -391,9 +399,10 @@ std::string Alarm(eAlarmIndex a) { return "alarm " + std::to_string(int(a)); }
 std::string Unterschiede(const Zustand &vorher, const Zustand &nachher, const std::set<std::string> &ausser)
 {
     std::string text;
-    for (const auto &[name, wert] : vorher) {
-        if (!ausser.count(name) && nachher.at(name) != wert)
-            text += name + ": " + std::to_string(wert) + " -> " + std::to_string(nachher.at(name)) + "\n";
+    for (size_t i = 0; i < vorher.werte.size(); ++i) {
+        if (nachher.werte[i] != vorher.werte[i] && !ausser.count(vorher.namen[i]))
+            text += vorher.namen[i] + ": " + std::to_string(vorher.werte[i]) + " -> "
+                    + std::to_string(nachher.werte[i]) + "\n";
     }
     return text;
 }
@@ -406,9 +415,9 @@ std::set<std::string> vonSelbst(UnitHarness &h, double sekunden)
     h.run(sekunden);
     const Zustand nachher = ZustandDerEinheit();
     std::set<std::string> n;
-    for (const auto &[name, wert] : vorher)
-        if (nachher.at(name) != wert)
-            n.insert(name);
+    for (size_t i = 0; i < vorher.werte.size(); ++i)
+        if (nachher.werte[i] != vorher.werte[i])
+            n.insert(vorher.namen[i]);
     return n;
 }
 
@@ -548,16 +557,16 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
         const bool nurSofort = s.darf.size() != 0;
         // The first refusal raises the alarm that tells the operator.
         EXPECT_EQ(Schreibe("CONTROL_ON", 1), "1");
-        if (!nurSofort)
-            h.run(1.0);
+        std::set<std::string> ausser = s.darf;
+        if (!nurSofort) {
+            h.run(0.5);
+            ausser.merge(vonSelbst(h, 1.0));
+        }
         for (const Schreiber &w : schreiber) {
             const char *erwartet = s.voll ? w.voll : w.verweigert;
             if (!erwartet || (nurSofort && w.mitZeit))
                 continue;
             SCOPED_TRACE(w.name);
-            std::set<std::string> ausser = s.darf;
-            if (!nurSofort)
-                ausser.merge(vonSelbst(h, 0.3));
             const Zustand vorher = ZustandDerEinheit();
             EXPECT_EQ(w.schreibe(), erwartet);
             EXPECT_EQ(Unterschiede(vorher, ZustandDerEinheit(), w.mitZeit ? ausser : s.darf), "") << "at once";
