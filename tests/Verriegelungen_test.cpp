@@ -89,6 +89,51 @@ protected:
         return antworten[0].mid(n.size() + 2);
     }
 
+    // The interlocks that refuse a switch-on, set up (AN) or lifted on the
+    // stepped unit.
+    void FreigabeOffen(bool an)
+    {
+        h.sim().forceInputs(0, EIN_KONTAKT, an ? 0 : EIN_KONTAKT);
+        h.run(1.0);
+    }
+    void StbAusgeloest(bool an)
+    {
+        if (an) {
+            h.sim().injectFault(sim::Fault::LimiterTripped);
+            h.run(1.0);
+            ASSERT_TRUE(status_lock_stb);
+            return;
+        }
+        // As the operator's acknowledgement on the alarm screen: the
+        // unlocking pulse resets the limiter.
+        h.sim().clearFaults();
+        bResetSTB = true;
+        status_lock_stb = false;
+        h.run(3.0);
+        ASSERT_FALSE(status_lock_stb);
+    }
+    void PhaseFehlt(bool an)
+    {
+        if (an) {
+            put_parameter(EN_VOLT_MONITOR, 0, 1, NUR_RAM, FALSE);
+            h.sim().injectFault(sim::Fault::PhaseMissing);
+            ASSERT_TRUE(bis([] { return !status_power_good; }));
+        } else {
+            h.sim().clearFaults();
+            ASSERT_TRUE(bis([] { return status_power_good.load(); }));
+        }
+    }
+    void DurchflussDefekt(bool an)
+    {
+        if (an) {
+            put_parameter(EN_FLOW, 0, 1, NUR_RAM, FALSE);
+            put_parameter(FLOW, 0, 0, NUR_RAM, FALSE);
+            SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
+        } else {
+            QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1);
+        }
+    }
+
     // Steps the unit until BEDINGUNG holds, at most SEKUNDEN of unit time.
     bool bis(const std::function<bool()> &bedingung, double sekunden = 30.0)
     {
@@ -126,43 +171,15 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
     };
     const Zeile zeilen[] = {
         {"the limiter's lock-out (tripped, not yet unlocked)", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             h.sim().injectFault(sim::Fault::LimiterTripped);
-             h.run(1.0);
-             ASSERT_TRUE(status_lock_stb);
-         },
-         [&] {
-             // As the operator's acknowledgement on the alarm screen: the
-             // unlocking pulse resets the limiter.
-             h.sim().clearFaults();
-             bResetSTB = true;
-             status_lock_stb = false;
-             h.run(3.0);
-             ASSERT_FALSE(status_lock_stb);
-         }},
+         [&] { StbAusgeloest(true); }, [&] { StbAusgeloest(false); }},
         {"the limiter's input, before the lock-out is evaluated", "CONTROL_ON", CONTROL_ON, 1,
          [&] { u16ExtKontakte.fetch_or(STB_KONTAKT); }, [&] { u16ExtKontakte.fetch_and(~STB_KONTAKT); }},
         {"the limiter's lock-out, switched on by the standby request", "CTRL_COOL_EVACUATE_OFF", CONTROL_ON, 1,
          [&] { status_lock_stb = true; }, [&] { status_lock_stb = false; }},
-        {"the external release open", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             h.sim().forceInputs(0, EIN_KONTAKT, 0);
-             h.run(1.0);
-         },
-         [&] {
-             h.sim().forceInputs(0, EIN_KONTAKT, EIN_KONTAKT);
-             h.run(1.0);
-         }},
-        {"a missing mains phase", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             put_parameter(EN_VOLT_MONITOR, 0, 1, NUR_RAM, FALSE);
-             h.sim().injectFault(sim::Fault::PhaseMissing);
-             ASSERT_TRUE(bis([] { return !status_power_good; }));
-         },
-         [&] {
-             h.sim().clearFaults();
-             ASSERT_TRUE(bis([] { return status_power_good.load(); }));
-         }},
+        {"the external release open", "CONTROL_ON", CONTROL_ON, 1, [&] { FreigabeOffen(true); },
+         [&] { FreigabeOffen(false); }},
+        {"a missing mains phase", "CONTROL_ON", CONTROL_ON, 1, [&] { PhaseFehlt(true); },
+         [&] { PhaseFehlt(false); }},
         {"the control sensor broken", "CONTROL_ON", CONTROL_ON, 1,
          [&] {
              // The internal sensor and the return sensor, whichever controls.
@@ -174,13 +191,8 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
              h.sim().clearFaults();
              ASSERT_TRUE(bis([] { return (u16GetSensorStatus(ISTWERT) & STATUS_UEBERLAUF) == 0; }));
          }},
-        {"the flow sensor found defective", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             put_parameter(EN_FLOW, 0, 1, NUR_RAM, FALSE);
-             put_parameter(FLOW, 0, 0, NUR_RAM, FALSE);
-             SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
-         },
-         [&] { QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1); }},
+        {"the flow sensor found defective", "CONTROL_ON", CONTROL_ON, 1, [&] { DurchflussDefekt(true); },
+         [&] { DurchflussDefekt(false); }},
         {"the return sensor released: no flow-line sensor in the flow sensor", "EN_SENSOR_T_FLOW", EN_SENSOR_T_FLOW,
          1, [&] { put_parameter(EN_SENSOR_RL, 0, 1, SPEICHERN, FALSE); },
          [&] { put_parameter(EN_SENSOR_RL, 0, 0, SPEICHERN, FALSE); }},
@@ -432,6 +444,16 @@ uint32_t SteuerByte(uint8_t wert)
     return USR_Fkt_6425(&arg);
 }
 
+// CONTROL_ON 1 written with storing through SCHREIBE (PutData, DpPutData):
+// its result.
+std::string gespeichertEin(const std::function<T_UNSIGNED8(T_INTEGER16, T_INTEGER8, T_INTEGER16, T_INTEGER16)> &schreibe)
+{
+    storemode = 1;
+    const int r = schreibe(CONTROL_ON, 0, 1, 0);
+    storemode = 0;
+    return std::to_string(r);
+}
+
 } // namespace
 
 // Every writer's switch-on under every interlock that refuses it, and
@@ -460,23 +482,13 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
          [&] { return Schreibe("CTRL_COOL_EVACUATE_OFF", 1).toStdString(); }, "1", "1"},
         {"Modbus 'r' into register 2",
          [] { return std::to_string(MB_WriteOneWord(MB_GetTabellenIndex(2), 6, 'r')); }, "4", "4"},
-        {"a serial protocol's switch-on, stored",
-         [] {
-             storemode = 1;
-             const int r = PutData(CONTROL_ON, 0, 1, 0);
-             storemode = 0;
-             return std::to_string(r);
-         },
-         "3", "254"},
+        {"a serial protocol's switch-on, stored", [] { return gespeichertEin(PutData); }, "3", "254"},
         {"a serial protocol's control word: remote, set point 2, self-optimisation, on",
          [] { return std::to_string(PutData(STATUSWORT2, 0, 0x8D, 0)); }, "3", nullptr},
         {"the fieldbus parameter channel's switch-on, stored",
-         [] {
-             storemode = 1;
-             const int r = DpPutData(CONTROL_ON, 0, 1, 0);
-             storemode = 0;
-             return std::to_string(r);
-         },
+         [] { return gespeichertEin([](T_INTEGER16 i, T_INTEGER8 z, T_INTEGER16 w, T_INTEGER16 e) {
+                  return DpPutData(i, z, w, e);
+              }); },
          "9", "254"},
         {"EUROMAP 66's control byte: on, self-optimisation, set point 2",
          [] { return std::to_string(SteuerByte(0x0B)); }, "134217762", nullptr}, // abort 0x08000022
@@ -496,49 +508,10 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
         bool voll = false;
         std::set<std::string> darf = {};
     } sperren[] = {
-        {"the external release open",
-         [&] {
-             h.sim().forceInputs(0, EIN_KONTAKT, 0);
-             h.run(1.0);
-         },
-         [&] {
-             h.sim().forceInputs(0, EIN_KONTAKT, EIN_KONTAKT);
-             h.run(1.0);
-         }},
-        {"the limiter's lock-out",
-         [&] {
-             h.sim().injectFault(sim::Fault::LimiterTripped);
-             h.run(1.0);
-             ASSERT_TRUE(status_lock_stb);
-         },
-         [&] {
-             h.sim().clearFaults();
-             bResetSTB = true;
-             status_lock_stb = false;
-             h.run(3.0);
-             ASSERT_FALSE(status_lock_stb);
-         }},
-        {"a missing mains phase",
-         [&] {
-             put_parameter(EN_VOLT_MONITOR, 0, 1, NUR_RAM, FALSE);
-             h.sim().injectFault(sim::Fault::PhaseMissing);
-             ASSERT_TRUE(bis([] { return !status_power_good; }));
-         },
-         [&] {
-             h.sim().clearFaults();
-             ASSERT_TRUE(bis([] { return status_power_good.load(); }));
-             put_parameter(EN_VOLT_MONITOR, 0, 0, NUR_RAM, FALSE);
-         }},
-        {"the flow sensor found defective",
-         [&] {
-             put_parameter(EN_FLOW, 0, 1, NUR_RAM, FALSE);
-             put_parameter(FLOW, 0, 0, NUR_RAM, FALSE);
-             SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
-         },
-         [&] {
-             QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1);
-             put_parameter(EN_FLOW, 0, 0, NUR_RAM, FALSE);
-         }},
+        {"the external release open", [&] { FreigabeOffen(true); }, [&] { FreigabeOffen(false); }},
+        {"the limiter's lock-out", [&] { StbAusgeloest(true); }, [&] { StbAusgeloest(false); }},
+        {"a missing mains phase", [&] { PhaseFehlt(true); }, [&] { PhaseFehlt(false); }},
+        {"the flow sensor found defective", [&] { DurchflussDefekt(true); }, [&] { DurchflussDefekt(false); }},
         {"the limiter's input, before the lock-out is evaluated",
          [&] { u16ExtKontakte.fetch_or(STB_KONTAKT); }, [&] { u16ExtKontakte.fetch_and(~STB_KONTAKT); }, false,
          {Alarm(AL_LECKAGE), Alarm(AL_FUELLDAUER_UEBERSCHR), "PumpeStartVerzoegerung", "DruckEntspannung"}},

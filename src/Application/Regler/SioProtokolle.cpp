@@ -325,8 +325,8 @@ eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert, T_UNSIGN
     // cannot keep changes nothing.
     if (modus != NUR_RAM && !bFkt_SpeicherNimmt({{index, 0, wert}}))
         return eEigeneRegel::NICHT_GESPEICHERT;
-    const cVerweigerungen verweigerungen;
     if (einschalten) {
+        const cVerweigerungen verweigerungen;
         InternSwitchON(QUELLE_SCHNITTSTELLE, modus);
         return verweigerungen.bVerweigert() ? eEigeneRegel::ABGELEHNT : eEigeneRegel::GETAN;
     }

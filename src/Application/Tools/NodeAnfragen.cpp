@@ -256,14 +256,7 @@ bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA
     if ((i16Value & 0x6) == 0 && controlOnNichtSpeicherbar(i16Value & 0x1 ? 1 : 0))
         return true;
     const cVerweigerungen verweigerungen;
-    if (i16Value & 0x4) {
-        beendeSelbstoptimierung();
-        arburg_change_start = 1;
-        arburg_change_stop = 0;
-    } else if (i16Value & 0x2) {
-        beendeSelbstoptimierung();
-        arburg_off_60_start = 1;
-    } else if (i16Value & 0x1) {
+    if ((i16Value & 0x7) == 0x1) {
         // A refused switch-on ends neither an emptying nor the
         // self-optimisation.
         if (bFkt_EinschaltenMit(QUELLE_SCHNITTSTELLE, SPEICHERN_ODER_ABLEHNEN, [] {
@@ -274,7 +267,12 @@ bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA
             return true;
     } else {
         beendeSelbstoptimierung();
-        if (para(CONTROL_ON) == 1) {
+        if (i16Value & 0x4) {
+            arburg_change_start = 1;
+            arburg_change_stop = 0;
+        } else if (i16Value & 0x2) {
+            arburg_off_60_start = 1;
+        } else if (para(CONTROL_ON) == 1) {
             put_parameter(CONTROL_ON, 0, 0, SPEICHERN, FALSE);
             if (Programme)
                 Programme->StoppeProgramm();
