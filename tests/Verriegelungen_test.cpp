@@ -513,7 +513,16 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
         {"a missing mains phase", [&] { PhaseFehlt(true); }, [&] { PhaseFehlt(false); }},
         {"the flow sensor found defective", [&] { DurchflussDefekt(true); }, [&] { DurchflussDefekt(false); }},
         {"the limiter's input, before the lock-out is evaluated",
-         [&] { u16ExtKontakte.fetch_or(STB_KONTAKT); }, [&] { u16ExtKontakte.fetch_and(~STB_KONTAKT); }, false,
+         [&] {
+             SetzeAlarmLogbuchEintrag(AL_LECKAGE, 0);
+             ASSERT_TRUE(AlVar[AL_LECKAGE].AlarmGesetzt);
+             u16ExtKontakte.fetch_or(STB_KONTAKT);
+         },
+         [&] {
+             EXPECT_FALSE(AlVar[AL_LECKAGE].AlarmGesetzt) << "acknowledged by the refused switch-on";
+             u16ExtKontakte.fetch_and(~STB_KONTAKT);
+         },
+         false,
          {Alarm(AL_LECKAGE), Alarm(AL_FUELLDAUER_UEBERSCHR), "PumpeStartVerzoegerung", "DruckEntspannung"}},
         {"the store's queue full", [&] { FuelleEAStackMitFremdenWorten(); }, [&] { CheckStackCountDelay(); }, true},
     };
