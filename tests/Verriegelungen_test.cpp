@@ -463,7 +463,7 @@ std::string gespeichertEin(const std::function<T_UNSIGNED8(T_INTEGER16, T_INTEGE
 // alarms) as it was, at once and 0.2 s later. Only what the switch-on
 // must do when the limiter's input refuses it (it acknowledges the leak
 // and fill-time alarms, a pump start delay and the pressure relief are
-// set) may differ there.
+// set) may differ there; that input is seen at once only.
 TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
 {
     storemode = 0;
@@ -528,8 +528,8 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
     };
     for (const Sperre &s : sperren) {
         SCOPED_TRACE(s.name);
-        // The unit off, a cool-down and an emptying request pending, a
-        // self-optimisation's request: what a taken request would change.
+        // The unit off, an emptying request pending, set-point source 0:
+        // what a taken request would change.
         put_parameter(SET_STATUS, 0, 0, NUR_RAM, FALSE);
         arburg_change_start = 1;
         arburg_change_stop = 0;
