@@ -184,8 +184,8 @@ TEST(E66Callbacks, SwitchingOnAndOffByTheSwitchOffMode)
 
 // A master switches on through the unit's own switch-on: an interlock
 // refuses it as it refuses the key and every other interface. The write is
-// aborted, the unit stays off and the object shows it; the control byte's
-// other bits are still taken.
+// aborted, the unit stays off and the object shows it; a control byte so
+// aborted takes none of its other bits, and a pending cool-down stays.
 TEST(E66Callbacks, ASwitchOnAnInterlockRefusesIsAbortedAndTheUnitStaysOff)
 {
     constexpr uint32_t NICHT_IM_ZUSTAND = 0x08000022;
@@ -209,9 +209,14 @@ TEST(E66Callbacks, ASwitchOnAnInterlockRefusesIsAbortedAndTheUnitStaysOff)
         {
             E66Pruefstand p;
             s.an();
-            EXPECT_EQ(p.schreiben(0x6425, 1, 0x09, 1), NICHT_IM_ZUSTAND);
+            put_parameter(OFF_STATUS, 0, 1, NUR_RAM, FALSE);
+            EXPECT_EQ(p.schreiben(0x6425, 1, 0x0B, 1), NICHT_IM_ZUSTAND);
             EXPECT_EQ(ram(CONTROL_ON), 0);
-            EXPECT_EQ(ram(SET_STATUS), 1) << "the second set point is taken";
+            EXPECT_EQ(ram(SET_STATUS), 0) << "the second set point is not taken";
+            EXPECT_EQ(ram(OPTIMIERUNG), 0);
+            EXPECT_EQ(rz[0].optphase, 0) << "no self-optimisation on a unit that stays off";
+            EXPECT_EQ(ram(OFF_STATUS), 1);
+            EXPECT_EQ(arburg_change_stop, 0);
         }
     }
 }

@@ -153,6 +153,17 @@ TEST_F(SioZugriff, PutDataOfTheLanguageSwitchesIt)
     EXPECT_EQ(DpPutData(SPRACHE_WAHL, 0, 0, 0), 0);
     EXPECT_EQ(para(SPRACHE_WAHL), 0);
     EXPECT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("Eins"));
+
+    // A language the store cannot keep is not loaded either: answered "not
+    // written", and nothing changed.
+    FuelleEAStackMitFremdenWorten();
+    storemode = 1;
+    EXPECT_EQ(PutData(SPRACHE_WAHL, 0, 1, 0), PUT_SPEICHERFEHLER);
+    EXPECT_EQ(DpPutData(SPRACHE_WAHL, 0, 1, 0), 254);
+    EXPECT_EQ(para(SPRACHE_WAHL), 0);
+    EXPECT_EQ(sFkt_DfText(1, DF_ERSTE_ZEILE), QStringLiteral("Eins")) << "the screens keep their language";
+    CheckStackCountDelay();
+    storemode = 0;
     vFkt_ResetSprachen();
 }
 

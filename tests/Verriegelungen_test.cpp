@@ -12,12 +12,17 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/CANopenNodeBindings/CAN_E66/E66Callbacks.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Istwerte.h"
+#include "Application/Regler/MainIdle.h"
+#include "Application/Regler/ModbusRtu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Profibus/Parameterkanal.h"
+#include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Verweigerung.h"
@@ -40,6 +45,9 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +140,51 @@ protected:
         i32Fkt_InitSprachen(0);
     }
 
+    // The interlocks that refuse a switch-on, set up (AN) or lifted on the
+    // stepped unit.
+    void FreigabeOffen(bool an)
+    {
+        h.sim().forceInputs(0, EIN_KONTAKT, an ? 0 : EIN_KONTAKT);
+        h.run(1.0);
+    }
+    void StbAusgeloest(bool an)
+    {
+        if (an) {
+            h.sim().injectFault(sim::Fault::LimiterTripped);
+            h.run(1.0);
+            ASSERT_TRUE(status_lock_stb);
+            return;
+        }
+        // As the operator's acknowledgement on the alarm screen: the
+        // unlocking pulse resets the limiter.
+        h.sim().clearFaults();
+        bResetSTB = true;
+        status_lock_stb = false;
+        h.run(3.0);
+        ASSERT_FALSE(status_lock_stb);
+    }
+    void PhaseFehlt(bool an)
+    {
+        if (an) {
+            put_parameter(EN_VOLT_MONITOR, 0, 1, NUR_RAM, FALSE);
+            h.sim().injectFault(sim::Fault::PhaseMissing);
+            ASSERT_TRUE(bis([] { return !status_power_good; }));
+        } else {
+            h.sim().clearFaults();
+            ASSERT_TRUE(bis([] { return status_power_good.load(); }));
+        }
+    }
+    void DurchflussDefekt(bool an)
+    {
+        if (an) {
+            put_parameter(EN_FLOW, 0, 1, NUR_RAM, FALSE);
+            put_parameter(FLOW, 0, 0, NUR_RAM, FALSE);
+            SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
+        } else {
+            QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1);
+        }
+    }
+
     // Steps the unit until BEDINGUNG holds, at most SEKUNDEN of unit time.
     bool bis(const std::function<bool()> &bedingung, double sekunden = 30.0)
     {
@@ -174,43 +227,15 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
     const auto schirm = [&](T_INTEGER16 index, int wert) { return [=] { return AmSchirm(index, wert); }; };
     const Zeile zeilen[] = {
         {"the limiter's lock-out (tripped, not yet unlocked)", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             h.sim().injectFault(sim::Fault::LimiterTripped);
-             h.run(1.0);
-             ASSERT_TRUE(status_lock_stb);
-         },
-         [&] {
-             // As the operator's acknowledgement on the alarm screen: the
-             // unlocking pulse resets the limiter.
-             h.sim().clearFaults();
-             bResetSTB = true;
-             status_lock_stb = false;
-             h.run(3.0);
-             ASSERT_FALSE(status_lock_stb);
-         }},
+         [&] { StbAusgeloest(true); }, [&] { StbAusgeloest(false); }},
         {"the limiter's input, before the lock-out is evaluated", "CONTROL_ON", CONTROL_ON, 1,
          [&] { u16ExtKontakte.fetch_or(STB_KONTAKT); }, [&] { u16ExtKontakte.fetch_and(~STB_KONTAKT); }},
         {"the limiter's lock-out, switched on by the standby request", "CTRL_COOL_EVACUATE_OFF", CONTROL_ON, 1,
          [&] { status_lock_stb = true; }, [&] { status_lock_stb = false; }},
-        {"the external release open", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             h.sim().forceInputs(0, EIN_KONTAKT, 0);
-             h.run(1.0);
-         },
-         [&] {
-             h.sim().forceInputs(0, EIN_KONTAKT, EIN_KONTAKT);
-             h.run(1.0);
-         }},
-        {"a missing mains phase", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             put_parameter(EN_VOLT_MONITOR, 0, 1, NUR_RAM, FALSE);
-             h.sim().injectFault(sim::Fault::PhaseMissing);
-             ASSERT_TRUE(bis([] { return !status_power_good; }));
-         },
-         [&] {
-             h.sim().clearFaults();
-             ASSERT_TRUE(bis([] { return status_power_good.load(); }));
-         }},
+        {"the external release open", "CONTROL_ON", CONTROL_ON, 1, [&] { FreigabeOffen(true); },
+         [&] { FreigabeOffen(false); }},
+        {"a missing mains phase", "CONTROL_ON", CONTROL_ON, 1, [&] { PhaseFehlt(true); },
+         [&] { PhaseFehlt(false); }},
         {"the control sensor broken", "CONTROL_ON", CONTROL_ON, 1,
          [&] {
              // The internal sensor and the return sensor, whichever controls.
@@ -222,13 +247,8 @@ TEST_F(Verriegelung, EveryInterlockIsAnsweredRefusedAndLeavesTheValue)
              h.sim().clearFaults();
              ASSERT_TRUE(bis([] { return (u16GetSensorStatus(ISTWERT) & STATUS_UEBERLAUF) == 0; }));
          }},
-        {"the flow sensor found defective", "CONTROL_ON", CONTROL_ON, 1,
-         [&] {
-             put_parameter(EN_FLOW, 0, 1, NUR_RAM, FALSE);
-             put_parameter(FLOW, 0, 0, NUR_RAM, FALSE);
-             SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
-         },
-         [&] { QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1); }},
+        {"the flow sensor found defective", "CONTROL_ON", CONTROL_ON, 1, [&] { DurchflussDefekt(true); },
+         [&] { DurchflussDefekt(false); }},
         {"the return sensor released: no flow-line sensor in the flow sensor", "EN_SENSOR_T_FLOW", EN_SENSOR_T_FLOW,
          1, [&] { put_parameter(EN_SENSOR_RL, 0, 1, SPEICHERN, FALSE); },
          [&] { put_parameter(EN_SENSOR_RL, 0, 0, SPEICHERN, FALSE); }},
@@ -416,4 +436,207 @@ TEST(VerriegelungGegenstelle, MbpollAndTheCompanionAreToldTheSwitchOnIsRefused)
         unit.Simulator(z.aus);
     }
     EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();
+}
+
+namespace {
+
+// The unit's state that a refusal must leave as it was: every RAM
+// parameter of every zone, each zone's self-optimisation, the switching,
+// cool-down and emptying flags and requests, the remote release and every
+// active alarm; each entry by its name.
+struct Zustand {
+    std::vector<std::string> namen;
+    std::vector<long> werte;
+    void operator()(std::string name, long wert)
+    {
+        namen.push_back(std::move(name));
+        werte.push_back(wert);
+    }
+};
+
+Zustand ZustandDerEinheit()
+{
+    Zustand z;
+    for (int zone = 0; zone < ANZ_ZONEN; ++zone) {
+        const std::string n = " zone " + std::to_string(zone);
+        const regel_zone &r = rz[zone];
+        for (int i = 0; i < PARAMETER_MAX_2; ++i)
+            z("parameter " + std::to_string(i) + n, r.anz_parameter[i]);
+        z("optphase" + n, r.optphase);
+        z("opt_sio" + n, r.opt_sio);
+    }
+    z("sio_remote", sio_remote);
+    z("ses_ein_flag", ses_ein_flag);
+    z("off_60_flag", off_60_flag);
+    z("change_flag", change_flag);
+    z("change_aktiv", change_aktiv);
+    z("cm_formentleerung", cm_formentleerung);
+    z("arburg_change_start", arburg_change_start);
+    z("arburg_change_stop", arburg_change_stop);
+    z("arburg_off_60_start", arburg_off_60_start);
+    z("DruckEntspannung", DruckEntspannung);
+    z("PumpeStartVerzoegerung", PumpeStartVerzoegerung);
+    z("ucDpOptSio", ucDpOptSio);
+    for (int a = 0; a < AL_MAX; ++a)
+        z("alarm " + std::to_string(a), AlVar[a].AlarmGesetzt);
+    return z;
+}
+
+std::string Alarm(eAlarmIndex a) { return "alarm " + std::to_string(int(a)); }
+
+// What differs between VORHER and NACHHER, but for the entries in AUSSER.
+std::string Unterschiede(const Zustand &vorher, const Zustand &nachher, const std::set<std::string> &ausser)
+{
+    std::string text;
+    for (size_t i = 0; i < vorher.werte.size(); ++i) {
+        if (nachher.werte[i] != vorher.werte[i] && !ausser.count(vorher.namen[i]))
+            text += vorher.namen[i] + ": " + std::to_string(vorher.werte[i]) + " -> "
+                    + std::to_string(nachher.werte[i]) + "\n";
+    }
+    return text;
+}
+
+// The entries that change by themselves within SEKUNDEN of unit time
+// (actual values, clocks, counters).
+std::set<std::string> vonSelbst(UnitHarness &h, double sekunden)
+{
+    const Zustand vorher = ZustandDerEinheit();
+    h.run(sekunden);
+    const Zustand nachher = ZustandDerEinheit();
+    std::set<std::string> n;
+    for (size_t i = 0; i < vorher.werte.size(); ++i)
+        if (nachher.werte[i] != vorher.werte[i])
+            n.insert(vorher.namen[i]);
+    return n;
+}
+
+// EUROMAP 66's control byte 0x6425 written by an SDO: the abort code.
+uint32_t SteuerByte(uint8_t wert)
+{
+    CO_ODF_arg_t arg;
+    arg.data = &wert;
+    arg.dataLength = 1;
+    arg.index = 0x6425;
+    arg.subIndex = 1;
+    return USR_Fkt_6425(&arg);
+}
+
+// CONTROL_ON 1 written with storing through SCHREIBE (PutData, DpPutData):
+// its result.
+std::string gespeichertEin(const std::function<T_UNSIGNED8(T_INTEGER16, T_INTEGER8, T_INTEGER16, T_INTEGER16)> &schreibe)
+{
+    storemode = 1;
+    const int r = schreibe(CONTROL_ON, 0, 1, 0);
+    storemode = 0;
+    return std::to_string(r);
+}
+
+} // namespace
+
+// Every writer's switch-on under every interlock that refuses it, and
+// every write with it when the store's queue is full: answered as refused
+// in the writer's own way, and the whole unit (every parameter of every
+// zone, the self-optimisation, the switching and emptying flags, the
+// alarms) as it was, at once and 0.2 s later. Only what the switch-on
+// must do when the limiter's input refuses it (it acknowledges the leak
+// and fill-time alarms, a pump start delay and the pressure relief are
+// set) may differ there; that input is seen at once only.
+TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
+{
+    storemode = 0;
+    put_parameter(SOLLWERT1, 0, 80, NUR_RAM, FALSE);
+    h.run(1.0);
+    ASSERT_TRUE(OptErlaubt(0)) << "a self-optimisation the control words below would start";
+    const struct Schreiber {
+        const char *name;
+        std::function<std::string()> schreibe;
+        const char *verweigert; // the refusal's answer under an interlock
+        const char *voll;       // and with the store's queue full; null: the write acts whatever the store says
+        bool mitZeit = false;   // it steps the unit
+    } schreiber[] = {
+        {"the companion's switch-on", [&] { return Schreibe("CONTROL_ON", 1).toStdString(); }, "1", "1"},
+        {"the companion's standby request with its on bit",
+         [&] { return Schreibe("CTRL_COOL_EVACUATE_OFF", 1).toStdString(); }, "1", "1"},
+        {"Modbus 'r' into register 2",
+         [] { return std::to_string(MB_WriteOneWord(MB_GetTabellenIndex(2), 6, 'r')); }, "4", "4"},
+        {"a serial protocol's switch-on, stored", [] { return gespeichertEin(PutData); }, "3", "254"},
+        {"a serial protocol's control word: remote, set point 2, self-optimisation, on",
+         [] { return std::to_string(PutData(STATUSWORT2, 0, 0x8D, 0)); }, "3", nullptr},
+        {"the fieldbus parameter channel's switch-on, stored",
+         [] { return gespeichertEin([](T_INTEGER16 i, T_INTEGER8 z, T_INTEGER16 w, T_INTEGER16 e) {
+                  return DpPutData(i, z, w, e);
+              }); },
+         "9", "254"},
+        {"EUROMAP 66's control byte: on, self-optimisation, set point 2",
+         [] { return std::to_string(SteuerByte(0x0B)); }, "134217762", nullptr}, // abort 0x08000022
+        {"the on key under remote control",
+         [&] {
+             const cVerweigerungen verweigerungen;
+             vFkt_TasteDruecken(TASTE_EIN);
+             h.run(0.1);
+             vFkt_TasteLoslassen();
+             return std::string(verweigerungen.bVerweigert() && remote_flag ? "remote_flag" : "taken");
+         },
+         "remote_flag", "remote_flag", true},
+    };
+    const struct Sperre {
+        const char *name;
+        std::function<void()> an, aus;
+        bool voll = false;
+        std::set<std::string> darf = {};
+    } sperren[] = {
+        {"the external release open", [&] { FreigabeOffen(true); }, [&] { FreigabeOffen(false); }},
+        {"the limiter's lock-out", [&] { StbAusgeloest(true); }, [&] { StbAusgeloest(false); }},
+        {"a missing mains phase", [&] { PhaseFehlt(true); }, [&] { PhaseFehlt(false); }},
+        {"the flow sensor found defective", [&] { DurchflussDefekt(true); }, [&] { DurchflussDefekt(false); }},
+        {"the limiter's input, before the lock-out is evaluated",
+         [&] {
+             SetzeAlarmLogbuchEintrag(AL_LECKAGE, 0);
+             ASSERT_TRUE(AlVar[AL_LECKAGE].AlarmGesetzt);
+             u16ExtKontakte.fetch_or(STB_KONTAKT);
+         },
+         [&] {
+             EXPECT_FALSE(AlVar[AL_LECKAGE].AlarmGesetzt) << "acknowledged by the refused switch-on";
+             u16ExtKontakte.fetch_and(~STB_KONTAKT);
+         },
+         false,
+         {Alarm(AL_LECKAGE), Alarm(AL_FUELLDAUER_UEBERSCHR), "PumpeStartVerzoegerung", "DruckEntspannung"}},
+        {"the store's queue full", [&] { FuelleEAStackMitFremdenWorten(); }, [&] { CheckStackCountDelay(); }, true},
+    };
+    for (const Sperre &s : sperren) {
+        SCOPED_TRACE(s.name);
+        // The unit off, an emptying request pending, set-point source 0:
+        // what a taken request would change.
+        put_parameter(SET_STATUS, 0, 0, NUR_RAM, FALSE);
+        arburg_change_start = 1;
+        arburg_change_stop = 0;
+        ASSERT_NO_FATAL_FAILURE(s.an());
+        // The input is read again at the next tick: this one is seen at
+        // once only.
+        const bool nurSofort = s.darf.size() != 0;
+        // The first refusal raises the alarm that tells the operator.
+        EXPECT_EQ(Schreibe("CONTROL_ON", 1), "1");
+        std::set<std::string> ausser = s.darf;
+        if (!nurSofort) {
+            h.run(0.5);
+            ausser.merge(vonSelbst(h, 1.0));
+        }
+        for (const Schreiber &w : schreiber) {
+            const char *erwartet = s.voll ? w.voll : w.verweigert;
+            if (!erwartet || (nurSofort && w.mitZeit))
+                continue;
+            SCOPED_TRACE(w.name);
+            const Zustand vorher = ZustandDerEinheit();
+            EXPECT_EQ(w.schreibe(), erwartet);
+            EXPECT_EQ(Unterschiede(vorher, ZustandDerEinheit(), w.mitZeit ? ausser : s.darf), "") << "at once";
+            if (nurSofort)
+                continue;
+            h.run(0.2);
+            EXPECT_EQ(Unterschiede(vorher, ZustandDerEinheit(), ausser), "") << "0.2 s later";
+        }
+        ASSERT_NO_FATAL_FAILURE(s.aus());
+        arburg_change_start = 0;
+        arburg_change_stop = 0;
+        ASSERT_EQ(para(CONTROL_ON), 0);
+    }
 }

@@ -32,16 +32,31 @@ bool bFuzzSpracheFehlt = false;
 // A language the input makes unloadable leaves the one in use, as a
 // language file without it does.
 T_INTEGER32 i32Fkt_SpracheWechseln(T_INTEGER32 neu, T_INTEGER32 alt) { return bFuzzSpracheFehlt ? alt : neu; }
-// No sequence control: a switch-on is taken, or refused as an interlock
-// refuses it (recorded for the writer, nothing written) where the input
-// says so.
-void InternSwitchON(T_INTEGER16)
+bool bFuzzSpeicherVoll = false;
+// No sequence control: a switch-on is a write of CONTROL_ON with the
+// caller's storage mode, refused as an interlock refuses it (recorded for
+// the writer, nothing written) where the input says so or where the store
+// refuses it.
+bool bFkt_EinschaltenVerweigert(T_INTEGER16, T_UNSIGNED8 modus)
 {
-    if (bFuzzEinschaltenVerweigert) {
+    return bFuzzEinschaltenVerweigert || (modus == SPEICHERN_ODER_ABLEHNEN && bFuzzSpeicherVoll);
+}
+void InternSwitchON(T_INTEGER16 quelle, T_UNSIGNED8 modus)
+{
+    if (bFkt_EinschaltenVerweigert(quelle, modus)) {
         vFkt_Verweigert();
         return;
     }
-    put_parameter(CONTROL_ON, 0, 1, SPEICHERN, FALSE);
+    if (put_parameter(CONTROL_ON, 0, 1, modus, FALSE) && modus == SPEICHERN_ODER_ABLEHNEN)
+        vFkt_Verweigert();
+}
+bool bFkt_EinschaltenMit(T_INTEGER16 quelle, T_UNSIGNED8 modus, const std::function<void()> &vorher)
+{
+    const cVerweigerungen verweigerungen;
+    if (!bFkt_EinschaltenVerweigert(quelle, modus))
+        vorher();
+    InternSwitchON(quelle, modus);
+    return verweigerungen.bVerweigert();
 }
 void vFkt_BerechneAlleMesswerte() {}
 void load_mb_konstanten(T_INTEGER16) {}
@@ -50,7 +65,6 @@ T_INTEGER16 ext_earom_read(T_INTEGER16) { return 0; }
 T_BOOL earom_store(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
-bool bFuzzSpeicherVoll = false;
 T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return bFuzzSpeicherVoll ? TRUE : FALSE; }
 bool bFkt_EaromSchreibbar(T_INTEGER16) { return true; }
 // No trend rings here to follow a unit change, no distributor image file
@@ -61,6 +75,8 @@ void vFkt_ProbeNachholen() {}
 // values, nor files: the record of exact values is never replaced.
 void vFkt_VerteilerNachEinheitenWechsel() {}
 void vFkt_VerteilerWorteAlsHerkunft() {}
+// No store behind the queue: a unit change's end has no set to collect.
+bool vFkt_EAStackSammeln() { return false; }
 void SyncFlash() {}
 bool bFkt_DateiErsetzen(const QString &, const QByteArray &) { return false; }
 WVBildDateiSammler::WVBildDateiSammler() = default;

@@ -10,6 +10,7 @@
 #include "Application/Regler/Formentleerung.h"
 #include "Application/Regler/Istwerte.h"
 #include "Application/Regler/MainIdle.h"
+#include "Application/Regler/Nebenwirkungen.h"
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Verweigerung.h"
@@ -62,9 +63,13 @@ T_INTEGER16 StartDelayMS = 0;
 
 bool EinheitEin() { return para(CONTROL_ON) != 0; }
 
-// CONTROL_ON as the switching sources write it: stored, as an interface
-// write (the write itself refuses a switch-on while the limiter is open).
-void SchreibeControlOn(T_INTEGER32 wert) { put_parameter_pre(CONTROL_ON, 0, wert, SPEICHERN, false, true); }
+// CONTROL_ON as the switching sources write it: stored unless a peer asks
+// otherwise, as an interface write (the write itself refuses a switch-on
+// while the limiter's input is set). False when the store refused it.
+bool SchreibeControlOn(T_INTEGER32 wert, T_UNSIGNED8 modus = SPEICHERN)
+{
+    return put_parameter_pre(CONTROL_ON, 0, wert, modus, false, true);
+}
 
 void SchreibeManOn(T_INTEGER16 wert) { put_parameter(MAN_ON, 0, wert, SPEICHERN, FALSE); }
 
@@ -117,12 +122,40 @@ void ProgrammTakt(bool &programm)
     }
 }
 
+// Why a switch-on from QUELLE is refused now (WARAUS: the unit is off).
+enum class eSperre { KEINE, FERNBEDIENT, FREIGABE, DURCHFLUSS, STOERUNG };
+eSperre einschaltSperre(T_INTEGER16 quelle, bool warAus)
+{
+    const bool lokal = quelle == QUELLE_TASTE || quelle == QUELLE_EXT_KONTAKT || quelle == QUELLE_SCHALTUHR;
+    if (sio_remote && lokal)
+        return eSperre::FERNBEDIENT;
+    const bool geraet = konf(KONF_TEMPERIERGERAET);
+    if (geraet && !(u16ExtKontakte & EXT_EIN_KONTAKT)
+        && (quelle == QUELLE_TASTE || quelle == QUELLE_SCHNITTSTELLE || quelle == QUELLE_SCHALTUHR))
+        return eSperre::FREIGABE;
+    if (warAus && para(EN_FLOW) != 0 && !DurchflussSensorPlausibel())
+        return eSperre::DURCHFLUSS;
+    if (geraet && (!status_power_good || SensorFehlerhaft(u16GetSensorStatus(ISTWERT)) || status_lock_stb))
+        return eSperre::STOERUNG;
+    return eSperre::KEINE;
+}
+
+// With SPEICHERN_ODER_ABLEHNEN: the store can keep CONTROL_ON 1.
+bool speicherNimmtEinschalten(T_UNSIGNED8 modus)
+{
+    return modus != SPEICHERN_ODER_ABLEHNEN || bFkt_SpeicherNimmt({{CONTROL_ON, 0, 1}});
+}
+
 } // namespace
 
 bool Is_SVL_OFF() { return para(CONTROL_ON) == 0; }
 
-void InternSwitchON(T_INTEGER16 quelle)
+void InternSwitchON(T_INTEGER16 quelle, T_UNSIGNED8 modus)
 {
+    if (!speicherNimmtEinschalten(modus)) {
+        vFkt_Verweigert();
+        return;
+    }
     ati_alarm_flag = false;
     const bool warAus = !EinheitEin();
     if (warAus) {
@@ -132,40 +165,59 @@ void InternSwitchON(T_INTEGER16 quelle)
     }
     // Each refusal is recorded for the caller (vFkt_Verweigert), beside the
     // flag or alarm that tells the operator: a peer is answered so.
-    const bool lokal = quelle == QUELLE_TASTE || quelle == QUELLE_EXT_KONTAKT || quelle == QUELLE_SCHALTUHR;
-    if (sio_remote && lokal) {
+    switch (einschaltSperre(quelle, warAus)) {
+    case eSperre::KEINE:
+        break;
+    case eSperre::FERNBEDIENT:
         remote_flag = 1;
         vFkt_Verweigert();
         return;
-    }
-    const bool geraet = konf(KONF_TEMPERIERGERAET);
-    if (geraet && !(u16ExtKontakte & EXT_EIN_KONTAKT)
-        && (quelle == QUELLE_TASTE || quelle == QUELLE_SCHNITTSTELLE || quelle == QUELLE_SCHALTUHR)) {
+    case eSperre::FREIGABE:
         bExtKontFlag = 1;
         SetzeAlarmLogbuchEintrag(AL_EXT_GER_FREIGABE_FEHLT, 0);
         vFkt_Verweigert();
         return;
-    }
-    if (warAus && para(EN_FLOW) != 0 && !DurchflussSensorPlausibel()) {
+    case eSperre::DURCHFLUSS:
         SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
         vFkt_Verweigert();
         return;
-    }
-    // A phase fault, a faulty control sensor, the limiter's lock-out: their
-    // alarms tell the operator already.
-    if (geraet && (!status_power_good || SensorFehlerhaft(u16GetSensorStatus(ISTWERT)) || status_lock_stb)) {
+    case eSperre::STOERUNG:
+        // A phase fault, a faulty control sensor, the limiter's lock-out:
+        // their alarms tell the operator already.
         vFkt_Verweigert();
         return;
     }
 
     if (warAus)
         PumpeStartVerzoegerung = T_UNSIGNED16(para(EINSCHALT_VERZOEGERUNG));
-    SchreibeControlOn(1);
+    // The store may still refuse, should another writer have taken the
+    // queue's last room since the question above.
+    if (!SchreibeControlOn(1, modus)) {
+        vFkt_Verweigert();
+        return;
+    }
+    // Also after the limiter's input refused the write: the switch-on's
+    // acknowledgement of these two alarms stands.
     QuittiereAlarmLogbuchEintrag(AL_LECKAGE, 1);
     QuittiereAlarmLogbuchEintrag(AL_FUELLDAUER_UEBERSCHR, 1);
     DruckEntspannung = false;
     if (quelle == QUELLE_TASTE)
         SchreibeManOn(1);
+}
+
+bool bFkt_EinschaltenVerweigert(T_INTEGER16 quelle, T_UNSIGNED8 modus)
+{
+    return !speicherNimmtEinschalten(modus) || einschaltSperre(quelle, !EinheitEin()) != eSperre::KEINE
+           || bFkt_StbEingangVerweigertEinschalten();
+}
+
+bool bFkt_EinschaltenMit(T_INTEGER16 quelle, T_UNSIGNED8 modus, const std::function<void()> &vorher)
+{
+    const cVerweigerungen verweigerungen;
+    if (!bFkt_EinschaltenVerweigert(quelle, modus))
+        vorher();
+    InternSwitchON(quelle, modus);
+    return verweigerungen.bVerweigert();
 }
 
 void InternSwitchOFF(T_INTEGER16 quelle)

@@ -36,8 +36,10 @@
 // (remote_flag, bExtKontFlag, emo_DisplayFlag) live in BedienerAnfragen.h.
 
 #include "Application/Regler/Def.h"
+#include "Application/Regler/Parameter.h" // SPEICHERN
 
 #include <atomic>
+#include <functional>
 
 // Sources of switching.
 enum : T_INTEGER16 {
@@ -96,8 +98,29 @@ void steuerungTQB(T_UNSIGNED16 key);
 // release (bExtKontFlag, AL_EXT_GER_FREIGABE_FEHLT), an implausible flow
 // sensor (AL_DURCHFLUSS_DEFEKT), a phase fault, a faulty control sensor or
 // a tripped limiter. While the unit is on it repeats the switch-on writes.
-// Any thread.
-void InternSwitchON(T_INTEGER16 quelle);
+// CONTROL_ON is written with MODUS: stored as every switch-on, RAM only
+// for a peer's write in RAM only, or SPEICHERN_ODER_ABLEHNEN for a peer
+// that must not be told "on" when the store cannot keep it: that refusal
+// comes before anything else, and nothing changes. Each refusal is
+// recorded (vFkt_Verweigert). Any thread.
+void InternSwitchON(T_INTEGER16 quelle, T_UNSIGNED8 modus = SPEICHERN);
+
+// Whether InternSwitchON(QUELLE, MODUS) would refuse now: its own
+// interlocks, the limiter's input that refuses the write of CONTROL_ON,
+// and with SPEICHERN_ODER_ABLEHNEN a store that cannot keep it. Asked
+// without changing or telling anything. Any thread.
+bool bFkt_EinschaltenVerweigert(T_INTEGER16 quelle, T_UNSIGNED8 modus = SPEICHERN);
+
+// A peer's switch-on together with what its request sets before it
+// (VORHER: ending an emptying request or the self-optimisation, the other
+// bits of a control word). Every interlock is asked first; VORHER runs
+// only when none refuses. A refused switch-on still goes through
+// InternSwitchON, which tells the operator why (and, at the limiter's
+// input, clears the leak and fill-time alarms as a switch-on does). True
+// when refused; what the request sets after the switch-on is then left
+// out as well. An interlock another thread raises between the question
+// and the switch-on refuses it after VORHER was taken. Any thread.
+bool bFkt_EinschaltenMit(T_INTEGER16 quelle, T_UNSIGNED8 modus, const std::function<void()> &vorher);
 
 // Switches the unit off from QUELLE, or starts the mould emptying
 // (CHANGE_STATUS) or the cool-down before off (OFF_KONFIG) instead; a

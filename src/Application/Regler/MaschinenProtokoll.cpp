@@ -181,10 +181,13 @@ void Befehl(T_UNSIGNED8 c)
         update_status(0);
         break;
     case 'r':
-        arburg_change_start = 0;
-        arburg_change_stop = 1;
-        OptimierungBeenden();
-        InternSwitchON(4);
+        // A refused switch-on ends neither an emptying nor the
+        // self-optimisation.
+        bFkt_EinschaltenMit(QUELLE_SCHNITTSTELLE, SPEICHERN, [] {
+            arburg_change_start = 0;
+            arburg_change_stop = 1;
+            OptimierungBeenden();
+        });
         update_status(0);
         break;
     default:

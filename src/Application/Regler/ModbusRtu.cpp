@@ -11,7 +11,6 @@
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
-#include "Application/Regler/Verweigerung.h"
 #include "Application/Tools/Log.h"
 
 std::atomic<T_INTEGER16> iMBOperationalMode{'p'};
@@ -542,23 +541,18 @@ T_INTEGER16 MBSteuerung(T_UNSIGNED8 u8FunctionCode, T_INTEGER16 wert)
         }
         return wert;
     case 'r':
-        if (remote && !bFkt_SpeicherNimmt({{CONTROL_ON, 0, 1}})) {
+        // A refused switch-on (the store among its interlocks) ends neither
+        // an emptying nor the self-optimisation.
+        if (remote && bFkt_EinschaltenMit(QUELLE_SCHNITTSTELLE, SPEICHERN_ODER_ABLEHNEN, [] {
+                arburg_change_start = 0;
+                arburg_change_stop = 1;
+                if (rz[0].optphase != 0) {
+                    rz[0].optphase = 0;
+                    put_parameter(OPTIMIERUNG, 0, 0, NUR_RAM, FALSE);
+                }
+            })) {
             steuerungAbgelehnt = true;
             return Betriebsart();
-        }
-        if (remote) {
-            arburg_change_start = 0;
-            arburg_change_stop = 1;
-            if (rz[0].optphase != 0) {
-                rz[0].optphase = 0;
-                put_parameter(OPTIMIERUNG, 0, 0, NUR_RAM, FALSE);
-            }
-            const cVerweigerungen verweigerungen;
-            InternSwitchON(4);
-            if (verweigerungen.bVerweigert()) {
-                steuerungAbgelehnt = true;
-                return Betriebsart();
-            }
         }
         return wert;
     case 's':

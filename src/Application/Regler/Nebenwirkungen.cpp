@@ -301,6 +301,11 @@ void vFkt_BenutzerdatenLoeschen()
     LogS(QStringLiteral("Benutzerdaten geloescht"));
 }
 
+bool bFkt_StbEingangVerweigertEinschalten()
+{
+    return para(KONF_OEL_WASSER_KAELTE) != KAELTEGERAET && (u16ExtKontakte.load() & STB_EINGANG) != 0;
+}
+
 bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus,
                        bool bViaSchnittstelle, bool &ergebnis)
 {
@@ -370,7 +375,7 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         return true;
 
     case CONTROL_ON:
-        if (wert == 1 && para(KONF_OEL_WASSER_KAELTE) != KAELTEGERAET && (u16ExtKontakte.load() & STB_EINGANG)) {
+        if (wert == 1 && bFkt_StbEingangVerweigertEinschalten()) {
             stb_flag = 1;
             vFkt_Verweigert();
             wert = 0;

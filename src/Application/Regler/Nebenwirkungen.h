@@ -32,6 +32,11 @@
 bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 modus,
                        bool bViaSchnittstelle, bool &ergebnis);
 
+// A switch-on (CONTROL_ON 1) that its write refuses: the safety
+// temperature limiter's input is set on a unit that is not a chiller; the
+// write then sets stb_flag and keeps CONTROL_ON 0. Any thread.
+bool bFkt_StbEingangVerweigertEinschalten();
+
 // The values a write of WERT to INDEX in ZONE stores, as far as they are
 // known before it runs: the parameter itself (both halves of DEVICE_NR_LO
 // and of an address pair; SIO_PROTOKOLL 0 as well when an interface is

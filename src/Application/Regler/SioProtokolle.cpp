@@ -108,23 +108,27 @@ T_UNSIGNED8 Steuerwort(T_UNSIGNED16 v, T_INTEGER16 expo)
     if (optBit && !laeuft) {
         if (!remote || (r0.status_regler & 0x40) || (r0.status_betriebsart & KONF_ZWEIPUNKT) || !OptErlaubt(0))
             return PUT_ZUSTAND;
-        sio_remote = true;
         start = true;
     } else if (!optBit && laeuft) {
         if (!remote)
             return PUT_ZUSTAND;
-        sio_remote = true;
         stopp = true;
-    } else {
-        sio_remote = remote;
     }
-    if (remote)
-        put_parameter(SET_STATUS, 0, quelle, NUR_RAM, FALSE);
-    const cVerweigerungen verweigerungen;
-    if (v & 0x08)
-        InternSwitchON(4);
-    else
+    // Every check of the word is made; a switch-on the unit refuses (a
+    // lock-out, a missing release) is asked before any bit is taken, so
+    // that a word answered as refused leaves everything as it was.
+    const auto fernbedienung = [&] {
+        sio_remote = remote;
+        if (remote)
+            put_parameter(SET_STATUS, 0, quelle, NUR_RAM, FALSE);
+    };
+    if (v & 0x08) {
+        if (bFkt_EinschaltenMit(QUELLE_SCHNITTSTELLE, SPEICHERN, fernbedienung))
+            return PUT_ZUSTAND;
+    } else {
+        fernbedienung();
         put_parameter(CONTROL_ON, 0, 0, NUR_RAM, FALSE); // the sequence control switches off
+    }
     if (start) {
         put_parameter(OPTIMIERUNG, 0, 1, NUR_RAM, FALSE);
         r0.optphase = 1;
@@ -133,9 +137,7 @@ T_UNSIGNED8 Steuerwort(T_UNSIGNED16 v, T_INTEGER16 expo)
         put_parameter(OPTIMIERUNG, 0, 0, NUR_RAM, FALSE);
         r0.optphase = 0;
     }
-    // A refused switch-on (a lock-out, a missing release) is answered as
-    // refused in the present state; the word's other bits are taken.
-    return verweigerungen.bVerweigert() ? PUT_ZUSTAND : PUT_OK;
+    return PUT_OK;
 }
 
 } // namespace
@@ -314,18 +316,30 @@ T_INTEGER16 GetData(T_INTEGER16 index, T_INTEGER8 zone)
     }
 }
 
-eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert)
+eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert, T_UNSIGNED8 modus)
 {
-    if (index == CONTROL_ON && wert == 1) {
+    const bool einschalten = index == CONTROL_ON && wert == 1;
+    if (!einschalten && index != SPRACHE_WAHL)
+        return eEigeneRegel::SCHREIBEN;
+    // Asked before the switch-on or the language acts: a write the store
+    // cannot keep changes nothing.
+    if (modus != NUR_RAM && !bFkt_SpeicherNimmt({{index, 0, wert}}))
+        return eEigeneRegel::NICHT_GESPEICHERT;
+    if (einschalten) {
         const cVerweigerungen verweigerungen;
-        InternSwitchON(QUELLE_SCHNITTSTELLE);
+        InternSwitchON(QUELLE_SCHNITTSTELLE, modus);
         return verweigerungen.bVerweigert() ? eEigeneRegel::ABGELEHNT : eEigeneRegel::GETAN;
     }
     // The language is switched as every other writer switches it; one that
-    // cannot be loaded leaves the running one and the parameter.
-    if (index == SPRACHE_WAHL && i32Fkt_SpracheWechseln(wert, para(SPRACHE_WAHL)) != wert)
+    // cannot be loaded leaves the running one and the parameter. Should
+    // the store refuse all the same, the running language is loaded again.
+    const T_INTEGER32 alt = para(SPRACHE_WAHL);
+    if (i32Fkt_SpracheWechseln(wert, alt) != wert)
         return eEigeneRegel::ABGELEHNT;
-    return eEigeneRegel::SCHREIBEN;
+    if (bFkt_PutParameterStandard(SPRACHE_WAHL, 0, wert, modus))
+        return eEigeneRegel::GETAN;
+    i32Fkt_SpracheWechseln(alt, wert);
+    return eEigeneRegel::NICHT_GESPEICHERT;
 }
 
 T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 expo)
@@ -364,9 +378,10 @@ T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTE
     case SPRACHE_WAHL:
         if (check_scan_grenzen(index, static_cast<T_UNSIGNED8>(z), w) != 0)
             return PUT_WERT;
-        switch (eFkt_NachEigenerRegel(index, w)) {
-        case eEigeneRegel::GETAN: return PUT_OK;
+        switch (eFkt_NachEigenerRegel(index, w, u8Fkt_Ablehnbar(storemode))) {
+        case eEigeneRegel::GETAN: return index == CONTROL_ON ? PUT_OK : Ergebnis();
         case eEigeneRegel::ABGELEHNT: return PUT_ZUSTAND;
+        case eEigeneRegel::NICHT_GESPEICHERT: return PUT_SPEICHERFEHLER;
         case eEigeneRegel::SCHREIBEN: break;
         }
         return AllgemeinSchreiben(index, z, w);

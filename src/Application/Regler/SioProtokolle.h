@@ -158,22 +158,26 @@ enum : T_UNSIGNED8 {
 // limit check, put_parameter and check_mb_grenzen. A refused value changes
 // nothing (a refused SOLLWERT1 still records its limit check). A switch-on
 // (CONTROL_ON 1, or the control word's on bit) that the unit refuses (its
-// limiter's lock-out, a missing release, ...) is answered 3; the control
-// word's other bits are taken. General
+// limiter's lock-out, a missing release, ...) is answered 3, and a control
+// word so answered takes none of its bits. A switch-on or language the
+// store cannot keep is answered 254 and changes nothing. General
 // parameters are written to zone 0; a zone outside 0..15 is refused (4).
 // Controller idle thread (and the fieldbus threads).
 T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 expo);
 
 // The part of a write from a protocol or the fieldbus parameter channel
-// that is more than the plain write, for WERT of INDEX within its limits:
-// a switch-on (CONTROL_ON 1) goes through the unit's own switch-on with
-// its interlocks (InternSwitchON) and is the whole write; a language is
-// loaded before it is stored. SCHREIBEN: the plain write follows; GETAN:
-// nothing more to write; ABGELEHNT: refused in the present state (the
-// switch-on, a language that cannot be loaded), nothing written. The
-// caller's thread.
-enum class eEigeneRegel { SCHREIBEN, GETAN, ABGELEHNT };
-eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert);
+// that is more than the plain write, for WERT of INDEX within its limits,
+// with the storage mode MODUS of a peer's write (u8Fkt_Ablehnbar): a
+// switch-on (CONTROL_ON 1) goes through the unit's own switch-on with its
+// interlocks (InternSwitchON, CONTROL_ON written with MODUS) and is the
+// whole write; a language is loaded and then stored. Whether the store can
+// keep the value is asked first. SCHREIBEN: the plain write follows;
+// GETAN: done, nothing more to write; ABGELEHNT: refused in the present
+// state (the switch-on, a language that cannot be loaded), nothing
+// changed; NICHT_GESPEICHERT: the store cannot keep it, nothing changed
+// (the language in use stays). The caller's thread.
+enum class eEigeneRegel { SCHREIBEN, GETAN, ABGELEHNT, NICHT_GESPEICHERT };
+eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert, T_UNSIGNED8 modus);
 
 // Whether the self-optimisation may start at the zone's present set point
 // (12-bit units): with CONF set, w + 82 <= 3890; otherwise w - 82 > 204.

@@ -234,16 +234,17 @@ bool NodeProcess::WriteParameterOffOn(int16_t i16Value, bool ViaOPC_UA)
     if ((ViaOPC_UA && !sio_remote) || ausserhalb(CONTROL_ON, 0, i16Value) || controlOnNichtSpeicherbar(i16Value))
         return true;
     // A switch-on the unit refuses (a lock-out, a missing release) is
-    // answered "1": the operator learns why from its flag or alarm.
+    // answered "1" and ends neither an emptying nor the self-optimisation:
+    // the operator learns why from its flag or alarm.
+    if (i16Value == 1)
+        return bFkt_EinschaltenMit(QUELLE_SCHNITTSTELLE, SPEICHERN_ODER_ABLEHNEN, [] {
+            arburg_change_start = 0;
+            arburg_change_stop = 1;
+            beendeSelbstoptimierung();
+        });
     const cVerweigerungen verweigerungen;
-    if (i16Value == 1) {
-        arburg_change_start = 0;
-        arburg_change_stop = 1;
-        beendeSelbstoptimierung();
-        InternSwitchON(4);
-    } else if (para(CONTROL_ON) == 1) {
+    if (para(CONTROL_ON) == 1)
         InternSwitchOFF(4);
-    }
     return verweigerungen.bVerweigert();
 }
 
@@ -255,20 +256,27 @@ bool NodeProcess::WriteParameterReduceToStandby(int16_t i16Value, bool ViaOPC_UA
     if ((i16Value & 0x6) == 0 && controlOnNichtSpeicherbar(i16Value & 0x1 ? 1 : 0))
         return true;
     const cVerweigerungen verweigerungen;
-    beendeSelbstoptimierung();
-    if (i16Value & 0x4) {
-        arburg_change_start = 1;
-        arburg_change_stop = 0;
-    } else if (i16Value & 0x2) {
-        arburg_off_60_start = 1;
-    } else if (i16Value & 0x1) {
-        arburg_change_start = 0;
-        arburg_change_stop = 1;
-        InternSwitchON(4);
-    } else if (para(CONTROL_ON) == 1) {
-        put_parameter(CONTROL_ON, 0, 0, SPEICHERN, FALSE);
-        if (Programme)
-            Programme->StoppeProgramm();
+    if ((i16Value & 0x7) == 0x1) {
+        // A refused switch-on ends neither an emptying nor the
+        // self-optimisation.
+        if (bFkt_EinschaltenMit(QUELLE_SCHNITTSTELLE, SPEICHERN_ODER_ABLEHNEN, [] {
+                beendeSelbstoptimierung();
+                arburg_change_start = 0;
+                arburg_change_stop = 1;
+            }))
+            return true;
+    } else {
+        beendeSelbstoptimierung();
+        if (i16Value & 0x4) {
+            arburg_change_start = 1;
+            arburg_change_stop = 0;
+        } else if (i16Value & 0x2) {
+            arburg_off_60_start = 1;
+        } else if (para(CONTROL_ON) == 1) {
+            put_parameter(CONTROL_ON, 0, 0, SPEICHERN, FALSE);
+            if (Programme)
+                Programme->StoppeProgramm();
+        }
     }
     update_status(0);
     return verweigerungen.bVerweigert();

@@ -173,9 +173,11 @@ T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_IN
     // again only to the store.
     const T_UNSIGNED8 modus = u8Fkt_Ablehnbar(storemode);
     const bool neu = get_parameter(index, zone, LESE_RAM) != v;
-    const eEigeneRegel regel = neu ? eFkt_NachEigenerRegel(index, T_INTEGER16(v)) : eEigeneRegel::SCHREIBEN;
+    const eEigeneRegel regel = neu ? eFkt_NachEigenerRegel(index, T_INTEGER16(v), modus) : eEigeneRegel::SCHREIBEN;
     if (regel == eEigeneRegel::ABGELEHNT)
         return KANAL_VERWEIGERT;
+    if (regel == eEigeneRegel::NICHT_GESPEICHERT)
+        return KANAL_SPEICHERFEHLER; // nothing written
     const bool genommen = regel == eEigeneRegel::GETAN
                           || (neu ? bFkt_PutParameterStandard(index, zone, T_INTEGER32(v), modus)
                                   : !put_parameter(index, zone, T_INTEGER16(v), modus, FALSE));

@@ -50,7 +50,9 @@ void DpSIOError(T_UNSIGNED8 code);
 // value keeps the rules the serial protocols keep for it
 // (eFkt_NachEigenerRegel, SioProtokolle.h): a switch-on goes through the
 // unit's switch-on and its interlocks, a language is loaded; refused, 9.
-// Result code 0, 4, 8, 9 or 254. A taken write clears the process image's
+// A write the store cannot keep with storemode 1 (the switch-on and the
+// language too) is 254 and nothing is written. Result code 0, 4, 8, 9 or
+// 254. A taken write clears the process image's
 // self-optimisation latch when OPTLATCH is set (a request new by its
 // bytes; not its half-second repetition).
 T_UNSIGNED8 DpPutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTEGER16 exponent,

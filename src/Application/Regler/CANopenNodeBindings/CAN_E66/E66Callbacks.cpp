@@ -10,7 +10,6 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/TqbEinh.h"
-#include "Application/Regler/Verweigerung.h"
 #include "Application/Tools/Fertigungstest.h"
 #include "Application/Tools/InitThread.h"
 
@@ -92,17 +91,17 @@ bool entleerenGesperrt()
 // Switches on as every other interface does, through the unit's own
 // switch-on with its checks (the limiter's lock-out, the external release,
 // a phase or control-sensor fault, the flow sensor): a master must not
-// start the unit past an interlock. False when the unit refused.
+// start the unit past an interlock. A pending emptying or cool-down ends
+// only when the switch-on is taken. False when the unit refused.
 bool einschalten()
 {
-    arburg_change_start = 0;
-    arburg_change_stop = 1;
-    speichern(OFF_STATUS, 0);
-    arburg_off_60_start = 0;
-    off_60_flag = false;
-    const cVerweigerungen verweigerungen;
-    InternSwitchON(QUELLE_SCHNITTSTELLE);
-    return !verweigerungen.bVerweigert();
+    return !bFkt_EinschaltenMit(QUELLE_SCHNITTSTELLE, SPEICHERN, [] {
+        arburg_change_start = 0;
+        arburg_change_stop = 1;
+        speichern(OFF_STATUS, 0);
+        arburg_off_60_start = 0;
+        off_60_flag = false;
+    });
 }
 
 // A switch-on the unit refused: "not in the present device state"; the
@@ -317,18 +316,18 @@ uint32_t USR_Fkt_6425(CO_ODF_arg_t *arg)
     if (gelesenOderGesperrt(arg, antwort))
         return antwort;
     const T_INTEGER32 b = geschrieben(arg);
-    bool eingeschaltet = true;
     if (b & 0x01) {
         if (entleerenGesperrt())
             return CO_SDO_AB_NONE;
-        eingeschaltet = einschalten();
+        // A refused switch-on takes none of the byte's other bits.
+        if (!einschalten())
+            return eingeschaltetOderAbgelehnt(arg, false);
     } else {
         ausschalten();
     }
-    // The other bits are taken also when the switch-on is refused.
     selbstoptimierung((b & 0x02) != 0);
     put_parameter(SET_STATUS, 0, (b & 0x08) ? 1 : 0, NUR_RAM, FALSE);
-    return eingeschaltetOderAbgelehnt(arg, eingeschaltet);
+    return CO_SDO_AB_NONE;
 }
 
 uint32_t USR_Fkt_65XE(CO_ODF_arg_t *arg)
