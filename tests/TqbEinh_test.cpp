@@ -1132,6 +1132,15 @@ TEST_F(ExakteWerte, AWriteToRamAloneLeavesTheExactValueOfTheStoredOne)
     EXPECT_EQ(ram(ALARM_FLOW), 10);
     einstellen(DURCHFLUSS_EINHEITEN, 1);
     EXPECT_EQ(ram(ALARM_FLOW), 170);
+
+    // Stored again with the same number, 1.0 m3/h is its own exact value,
+    // across a restart too: 16.7 l/min.
+    einstellen(DURCHFLUSS_EINHEITEN, 2);
+    einstellen(ALARM_FLOW, 10);
+    EXPECT_FALSE(aufzeichnung().startsWith("0011:") || aufzeichnung().contains("\n0011:"));
+    StarteParameterSpeicher();
+    einstellen(DURCHFLUSS_EINHEITEN, 1);
+    EXPECT_EQ(ram(ALARM_FLOW), 167);
 }
 
 // The diagnosis switches the units in RAM alone and back: every zone as
@@ -1144,6 +1153,11 @@ TEST_F(ExakteWerte, UnitsSwitchedInRamAloneAndBackKeepEveryZoneAndEveryExactValu
         einstellen(ALARM_FLOW_CIR_MIN_X, T_INTEGER16(25 + z), z);
     einstellen(ALARM_FLOW, 170);
     einstellen(DURCHFLUSS_EINHEITEN, 2);
+    // The second distributor's circuits entered in m3/h, just above OFF.
+    for (T_INTEGER16 z = 8; z < ANZ_ZONEN; ++z) {
+        const T_INTEGER32 aus = get_scan_grenze(ALARM_FLOW_CIR_MIN_X, T_UNSIGNED8(z), false);
+        einstellen(ALARM_FLOW_CIR_MIN_X, T_INTEGER16(aus + 1), z);
+    }
     std::vector<T_INTEGER32> vorher;
     for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
         vorher.push_back(ram(ALARM_FLOW_CIR_MIN_X, z));
@@ -1162,7 +1176,7 @@ TEST_F(ExakteWerte, UnitsSwitchedInRamAloneAndBackKeepEveryZoneAndEveryExactValu
     EXPECT_EQ(aufzeichnung(), satz);
     einstellen(DURCHFLUSS_EINHEITEN, 1);
     EXPECT_EQ(ram(ALARM_FLOW), 170);
-    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+    for (T_INTEGER16 z = 0; z < 8; ++z)
         EXPECT_EQ(ram(ALARM_FLOW_CIR_MIN_X, z), 25 + z) << "zone " << z;
 }
 
