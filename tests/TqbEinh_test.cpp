@@ -691,7 +691,9 @@ protected:
         const Stand vorher = stand(g);
         LogMitschnitt log;
         EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the restart";
-        EXPECT_FALSE(log.enthaelt(QStringLiteral("EinheitenHerkunft.dat"))) << wo << ": the record refused";
+        EXPECT_FALSE(log.enthaelt(QStringLiteral("EinheitenHerkunft.dat")))
+            << wo << ": the record refused: "
+            << log.zeilen().filter(QStringLiteral("EinheitenHerkunft")).join(QLatin1Char('\n')).toStdString();
         const Stand nachher = stand(g);
         EXPECT_EQ(nachher.board, vorher.board) << wo << ": the board's words moved at the restart";
         EXPECT_EQ(nachher.bild, vorher.bild) << wo << ": the image moved at the restart";

@@ -983,12 +983,11 @@ QString passtNicht(T_INTEGER16 index, T_INTEGER16 zone, const Herkunft &h)
 
 namespace {
 
-// Writes INHALT as the record file, under aufzeichnungLock.
-void aufzeichnungSchreiben(const QByteArray &inhalt)
+// The record file holds INHALT: what it holds and the words its lines
+// depend on (each line's value word, its quantity's unit word), so that a
+// store of one of them rewrites it first. Under aufzeichnungLock.
+void aufzeichnungIst(const QByteArray &inhalt)
 {
-    if (inhalt == zuletzt && QFile::exists(aufzeichnungsDatei()) == !inhalt.isEmpty())
-        return;
-    const QString datei = aufzeichnungsDatei();
     worteDerZeilen.clear();
     for (const QByteArray &z : inhalt.split('\n')) {
         const T_INTEGER16 i = T_INTEGER16(z.left(4).toInt()), zone = T_INTEGER16(z.mid(5, 2).toInt());
@@ -998,6 +997,15 @@ void aufzeichnungSchreiben(const QByteArray &inhalt)
         }
     }
     zuletzt = inhalt;
+}
+
+// Writes INHALT as the record file, under aufzeichnungLock.
+void aufzeichnungSchreiben(const QByteArray &inhalt)
+{
+    if (inhalt == zuletzt && QFile::exists(aufzeichnungsDatei()) == !inhalt.isEmpty())
+        return;
+    const QString datei = aufzeichnungsDatei();
+    aufzeichnungIst(inhalt);
     // No record is no exact value: an empty one need not stand.
     if (inhalt.isEmpty() ? (QFile::remove(datei) || !QFile::exists(datei)) : bFkt_DateiErsetzen(datei, inhalt)) {
         aufzeichnungFehlerGemeldet = false;
@@ -1092,8 +1100,14 @@ void vFkt_HerkunftLaden()
     if (datei.open(QIODevice::ReadOnly)) {
         // At most one line per parameter and zone; anything far beyond is
         // not ours to read.
-        zeilen = datei.read(int64_t(PARAMETER_MAX_2) * ANZ_ZONEN * 40).split('\n');
+        const QByteArray inhalt = datei.read(int64_t(PARAMETER_MAX_2) * ANZ_ZONEN * 40);
         datei.close();
+        zeilen = inhalt.split('\n');
+        // Every line on the file, taken or not, leaves it before a store of
+        // a word it depends on (the range check right after the load may
+        // store one).
+        std::lock_guard<std::mutex> lock(aufzeichnungLock);
+        aufzeichnungIst(inhalt);
     }
     // Parse every line first: a parameter and zone named twice is refused
     // both times (which of them holds is not ours to guess).
