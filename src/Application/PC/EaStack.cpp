@@ -4,9 +4,9 @@
 
 #include "Application/PC/Earom.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/TqbEinh.h"
-#include "Application/Regler/Crc16.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
 #include "platform/DevicePath.h"
@@ -172,8 +172,8 @@ enum class Schritt { NICHTS, GESPEICHERT, FEHLER };
 // Stores entry E (taken out of the ring or the collected set) on the
 // device. A word the device file refused is kept to be tried again, with
 // its value, until it can be written; a store that can never be made (no
-// external EEPROM) is dropped. WAS: the reports due, made by melde()
-// outside the locks. The writer lock held.
+// external EEPROM) is dropped. MELDUNGEN gets the reports due, made by
+// melde() outside the locks. The writer lock held.
 struct Meldung {
     StEAStore e;
     bool zeile;
@@ -301,8 +301,8 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
     return j;
 }
 
-// The record of exact values the set's journal holds, and whether it
-// came with one: written after the set is stored.
+// The record of exact values the set's journal holds: written once the
+// set is stored. Under sammelSperre.
 QByteArray sammelHerkunft;
 
 // Stores the collected set, if its journal is written: every value, then

@@ -1,7 +1,6 @@
 #include "Application/Regler/Profibus/Parameterkanal.h"
 
 #include "Application/Regler/Drproto.h"
-#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
@@ -9,6 +8,7 @@
 #include "Application/Regler/Profibus/Prozessabbild.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/TqbEinh.h"
 
 #include <cstdint>
 #include <cstring>

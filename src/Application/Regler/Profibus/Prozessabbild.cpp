@@ -3,7 +3,6 @@
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
-#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
@@ -12,6 +11,7 @@
 #include "Application/Regler/ProzessAlarme.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SollwertAuswahl.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteilerMessung.h"
 
 #include <QMutexLocker>
