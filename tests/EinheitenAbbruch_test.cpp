@@ -1,18 +1,17 @@
 // A unit change on the running unit (bin/ZRP2 with unit-sim and the
-// companion stand-in) cut off by a kill (SIGKILL, as a power cut leaves
-// the files) at moments from its answer to well after its storing, and by
-// an orderly stop (SIGTERM) right after its answer. The change is
-// acknowledged before the cut, so every restart must come back in the new
-// unit with the unit parameter and every stored value of its quantity,
-// every zone and every OFF, as the clean change stored them; the lives of
-// the unit log no store error, no refused journal or record, no message
-// or question, no sanitizer report; a stop by SIGTERM ends by itself with
-// exit code 0.
+// companion stand-in, no distributor) cut off by a kill (SIGKILL, as a
+// power cut leaves the files) at moments from its answer to well after its
+// storing, and by an orderly stop (SIGTERM) right after its answer. The
+// change is acknowledged before the cut, so every restart must come back
+// in the new unit with the unit parameter, every stored value of its
+// quantity (every zone, every OFF) and the record of exact values as the
+// clean change left them; the unit's lives log no store error, no refused
+// journal or record, no message or question, no sanitizer report; a stop
+// by SIGTERM ends by itself with exit code 0, everything stored.
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Tools/nodenet.h"
 #include "support/LaufendeEinheit.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
@@ -48,14 +47,6 @@ using Werte = std::map<std::pair<int, int>, T_INTEGER32>;
 // Kill points after the change's answer, in ms: at once, within the first
 // write steps, after the set's step, long after.
 const int KILL_NACH_MS[] = {0, 50, 150, 400, 1500};
-
-QByteArray idVon(T_INTEGER16 p)
-{
-    for (const node_parameter_satz &s : dr_node_parameter_fix)
-        if (s.ParamIndex == p)
-            return s.id;
-    return QByteArray();
-}
 
 // A parameter of the distributors: a unit without one (as here) does not
 // load it at its start.
@@ -122,6 +113,17 @@ protected:
         return w;
     }
 
+    // The record of exact values as it stands, without the lines of
+    // distributor parameters (see pruefeLeben).
+    QByteArray aufzeichnung() const
+    {
+        QByteArray ohne;
+        for (const QByteArray &z : unit.root().read(QStringLiteral("/home/root/EinheitenHerkunft.dat")).split('\n'))
+            if (!z.isEmpty() && !verteilerParameter(T_INTEGER16(z.left(4).toInt())))
+                ohne += z + '\n';
+        return ohne;
+    }
+
     QByteArray befehl(const QByteArray &was, int ms = 10000)
     {
         return zidBefehl(unit.root().path(), "send e" + QByteArray::number(++anfrage) + "::%%::" + was, ms);
@@ -143,13 +145,7 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 continue;
             }
-            for (const QByteArray &zeile : antwort.split('\n')) {
-                const QList<QByteArray> f = zeile.trimmed().split(';');
-                bool ok = false;
-                const T_INTEGER32 v = f.size() >= 3 ? f[2].toInt(&ok) : 0;
-                if (ok)
-                    liste[f[1]] = v;
-            }
+            liste = BegleiterWerte(antwort);
         }
         EXPECT_FALSE(liste.empty()) << "the unit does not answer the companion\n"
                                     << unit.Log().right(3000).toStdString();
@@ -203,22 +199,24 @@ protected:
     // unit answered "0".
     bool wechsle(eGroesse g, T_INTEGER16 einheit)
     {
-        const QByteArray antwort = befehl("set_param::%%::" + idVon(einheitParameter[g]) + "::%%::"
+        const QByteArray antwort = befehl("set_param::%%::" + BegleiterId(einheitParameter[g]) + "::%%::"
                                           + QByteArray::number(einheit));
         EXPECT_EQ(antwort, "0\nok\n") << "unit parameter " << einheitParameter[g] << " to " << einheit;
         return antwort == "0\nok\n";
     }
 
     // What the restart loaded and what the files hold after it: SOLL, in
-    // every stored value; the loaded values (those the companion lists) the
-    // stored ones.
-    void pruefeNeustart(eGroesse g, const Werte &soll, const std::string &wo)
+    // every stored value, and the record of exact values SOLLAUFZEICHNUNG
+    // (without which the way back would not be exact); the loaded values
+    // (those the companion lists) the stored ones.
+    void pruefeNeustart(eGroesse g, const Werte &soll, const QByteArray &sollAufzeichnung, const std::string &wo)
     {
         const std::map<QByteArray, T_INTEGER32> geladen = starte();
         const Werte ist = gespeichertNachDemSatz(g);
         EXPECT_EQ(unterschiede(soll, ist), "") << wo;
+        EXPECT_EQ(aufzeichnung().toStdString(), sollAufzeichnung.toStdString()) << wo << ": the record of exact values";
         for (const auto &[schluessel, n] : ist) {
-            const auto it = schluessel.second == 0 ? geladen.find(idVon(T_INTEGER16(schluessel.first)))
+            const auto it = schluessel.second == 0 ? geladen.find(BegleiterId(T_INTEGER16(schluessel.first)))
                                                    : geladen.end();
             if (it != geladen.end())
                 EXPECT_EQ(it->second, n) << wo << ": loaded parameter " << schluessel.first;
@@ -240,6 +238,7 @@ protected:
         // The clean changes, the unit left running.
         ASSERT_TRUE(wechsle(g, b));
         const Werte inB = gespeichertNachDemSatz(g);
+        const QByteArray aufzeichnungB = aufzeichnung();
         ASSERT_EQ(inB.at({p, 0}), b);
         int umgerechnet = 0;
         for (const auto &[schluessel, w] : inB)
@@ -247,10 +246,12 @@ protected:
         EXPECT_GE(umgerechnet, 3) << "the change converts the quantity's values";
         ASSERT_TRUE(wechsle(g, a));
         const Werte zurueck = gespeichertNachDemSatz(g);
+        const QByteArray aufzeichnungA = aufzeichnung();
         EXPECT_EQ(unterschiede(inA, zurueck), "") << "there and back leaves every stored value";
         pruefeLeben("the clean changes");
 
         const Werte *soll[2] = {&inB, &zurueck};
+        const QByteArray *sollAufzeichnung[2] = {&aufzeichnungB, &aufzeichnungA};
         const T_INTEGER16 nach[2] = {b, a};
         const QString journal = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
         for (int ms : KILL_NACH_MS) {
@@ -263,7 +264,7 @@ protected:
                 ++kills;
                 killsVorDemSatz += QFile::exists(journal);
                 pruefeLeben(wo);
-                pruefeNeustart(g, *soll[r], wo);
+                pruefeNeustart(g, *soll[r], *sollAufzeichnung[r], wo);
             }
         }
         for (int r = 0; r < 2; ++r) {
@@ -274,7 +275,7 @@ protected:
             EXPECT_FALSE(QFile::exists(journal)) << wo << ": the set is not stored at the end";
             EXPECT_EQ(unterschiede(*soll[r], ausDenDateien(g)), "") << wo << ": not everything stored at the end";
             pruefeLeben(wo);
-            pruefeNeustart(g, *soll[r], wo);
+            pruefeNeustart(g, *soll[r], *sollAufzeichnung[r], wo);
         }
         pruefeLeben("the last start");
         std::printf("parameter %d: %d of %d kills with the set still in its journal\n", p, killsVorDemSatz, kills);
