@@ -15,15 +15,19 @@
 
 namespace {
 
-void Beenden(QProcess &p)
+// SIGTERM, and SIGKILL after 5 s; true when P ended by itself with exit
+// code 0 (or did not run).
+bool Beenden(QProcess &p)
 {
     if (p.state() == QProcess::NotRunning)
-        return;
+        return true;
     p.terminate();
     if (!p.waitForFinished(5000)) {
         p.kill();
         p.waitForFinished(5000);
+        return false;
     }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace
@@ -114,9 +118,9 @@ void LaufendeEinheit::MaschinenPortTrennen()
     Beenden(socat_);
 }
 
-void LaufendeEinheit::EinheitStoppen()
+bool LaufendeEinheit::EinheitStoppen()
 {
-    Beenden(unit_);
+    return Beenden(unit_);
 }
 
 QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const

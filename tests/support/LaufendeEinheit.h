@@ -53,8 +53,10 @@ public:
     void SimulatorOptionen(const QStringList &optionen) { simOptionen_ = optionen; }
     // The unit's process id, 0 while it does not run.
     qint64 EinheitPid() const { return unit_.processId(); }
-    // Stops the unit only (the simulator and the line stay).
-    void EinheitStoppen();
+    // Stops the unit only (the simulator and the line stay): SIGTERM, and
+    // SIGKILL when it has not ended 5 s later. True when it ended by itself
+    // with exit code 0.
+    bool EinheitStoppen();
     // Kills the unit at once (SIGKILL, as a power cut leaves its files) and
     // waits for its end; the simulator and the line stay.
     void EinheitToeten();

@@ -3,7 +3,6 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Parameter.h"
-#include "Application/Tools/nodenet.h"
 #include "support/LaufendeEinheit.h"
 #include "support/Verbinden.h"
 #include "support/ZidKonsole.h"
@@ -73,14 +72,6 @@ struct Wort {
         return true;
     }
 };
-
-QByteArray idVon(T_INTEGER16 p)
-{
-    for (int i = 0; i < LengthNodeParameterListFix; ++i)
-        if (dr_node_parameter_fix[i].ParamIndex == p)
-            return dr_node_parameter_fix[i].id;
-    return QByteArray();
-}
 
 // The stored triple of a general parameter in the board EEPROM file BILD.
 sTripelEntscheid entscheide(const QByteArray &bild, T_INTEGER16 p)
@@ -186,20 +177,6 @@ private:
     int fd_ = -1;
     QByteArray gelesen_;
 };
-
-// The value list's values by id.
-std::map<QByteArray, T_INTEGER32> werte(const QByteArray &liste)
-{
-    std::map<QByteArray, T_INTEGER32> w;
-    for (const QByteArray &zeile : liste.split('\n')) {
-        const QList<QByteArray> f = zeile.trimmed().split(';');
-        bool ok = false;
-        const T_INTEGER32 v = f.size() >= 3 ? f[2].toInt(&ok) : 0;
-        if (ok)
-            w[f[1]] = v;
-    }
-    return w;
-}
 
 // Asks BEDINGUNG every SCHRITT ms until it holds (true) or MS have passed.
 template <typename F> bool warte(int ms, F bedingung, int schritt = 100)
@@ -411,7 +388,7 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         }
     }
     for (Wort &w : worte) {
-        w.id = idVon(w.parameter);
+        w.id = BegleiterId(w.parameter);
         w.unten = T_INTEGER16(get_scan_grenze(w.parameter, 0, false));
         w.oben = T_INTEGER16(get_scan_grenze(w.parameter, 0, true));
         w.start = T_INTEGER16(get_parameter(w.parameter, 0, LESE_EAROM_WERT));
@@ -476,7 +453,7 @@ sAbbruchBilanz FuehreAbbruchLaeufeAus(const QString &bauOrdner, int laeufe, unsi
         }
         // What the start loaded: the stored values, from sound triples; and
         // what it stored: what the kill left, but for a triple the kill cut.
-        const std::map<QByteArray, T_INTEGER32> geladen = werte(liste);
+        const std::map<QByteArray, T_INTEGER32> geladen = BegleiterWerte(liste);
         const QByteArray nachStart = unit.root().read(HAUPT_EEPROM);
         for (const Wort &w : worte) {
             const sTripelEntscheid e = entscheide(nachStart, w.parameter);

@@ -2,8 +2,12 @@
 // The companion stand-in (data/zid_node/zid.server.js) in tests: installed
 // into a host root where the unit starts it, and its line-command socket
 // <root>/run/zid-node.sock.
+#include "Application/Regler/Def.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <map>
 
 // The stand-in script of the source tree.
 QString zidStandInQuelle();
@@ -14,3 +18,9 @@ void installiereZidStandIn(const QString &root);
 // console cannot be reached or does not answer within TIMEOUTMS. Waits for
 // the socket to appear first.
 QByteArray zidBefehl(const QString &root, const QByteArray &zeile, int timeoutMs = 30000);
+
+// The companion's id of parameter P; empty when it has none.
+QByteArray BegleiterId(T_INTEGER16 p);
+// The values of the companion's value list LISTE (get_param_data, lines
+// "...;ID;VALUE;..."), by id.
+std::map<QByteArray, T_INTEGER32> BegleiterWerte(const QByteArray &liste);

@@ -124,6 +124,11 @@ std::atomic<uint64_t> gespeichertVon[PARAMETER_MAX_2][ANZ_ZONEN];
 thread_local int wieSieStehen = 0;
 // The record file may lag behind the exact values of the stored values.
 std::atomic<bool> aufzeichnungAlt{false};
+// From a start's beginning until its load has taken the record, the file
+// is all there is of the exact values (a set stored from its journal
+// brought its lines): a write step meanwhile would write it from the
+// empty memory and lose them.
+std::atomic<bool> aufzeichnungGenommen{true};
 
 using eGroesse = eEinheitGroesse;
 eGroesse groesseVon(T_INTEGER16 index);
@@ -1026,6 +1031,10 @@ void aufzeichnungSchreiben(const QByteArray &inhalt)
 void vFkt_HerkunftSichern(T_INTEGER16 wort, T_INTEGER16 wert)
 {
     std::lock_guard<std::mutex> lock(aufzeichnungLock);
+    if (!aufzeichnungGenommen.load()) {
+        aufzeichnungAlt.store(true);
+        return;
+    }
     if (wort >= 0) {
         // The store that follows may make a line true: looked at when the
         // queue has nothing to store. A record none of whose lines depends
@@ -1067,6 +1076,7 @@ void vFkt_HerkunftStart()
             gespeichertVon[i][z].store(0, std::memory_order_release);
         }
     aufzeichnungAlt.store(false);
+    aufzeichnungGenommen.store(false);
     zuletzt.clear();
     worteDerZeilen.clear();
 }
@@ -1165,6 +1175,7 @@ void vFkt_HerkunftLaden()
     // The next write step writes the record of what was taken (and learns
     // the words its lines depend on).
     aufzeichnungAlt.store(true);
+    aufzeichnungGenommen.store(true);
     vFkt_VerteilerWorteAlsHerkunft();
 }
 
