@@ -50,14 +50,6 @@ void InternSwitchON(T_INTEGER16 quelle, T_UNSIGNED8 modus)
     if (put_parameter(CONTROL_ON, 0, 1, modus, FALSE) && modus == SPEICHERN_ODER_ABLEHNEN)
         vFkt_Verweigert();
 }
-bool bFkt_EinschaltenMit(T_INTEGER16 quelle, T_UNSIGNED8 modus, const std::function<void()> &vorher)
-{
-    const cVerweigerungen verweigerungen;
-    if (!bFkt_EinschaltenVerweigert(quelle, modus))
-        vorher();
-    InternSwitchON(quelle, modus);
-    return verweigerungen.bVerweigert();
-}
 void vFkt_BerechneAlleMesswerte() {}
 void load_mb_konstanten(T_INTEGER16) {}
 T_INTEGER16 earom_read(T_INTEGER16) { return 0; }

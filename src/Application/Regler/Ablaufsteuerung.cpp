@@ -211,15 +211,6 @@ bool bFkt_EinschaltenVerweigert(T_INTEGER16 quelle, T_UNSIGNED8 modus)
            || bFkt_StbEingangVerweigertEinschalten();
 }
 
-bool bFkt_EinschaltenMit(T_INTEGER16 quelle, T_UNSIGNED8 modus, const std::function<void()> &vorher)
-{
-    const cVerweigerungen verweigerungen;
-    if (!bFkt_EinschaltenVerweigert(quelle, modus))
-        vorher();
-    InternSwitchON(quelle, modus);
-    return verweigerungen.bVerweigert();
-}
-
 void InternSwitchOFF(T_INTEGER16 quelle)
 {
     if (sio_remote && !(quelle == QUELLE_SCHNITTSTELLE || (quelle == QUELLE_EXT_KONTAKT && para(EXT_OFF_SIO) == 1))) {

@@ -930,7 +930,7 @@ eGroesse groesseSchnell(T_INTEGER16 index)
 // EEPROM holding what WORT(word index) gives: each line whose value word
 // holds the converted value and whose quantity's unit word the unit it
 // is in. WORTE (may be null) gets the words the lines depend on.
-QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort, std::set<T_INTEGER16> *worte = nullptr)
+QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort)
 {
     QByteArray inhalt;
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
@@ -949,10 +949,6 @@ QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort, std::
                 QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in)
                     .toLatin1();
             inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
-            if (worte) {
-                worte->insert(wertWort);
-                worte->insert(einheitWort(g));
-            }
         }
     }
     return inhalt;
