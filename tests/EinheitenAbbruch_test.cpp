@@ -12,9 +12,11 @@
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "support/LaufendeEinheit.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
+#include "support/VerteilerUmgebung.h"
 #include "support/ZidKonsole.h"
 
 #include <QFile>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -47,13 +50,6 @@ using Werte = std::map<std::pair<int, int>, T_INTEGER32>;
 // Kill points after the change's answer, in ms: at once, within the first
 // write steps, after the set's step, long after.
 const int KILL_NACH_MS[] = {0, 50, 150, 400, 1500};
-
-// A parameter of the distributors: a unit without one (as here) does not
-// load it at its start.
-bool verteilerParameter(T_INTEGER16 index)
-{
-    return (dr_parameter[index].status_betriebsart & (KONF_VERTEILER_1 | KONF_VERTEILER_2)) != 0;
-}
 
 // The values IST holds other than SOLL, one "index/zone: soll -> ist" each.
 std::string unterschiede(const Werte &soll, const Werte &ist)
@@ -101,7 +97,7 @@ protected:
         Werte w;
         for (T_INTEGER16 index : indizes) {
             for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z) {
-                if (!gespeichert(index, z) || verteilerParameter(index))
+                if (!gespeichert(index, z))
                     continue;
                 const auto wort = [&](T_UNSIGNED8 modus) { return T_INTEGER16(get_parameter(index, z, modus)); };
                 const sTripelEntscheid e = stFkt_EntscheideTripel(wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE),
@@ -113,16 +109,8 @@ protected:
         return w;
     }
 
-    // The record of exact values as it stands, without the lines of
-    // distributor parameters (see pruefeLeben).
-    QByteArray aufzeichnung() const
-    {
-        QByteArray ohne;
-        for (const QByteArray &z : unit.root().read(QStringLiteral("/home/root/EinheitenHerkunft.dat")).split('\n'))
-            if (!z.isEmpty() && !verteilerParameter(T_INTEGER16(z.left(4).toInt())))
-                ohne += z + '\n';
-        return ohne;
-    }
+    // The record of exact values as it stands.
+    QByteArray aufzeichnung() const { return unit.root().read(QStringLiteral("/home/root/EinheitenHerkunft.dat")); }
 
     QByteArray befehl(const QByteArray &was, int ms = 10000)
     {
@@ -173,22 +161,15 @@ protected:
 
     // The unit's log of its current life has none of what a store error, a
     // refused journal or record, a message or question or a sanitizer
-    // leaves. The one exception: the record's lines of distributor
-    // parameters, which a unit without a distributor converts from values
-    // it never loaded, so that a start refuses them (a fault of its own,
-    // not of the change's storing).
+    // leaves (a distributor parameter's record line too: a unit without one
+    // converts what is stored).
     void pruefeLeben(const std::string &wo)
     {
         const QString log = QString::fromLocal8Bit(unit.root().read(QStringLiteral("/unit.log")).mid(logAnfang));
         const QRegularExpression fehler(QStringLiteral(
             R"(verworfen|Parameter beim Laden geaendert|Parameterspeicher meldet Fehler|nicht beschreibbar|)"
             R"(FalscherWert|"Meldung \d+"|AddressSanitizer|runtime error)"));
-        const QRegularExpression verteiler(
-            QStringLiteral(R"(EinheitenHerkunft\.dat: \d+ Eintraege verworfen \(Zeile \d+: parameter (\d+) )"));
         for (const QString &zeile : log.split(QLatin1Char('\n'))) {
-            const QRegularExpressionMatch v = verteiler.match(zeile);
-            if (v.hasMatch() && verteilerParameter(T_INTEGER16(v.captured(1).toInt())))
-                continue;
             EXPECT_FALSE(fehler.match(zeile).hasMatch()) << wo << ": the unit logged\n"
                                                          << zeile.toStdString() << "\n"
                                                          << log.right(4000).toStdString();
@@ -281,6 +262,132 @@ protected:
         std::printf("parameter %d: %d of %d kills with the set still in its journal\n", p, killsVorDemSatz, kills);
     }
 };
+
+// With distributor 1 configured and its board paired with the unit: the
+// board's words a temperature change rewrites (an OFF alarm's word follows
+// the unit) take seconds to reach the board; after a kill or an orderly
+// stop before that, the start writes them without asking, and the board
+// ends as the clean change leaves it.
+class EinheitenAbbruchVerteiler : public EinheitenAbbruch {
+protected:
+    // Board 1's words 0 to 56 as the unit's image file holds them; empty
+    // while the file is missing or incomplete.
+    std::vector<int> bild() const
+    {
+        std::vector<int> w;
+        const QRegularExpression zeile(QStringLiteral(R"(^(\d{4}):(-\d{5}|\d{6}):(-\d{5}|\d{6}):)"));
+        for (const QByteArray &z : unit.root().read(QStringLiteral("/home/root/public/WV1_WV2_EEPROM.dat")).split('\n')) {
+            const QRegularExpressionMatch m = zeile.match(QString::fromLatin1(z));
+            if (m.hasMatch() && m.captured(1).toInt() == int(w.size()))
+                w.push_back(m.captured(2).toInt());
+        }
+        if (w.size() <= size_t(WV_EA_SERVICE_LETZTES))
+            w.clear();
+        w.resize(w.empty() ? 0 : WV_EA_SERVICE_LETZTES + 1);
+        return w;
+    }
+
+    // Board 1's words 0 to 56 as unit-sim's board holds them.
+    std::vector<int> board() const
+    {
+        std::vector<int> w(WV_EA_SERVICE_LETZTES + 1, std::numeric_limits<int>::min());
+        const QRegularExpression zeile(QStringLiteral(R"(word (\d+) (-?\d+))"));
+        auto it = zeile.globalMatch(QString::fromLatin1(unit.Simulator("eeprom 1")));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(1).toInt() <= WV_EA_SERVICE_LETZTES)
+                w[size_t(m.captured(1).toInt())] = m.captured(2).toInt();
+        }
+        return w;
+    }
+
+    QString lebenslog() const
+    {
+        return QString::fromLocal8Bit(unit.root().read(QStringLiteral("/unit.log")).mid(logAnfang));
+    }
+
+    // After a start: the boards compared with the images without a
+    // question, then board 1 holds the image (words 4 to 56) within 40 s
+    // (two words every 0.6 s); the image.
+    std::vector<int> abgeglichen(const std::string &wo)
+    {
+        const Uhr::time_point ende = Uhr::now() + std::chrono::seconds(40);
+        while (!lebenslog().contains(QStringLiteral("Verteiler-Abgleich beendet")) && Uhr::now() < ende)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(lebenslog().contains(QStringLiteral("Verteiler-Abgleich beendet")))
+            << wo << ": the start's comparison of the boards did not end\n"
+            << lebenslog().right(3000).toStdString();
+        EXPECT_FALSE(lebenslog().contains(QStringLiteral("Verteiler-Abgleich: Frage")))
+            << wo << ": a question about the board at the start\n"
+            << lebenslog().right(3000).toStdString();
+        std::vector<int> b, w;
+        while (Uhr::now() < ende) {
+            b = board();
+            w = bild();
+            if (!w.empty() && std::equal(b.begin() + WV_EA_BOARD_ERSTES, b.end(), w.begin() + WV_EA_BOARD_ERSTES))
+                return w;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ADD_FAILURE() << wo << ": the board does not come to hold the image";
+        for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES && !w.empty(); ++n)
+            EXPECT_EQ(b[size_t(n)], w[size_t(n)]) << wo << ": board word " << n;
+        return w;
+    }
+};
+
+TEST_F(EinheitenAbbruchVerteiler, ABoardGetsTheWordsOfAChangeStoppedBeforeThemAtTheStartWithoutAQuestion)
+{
+    // Distributor 1 configured, its image built from the parameters as a
+    // first start builds it; the board holds it and this unit's
+    // identification, as after an adoption.
+    put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE);
+    KonfiguriereVerteiler(1);
+    if (!WV_ParameterSatz)
+        WV_ParameterSatz = new WV1_WV2_EEPROM;
+    WV_ParameterSatz->LadeWv1Wv2Array();
+    const std::vector<int> w = bild();
+    ASSERT_FALSE(w.empty()) << "no image file";
+    const QByteArray lo = QByteArray::number(get_parameter(DEVICE_NR_LO, 0, LESE_EAROM_WERT));
+    const QByteArray hi = QByteArray::number(get_parameter(DEVICE_NR_HI, 0, LESE_EAROM_WERT) + 0x2000);
+    starte(); // unit-sim and its boards, the unit along with them
+    ASSERT_TRUE(unit.EinheitStoppen());
+    ASSERT_EQ(bild(), w) << "the unit's first moments changed its image";
+    ASSERT_EQ(unit.Simulator("eeprom 1 0 " + lo), "ok\n");
+    ASSERT_EQ(unit.Simulator("eeprom 1 1 " + hi), "ok\n");
+    for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+        ASSERT_EQ(unit.Simulator("eeprom 1 " + QByteArray::number(n) + " " + QByteArray::number(w[size_t(n)])), "ok\n");
+    starte();
+    const std::vector<int> inC = abgeglichen("paired");
+
+    // The clean changes to 0.1 degC and back.
+    ASSERT_TRUE(wechsle(TEMPERATUR, 2));
+    const std::vector<int> inZehntel = abgeglichen("the clean change");
+    ASSERT_NE(inZehntel, inC) << "the change rewrites no board word: nothing to prove";
+    ASSERT_TRUE(wechsle(TEMPERATUR, 0));
+    EXPECT_EQ(abgeglichen("the clean change back"), inC);
+
+    const std::vector<int> *soll[2] = {&inZehntel, &inC};
+    const T_INTEGER16 nach[2] = {2, 0};
+    int nachgeschrieben = 0;
+    for (int ms : {-1, 0, 300}) {
+        for (int r = 0; r < 2; ++r) {
+            const std::string wo = "to " + std::to_string(nach[r])
+                                   + (ms < 0 ? ", SIGTERM at its answer" : ", killed " + std::to_string(ms) + " ms after its answer");
+            ASSERT_TRUE(wechsle(TEMPERATUR, nach[r])) << wo;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(ms, 0)));
+            if (ms < 0)
+                EXPECT_TRUE(unit.EinheitStoppen()) << wo;
+            else
+                unit.EinheitToeten();
+            pruefeLeben(wo);
+            starte();
+            EXPECT_EQ(abgeglichen(wo), *soll[r]) << wo;
+            nachgeschrieben += lebenslog().count(QStringLiteral("stand noch aus, nachgeschrieben"));
+            pruefeLeben(wo);
+        }
+    }
+    EXPECT_GT(nachgeschrieben, 0) << "no stop came before the board had the change's words";
+}
 
 TEST_F(EinheitenAbbruch, ATemperatureUnitChangeCutOffComesBackWholeInTheNewUnit) { tabelle(TEMPERATUR, 0, 1); }
 TEST_F(EinheitenAbbruch, APressureUnitChangeCutOffComesBackWholeInTheNewUnit) { tabelle(DRUCK, 1, 2); }

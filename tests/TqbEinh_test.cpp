@@ -224,6 +224,39 @@ TEST_F(TqbEinhTest, FlowsConvertThroughSixtyLitres)
     }
 }
 
+TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
+{
+    // FLOW_MIN 2.0 l/min is 0.1 m3/h with its exact value behind it; a
+    // valve set point and a circuit minimum set at 0.1 m3/h have none and
+    // come back 1.7 l/min: under FLOW_MIN (a start would repair it and
+    // report a memory error), and the circuit minimum at or below its OFF.
+    setze(DURCHFLUSS_EINHEITEN, 2);
+    berechne_durchfluss_einheiten(1, 2, SPEICHERN);
+    ASSERT_EQ(ram(FLOW_MIN), 1);
+    setze(VALVE_FLOW_SET_X, 1, 3);
+    setze(ALARM_FLOW_CIR_MIN_X, 1, 4);
+    setze(VALVE_FLOW_SET_X, 0, 5); // outside before: left to the start's check
+    for (T_INTEGER16 nach : {T_INTEGER16(1), T_INTEGER16(0)}) {
+        SCOPED_TRACE(nach);
+        setze(DURCHFLUSS_EINHEITEN, nach);
+        berechne_durchfluss_einheiten(2, nach, SPEICHERN);
+        CheckStackCountDelay();
+        ASSERT_EQ(ram(FLOW_MIN), 20);
+        for (auto [index, zone] : {std::pair{VALVE_FLOW_SET_X, 3}, std::pair{ALARM_FLOW_CIR_MIN_X, 4}}) {
+            EXPECT_EQ(ram(index, T_INTEGER16(zone)), 20) << index;
+            EXPECT_EQ(get_parameter(index, T_INTEGER16(zone), LESE_EAROM_WERT), 20) << index;
+            EXPECT_FALSE(bFkt_IstAus(index, T_INTEGER16(zone), 20)) << index;
+        }
+        EXPECT_EQ(ram(VALVE_FLOW_SET_X, 5), 0);
+        setze(DURCHFLUSS_EINHEITEN, 2);
+        berechne_durchfluss_einheiten(nach, 2, SPEICHERN);
+        EXPECT_EQ(ram(VALVE_FLOW_SET_X, 3), 1);
+        setze(VALVE_FLOW_SET_X, 1, 3);
+        setze(ALARM_FLOW_CIR_MIN_X, 1, 4);
+        setze(VALVE_FLOW_SET_X, 0, 5);
+    }
+}
+
 TEST_F(TqbEinhTest, PointConversions)
 {
     struct Fall {
@@ -875,16 +908,17 @@ protected:
                     Stelle(root, h, *beimAbbruch);
                     LogMitschnitt log;
                     err8 = 0;
-                    // The board's words the change rewrote reach the board
-                    // seconds after it; a stop before leaves them to the
-                    // start's comparison (answered no here).
-                    starte();
+                    // The board's words the change rewrote (an OFF word is
+                    // the unit's own) reach the board seconds after it; a
+                    // stop before leaves them to the start, which writes
+                    // them without asking.
+                    EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the restart";
                     EXPECT_EQ(int(err8), 0) << wo << ": a memory error at the restart";
                     EXPECT_FALSE(log.enthaelt(QStringLiteral("verworfen"))) << wo << ": "
                                                                           << log.zeilen().join('\n').toStdString();
                     const bool gemacht = p >= GEMELDET;
                     EXPECT_EQ(para(einheitParameter[g]), gemacht ? nach : von) << wo;
-                    vergleicheWerte(gemacht ? neu : alt, stand(g), wo);
+                    vergleiche(gemacht ? neu : alt, stand(g), wo);
                     ausAmLimit(g, wo);
                 }
             }

@@ -88,6 +88,24 @@ void pruefeUndLade(T_INTEGER16 index, T_INTEGER16 zone = 0)
     earom_to_ram(index, zone);
 }
 
+// A distributor row while no distributor is configured: neither checked
+// nor repaired (nothing reads it), but RAM takes each sound stored value,
+// so that a unit change converts what is stored (not a 0 never loaded)
+// and a distributor configured later finds its values. A triple that is
+// not sound is left for the check of a start with the distributor.
+void ladeRuhend(T_INTEGER16 index)
+{
+    if (dr_parameter[index].earom_adr < 0)
+        return;
+    for (T_INTEGER16 z = 0; z < zonenVon(index); ++z) {
+        const auto wort = [&](T_UNSIGNED8 modus) { return static_cast<T_INTEGER16>(get_parameter(index, z, modus)); };
+        const sTripelEntscheid e = stFkt_EntscheideTripel(wort(LESE_EAROM_WERT), wort(LESE_EAROM_KOPIE),
+                                                          wort(LESE_EAROM_KOMPL), i16Fkt_GetKorrekturWert(index));
+        if (e.befund == TRIPEL_GESUND)
+            earom_to_ram(index, z);
+    }
+}
+
 // The parameter whose zone-0 RAM value a row's fallback refers to, -1 when
 // its fallback is fixed or a measuring-range constant.
 T_INTEGER16 ersatzBezug(T_INTEGER16 index)
@@ -447,6 +465,8 @@ void init_ram()
             vFkt_WatchdogNachtriggern();
         if (!uebergehen(i))
             alle.lade(i, true);
+        else
+            ladeRuhend(i);
     }
     load_mb_konstanten(0);
     if (verteiler1())

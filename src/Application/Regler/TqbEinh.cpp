@@ -387,6 +387,7 @@ void wandleTemperatur(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 struct Vorher {
     T_INTEGER16 index, zone, wert;
     bool aus;
+    bool drinnen; // inside its limits (a stored value)
 };
 
 std::vector<Vorher> vorher(const T_INTEGER16 *liste, bool alleZonen)
@@ -397,15 +398,51 @@ std::vector<Vorher> vorher(const T_INTEGER16 *liste, bool alleZonen)
         const T_INTEGER16 zonen = alleZonen && !istParameterAllg(index) ? ANZ_ZONEN : 1;
         for (T_INTEGER16 z = 0; z < zonen; ++z) {
             const auto v = static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM));
-            werte.push_back({index, z, v, bFkt_IstAus(index, z, v)});
+            const bool drinnen = dr_parameter[index].earom_adr >= 0 && check_scan_grenzen(index, T_UNSIGNED8(z), v) == 0;
+            werte.push_back({index, z, v, bFkt_IstAus(index, z, v), drinnen});
         }
     }
     return werte;
 }
 
+// A stored value of WERTE that was inside its limits and not OFF before the
+// change, and is outside them or OFF after it, goes to the nearest value
+// inside and on (a value set at a limit converts without an exact value,
+// the limit from its own: 0.1 m3/h at FLOW_MIN comes back 1.7 l/min under
+// FLOW_MIN 2.0, and a start would take it for a damaged value). True when
+// one was written.
+bool inDieGrenzen(const std::vector<Vorher> &werte, T_INTEGER16 neu, T_UNSIGNED8 modus)
+{
+    bool geschrieben = false;
+    for (const Vorher &w : werte) {
+        if (w.aus || !w.drinnen)
+            continue;
+        const auto zone = T_UNSIGNED8(w.zone);
+        const T_INTEGER16 v = T_INTEGER16(get_parameter(w.index, zone, LESE_RAM));
+        const T_INTEGER32 unten = get_scan_grenze(w.index, zone, false);
+        const T_INTEGER32 oben = get_scan_grenze(w.index, zone, true);
+        T_INTEGER32 n = v;
+        if (bFkt_IstAus(w.index, zone, v))
+            n = unten + 1;
+        else if (v < unten)
+            n = unten;
+        if (n > oben)
+            n = oben;
+        if (n == v || n < unten)
+            continue;
+        put_parameter(w.index, zone, saettige(n), modus, FALSE);
+        merke(w.index, zone, {saettige(n), neu, saettige(n), neu});
+        geschrieben = true;
+    }
+    return geschrieben;
+}
+
 // Writes the values of WERTE converted, then those that were OFF as OFF of
 // the new unit (their lower limit once every value, the limits' own
-// included, is converted).
+// included, is converted), then, where they are stored, brings back inside
+// its limits what the rounding took out (again while one limit moves
+// another's); a switch in RAM alone (the diagnosis) is taken back whole
+// and left as it converts.
 void wandleWerte(const std::vector<Vorher> &werte, T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
 {
     for (const Vorher &w : werte)
@@ -417,6 +454,9 @@ void wandleWerte(const std::vector<Vorher> &werte, T_INTEGER16 alt, T_INTEGER16 
         const T_INTEGER16 unten = saettige(get_scan_grenze(w.index, T_UNSIGNED8(w.zone), false));
         schreibeAus(w.index, w.zone, w.wert, alt, neu, unten, modus);
     }
+    for (int durchgang = 0; durchgang < 3 && modus != NUR_RAM; ++durchgang)
+        if (!inDieGrenzen(werte, neu, modus))
+            break;
 }
 
 int64_t barZuPsi(int64_t v) { return (v * 145 + 50) / 100; }

@@ -313,17 +313,81 @@ void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
     SchreibeWort(b, n);
 }
 
-void KopiereBildZumBoard(const sBoard &b)
+// ---- words on their way to a board ----
+//
+// The board takes two words every 0.6 s: a stop after a change leaves
+// words the image file already holds to the board. Whenever the image file
+// is written (and when the whole image is sent), the file of pending words
+// is written first: one line per board word waiting on a stack, with the
+// image's value for it, "%1d:%02d:%06d:" (board, word, value), its check
+// field (Crc16.h), CR LF. A start writes such a word again, without
+// asking, where the board still holds another value and the image still
+// the listed one (vFkt_VerteilerAusstehendeNachholen). Entries of words
+// sent since are harmless: the board holds the listed value then.
+constexpr int AUSSTEHEND_SATZ = 12;
+
+QString AusstehendDatei() { return platform::applicationDir() + QStringLiteral("/WV_Ausstehend.dat"); }
+
+QByteArray ausstehendZuletzt; // under dateiLock: what the file holds
+
+// Whether word N waits on board B's stack; the caller holds its lock.
+bool AufDemStapel(const sBoard &b, T_INTEGER16 n)
 {
-    std::lock_guard<platform::PiMutex> lock(b.lock());
-    if (b.fuellstand > 4) {
-        LogText(QStringLiteral("CopyQVMtoWV%1: %2 Worte stehen noch aus, nicht kopiert").arg(b.nummer).arg(b.fuellstand.load()));
+    for (int i = 1; i <= b.fuellstand.load(); ++i)
+        if (b.stack[i].load() == n)
+            return true;
+    return false;
+}
+
+// Writes the file of pending words as the stacks stand; under dateiLock.
+void AusstehendeSichern()
+{
+    if (!WV_ParameterSatz)
+        return;
+    QByteArray inhalt;
+    for (const sBoard *b : {&Board1(), &Board2()}) {
+        uint64_t worte = 0;
+        {
+            std::lock_guard<platform::PiMutex> lock(b->lock());
+            for (int i = 1; i <= b->fuellstand.load(); ++i)
+                if (IstBoardWort(b->stack[i].load()))
+                    worte |= uint64_t(1) << b->stack[i].load();
+        }
+        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n) {
+            if (!(worte & (uint64_t(1) << n)))
+                continue;
+            const QByteArray satz = QString::asprintf("%1d:%02d:%06d:", b->nummer, n, int(b->bild()[n].load())).toLatin1();
+            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+        }
+    }
+    const QString datei = AusstehendDatei();
+    if (inhalt == ausstehendZuletzt && QFile::exists(datei) == !inhalt.isEmpty())
+        return;
+    const bool ok = inhalt.isEmpty() ? (QFile::remove(datei) || !QFile::exists(datei)) : bFkt_DateiErsetzen(datei, inhalt);
+    if (!ok) {
+        LogS(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"));
+        ausstehendZuletzt.clear();
         return;
     }
-    Push(b, WV_1_EA_DEVICE_NR_LO);
-    Push(b, WV_1_EA_DEVICE_NR_HI);
-    for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
-        Push(b, n);
+    ausstehendZuletzt = inhalt;
+}
+
+void KopiereBildZumBoard(const sBoard &b)
+{
+    {
+        std::lock_guard<platform::PiMutex> lock(b.lock());
+        if (b.fuellstand > 4) {
+            LogText(QStringLiteral("CopyQVMtoWV%1: %2 Worte stehen noch aus, nicht kopiert").arg(b.nummer).arg(b.fuellstand.load()));
+            return;
+        }
+        Push(b, WV_1_EA_DEVICE_NR_LO);
+        Push(b, WV_1_EA_DEVICE_NR_HI);
+        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+            Push(b, n);
+    }
+    std::lock_guard<std::mutex> lock(dateiLock);
+    AusstehendeSichern();
+    SyncFlash();
 }
 
 // ---- comparisons ----
@@ -356,7 +420,14 @@ bool InhaltGleich(const sBoard &b, int &IndexEE)
 {
     if (!WV_ParameterSatz)
         return true;
-    const int n = ErsterUnterschied(b.gelesen, b.bild(), WV_EA_BOARD_ERSTES, WV_EA_SERVICE_LETZTES);
+    // A word waiting on the stack goes to the board as the image holds it.
+    int n = -1;
+    {
+        std::lock_guard<platform::PiMutex> lock(b.lock());
+        for (T_INTEGER16 w = WV_EA_BOARD_ERSTES; w <= WV_EA_SERVICE_LETZTES && n < 0; ++w)
+            if (b.gelesen[w].load() != b.bild()[w].load() && !AufDemStapel(b, w))
+                n = w;
+    }
     if (n < 0)
         return true;
     IndexEE = n;
@@ -538,6 +609,9 @@ bool WV1_WV2_EEPROM::SchreibeWv1Wv2ArrayToFlash()
             LogS(QStringLiteral("WV1_WV2_EEPROM.dat: Ordner %1 nicht angelegt").arg(ordner));
             return false;
         }
+        // The pending words first: a stop between the two files finds the
+        // board as the old image has it.
+        AusstehendeSichern();
         QByteArray inhalt;
         inhalt.reserve(WV_1_ENDE * 25);
         for (int n = 0; n < WV_1_ENDE; ++n) {
@@ -593,6 +667,56 @@ void WV1_WV2_EEPROM::LadeWv1Wv2Array()
             else
                 LogS(QStringLiteral("WV1_WV2_EEPROM.dat Zeile %1: Wert WV%2 unbrauchbar, bleibt").arg(n).arg(b + 1));
         }
+    }
+}
+
+void vFkt_VerteilerAusstehendeNachholen(int board)
+{
+    if (!WV_ParameterSatz)
+        return;
+    QFile datei(AusstehendDatei());
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    // At most one line per word of both boards; anything far beyond is not
+    // ours to read.
+    const QList<QByteArray> zeilen = datei.read(4096).split('\n');
+    datei.close();
+    struct Eintrag {
+        int board;
+        T_INTEGER16 wort, wert;
+    };
+    std::vector<Eintrag> eintraege;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        QByteArray z = zeilen[i];
+        if (z.isEmpty() && i == zeilen.size() - 1)
+            break;
+        if (z.endsWith('\r'))
+            z.chop(1);
+        const QList<QByteArray> f = z.split(':');
+        bool ok[3] = {false, false, false};
+        const int b = f.size() == 4 ? f[0].toInt(&ok[0]) : 0;
+        const int n = f.size() == 4 ? f[1].toInt(&ok[1]) : 0;
+        const int w = f.size() == 4 ? f[2].toInt(&ok[2]) : 0;
+        // One reading only: a line of another form, or one whose check
+        // field disagrees, makes the whole file nobody's word.
+        if (z.size() != AUSSTEHEND_SATZ + 4 || !ok[0] || !ok[1] || !ok[2] || (b != 1 && b != 2)
+            || !IstBoardWort(T_INTEGER16(n)) || w < INT16_MIN || w > INT16_MAX || !bFkt_PruefFeldOk(z, AUSSTEHEND_SATZ)) {
+            LogS(QStringLiteral("WV_Ausstehend.dat Zeile %1 unbrauchbar, nichts nachgeschrieben").arg(i + 1));
+            return;
+        }
+        eintraege.push_back({b, T_INTEGER16(n), T_INTEGER16(w)});
+    }
+    const sBoard &b = board == 1 ? Board2() : Board1();
+    for (const Eintrag &e : eintraege) {
+        if (e.board != b.nummer || b.bild()[e.wort].load() != e.wert || b.gelesen[e.wort].load() == e.wert)
+            continue;
+        std::lock_guard<platform::PiMutex> lock(b.lock());
+        if (AufDemStapel(b, e.wort) || Push(b, e.wort))
+            LogS(QStringLiteral("WV%1 Wort %2: %3 stand noch aus, nachgeschrieben (auf dem Board %4)")
+                     .arg(b.nummer)
+                     .arg(e.wort)
+                     .arg(e.wert)
+                     .arg(b.gelesen[e.wort].load()));
     }
 }
 
@@ -717,6 +841,10 @@ void vWasserVerteilerBilderZuruecksetzen()
     bDisableWritingWV2 = false;
     dateiAufschub = 0;
     dateiAusstehend = false;
+    {
+        std::lock_guard<std::mutex> lock(dateiLock);
+        ausstehendZuletzt.clear();
+    }
     if (WV_ParameterSatz)
         WV_ParameterSatz->bGeladen = false;
     for (int n = 0; n < WV_EEPROM_WORTE; ++n) {

@@ -344,11 +344,20 @@ void vFkt_VerteilerWorteAlsHerkunft();
 void CopyQVMtoWV1();
 void CopyQVMtoWV2();
 
+// The start-up check, before comparing board BOARD (0 or 1) with the
+// image: each word the file of pending words lists for it whose value the
+// image still holds and the read board does not goes onto its stack again
+// (logged); a file with a line of another form changes nothing (logged).
+// GUI thread.
+void vFkt_VerteilerAusstehendeNachholen(int board);
+
 // Pairing of the read board with this unit.
 bool IstWV1Bekannt();
 bool IstWV2Bekannt();
-// The read words 4..56 equal the image; else false with the first
-// differing word in IndexEE (board 1 logs it with the parameter's value).
+// The read words 4..56 equal the image, but for words waiting on the
+// board's stack (they go to it as the image holds them); else false with
+// the first differing word in IndexEE (board 1 logs it with the
+// parameter's value).
 bool IstInhaltWV1IdentischMitQVM(int &IndexEE);
 bool IstInhaltWV2IdentischMitQVM(int &IndexEE);
 // The read service parts (words 37..56) of both boards are equal; else

@@ -52,6 +52,9 @@ bool IstWVBoardAbwesend(int board)
 
 void PruefeVerteilerBoards(const WVFrage &frage)
 {
+    struct Ende {
+        ~Ende() { LogS(QStringLiteral("Verteiler-Abgleich beendet")); }
+    } ende;
     int index = 0;
     bool fehlt1 = true;
     if (konf(KONF_VERTEILER_1)) {
@@ -62,8 +65,10 @@ void PruefeVerteilerBoards(const WVFrage &frage)
             if (!IstWV1Bekannt()) {
                 if (Ja(frage, T1420_WV1NichtErkanntTransferWV1ToQVM, QStringLiteral("WV1")))
                     CopyWV1toQVM();
-            } else if (!IstInhaltWV1IdentischMitQVM(index)) {
-                if (Ja(frage, T1423_SollDerInhaltWV1toQVMkopiertWerden, IndexText(index)))
+            } else {
+                vFkt_VerteilerAusstehendeNachholen(0);
+                if (!IstInhaltWV1IdentischMitQVM(index)
+                    && Ja(frage, T1423_SollDerInhaltWV1toQVMkopiertWerden, IndexText(index)))
                     CopyWV1toQVM();
             }
             PruefeSollwertGrenze(frage, T1433_DIALOG_IntSPzuGrossReduziertAufWV1_SP);
@@ -79,6 +84,7 @@ void PruefeVerteilerBoards(const WVFrage &frage)
         if (Ja(frage, T1421_WV2NichtErkanntTransferWV2ToQVM, QStringLiteral("WV2")))
             CopyWV2toQVM();
     } else {
+        vFkt_VerteilerAusstehendeNachholen(1);
         if (!IstInhaltWV2IdentischMitQVM(index) && Ja(frage, T1426_SollDerInhaltWV2toQVMkopiertWerden, IndexText(index)))
             CopyWV2toQVM();
         if (!fehlt1 && !IstServicInhaltWV2IdentischMitWV1(index))
