@@ -3,8 +3,11 @@
 // port's receiver, each step is one 10 ms tick followed by one idle pass,
 // and what the unit sends is taken where the port would write it.
 #include "Application/PC/EaStack.h"
+#include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SioProtokolle.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -35,6 +39,8 @@ void LogFangen(QtMsgType, const QMessageLogContext &, const QString &text)
 }
 
 const uint8_t ADR = spi::Adresse(1);
+// The external release's input (bit 0 of the contacts).
+constexpr T_UNSIGNED16 EIN_KONTAKT = 0x0001;
 const Bytes EOT_{spi::EOT};
 const Bytes ENQ_{spi::ENQ};
 Bytes Fehler(uint8_t code) { return {code, spi::NAK}; }
@@ -60,6 +66,10 @@ protected:
         put_parameter(SOLLWERT1, 0, 40, NUR_RAM, FALSE);
         vInitFeldbusse();
         sio_remote = true;
+        // The external release closed and the mains good: a switch-on is
+        // not refused for them.
+        u16ExtKontakte.fetch_or(EIN_KONTAKT);
+        status_power_good = true;
         gesendet.clear();
         alterHandler_ = qInstallMessageHandler(LogFangen);
         logZeilen = &log_;
@@ -68,6 +78,10 @@ protected:
     {
         qInstallMessageHandler(alterHandler_);
         logZeilen = nullptr;
+        u16ExtKontakte.fetch_and(T_UNSIGNED16(~EIN_KONTAKT));
+        status_power_good = false;
+        status_lock_stb = false;
+        QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1);
         vFkt_SioSetzeSender(nullptr);
         vFeldbusPauseSetzen(nullptr);
     }
@@ -321,6 +335,51 @@ TEST_F(SpiProtokoll, SwitchesOnAndOff)
     Tausch(EOT_);
     EXPECT_EQ(SchreibVersuch('I', spi::Datenblock({0x01})), Fehler(0xA4)) << "one data byte";
     EXPECT_EQ(para(CONTROL_ON), 0);
+}
+
+// "I" on is the unit's switch-on with its interlocks: under each of them
+// the block is answered with the error byte and NAK, and no parameter of
+// the unit changes (its own refusal alarm aside).
+TEST_F(SpiProtokoll, ASwitchOnAnInterlockRefusesIsAnErrorAndTakesNothing)
+{
+    const struct {
+        const char *name;
+        std::function<void(bool)> sperre;
+    } sperren[] = {
+        {"the external release open",
+         [](bool an) {
+             if (an)
+                 u16ExtKontakte.fetch_and(T_UNSIGNED16(~EIN_KONTAKT));
+             else
+                 u16ExtKontakte.fetch_or(EIN_KONTAKT);
+         }},
+        {"the limiter's lock-out", [](bool an) { status_lock_stb = an; }},
+        {"the flow sensor found defective",
+         [](bool an) {
+             put_parameter(EN_FLOW, 0, an ? 1 : 0, NUR_RAM, FALSE);
+             if (an)
+                 SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
+             else
+                 QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1);
+         }},
+    };
+    for (const auto &s : sperren) {
+        SCOPED_TRACE(s.name);
+        s.sperre(true);
+        std::vector<T_INTEGER16> vorher;
+        for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+            vorher.push_back(T_INTEGER16(para(i)));
+        EXPECT_EQ(SchreibVersuch('I', spi::Datenblock({0x00, 0x01})), Fehler(0xA4));
+        for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+            EXPECT_EQ(para(i), vorher[size_t(i)]) << "parameter " << i;
+        Tausch(EOT_);
+        EXPECT_EQ(Lies('H'), 0);
+        s.sperre(false);
+        EXPECT_EQ(SchreibVersuch('I', spi::Datenblock({0x00, 0x01})), spi::Ack1()) << "lifted";
+        EXPECT_EQ(para(CONTROL_ON), 1);
+        Tausch(EOT_);
+        put_parameter(CONTROL_ON, 0, 0, NUR_RAM, FALSE);
+    }
 }
 
 TEST_F(SpiProtokoll, BadRequestsAreRefusedOrIgnored)

@@ -680,10 +680,28 @@ void SPI_ExecuteWriteCommand()
         }
         if (!BlockPruefen(3))
             return;
-        SPI_WriteParameter(CONTROL_ON, SioStd.sio_recbuf[1] & 0x01);
+        SPI_EinAus(T_INTEGER16(SioStd.sio_recbuf[1] & 0x01));
         break;
     default:
         SPI_SetError(SPI_ERR_BEFEHL);
+        break;
+    }
+}
+
+void SPI_EinAus(T_INTEGER16 ein)
+{
+    // A switch-on is the other protocols' own: every interlock of the unit
+    // (the external release, the flow sensor, a fault, the limiter) asked
+    // first, and refused, nothing taken; the host hears the error byte.
+    switch (eFkt_NachEigenerRegel(CONTROL_ON, ein, SPEICHERN_ODER_ABLEHNEN)) {
+    case eEigeneRegel::SCHREIBEN:
+        SPI_WriteParameter(CONTROL_ON, ein);
+        break;
+    case eEigeneRegel::GETAN:
+        break;
+    case eEigeneRegel::ABGELEHNT:
+    case eEigeneRegel::NICHT_GESPEICHERT:
+        SPI_SetError(SPI_ERR_WERT);
         break;
     }
 }

@@ -192,6 +192,11 @@ void SPI_ExecuteWriteCommand();
 // point the parameter store cannot take now (full write-behind queue) is
 // refused with 0x84 too, and nothing changes.
 void SPI_WriteParameter(T_INTEGER16 parameter, T_INTEGER16 value);
+// The "I" command's on (EIN 1) or off (0): a switch-on asks every
+// interlock of the unit and the store first, as the other protocols' does
+// (InternSwitchON); refused, nothing changes and the error byte is 0x84.
+// Off is written as SPI_WriteParameter writes it.
+void SPI_EinAus(T_INTEGER16 ein);
 // Makes the data block with PARAMETER (a temperature) in degF as float
 // (sent at the end of the idle step) and starts timer A.
 void SPI_ReadParameter(T_INTEGER16 parameter, T_BOOL relativ, TimingWindow *AktWindow);
