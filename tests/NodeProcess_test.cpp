@@ -621,6 +621,34 @@ TEST_F(Lesen, AWriteIsTakenOnlyWhereItsBoundsAndItsValueAreCertain)
     }
 }
 
+// The rest of an id a NUL cut, behind a whole marked message and handed
+// over in two reads cut at every byte: never an id, whatever the cut; the
+// write after it is taken.
+TEST_F(Lesen, TheRestOfAnIdANulCutIsNoIdWhereverTheReadsAreCut)
+{
+    const QByteArray eom = "::%EOM%::";
+    const QByteArray alles =
+        QByteArray("no\0reply::%%::readyToReceive", 28) + eom + setParam("w2", "SOLLWERT2", "48") + eom;
+    for (int schnitt = 0; schnitt <= alles.size(); ++schnitt) {
+        SCOPED_TRACE(testing::Message() << "cut at " << schnitt);
+        SetzeParameterZurueck();
+        NodeProcess b;
+        const ParameterAbbild d = lies({kBereit + alles.left(schnitt), alles.mid(schnitt)}, b);
+        EXPECT_EQ(antworten, std::vector<QByteArray>{"w2:0"});
+        EXPECT_EQ(d, (ParameterAbbild{{{SOLLWERT2, 0}, 48}})) << AbbildText(d);
+    }
+    // Held past the bound before its rest comes: dropped, its id not
+    // answered either.
+    for (int schnitt = 3; schnitt <= 37; ++schnitt) {
+        SCOPED_TRACE(testing::Message() << "cut at " << schnitt << ", the bound run out");
+        SetzeParameterZurueck();
+        NodeProcess b;
+        const ParameterAbbild d = lies({kBereit + alles.left(schnitt), kFristUm, alles.mid(schnitt)}, b);
+        EXPECT_EQ(antworten, std::vector<QByteArray>{"w2:0"});
+        EXPECT_EQ(d, (ParameterAbbild{{{SOLLWERT2, 0}, 48}})) << AbbildText(d);
+    }
+}
+
 // Write, list request and write as the companion writes them, handed over
 // in two reads cut at every byte.
 //
