@@ -379,7 +379,7 @@ T_UNSIGNED8 PutData(T_INTEGER16 index, T_INTEGER8 zone, T_INTEGER16 wert, T_INTE
         if (check_scan_grenzen(index, static_cast<T_UNSIGNED8>(z), w) != 0)
             return PUT_WERT;
         switch (eFkt_NachEigenerRegel(index, w, u8Fkt_Ablehnbar(storemode))) {
-        case eEigeneRegel::GETAN: return index == CONTROL_ON ? PUT_OK : Ergebnis();
+        case eEigeneRegel::GETAN: return index == CONTROL_ON ? T_UNSIGNED8(PUT_OK) : Ergebnis();
         case eEigeneRegel::ABGELEHNT: return PUT_ZUSTAND;
         case eEigeneRegel::NICHT_GESPEICHERT: return PUT_SPEICHERFEHLER;
         case eEigeneRegel::SCHREIBEN: break;
