@@ -199,8 +199,9 @@ protected:
         for (const auto &[schluessel, n] : ist) {
             const auto it = schluessel.second == 0 ? geladen.find(BegleiterId(T_INTEGER16(schluessel.first)))
                                                    : geladen.end();
-            if (it != geladen.end())
+            if (it != geladen.end()) {
                 EXPECT_EQ(it->second, n) << wo << ": loaded parameter " << schluessel.first;
+            }
         }
     }
 

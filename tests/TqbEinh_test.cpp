@@ -717,6 +717,17 @@ protected:
             // As entered in U: nothing of the way there kept but what the
             // board's words hold.
             vFkt_HerkunftVergessen();
+            // A pressure entered in psi that no tenth of a bar gives (89 psi
+            // is 6.1 bar, and 6.1 bar 88 psi): only the record of exact
+            // values brings it back from bar across a restart.
+            if (g == DRUCK && para(DRUCK_EINHEITEN) == 2) {
+                T_INTEGER16 v = T_INTEGER16(Para(HOCHDRUCK));
+                while (i16Fkt_DruckUmrechnen(i16Fkt_DruckUmrechnen(v, 2, 1), 1, 2) == v)
+                    --v;
+                ASSERT_EQ(check_scan_grenzen(HOCHDRUCK, 0, v), 0) << v;
+                put_parameter(HOCHDRUCK, 0, v, SPEICHERN, FALSE);
+                abfliessen(0);
+            }
             const QByteArray satz = baFkt_ParametersatzDatei();
             SchreibeZweitenParameterSatz();
             CheckStackCountDelay();
