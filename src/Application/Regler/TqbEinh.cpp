@@ -454,9 +454,13 @@ void wandleWerte(const std::vector<Vorher> &werte, T_INTEGER16 alt, T_INTEGER16 
         const T_INTEGER16 unten = saettige(get_scan_grenze(w.index, T_UNSIGNED8(w.zone), false));
         schreibeAus(w.index, w.zone, w.wert, alt, neu, unten, modus);
     }
-    for (int durchgang = 0; durchgang < 3 && modus != NUR_RAM; ++durchgang)
+    // The measuring ranges first from the converted values (the calibrated
+    // sensor end CAL_PRESS_VL bounds the pump's pressure).
+    for (int durchgang = 0; durchgang < 3 && modus != NUR_RAM; ++durchgang) {
+        load_mb_konstanten(0);
         if (!inDieGrenzen(werte, neu, modus))
             break;
+    }
 }
 
 int64_t barZuPsi(int64_t v) { return (v * 145 + 50) / 100; }
