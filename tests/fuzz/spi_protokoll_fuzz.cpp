@@ -4,14 +4,16 @@
 // buffers, write a set point outside its limits, or leave an exchange
 // open once the line has been quiet for longer than the inactivity timer.
 //
-// Input: byte 0 chooses the remote release (bit 0) and the temperature unit
-// (bits 1-2, 0..2); then each byte goes to the receiver, except 0xF0
-// followed by K: K 0xF0 is the byte 0xF0 itself, any other K runs
-// (K & 0x7F) + 1 steps of 10 ms (tick, then idle pass).
+// Input: byte 0 chooses the remote release (bit 0), the temperature unit
+// (bits 1-2, 0..2) and a switch-on an interlock refuses (bit 3); then each
+// byte goes to the receiver, except 0xF0 followed by K: K 0xF0 is the byte
+// 0xF0 itself, any other K runs (K & 0x7F) + 1 steps of 10 ms (tick, then
+// idle pass).
 #include "ParameterNachbarn.h"
 
 #include "Application/PC/EaStack.h"
 #include "Application/PC/Earom.h"
+#include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
@@ -19,6 +21,7 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/SpiProtokoll.h"
+#include "Application/Regler/Verweigerung.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +55,17 @@ bool bFkt_VonAussenGenommen(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wer
     return put_parameter_pre(index, zone, wert, SPEICHERN_ODER_ABLEHNEN, true, true);
 }
 
+// A switch-on as the protocols take it: the unit's switch-on (the stand-in,
+// which refuses where the input says so); any other write as written.
+eEigeneRegel eFkt_NachEigenerRegel(T_INTEGER16 index, T_INTEGER16 wert, T_UNSIGNED8 modus)
+{
+    if (index != CONTROL_ON || wert != 1)
+        return eEigeneRegel::SCHREIBEN;
+    const cVerweigerungen verweigerungen;
+    InternSwitchON(QUELLE_SCHNITTSTELLE, modus);
+    return verweigerungen.bVerweigert() ? eEigeneRegel::ABGELEHNT : eEigeneRegel::GETAN;
+}
+
 namespace {
 
 void Schritte(int n)
@@ -83,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SioStd.sndptr = 0;
     vSpiZuruecksetzen();
     sio_remote = (data[0] & 0x01) != 0;
+    bFuzzEinschaltenVerweigert = (data[0] & 0x08) != 0;
 
     for (size_t i = 1; i < size; ++i) {
         if (data[i] == 0xF0 && i + 1 < size) {
