@@ -609,14 +609,16 @@ protected:
     }
 
     // One start: what the start-up check of the boards showed (answered
-    // with JA).
-    std::vector<eDFTexte> starte(bool ja = false)
+    // with JA); VORHER runs between the board's read and the check.
+    std::vector<eDFTexte> starte(bool ja = false, const std::function<void()> &vorher = {})
     {
         vWasserVerteilerBilderZuruecksetzen();
         StarteParameterSpeicher();
         h.start();
         h.run(4.0); // the board's EEPROM is read
         EXPECT_FALSE(bLeseStatusWV1);
+        if (vorher)
+            vorher();
         std::vector<eDFTexte> gezeigt;
         PruefeVerteilerBoards([&](eDFTexte text, eDFTexte, eDFTexte, const QString &) {
             gezeigt.push_back(text);
@@ -939,6 +941,83 @@ protected:
 };
 
 TEST_F(EinheitenAbbruch, ATemperatureUnitChangeStoppedAtAnyMomentComesBackWholeOrNotAtAll) { tabelle(TEMPERATUR); }
+
+// A change to 0.1 degC stopped at its answer, before the board took the
+// words it rewrote; at the next start a circuit's limit is written (as a
+// peer or the circuits' page may) before the start compares the board,
+// which rewrites the file of pending words. The comparison still finds the
+// stop's words, asks nothing and writes them; and so does a start after a
+// stop between that write and the comparison.
+TEST_F(EinheitenAbbruch, AValueWrittenBeforeTheStartComparesTheBoardLeavesTheWordsAStopLeftToIt)
+{
+    const auto grenze = [] { put_parameter(ALARM_FLOW_CIR_MIN_X, 0, 30, SPEICHERN, FALSE); };
+    wechsle(TEMPERATUR, 0);
+    const Dateien start = Sichere(root, h);
+    wechsle(TEMPERATUR, 2);
+    grenze();
+    abfliessen(0);
+    const Stand soll = stand(TEMPERATUR);
+
+    for (const bool nochEinStopp : {false, true}) {
+        const std::string wo = nochEinStopp ? "a stop before the comparison too" : "one stop";
+        Stelle(root, h, start);
+        starte();
+        const std::optional<Dateien> beimAbbruch = abbruch(TEMPERATUR, 2, GEMELDET);
+        ASSERT_TRUE(beimAbbruch);
+        Stelle(root, h, *beimAbbruch);
+        LogMitschnitt log;
+        if (nochEinStopp) {
+            vWasserVerteilerBilderZuruecksetzen();
+            StarteParameterSpeicher();
+            h.start();
+            h.run(4.0);
+            grenze();
+            // Stopped here: the next start finds the files as they stand.
+            EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the start";
+        } else {
+            EXPECT_EQ(starte(false, grenze), std::vector<eDFTexte>{}) << wo << ": a question at the start";
+        }
+        EXPECT_TRUE(log.enthaelt(QStringLiteral("nachgeschrieben"))) << wo;
+        EXPECT_EQ(para(GRAD_C_F), 2) << wo;
+        vergleiche(soll, stand(TEMPERATUR), wo);
+    }
+    Stelle(root, h, start);
+}
+// The same stop, the file of pending words not as the unit writes it: one
+// line of another form and no word of the file is written; the start asks
+// about the board as it did before the file existed.
+TEST_F(EinheitenAbbruch, AFileOfPendingWordsWithALineOfAnotherFormWritesNothing)
+{
+    wechsle(TEMPERATUR, 0);
+    const Dateien start = Sichere(root, h);
+    const std::optional<Dateien> beimAbbruch = abbruch(TEMPERATUR, 2, GEMELDET);
+    ASSERT_TRUE(beimAbbruch);
+    const QString datei = QStringLiteral("/home/root/WV_Ausstehend.dat");
+    const QByteArray heil = beimAbbruch->at(root.file(datei));
+    const QList<QByteArray> zeilen = heil.split('\n');
+    ASSERT_GE(zeilen.size(), 2) << heil.toStdString();
+    const QByteArray erste = zeilen[0];
+    const std::pair<const char *, QByteArray> faelle[] = {
+        {"check field", erste.left(12) + (erste.mid(12, 1) == "0" ? "1" : "0") + erste.mid(13)},
+        {"a byte short", erste.left(11) + erste.mid(12)},
+        {"board 3", "3" + erste.mid(1)},
+        {"word 99", erste.left(2) + "99" + erste.mid(4)},
+        {"its value changed to a negative one", erste.left(5) + "-" + erste.mid(6)},
+        {"five fields", erste.left(11) + ":" + erste.mid(11)},
+    };
+    for (const auto &[was, zeile] : faelle) {
+        Stelle(root, h, *beimAbbruch);
+        QByteArray kaputt = heil;
+        kaputt.replace(0, erste.size(), zeile);
+        root.write(datei, kaputt);
+        LogMitschnitt log;
+        EXPECT_EQ(starte(), std::vector<eDFTexte>{T1423_SollDerInhaltWV1toQVMkopiertWerden}) << was;
+        EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat Zeile 1 unbrauchbar"))) << was;
+        EXPECT_FALSE(log.enthaelt(QStringLiteral("stand noch aus"))) << was;
+    }
+    Stelle(root, h, start);
+}
+
 TEST_F(EinheitenAbbruch, APressureUnitChangeStoppedAtAnyMomentComesBackWholeOrNotAtAll) { tabelle(DRUCK); }
 TEST_F(EinheitenAbbruch, AFlowUnitChangeStoppedAtAnyMomentComesBackWholeOrNotAtAll) { tabelle(FLUSS); }
 TEST_F(EinheitenNeustart, PressureUnitsComeBackAcrossRestartsAnImportAndAFactoryReset) { rundreisen(DRUCK); }

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <vector>
 
 WV1_WV2_EEPROM *WV_ParameterSatz = nullptr;
@@ -324,11 +325,59 @@ void SchreibeDurch(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
 // asking, where the board still holds another value and the image still
 // the listed one (vFkt_VerteilerAusstehendeNachholen). Entries of words
 // sent since are harmless: the board holds the listed value then.
+//
+// The lines the file holds when the unit starts stay in every rewrite
+// until that board's start-up comparison has taken them: a value written
+// between a start and its comparison must not drop the words a stop left.
 constexpr int AUSSTEHEND_SATZ = 12;
 
 QString AusstehendDatei() { return platform::applicationDir() + QStringLiteral("/WV_Ausstehend.dat"); }
 
-QByteArray ausstehendZuletzt; // under dateiLock: what the file holds
+// All under dateiLock.
+QByteArray ausstehendZuletzt; // what the file holds
+struct Ausstehend {
+    T_INTEGER16 wort, wert;
+    QByteArray zeile;
+};
+std::vector<Ausstehend> ausstehendAlt[2]; // the start's lines by board, not yet taken
+bool ausstehendEingelesen = false;
+
+// Reads the file as the start finds it, once. A line of another form (or
+// whose check field disagrees) makes the whole file nobody's word.
+void AusstehendeEinlesen()
+{
+    if (ausstehendEingelesen)
+        return;
+    ausstehendEingelesen = true;
+    QFile datei(AusstehendDatei());
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    // At most one line per word of both boards; anything far beyond is not
+    // ours to read.
+    const QList<QByteArray> zeilen = datei.read(4096).split('\n');
+    datei.close();
+    std::vector<Ausstehend> gelesen[2];
+    for (int i = 0; i < zeilen.size(); ++i) {
+        QByteArray z = zeilen[i];
+        if (z.isEmpty() && i == zeilen.size() - 1)
+            break;
+        if (z.endsWith('\r'))
+            z.chop(1);
+        const QList<QByteArray> f = z.split(':');
+        bool ok[3] = {false, false, false};
+        const int b = f.size() == 4 ? f[0].toInt(&ok[0]) : 0;
+        const int n = f.size() == 4 ? f[1].toInt(&ok[1]) : 0;
+        const int w = f.size() == 4 ? f[2].toInt(&ok[2]) : 0;
+        if (z.size() != AUSSTEHEND_SATZ + 4 || !ok[0] || !ok[1] || !ok[2] || (b != 1 && b != 2)
+            || !IstBoardWort(T_INTEGER16(n)) || w < INT16_MIN || w > INT16_MAX || !bFkt_PruefFeldOk(z, AUSSTEHEND_SATZ)) {
+            LogS(QStringLiteral("WV_Ausstehend.dat Zeile %1 unbrauchbar, nichts nachgeschrieben").arg(i + 1));
+            return;
+        }
+        gelesen[b - 1].push_back({T_INTEGER16(n), T_INTEGER16(w), z});
+    }
+    ausstehendAlt[0] = std::move(gelesen[0]);
+    ausstehendAlt[1] = std::move(gelesen[1]);
+}
 
 // Whether word N waits on board B's stack; the caller holds its lock.
 bool AufDemStapel(const sBoard &b, T_INTEGER16 n)
@@ -344,6 +393,7 @@ void AusstehendeSichern()
 {
     if (!WV_ParameterSatz)
         return;
+    AusstehendeEinlesen();
     QByteArray inhalt;
     for (const sBoard *b : {&Board1(), &Board2()}) {
         uint64_t worte = 0;
@@ -353,12 +403,18 @@ void AusstehendeSichern()
                 if (IstBoardWort(b->stack[i].load()))
                     worte |= uint64_t(1) << b->stack[i].load();
         }
+        std::map<T_INTEGER16, QByteArray> zeilen;
+        for (const Ausstehend &a : ausstehendAlt[b->nummer - 1])
+            zeilen[a.wort] = a.zeile + "\r\n";
+        // A word on the stack with the image's value as it stands now.
         for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n) {
             if (!(worte & (uint64_t(1) << n)))
                 continue;
             const QByteArray satz = QString::asprintf("%1d:%02d:%06d:", b->nummer, n, int(b->bild()[n].load())).toLatin1();
-            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+            zeilen[n] = satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
         }
+        for (const auto &[n, zeile] : zeilen)
+            inhalt += zeile;
     }
     const QString datei = AusstehendDatei();
     if (inhalt == ausstehendZuletzt && QFile::exists(datei) == !inhalt.isEmpty())
@@ -674,41 +730,19 @@ void vFkt_VerteilerAusstehendeNachholen(int board)
 {
     if (!WV_ParameterSatz)
         return;
-    QFile datei(AusstehendDatei());
-    if (!datei.open(QIODevice::ReadOnly))
-        return;
-    // At most one line per word of both boards; anything far beyond is not
-    // ours to read.
-    const QList<QByteArray> zeilen = datei.read(4096).split('\n');
-    datei.close();
-    struct Eintrag {
-        int board;
-        T_INTEGER16 wort, wert;
-    };
-    std::vector<Eintrag> eintraege;
-    for (int i = 0; i < zeilen.size(); ++i) {
-        QByteArray z = zeilen[i];
-        if (z.isEmpty() && i == zeilen.size() - 1)
-            break;
-        if (z.endsWith('\r'))
-            z.chop(1);
-        const QList<QByteArray> f = z.split(':');
-        bool ok[3] = {false, false, false};
-        const int b = f.size() == 4 ? f[0].toInt(&ok[0]) : 0;
-        const int n = f.size() == 4 ? f[1].toInt(&ok[1]) : 0;
-        const int w = f.size() == 4 ? f[2].toInt(&ok[2]) : 0;
-        // One reading only: a line of another form, or one whose check
-        // field disagrees, makes the whole file nobody's word.
-        if (z.size() != AUSSTEHEND_SATZ + 4 || !ok[0] || !ok[1] || !ok[2] || (b != 1 && b != 2)
-            || !IstBoardWort(T_INTEGER16(n)) || w < INT16_MIN || w > INT16_MAX || !bFkt_PruefFeldOk(z, AUSSTEHEND_SATZ)) {
-            LogS(QStringLiteral("WV_Ausstehend.dat Zeile %1 unbrauchbar, nichts nachgeschrieben").arg(i + 1));
-            return;
-        }
-        eintraege.push_back({b, T_INTEGER16(n), T_INTEGER16(w)});
-    }
+    // Held throughout: no rewrite of the file comes between taking the
+    // start's lines and their words reaching the stack.
+    std::lock_guard<std::mutex> datei(dateiLock);
+    AusstehendeEinlesen();
+    const std::vector<Ausstehend> eintraege = std::move(ausstehendAlt[board == 1 ? 1 : 0]);
+    ausstehendAlt[board == 1 ? 1 : 0].clear();
     const sBoard &b = board == 1 ? Board2() : Board1();
-    for (const Eintrag &e : eintraege) {
-        if (e.board != b.nummer || b.bild()[e.wort].load() != e.wert || b.gelesen[e.wort].load() == e.wert)
+    // A board the unit does not know is adopted or left as it is, never
+    // written from the file.
+    if (!Bekannt(b))
+        return;
+    for (const Ausstehend &e : eintraege) {
+        if (b.bild()[e.wort].load() != e.wert || b.gelesen[e.wort].load() == e.wert)
             continue;
         std::lock_guard<platform::PiMutex> lock(b.lock());
         if (AufDemStapel(b, e.wort) || Push(b, e.wort))
@@ -844,6 +878,9 @@ void vWasserVerteilerBilderZuruecksetzen()
     {
         std::lock_guard<std::mutex> lock(dateiLock);
         ausstehendZuletzt.clear();
+        ausstehendAlt[0].clear();
+        ausstehendAlt[1].clear();
+        ausstehendEingelesen = false;
     }
     if (WV_ParameterSatz)
         WV_ParameterSatz->bGeladen = false;

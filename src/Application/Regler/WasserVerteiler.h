@@ -348,7 +348,9 @@ void CopyQVMtoWV2();
 // image: each word the file of pending words lists for it whose value the
 // image still holds and the read board does not goes onto its stack again
 // (logged); a file with a line of another form changes nothing (logged).
-// GUI thread.
+// Takes the board's lines of the file as the start found them (the file's
+// rewrites keep them until then), for a board the unit does not know too,
+// which gets none of them. GUI thread.
 void vFkt_VerteilerAusstehendeNachholen(int board);
 
 // Pairing of the read board with this unit.

@@ -62,11 +62,11 @@ void PruefeVerteilerBoards(const WVFrage &frage)
         if (fehlt1) {
             Meldung(frage, T1397_H995_HILFE_WVBoardFehlt, QStringLiteral(" WV1"));
         } else {
+            vFkt_VerteilerAusstehendeNachholen(0);
             if (!IstWV1Bekannt()) {
                 if (Ja(frage, T1420_WV1NichtErkanntTransferWV1ToQVM, QStringLiteral("WV1")))
                     CopyWV1toQVM();
             } else {
-                vFkt_VerteilerAusstehendeNachholen(0);
                 if (!IstInhaltWV1IdentischMitQVM(index)
                     && Ja(frage, T1423_SollDerInhaltWV1toQVMkopiertWerden, IndexText(index)))
                     CopyWV1toQVM();
@@ -80,11 +80,11 @@ void PruefeVerteilerBoards(const WVFrage &frage)
         Meldung(frage, T1397_H995_HILFE_WVBoardFehlt, QStringLiteral(" WV2"));
         return;
     }
+    vFkt_VerteilerAusstehendeNachholen(1);
     if (!IstWV2Bekannt()) {
         if (Ja(frage, T1421_WV2NichtErkanntTransferWV2ToQVM, QStringLiteral("WV2")))
             CopyWV2toQVM();
     } else {
-        vFkt_VerteilerAusstehendeNachholen(1);
         if (!IstInhaltWV2IdentischMitQVM(index) && Ja(frage, T1426_SollDerInhaltWV2toQVMkopiertWerden, IndexText(index)))
             CopyWV2toQVM();
         if (!fehlt1 && !IstServicInhaltWV2IdentischMitWV1(index))
