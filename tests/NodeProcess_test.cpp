@@ -942,9 +942,12 @@ TEST_F(MitNode, StartsNicedWithItsArgumentsAndSendsOnlyTheGatewayQueryBeforeRead
     const int eigenerNice = getpriority(PRIO_PROCESS, 0);
     EXPECT_EQ(laeufe[0].hallo["nice"].toInt(), std::min(eigenerNice + 10, 19));
 
-    // Two gateway queries and nothing else until the companion is ready.
+    // Gateway queries and nothing else until the companion is ready: two
+    // at least (a loaded machine may see the timer's third before it looks).
     ASSERT_TRUE(warte([&] { return laeufe[0].empfangen.size() >= 2 * kGatewayAbfrage.size(); }));
-    EXPECT_EQ(laeufe[0].empfangen, kGatewayAbfrage + kGatewayAbfrage);
+    EXPECT_TRUE(laeufe[0].empfangen.startsWith(kGatewayAbfrage + kGatewayAbfrage)) << laeufe[0].empfangen.toStdString();
+    EXPECT_EQ(QByteArray(laeufe[0].empfangen).replace(kGatewayAbfrage, ""), QByteArray())
+        << laeufe[0].empfangen.toStdString();
 
     laeufe[0].empfangen.clear();
     schreibe(kBereit);
