@@ -744,8 +744,14 @@ void vFkt_VerteilerAusstehendeNachholen(int board)
     for (const Ausstehend &e : eintraege) {
         if (b.bild()[e.wort].load() != e.wert || b.gelesen[e.wort].load() == e.wert)
             continue;
-        std::lock_guard<platform::PiMutex> lock(b.lock());
-        if (AufDemStapel(b, e.wort) || Push(b, e.wort))
+        bool unterwegs = false;
+        {
+            // The board's write cycle takes this lock every tick: the log
+            // line is written after it.
+            std::lock_guard<platform::PiMutex> lock(b.lock());
+            unterwegs = AufDemStapel(b, e.wort) || Push(b, e.wort);
+        }
+        if (unterwegs)
             LogS(QStringLiteral("WV%1 Wort %2: %3 stand noch aus, nachgeschrieben (auf dem Board %4)")
                      .arg(b.nummer)
                      .arg(e.wort)
