@@ -125,6 +125,31 @@ TEST_F(ParameterPre, PlainWriteTakesTheLowSixteenBitsIntoZoneZeroOfAGeneralParam
     EXPECT_EQ(get_parameter(VALVE_FLOW_SET_X, 0, LESE_RAM), dr_parameter[VALVE_FLOW_SET_X].initial_wert);
 }
 
+// No writer stores a value outside the limits in force at the write,
+// whatever it checked before (a keypad opened in another unit, a protocol's
+// check before a unit change): the plain write refuses it in every storing
+// mode, RAM and store unchanged. The limits themselves are taken.
+TEST_F(ParameterPre, AValueOutsideTheLimitsInForceIsNeverStored)
+{
+    const T_INTEGER32 unten = get_scan_grenze(SOLLWERT1, 0, false);
+    const T_INTEGER32 oben = get_scan_grenze(SOLLWERT1, 0, true);
+    const T_INTEGER32 alt = para(SOLLWERT1);
+    ASSERT_LT(unten, alt);
+    ASSERT_LT(alt, oben);
+    for (T_UNSIGNED8 modus : {T_UNSIGNED8(SPEICHERN), T_UNSIGNED8(SPEICHERN_SOFORT), T_UNSIGNED8(SPEICHERN_ODER_ABLEHNEN)})
+        for (T_INTEGER32 wert : {oben + 1, unten - 1, T_INTEGER32(INT16_MAX)}) {
+            EXPECT_FALSE(put_parameter_pre(SOLLWERT1, 0, wert, modus, true, false)) << int(modus) << " " << wert;
+            EXPECT_FALSE(bFkt_PutParameterStandard(SOLLWERT1, 0, wert, modus)) << int(modus) << " " << wert;
+        }
+    CheckStackCountDelay();
+    EXPECT_EQ(para(SOLLWERT1), alt);
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), alt);
+    for (T_INTEGER32 wert : {oben, unten}) {
+        EXPECT_TRUE(put_parameter_pre(SOLLWERT1, 0, wert, SPEICHERN, true, false));
+        EXPECT_EQ(para(SOLLWERT1), wert);
+    }
+}
+
 TEST_F(ParameterPre, RecipeIsUnloadedByAChangedRecipeParameterEvenWhenRefused)
 {
     const T_INTEGER16 inZone5 = T_INTEGER16(get_parameter(VALVE_FLOW_SET_X, 5, LESE_RAM));

@@ -110,6 +110,18 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
     const T_INTEGER16 wert16 = static_cast<T_INTEGER16>(wert);
     // Taken in the unit in force, after a change another thread is making.
     const cEinheitenWarten warten(index);
+    // The limits in force now, under the unit lock: a writer that checked
+    // before (a screen's keypad opened minutes ago, a protocol's check)
+    // may have seen the limits of another unit.
+    if (ram_earom != NUR_RAM && check_scan_grenzen(index, T_UNSIGNED8(zone), wert16) != 0) {
+        LogS(QStringLiteral("Parameter %1 Zone %2: Wert %3 ausserhalb der Grenzen %4..%5 abgewiesen")
+                 .arg(index)
+                 .arg(zone)
+                 .arg(wert16)
+                 .arg(get_scan_grenze(index, T_UNSIGNED8(zone), false))
+                 .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true)));
+        return false;
+    }
     // A unit parameter with the conversion of its quantity as one step.
     std::optional<cEinheitenWechsel> wechsel;
     if (bFkt_IstEinheitParameter(index))

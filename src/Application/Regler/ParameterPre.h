@@ -24,7 +24,8 @@
 // store cannot keep (its queue full, or the device of a value it stores
 // known not writable, Parameter.h bFkt_SpeicherNimmt); such a write is
 // refused before the recipe check and before any side effect, so nothing
-// changed. True in every other case, also when the change was refused
+// changed. False also for a plain write to be stored outside the limits
+// in force (bFkt_PutParameterStandard). True in every other case, also when the change was refused
 // with a message or turned into another value (the caller reloads what it
 // shows).
 //
@@ -54,7 +55,10 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 // The plain write of a requested change without side effect: put_parameter
 // of the low 16 bits of WERT, update_status, check_mb_grenzen (follow-ups
 // stored with SPEICHERN, or RAM only for a write in RAM only); true, or
-// false when the write was refused. Every requested write of a parameter
+// false when the write was refused: also a write to be stored whose value
+// (those 16 bits) lies outside the limits in force at the write (checked under the unit
+// lock, so no writer stores a number of one unit beside the limits of
+// another), logged. Every requested write of a parameter
 // and its follow-ups comes here (the screens and the companion through
 // put_parameter_pre, the serial protocols, the fieldbus parameter channel,
 // the diagnosis): the write of a unit parameter and the conversion of its
