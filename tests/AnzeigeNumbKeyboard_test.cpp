@@ -1,11 +1,14 @@
 // The keypad of the operating screens: unit, range and old value, the
-// OFF-less form, the lock code, and the service code typed into SOLLWERT2.
+// OFF-less form, the lock code, the service code typed into SOLLWERT2, and
+// an entry taken in the unit the keypad showed while another writer changed
+// it.
 
 #include "Application/Anzeigen/AnzeigeNumbKeyboard.h"
 #include "Application/Anzeigen/ParameterSperre.h"
 #include "Application/Anzeigen/Tastenfeld.h"
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "support/Bediener.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 // Readable QStrings in failure messages.
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -155,6 +159,82 @@ TEST_F(Tastenfeld, AValueWithoutDecimalsOffersNoPointAndMoreDecimalsAreRefused)
             EXPECT_TRUE(bediener.gesehen.empty());
             EXPECT_EQ(para(f.p), f.gespeichert);
         }
+    }
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
+}
+
+// The companion changes the temperature unit while the set-point keypad is
+// open with an entry typed. SAVE takes the entry in the unit the keypad
+// showed: converted into the unit in force and stored when it lies within
+// the limits in force; else refused with the message of its side, nothing
+// stored, and the keypad open again in the unit in force, where the next
+// entry is taken as typed. A keypad opened afterwards shows the unit in
+// force, never the state of an earlier one.
+TEST_F(Tastenfeld, AnEntryIsTakenInTheUnitTheKeypadShowed)
+{
+    constexpr int ABGEWIESEN = -9999;
+    struct Fall {
+        const char *name;
+        T_INTEGER16 von, nach; // GRAD_C_F when opened, and as the companion sets it
+        const char *getippt;
+        int gespeichert; // SOLLWERT1 in unit NACH, or ABGEWIESEN
+        int meldung;     // with ABGEWIESEN
+        const char *danach; // typed after the refusal, in unit NACH
+    } const faelle[] = {
+        {"degC shown, degF in force", 0, 1, "90", 194, 0, nullptr},
+        {"degF shown, 0.1 degC in force", 1, 2, "75", 239, 0, nullptr},
+        {"0.1 degC shown, degC in force", 2, 0, "7.5", 8, 0, nullptr},
+        {"degC shown at its top, degF in force", 0, 1, "95", 203, 0, nullptr},
+        {"degC shown above the top of degF", 0, 1, "96", ABGEWIESEN, T118_DIALOG_ZU_GROSS, "200"},
+        {"degF shown, below the bottom of 0.1 degC", 1, 2, "-23", ABGEWIESEN, T119_DIALOG_ZU_KLEIN, "-29.5"},
+        {"0.1 degC shown, entry of degF's size", 2, 1, "90.0", 194, 0, nullptr},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, f.von, NUR_RAM, FALSE, TRUE));
+        put_parameter(SOLLWERT1, 0, f.von == 2 ? 300 : 30, NUR_RAM, FALSE);
+        auto *k = Oeffne(SOLLWERT1, T039_Sollwert1_SP1);
+        const QString einheitVorher = k->label_Einheit->text();
+        Tippe(k, f.getippt);
+        std::thread companion([&] { put_parameter_pre(GRAD_C_F, 0, f.nach, NUR_RAM, FALSE, TRUE); });
+        companion.join();
+        ASSERT_EQ(para(GRAD_C_F), f.nach);
+        ASSERT_EQ(get_scan_grenze(SOLLWERT1, 0, true), f.nach == 1 ? 203 : f.nach == 2 ? 950 : 95);
+        ASSERT_EQ(get_scan_grenze(SOLLWERT1, 0, false), f.nach == 1 ? -22 : f.nach == 2 ? -300 : -30);
+        EXPECT_EQ(k->label_Einheit->text(), einheitVorher) << "the keypad keeps the unit of its entry";
+        const int vorher = para(SOLLWERT1);
+        QSignalSpy zu(k, &QDialog::finished);
+        Bediener bediener(Bediener::Rechts);
+        k->NumberSave->click();
+        if (f.gespeichert != ABGEWIESEN) {
+            EXPECT_TRUE(bediener.gesehen.empty());
+            EXPECT_EQ(para(SOLLWERT1), f.gespeichert);
+            EXPECT_EQ(zu.count(), 1);
+        } else {
+            EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(eDFTexte(f.meldung))});
+            EXPECT_EQ(para(SOLLWERT1), vorher);
+            EXPECT_EQ(zu.count(), 0) << "open again in the unit in force";
+            EXPECT_EQ(k->label_Einheit->text(), sFkt_EinheitText(SOLLWERT1));
+            EXPECT_EQ(k->iExp, f.nach == 2 ? 1 : 0);
+            QString von, bis;
+            CreateZahlenString(get_scan_grenze(SOLLWERT1, 0, false), k->iExp, von, SOLLWERT1, false, FALSE);
+            CreateZahlenString(get_scan_grenze(SOLLWERT1, 0, true), k->iExp, bis, SOLLWERT1, false, FALSE);
+            EXPECT_EQ(k->label_range->text(), von + " .. " + bis);
+            EXPECT_EQ(k->label_ScanWert->text(), "_");
+            Tippe(k, f.danach);
+            k->NumberSave->click();
+            EXPECT_EQ(para(SOLLWERT1), int(std::lround(std::stod(f.danach) * (f.nach == 2 ? 10 : 1))));
+            EXPECT_EQ(zu.count(), 1);
+        }
+        // The next keypad: the unit, decimals and range in force.
+        auto *n = Oeffne(SOLLWERT1, T039_Sollwert1_SP1);
+        EXPECT_EQ(n->label_Einheit->text(), sFkt_EinheitText(SOLLWERT1));
+        EXPECT_EQ(n->iExp, f.nach == 2 ? 1 : 0);
+        EXPECT_EQ(n->iMax, get_scan_grenze(SOLLWERT1, 0, true));
+        bediener.gesehen.clear();
+        Tippe(n, f.nach == 2 ? "95.1" : f.nach == 1 ? "204" : "96");
+        n->NumberSave->click();
+        EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T118_DIALOG_ZU_GROSS)});
     }
     ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
 }

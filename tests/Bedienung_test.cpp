@@ -8,6 +8,7 @@
 #include "Application/Regler/drnodepara_fix_index.h"
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
+#include "support/Warte.h"
 #include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
 #include "support/ZidKonsole.h"
@@ -212,6 +213,103 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
         for (int x = 0; x < 800; ++x)
             anders += neu.pixel(x, y) != liste.pixel(x, y);
     EXPECT_LT(anders, 800 * 380 / 20) << "process list 1 again";
+    EXPECT_TRUE(e.LaeuftEinheit());
+}
+
+// The set point typed on the home keypad while the companion changes the
+// temperature unit: SAVE takes the entry in the unit the keypad showed,
+// converted into the unit in force and stored within the limits in force,
+// or refused with a message, the keypad open again in the unit in force,
+// where the next entry is taken as typed. One unit start; each row starts
+// in the unit the row before left.
+TEST(Bedienung, HomeSetPointKeypadTakesItsEntryInTheUnitItShowedUnderXvfb)
+{
+    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    installiereZidStandIn(e.Root());
+    SpeichereVorStart(e, {{GRAD_C_F, 0}, {SOLLWERT1, 30}});
+    ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
+    ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
+    const QByteArray grad = BegleiterId(GRAD_C_F);
+    ASSERT_FALSE(grad.isEmpty());
+    auto gespeichert = [&](T_INTEGER16 p) { return T_INTEGER16(Tripel(e, p).value(0)); };
+
+    QPoint ort;
+    auto offen = [&](const QImage &i) {
+        ort = TastenfeldOrt(i);
+        return Ist(i, TastenfeldZiffer(ort, 1) - QPoint(25, 25), TASTE);
+    };
+    // Each key waits until the entry shows it.
+    auto tippe = [&](const char *text) {
+        const QRect eintrag(ort + QPoint(20, 100), QSize(141, 51));
+        for (const char *c = text; *c; ++c) {
+            const QImage vorher = e.Bildschirm();
+            const bool trenn = *c == '.' || *c == '-';
+            ASSERT_TRUE(Klick(e, trenn ? Tastenfeld(ort, 338, 222) : TastenfeldZiffer(ort, *c - '0')));
+            ASSERT_FALSE(
+                Warte(e, Frist(5000), [&](const QImage &i) { return Unterschied(i, vorher, eintrag) > 0; }).isNull())
+                << "key " << *c << " of " << text;
+        }
+    };
+
+    const struct {
+        const char *name;
+        int nach;            // GRAD_C_F the companion writes with the keypad open
+        const char *getippt; // in the unit the keypad shows
+        int gespeichert;     // SOLLWERT1 in unit NACH; -1: refused
+        const char *danach;  // after a refusal, in unit NACH
+        int dann;
+    } zeilen[] = {
+        {"degC shown, degF in force", 1, "90", 194, nullptr, 0},
+        {"degF shown, 0.1 degC in force", 2, "75", 239, nullptr, 0},
+        {"0.1 degC shown, degC in force", 0, "7.5", 8, nullptr, 0},
+        {"degC shown, above the top of degF", 1, "96", -1, "200", 200},
+    };
+    int n = 0;
+    for (const auto &z : zeilen) {
+        SCOPED_TRACE(z.name);
+        ASSERT_TRUE(Klick(e, SOLLWERT));
+        ASSERT_FALSE(Warte(e, Frist(10000), offen).isNull()) << "the keypad";
+        tippe(z.getippt);
+        // The external dial right of the keypad: its caption names the
+        // unit, its number is the sensor's in that unit.
+        const QRect extern_(Inhalt(598, 242), QSize(192, 88));
+        const QImage davor = e.Bildschirm();
+        const bool vonF = gespeichert(GRAD_C_F) == 1;
+        const QByteArray antwort = zidBefehl(
+            e.Root(), "send w::%%::set_param::%%::" + grad + "::%%::" + QByteArray::number(z.nach), Frist(10000));
+        ASSERT_TRUE(antwort.contains("ok")) << antwort.constData();
+        ASSERT_TRUE(WarteBis(e, Frist(10000), [&] { return gespeichert(GRAD_C_F) == z.nach; }));
+        if (vonF != (z.nach == 1)) {
+            // degC and degF: the screen behind the keypad follows, caption
+            // and number together.
+            const QRect titel(extern_.topLeft(), QSize(extern_.width(), 26));
+            const QRect zahl(extern_.topLeft() + QPoint(0, 30), QSize(extern_.width(), 50));
+            EXPECT_FALSE(Warte(e, Frist(5000), [&](const QImage &i) {
+                             return Unterschied(i, davor, titel) > 0 && Unterschied(i, davor, zahl) > 0;
+                         }).isNull())
+                << "the external dial behind the keypad";
+        }
+        const T_INTEGER16 vorher = gespeichert(SOLLWERT1);
+        e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_tastenfeld_einheit_%1.png").arg(++n));
+        ASSERT_TRUE(Klick(e, TastenfeldSave(ort)));
+        if (z.gespeichert >= 0) {
+            EXPECT_TRUE(WarteBis(e, Frist(10000), [&] { return gespeichert(SOLLWERT1) == z.gespeichert; }))
+                << gespeichert(SOLLWERT1);
+        } else {
+            const QImage box = Warte(e, Frist(10000), [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX); });
+            ASSERT_FALSE(box.isNull()) << "the message";
+            box.save(Ordner() + QStringLiteral("/grundbild_tastenfeld_zu_gross.png"));
+            ASSERT_TRUE(e.KlickInBox(OK_TASTE));
+            ASSERT_FALSE(Warte(e, Frist(10000), offen).isNull()) << "the keypad open again";
+            EXPECT_EQ(gespeichert(SOLLWERT1), vorher) << "nothing stored";
+            tippe(z.danach);
+            ASSERT_TRUE(Klick(e, TastenfeldSave(ort)));
+            EXPECT_TRUE(WarteBis(e, Frist(10000), [&] { return gespeichert(SOLLWERT1) == z.dann; }))
+                << gespeichert(SOLLWERT1);
+        }
+        ASSERT_FALSE(Warte(e, Frist(10000), [&](const QImage &i) { return !offen(i); }).isNull()) << "closed";
+    }
+    e.Bildschirm().save(Ordner() + QStringLiteral("/grundbild_tastenfeld_einheit_ende.png"));
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 

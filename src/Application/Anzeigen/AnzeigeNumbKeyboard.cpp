@@ -37,7 +37,7 @@ QString AnzeigeNumbKeyboard::sFkt_EinheitText(T_INTEGER16 index)
 }
 
 AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
-    : QDialog(parent), zone_(i16Fkt_EingabeZone()),
+    : QDialog(parent), zone_(i16Fkt_EingabeZone()), tasteOff_(bTasteOFF),
       eingabe_(Art(GetAktParameterIndex()), 6, sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE))
 {
     iParameterIndexAkt = GetAktParameterIndex();
@@ -108,15 +108,30 @@ AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
         connect(NumberOFF, &QPushButton::clicked, this, &AnzeigeNumbKeyboard::onPushButton_OFF_clicked);
     }
 
-    label_Einheit->setText(sFkt_EinheitText(idx));
     label_title->setText(sFkt_DfText(GetAktParameterNameIndex(), DF_ZEILEN_BLANK));
-
-    iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
-    iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
-    iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
-    iExp = i8Fkt_GetScanExp(idx);
-    eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
     OFF_String = eingabe_.OffText;
+    PunktZeichen = eingabe_.Art == EINGABE_STUNDEN_MINUTEN ? QLatin1Char(':') : QLatin1Char('.');
+    Laden();
+    Zeige();
+}
+
+void AnzeigeNumbKeyboard::Laden()
+{
+    const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
+    // Unit, decimals, limits and old value all of one unit, wholly before
+    // or wholly after a change another thread is making.
+    QString einheit;
+    vFkt_InEinerEinheit([&] {
+        groesse_ = eFkt_GroesseVon(idx);
+        einheit_ = i16Fkt_EinheitDer(groesse_);
+        einheit = sFkt_EinheitText(idx);
+        iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
+        iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
+        iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
+        iExp = i8Fkt_GetScanExp(idx);
+    });
+    label_Einheit->setText(einheit);
+    eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
     if (!bFkt_IstGeheimerParameter(idx)) {
         CreateZahlenString(iAlterWert, iExp, AlterWert, iParameterIndexAkt, false, FALSE);
         label_OldValue->setText(AlterWert);
@@ -126,10 +141,8 @@ AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
     CreateZahlenString(iMinTemp, iExp, von, iParameterIndexAkt, false, FALSE);
     CreateZahlenString(iMax, iExp, bis, iParameterIndexAkt, false, FALSE);
     label_range->setText(von + QStringLiteral(" .. ") + bis);
-    if (!bTasteOFF)
+    if (!tasteOff_)
         ++iMin;
-    PunktZeichen = eingabe_.Art == EINGABE_STUNDEN_MINUTEN ? QLatin1Char(':') : QLatin1Char('.');
-    Zeige();
 }
 
 void AnzeigeNumbKeyboard::showEvent(QShowEvent *event)
@@ -243,11 +256,14 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
         iValue = (dr_parameter[idx].StatusAnzeige & 0x202) ? get_scan_grenze(idx, T_UNSIGNED8(zone_), false) : iValue;
     else
         iValue = T_INTEGER32(i64Fkt_EingabeWert(eingabe_.Art, TextString, iExp));
-    if (iValue > iMax || iValue < iMin) {
-        CreateFrage(iValue > iMax ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN, T001_Leertext, T114_DIALOG_OK, false,
-                    QString());
-        WertLoeschen();
-        return;
+    if (programmZeile_ || schrittZeile_ || idx == SPERR_CODE) {
+        // Values of no unit: the limits the keypad shows.
+        if (iValue > iMax || iValue < iMin) {
+            CreateFrage(iValue > iMax ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN, T001_Leertext, T114_DIALOG_OK,
+                        false, QString());
+            WertLoeschen();
+            return;
+        }
     }
     if (programmZeile_ || schrittZeile_) {
         if (programmZeile_)
@@ -263,11 +279,54 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
             put_parameter(SPERRE_EIN, 0, GetAktParameterNameIndex() == T369_ReglerSperren ? 1 : 0, SPEICHERN, FALSE);
         else
             CreateFrage(T370_DIALOG_CodeFalsch, T001_Leertext, T114_DIALOG_OK, false, QString());
-    } else if (put_parameter_pre(idx, T_INTEGER16(zone_), iValue, SPEICHERN, true, false)) {
-        vFkt_AenderungLoggen(idx, T_INTEGER16(zone_), GetAktParameterNameIndex(), iAlterWert);
+        reject();
+        SetzeSaveFarbe();
+        return;
     }
+    const T_INTEGER16 gezeigt = einheit_;
+    const int ergebnis = Schreiben();
+    if (ergebnis == 1 || ergebnis == -1) {
+        // Outside the limits in force; in the unit in force from now on when
+        // another writer changed it (the operator sees what the limits are).
+        CreateFrage(ergebnis == 1 ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN, T001_Leertext, T114_DIALOG_OK, false,
+                    QString());
+        if (i16Fkt_EinheitDer(groesse_) != gezeigt)
+            Laden();
+        WertLoeschen();
+        return;
+    }
+    if (ergebnis == 0)
+        vFkt_AenderungLoggen(idx, T_INTEGER16(zone_), GetAktParameterNameIndex(), iAlterWert);
     reject();
     SetzeSaveFarbe();
+}
+
+int AnzeigeNumbKeyboard::Schreiben()
+{
+    const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
+    const auto zone = T_UNSIGNED8(zone_);
+    // Held from the conversion to the write: no unit change comes between.
+    const cEinheitenWarten warten(idx);
+    const T_INTEGER32 unten = get_scan_grenze(idx, zone, false);
+    const T_INTEGER32 oben = get_scan_grenze(idx, zone, true);
+    T_INTEGER32 wert = iValue;
+    const T_INTEGER16 jetzt = i16Fkt_EinheitDer(groesse_);
+    if (TextString == OFF_String && (dr_parameter[idx].StatusAnzeige & 0x202)) {
+        wert = unten; // OFF is the lower limit of the unit in force
+    } else if (jetzt != einheit_) {
+        // Beyond 16 bits no unit's limit can hold it: refused as it stands.
+        if (wert > INT16_MAX || wert < INT16_MIN)
+            return wert > 0 ? 1 : -1;
+        wert = i16Fkt_GroesseUmrechnen(groesse_, T_INTEGER16(wert), einheit_, jetzt);
+    }
+    if (wert > oben)
+        return 1;
+    if (wert < unten + (tasteOff_ ? 0 : 1))
+        return -1;
+    // The change log names the old value in the unit of the new one.
+    iAlterWert = get_parameter_pre(idx, zone, LESE_RAM, false);
+    iValue = wert;
+    return put_parameter_pre(idx, T_INTEGER16(zone_), wert, SPEICHERN, true, false) ? 0 : 2;
 }
 
 void AnzeigeNumbKeyboard::SetzeProgrammParameter(ProgrammEintrag *Zeile)

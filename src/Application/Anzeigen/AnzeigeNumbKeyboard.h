@@ -3,12 +3,21 @@
 // numeric value: the home screen's set point and gauges, the alarm value of
 // the device functions, and the navigation bar's lock key (lock code). It
 // shows the parameter's name, current value, range and unit and its own
-// entry field. SAVE parses the entry (number with decimals, or h:mm),
-// refuses values outside the limits, and then writes the parameter through
-// put_parameter_pre and logs the change, or, for the lock code, switches the
-// screen lock. The service access code typed into SOLLWERT2 opens the
+// entry field. SAVE parses the entry (number with decimals, or h:mm) in
+// the unit and decimals the keypad shows, refuses values outside the limits
+// in force, and then writes the parameter through put_parameter_pre and
+// logs the change, or, for the lock code, switches the screen lock. The service access code typed into SOLLWERT2 opens the
 // service level instead (at the next parameter list). No timer, no idle
 // close.
+//
+// Another writer (the companion, a protocol) may change the unit while the
+// keypad is open. The keypad keeps showing the unit it opened in, and SAVE
+// takes the entry in that unit: converted into the unit in force as a unit
+// change converts a value, then checked against the limits in force and
+// written, both under the unit lock, so no change comes between. An entry
+// that lies outside those limits is refused with the message of its side,
+// and the keypad opens again in the unit in force (old value, range and
+// unit anew, the entry empty).
 //
 //   element        x, y        size
 //   dialog                     440x305
@@ -39,6 +48,7 @@
 // GUI thread only.
 
 #include "Application/Anzeigen/Tastenfeld.h"
+#include "Application/Regler/EinheitGroesse.h"
 
 #include <QDialog>
 #include <QString>
@@ -112,7 +122,18 @@ protected:
 
 private:
     void Zeige();
+    // Reads unit, decimals, limits and old value of the parameter in the
+    // units in force, for the keypad's labels and its checks.
+    void Laden();
+    // Converts the entry into the unit in force, checks it against the
+    // limits in force and writes it, under the unit lock: 0 written, 1 above,
+    // -1 below the limits, 2 refused by the parameter layer.
+    int Schreiben();
     int zone_;
+    bool tasteOff_;
+    // The quantity of the parameter and the unit of it the keypad shows.
+    eEinheitGroesse groesse_ = eEinheitGroesse::Keine;
+    T_INTEGER16 einheit_ = 0;
     ProgrammEintrag *programmZeile_ = nullptr;
     ProgSchrittEintrag *schrittZeile_ = nullptr;
     cTastenfeldEingabe eingabe_;

@@ -6,6 +6,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/EinheitGroesse.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterLaden.h"
@@ -854,6 +855,8 @@ double f64Fkt_DurchflussLminExakt(T_INTEGER16 index, T_INTEGER16 zone)
 }
 
 bool bFkt_FolgtEinheiten(T_INTEGER16 index) { return groesseVon(index) != eGroesse::Keine; }
+
+eEinheitGroesse eFkt_GroesseVon(T_INTEGER16 index) { return groesseVon(index); }
 
 bool bFkt_ExakterWert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 v, T_INTEGER16 &wert, T_INTEGER16 &einheit)
 {
