@@ -21,6 +21,7 @@
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
@@ -42,6 +43,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -225,6 +228,28 @@ TEST_F(Grundbild, FinishedLookInGermanAndEnglish)
         Bildschirm::Aufraeumen();
     }
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+
+    // German in 0.1 degC, the set-point keypad open: one decimal separator
+    // on the large values, the dials, the scale and the keypad alike.
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 2, NUR_RAM, false, true)); // limits converted with it
+    for (auto [p, w] : {std::pair<T_INTEGER16, T_INTEGER16>{SOLLWERT1, 605}, {SOLLWERT_AKT, 605}, {ISTWERT, 598},
+                        {ISTWERT_RUECKLAUF, 571}, {ISTWERT_EXT, 482}, {ISTWERT_FILM, 523}, {ALARM_RUECK, 880}})
+        setze(p, w);
+    auto *g = Zeige();
+    b.fenster.show();
+    Takte(g, 1);
+    g->ButtonSet->click();
+    ASSERT_NE(g->numerickeyboard, nullptr);
+    Bildschirm::Foto(g, QStringLiteral("grundbild_de_zehntel"));
+    Bildschirm::Foto(g->numerickeyboard, QStringLiteral("grundbild_de_zehntel_tastenfeld"));
+    EXPECT_EQ(g->LabelIstwert->text(), QStringLiteral("59.8"));
+    EXPECT_EQ(g->LabelSollwert->text(), QStringLiteral("60.5"));
+    EXPECT_EQ(g->Tacho2a->text(), QStringLiteral("57.1"));
+    EXPECT_EQ(g->numerickeyboard->label_OldValue->text(), QStringLiteral("60.5"));
+    for (const QString &t : {g->Tacho2a->StrMax, g->numerickeyboard->label_range->text()})
+        EXPECT_FALSE(t.contains(QLatin1Char(','))) << qPrintable(t);
+    g->numerickeyboard->close();
+    put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, true);
 }
 
 // ---- Temperature scale ----
@@ -331,7 +356,9 @@ TEST_F(Grundbild, ScaleFollowsTheSetPointAtTheNextTick)
 
 // ---- Values ----
 
-TEST_F(Grundbild, ValuesShowADecimalCommaAndGreyWhileTheUnitIsOff)
+// The large values write their decimals as every value text of the unit
+// does, the tiles, lists and keypads on the same screen included.
+TEST_F(Grundbild, ValuesShowTheDecimalPointOfEveryValueTextAndGreyWhileTheUnitIsOff)
 {
     rz[0].mb_exp = 1;
     Konfig(KONF_DURCHFLUSS_ANZEIGE);
@@ -340,8 +367,8 @@ TEST_F(Grundbild, ValuesShowADecimalCommaAndGreyWhileTheUnitIsOff)
     setze(ISTWERT_DURCHFLUSS, 20);
     ses_ein_flag = false;
     auto *g = Zeige();
-    EXPECT_EQ(g->LabelIstwert->text(), QStringLiteral("59,8"));
-    EXPECT_EQ(g->LabelSollwert->text(), QStringLiteral("60,5"));
+    EXPECT_EQ(g->LabelIstwert->text(), QStringLiteral("59.8"));
+    EXPECT_EQ(g->LabelSollwert->text(), QStringLiteral("60.5"));
     for (QLabel *l : {static_cast<QLabel *>(g->LabelIstwert), static_cast<QLabel *>(g->LabelSollwert),
                       g->LabelCelsius1, g->LabelCelsius2})
         EXPECT_EQ(l->styleSheet(), QStringLiteral("color: gray;"));
@@ -363,13 +390,68 @@ TEST_F(Grundbild, ValuesShowADecimalCommaAndGreyWhileTheUnitIsOff)
     setze(SOLLWERT_AKT, -300);
     Takte(g, 1);
     for (QLabel *l : {static_cast<QLabel *>(g->LabelIstwert), static_cast<QLabel *>(g->LabelSollwert)}) {
-        EXPECT_EQ(l->text(), QStringLiteral("-30,0"));
+        EXPECT_EQ(l->text(), QStringLiteral("-30.0"));
         EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width());
     }
     EXPECT_GE(g->LabelIstwert->font().pixelSize(), 90);
     setze(ISTWERT, 598);
     Takte(g, 1);
     EXPECT_EQ(g->LabelIstwert->font().pixelSize(), 100);
+}
+
+// Another writer (the companion) changes the units while the set-point
+// keypad is open on the home screen: at the next tick the screen behind it
+// shows the new units' labels with the numbers of the new units, dials,
+// scale and set point alike, never a new number under an old label.
+TEST_F(Grundbild, FollowsAUnitChangeBehindAnOpenKeypadLabelsAndNumbersTogether)
+{
+    AlleTachos();
+    setze(GRAD_C_F, 0);
+    setze(DRUCK_EINHEITEN, 1);
+    setze(DURCHFLUSS_EINHEITEN, 1);
+    load_mb_konstanten(0);
+    setze(SOLLWERT1, 25);
+    setze(SOLLWERT_AKT, 25);
+    setze(ISTWERT_EXT, 25);
+    setze(ISTWERT_RUECKLAUF, 30);
+    auto *g = Zeige();
+    b.fenster.show();
+    g->ButtonSet->click();
+    ASSERT_NE(g->numerickeyboard, nullptr);
+    Takte(g, 1);
+    EXPECT_TRUE(g->Tacho4a->StrName.endsWith(QStringLiteral("[°C]"))) << qPrintable(g->Tacho4a->StrName);
+    std::thread begleiter([] {
+        put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, false, true);
+        put_parameter_pre(DRUCK_EINHEITEN, 0, 2, NUR_RAM, false, true);
+        put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 3, NUR_RAM, false, true);
+    });
+    begleiter.join();
+    ASSERT_EQ(para(GRAD_C_F), 1);
+    Takte(g, 1);
+    EXPECT_TRUE(g->numerickeyboard->isVisible());
+    const QString fahrenheit = sFkt_DfText(T1110_GRAD_CELSIUS + 1, DF_ERSTE_ZEILE);
+    EXPECT_EQ(g->LabelCelsius1->text(), fahrenheit);
+    EXPECT_EQ(g->LabelCelsius2->text(), fahrenheit);
+    EXPECT_EQ(g->LabelSollwert->text(), QString::number(para(SOLLWERT_AKT)));
+    EXPECT_EQ(para(SOLLWERT_AKT), 77) << "25 degC";
+    EXPECT_TRUE(g->BarTemperatur->MaxString.endsWith(fahrenheit)) << qPrintable(g->BarTemperatur->MaxString);
+    const struct {
+        TachoMeter *tacho;
+        const char *einheit;
+        T_INTEGER16 wert;
+    } tachos[] = {{g->Tacho4a, "[°F]", ISTWERT_EXT},
+                  {g->Tacho2a, "[°F]", ISTWERT_RUECKLAUF},
+                  {g->Tacho3a, "[psi]", -1},
+                  {g->Tacho1a, "[gpm]", -1}};
+    for (const auto &t : tachos) {
+        EXPECT_TRUE(t.tacho->StrName.endsWith(QString::fromUtf8(t.einheit))) << qPrintable(t.tacho->StrName);
+        if (t.wert >= 0)
+            EXPECT_EQ(t.tacho->text(), QString::number(para(t.wert))) << t.einheit;
+    }
+    EXPECT_EQ(para(ISTWERT_EXT), 77);
+    g->numerickeyboard->close();
+    for (auto [p, w] : {std::pair<T_INTEGER16, T_INTEGER16>{GRAD_C_F, 0}, {DRUCK_EINHEITEN, 1}, {DURCHFLUSS_EINHEITEN, 1}})
+        put_parameter_pre(p, 0, w, NUR_RAM, false, true);
 }
 
 TEST_F(Grundbild, RangeLabelsOfTheDials)

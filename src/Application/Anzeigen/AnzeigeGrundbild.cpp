@@ -17,6 +17,7 @@
 #include "Application/Regler/SollwertAuswahl.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/Timing.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Regler/Zonenregelung.h"
 #include "Application/Tools/ButtonSimple.h"
@@ -112,11 +113,6 @@ TachoMeter *NeuerTacho(QWidget *parent, int x)
 
 } // namespace
 
-QString AnzeigeGrundbild::sFkt_KommaText(T_INTEGER32 wert, int decimals, int parameter)
-{
-    return ZahlText(wert, decimals, parameter).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString AnzeigeGrundbild::sFkt_GrenzeDurchflussDruck(T_INTEGER32 grenze, int decimals, int parameter)
 {
     if (grenze == 0)
@@ -151,8 +147,6 @@ AnzeigeGrundbild::AnzeigeGrundbild(QWidget *parent)
 void AnzeigeGrundbild::on_load()
 {
     iExp = i8Fkt_GetScanExp(SOLLWERT_AKT);
-    iExpDurchfl = i8Fkt_GetScanExp(ISTWERT_DURCHFLUSS);
-    iExpDruck = rz[0].druck_mb_exp.load();
     SetAktZone(-1);
     for (int t : {T818_Short_Ramp, T817_Short_Ext, T816_Short_Vorl, T815_Short_Rueck, T976_Short_Profibus,
                   T1471_Short_OPCUA, T257_MeldungAbkuehlen, T376_MeldungAbkuehlenEntleeren, T258_MeldungEntleeren,
@@ -196,11 +190,11 @@ void AnzeigeGrundbild::on_load()
     LabelIst->setText(Text(T225_GrundbildText_Ist));
     LabelIstwert = new ClickableLabel(this);
     Beschrifte(LabelIstwert, QRect(220, 30, 300, 100), 100, Qt::AlignRight | Qt::AlignVCenter);
-    ZeigeWert(LabelIstwert, sFkt_KommaText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
+    ZeigeWert(LabelIstwert, ZahlText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
     LabelCelsius1 = Beschrifte(new QLabel(this), QRect(520, 95, 30, 20), 20, Qt::AlignLeft | Qt::AlignVCenter);
     LabelSollwert = new ClickableLabel(this);
     Beschrifte(LabelSollwert, QRect(320, 150, 120, 50), 38, Qt::AlignRight | Qt::AlignVCenter, true);
-    ZeigeWert(LabelSollwert, sFkt_KommaText(para(SOLLWERT_AKT), iExp, SOLLWERT_AKT), 38, true);
+    ZeigeWert(LabelSollwert, ZahlText(para(SOLLWERT_AKT), iExp, SOLLWERT_AKT), 38, true);
     LabelCelsius2 = Beschrifte(new QLabel(this), QRect(440, 175, 30, 20), 20, Qt::AlignLeft | Qt::AlignVCenter);
     ButtonMinus = new ClickButton(270, 150, 50, 50, this);
     ButtonMinus->Released_Picture = Bild(":images/Cockpit/minus_r");
@@ -211,12 +205,10 @@ void AnzeigeGrundbild::on_load()
 
     StatusSetzen();
 
-    // Units: the temperature unit text; the dial captions' suffixes.
-    const bool fahrenheit = para(GRAD_C_F) == 1;
-    StrTemperaturText = Text(fahrenheit ? T1110_GRAD_CELSIUS + 1 : T1110_GRAD_CELSIUS);
-    StrTemperaturEinheit = fahrenheit ? QStringLiteral(" [\u00B0F]") : QStringLiteral(" [\u00B0C]");
-    LabelCelsius1->setText(StrTemperaturText);
-    LabelCelsius2->setText(StrTemperaturText);
+    // Both temperature unit texts now: a tick reads no file.
+    Text(T1110_GRAD_CELSIUS);
+    Text(T1110_GRAD_CELSIUS + 1);
+    EinheitenLaden();
     ses_ein_flagAlt = ses_ein_flag.load() ? 1 : 0;
     SetzeWertFarben(ses_ein_flagAlt != 0);
 
@@ -225,10 +217,6 @@ void AnzeigeGrundbild::on_load()
     // Above the set-point row.
     MeldungFenster = Meldung.MeldungFenster;
     MeldungFenster->raise();
-
-    // The unit texts every other page shows.
-    StrDurchflussEinheit = QStringLiteral(" [%1]").arg(sFkt_DurchflussEinheit());
-    StrDruckEinheit = QStringLiteral(" [%1]").arg(sFkt_DruckEinheit());
 
     // System closure off: nothing to set.
     if (para(SYSTEM_CLOSED) == get_scan_grenze(SYSTEM_CLOSED, 0, false))
@@ -310,9 +298,48 @@ void AnzeigeGrundbild::on_load()
     connect(ButtonMinus, &QPushButton::clicked, this, &AnzeigeGrundbild::OnButtonMinus_clicked);
 }
 
+void AnzeigeGrundbild::EinheitenLaden()
+{
+    einheitenStand_ = u32Fkt_EinheitenStand();
+    iExp = i8Fkt_GetScanExp(SOLLWERT_AKT);
+    iExpDurchfl = i8Fkt_GetScanExp(ISTWERT_DURCHFLUSS);
+    iExpDruck = rz[0].druck_mb_exp.load();
+    const bool fahrenheit = para(GRAD_C_F) == 1;
+    StrTemperaturText = Text(fahrenheit ? T1110_GRAD_CELSIUS + 1 : T1110_GRAD_CELSIUS);
+    StrTemperaturEinheit = QStringLiteral(" [%1]").arg(sFkt_TemperaturEinheit());
+    StrDurchflussEinheit = QStringLiteral(" [%1]").arg(sFkt_DurchflussEinheit());
+    StrDruckEinheit = QStringLiteral(" [%1]").arg(sFkt_DruckEinheit());
+    LabelCelsius1->setText(StrTemperaturText);
+    LabelCelsius2->setText(StrTemperaturText);
+}
+
+bool AnzeigeGrundbild::EinheitenGefolgt()
+{
+    const T_UNSIGNED32 stand = u32Fkt_EinheitenStand();
+    if (stand == einheitenStand_)
+        return true;
+    // Odd while another thread converts: the numbers of this moment may be
+    // of either unit; the next tick draws them with their labels.
+    if (stand & 1u)
+        return false;
+    EinheitenLaden();
+    SollwertAlt = para(SOLLWERT_AKT);
+    ZeigeWert(LabelSollwert, ZahlText(SollwertAlt, iExp, SOLLWERT_AKT), 38, true);
+    GetSkalaMinMax(SollwertAlt);
+    SetzeTemperaturSkala();
+    GenerateDurchflussTacho();
+    GenerateRuecklaufTacho();
+    GenerateDruckVorlaufTacho();
+    GenerateDruckBehaelterTacho();
+    GenerateExternTacho();
+    GenerateFilmTacho();
+    return true;
+}
+
 void AnzeigeGrundbild::on_timer()
 {
-    iExp = i8Fkt_GetScanExp(SOLLWERT_AKT);
+    if (!EinheitenGefolgt())
+        return;
     BarTemperatur->setValue(Wert(ISTWERT));
 
     // The controller-output marker blinks while the start-up limit of the
@@ -336,7 +363,7 @@ void AnzeigeGrundbild::on_timer()
     const T_INTEGER32 sollwert = para(SOLLWERT_AKT);
     if (sollwert != SollwertAlt) {
         SollwertAlt = sollwert;
-        ZeigeWert(LabelSollwert, sFkt_KommaText(sollwert, iExp, SOLLWERT_AKT), 38, true);
+        ZeigeWert(LabelSollwert, ZahlText(sollwert, iExp, SOLLWERT_AKT), 38, true);
         GetSkalaMinMax(sollwert);
         SetzeTemperaturSkala();
     }
@@ -345,7 +372,7 @@ void AnzeigeGrundbild::on_timer()
         ses_ein_flagAlt = ein;
         SetzeWertFarben(ein != 0);
     }
-    ZeigeWert(LabelIstwert, sFkt_KommaText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
+    ZeigeWert(LabelIstwert, ZahlText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
 
     SetzeVentil();
     SetzePumpenStatus();

@@ -13,7 +13,7 @@
 //   DavOzer icon           35, 156     68x68     Cockpit/eco_*, always disabled
 //   set key                103, 156    68x68     Cockpit/set_*, keypad of SOLLWERT1
 //   "actual value"         320, 6      200x24    20 px, right-aligned above the digits
-//   actual value           220, 30     300x100   100 px, decimal comma
+//   actual value           220, 30     300x100   100 px, decimal point as every value text
 //   unit                   520, 95     30x20
 //   minus, set point, plus 270/320/470, 150      50x50, 120x50 (bold 38 px), 50x50
 //   unit                   440, 175    30x20
@@ -82,9 +82,6 @@ public:
     // Opens the submenu of item MENUINDEX of MenuIstwerte.
     void MenueAusgewaehlt(int MenuIndex);
 
-    // Text of VALUE for the set-point and actual-value labels: DECIMALS
-    // decimals, no unit, decimal comma.
-    static QString sFkt_KommaText(T_INTEGER32 wert, int decimals, int parameter);
     // Range label of a flow or pressure dial (limit 0: empty; at one decimal
     // a limit of 100 or more in whole units) and of a temperature dial
     // (at one decimal, beyond +-99 in whole units).
@@ -157,4 +154,12 @@ private:
     void ErneuereTachos();
     void TachoWechsel();
     void SollwertSchritt(bool plus);
+    // The units in force: decimals and unit texts of the values and the
+    // dials' captions.
+    void EinheitenLaden();
+    // After a unit change another writer made: units, set point, scale and
+    // dials drawn anew, labels and numbers together. False while a change
+    // is being made (the tick draws nothing of that moment).
+    bool EinheitenGefolgt();
+    T_UNSIGNED32 einheitenStand_ = 0;
 };
