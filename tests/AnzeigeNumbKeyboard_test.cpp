@@ -9,6 +9,7 @@
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "support/Bediener.h"
@@ -237,6 +238,26 @@ TEST_F(Tastenfeld, AnEntryIsTakenInTheUnitTheKeypadShowed)
         EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T118_DIALOG_ZU_GROSS)});
     }
     ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
+}
+
+// The decimals message is the language file's text, in each language with
+// the count in it (the language file has German and English).
+TEST_F(Tastenfeld, TheDecimalsMessageIsTheLanguageFilesText)
+{
+    const struct {
+        int sprache;
+        const char *ganz, *eine, *zwei;
+    } faelle[] = {
+        {0, "Nur ganze Zahlen möglich!", "Höchstens 1 Nachkommastelle möglich!", "Höchstens 2 Nachkommastellen möglich!"},
+        {1, "Whole numbers only!", "At most 1 decimal place!", "At most 2 decimal places!"},
+    };
+    for (const auto &f : faelle) {
+        ASSERT_GE(i32Fkt_InitSprachen(f.sprache), 0);
+        EXPECT_EQ(sFkt_NachkommaMeldung(0), QString::fromUtf8(f.ganz));
+        EXPECT_EQ(sFkt_NachkommaMeldung(1), QString::fromUtf8(f.eine));
+        EXPECT_EQ(sFkt_NachkommaMeldung(2), QString::fromUtf8(f.zwei));
+    }
+    i32Fkt_InitSprachen(0);
 }
 
 TEST_F(Tastenfeld, UnchangedEntryLeavesSaveGreyAndBackClosesAtOnce)

@@ -139,17 +139,11 @@ bool bFkt_ZuVieleNachkommastellen(const QString &eintrag, int exp)
 
 QString sFkt_NachkommaMeldung(int exp)
 {
-    // A text of the keypad's own, in the two languages the built-in texts
-    // have.
-    const bool deutsch = para(SPRACHE_WAHL) == 0;
     if (exp <= 0)
-        return deutsch ? QStringLiteral("Nur ganze Zahlen möglich!") : QStringLiteral("Whole numbers only!");
+        return sFkt_DfText(T1381_NurGanzeZahlen, DF_GANZ);
     if (exp == 1)
-        return deutsch ? QStringLiteral("Höchstens 1 Nachkommastelle möglich!")
-                       : QStringLiteral("At most 1 decimal place!");
-    return (deutsch ? QStringLiteral("Höchstens %1 Nachkommastellen möglich!")
-                    : QStringLiteral("At most %1 decimal places!"))
-        .arg(exp);
+        return sFkt_DfText(T1382_HoechstensEineNachkommastelle, DF_GANZ);
+    return sFkt_DfText(T1383_HoechstensNachkommastellen, DF_GANZ).replace(QLatin1Char('#'), QString::number(exp));
 }
 
 qint64 i64Fkt_EingabeWert(eEingabeArt art, const QString &eintrag, int exp)

@@ -84,7 +84,8 @@ bool bFkt_NimmtPunkt(T_INTEGER16 index, int exp);
 // A number entry with more decimals than the value has (EXP): it cannot be
 // stored as typed, and is refused rather than cut.
 bool bFkt_ZuVieleNachkommastellen(const QString &eintrag, int exp);
-// The keypad's message for such an entry, in the language in force.
+// The keypad's message for such an entry, in the language in force (the
+// language file's text, the count in place of its "#").
 QString sFkt_NachkommaMeldung(int exp);
 
 // The value of ENTRY parsed by the entry kind (number with EXP decimals,
