@@ -83,7 +83,7 @@ TEST_F(Zonen, TilesOfTheExistingCircuitsSitInFourRows)
     EXPECT_EQ(s->ActDots->Value, 1);
     EXPECT_EQ(s->ActDots->MaxValue, 2);
     EXPECT_FALSE(s->ButtonFreeze->isEnabled());
-    EXPECT_EQ(s->Kreis[4]->StrTemperatur, QStringLiteral("44"));
+    EXPECT_EQ(s->Kreis[4]->StrTemperatur, QStringLiteral("44\u202F°C"));
     EXPECT_EQ(s->Kreis[4]->StrDurchfluss, QStringLiteral("10.4"));
     EXPECT_EQ(s->Kreis[4]->StrEinheit, QStringLiteral("l/min"));
     const QImage bild = ::Bild(s);
@@ -134,14 +134,14 @@ TEST_F(Zonen, CommonTileShowsTheBoardsInTurn)
     SetzePara(ALARM_FLOW_COM_2, 200);
     SetzeWVAlarm(AL_WV_MIN_DRUCK_LOW_Y, 1);
     auto *s = Zeige();
-    EXPECT_EQ(s->GesKreis->StrTemperatur, QStringLiteral("45"));
-    EXPECT_EQ(s->GesKreis->StrDruck, QStringLiteral("2.5"));
+    EXPECT_EQ(s->GesKreis->StrTemperatur, QStringLiteral("45\u202F°C"));
+    EXPECT_EQ(s->GesKreis->StrDruck, QStringLiteral("2.5\u202Fbar"));
     EXPECT_EQ(s->GesKreis->StrDurchfluss, QStringLiteral("84.2"));
     EXPECT_EQ(s->GesKreis->KreisStatus, KREIS_GRUEN);
     Takte(s, 20);
     EXPECT_TRUE(s->Ansicht.ToggleBoard2Aktiv);
-    EXPECT_EQ(s->GesKreis->StrTemperatur, QStringLiteral("47"));
-    EXPECT_EQ(s->GesKreis->StrDruck, QStringLiteral("3.1"));
+    EXPECT_EQ(s->GesKreis->StrTemperatur, QStringLiteral("47\u202F°C"));
+    EXPECT_EQ(s->GesKreis->StrDruck, QStringLiteral("3.1\u202Fbar"));
     EXPECT_EQ(s->GesKreis->StrDurchfluss, QStringLiteral("63.3"));
     EXPECT_EQ(s->GesKreis->StrDurchflussMin, QStringLiteral("20.0"));
     EXPECT_EQ(s->GesKreis->KreisStatus, KREIS_GELB) << "board 2's pressure is low";
@@ -557,17 +557,26 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
     SetzeWVAlarm(AL_WV_DF_LOW_X, 6);
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        for (int fluss : {1, 2, 3}) { // l/min, m³/h, gpm
+        for (int fluss : {1, 2, 3}) { // l/min, m³/h, gpm; with gpm psi and degF
             SCOPED_TRACE(testing::Message() << "language " << sprache << " flow unit " << fluss);
             SetzePara(DURCHFLUSS_EINHEITEN, fluss);
+            SetzePara(DRUCK_EINHEITEN, fluss == 3 ? 2 : 1);
+            SetzePara(GRAD_C_F, fluss == 3 ? 1 : 0);
+            load_mb_konstanten(0); // the decimals of the units
             auto *s = Zeige();
             Takte(s, 1);
             Bildschirm::Foto(s, QStringLiteral("wv_zonen_%1%2")
                                     .arg(sprache ? "en" : "de")
-                                    .arg(fluss == 3 ? "_gal" : fluss == 2 ? "_m3h" : ""));
-            // One text for the unit on every page and in every list.
+                                    .arg(fluss == 3 ? "_gal_psi_f" : fluss == 2 ? "_m3h" : ""));
+            // One text for the unit on every page and in every list, and a
+            // unit on every value the tiles show (a limit shares its row's).
             EXPECT_EQ(s->GesKreis->StrEinheit, sFkt_EinheitText(ALARM_FLOW_CIR_MIN_X));
             EXPECT_EQ(s->Kreis[0]->StrEinheit, sFkt_EinheitText(ALARM_FLOW_CIR_MIN_X));
+            const QString grad = fluss == 3 ? QStringLiteral("\u202F°F") : QStringLiteral("\u202F°C");
+            EXPECT_TRUE(s->GesKreis->StrDruck.endsWith(fluss == 3 ? "\u202Fpsi" : "\u202Fbar"))
+                << qPrintable(s->GesKreis->StrDruck);
+            EXPECT_TRUE(s->GesKreis->StrTemperatur.endsWith(grad)) << qPrintable(s->GesKreis->StrTemperatur);
+            EXPECT_TRUE(s->Kreis[0]->StrTemperatur.endsWith(grad)) << qPrintable(s->Kreis[0]->StrTemperatur);
             const QImage bild = ::Bild(s);
             for (int k = 0; k < 16; ++k) {
                 const VerteilerKreis *t = s->Kreis[k];
@@ -605,6 +614,9 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
         }
     }
     SetzePara(DURCHFLUSS_EINHEITEN, 1);
+    SetzePara(DRUCK_EINHEITEN, 1);
+    SetzePara(GRAD_C_F, 0);
+    load_mb_konstanten(0);
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
 }
 

@@ -78,6 +78,15 @@ void Plakette(QPainter &p, const QRect &box, const QString &text)
     p.drawText(box, Qt::AlignCenter, text);
 }
 
+// A measured value with the unit text its parameter shows in the value
+// lists, after a narrow no-break space (none for the OFF text).
+QString MitEinheit(T_INTEGER32 wert, int decimals, int parameter)
+{
+    QString s;
+    CreateZahlenString(wert, decimals, s, parameter, true, TRUE);
+    return s;
+}
+
 // Formats VALUE when it or the decimals changed; true when the text was
 // rebuilt.
 bool Neu(int value, int decimals, int &alt, int &decimalsAlt)
@@ -101,9 +110,12 @@ WVKachel::WVKachel(int x, int y, int w, int h, QWidget *parent) : QPushButton(pa
 
 void WVKachel::SetTemperature(int value, int decimals)
 {
-    if (!Neu(value, decimals, ValueAlt, DecimalsAlt))
+    // The unit too: a unit change may leave the number as it was.
+    const int einheit = para(GRAD_C_F);
+    if (!Neu(value, decimals, ValueAlt, DecimalsAlt) && einheit == TemperaturEinheitAlt)
         return;
-    StrTemperatur = sFkt_WVWert(value, decimals, IST_TEMP_CIR_X);
+    TemperaturEinheitAlt = einheit;
+    StrTemperatur = MitEinheit(value, decimals, IST_TEMP_CIR_X);
     update();
 }
 
@@ -175,9 +187,11 @@ GesamtKreis::GesamtKreis(int x, int y, QWidget *parent) : WVKachel(x, y, 244, 91
 
 void GesamtKreis::SetPressure(int value, int decimals)
 {
-    if (!Neu(value, decimals, ValueDruckAlt, DruckDecimalsAlt))
+    const int einheit = para(DRUCK_EINHEITEN);
+    if (!Neu(value, decimals, ValueDruckAlt, DruckDecimalsAlt) && einheit == DruckEinheitAlt)
         return;
-    StrDruck = sFkt_WVWert(value, decimals, IST_PRESS_IN_1);
+    DruckEinheitAlt = einheit;
+    StrDruck = MitEinheit(value, decimals, IST_PRESS_IN_1);
     update();
 }
 

@@ -56,8 +56,9 @@ class WVKachel : public QPushButton {
 public:
     WVKachel(int x, int y, int w, int h, QWidget *parent);
 
-    // Show VALUE with DECIMALS decimals. SetFlow: -77 shows "----", -78
-    // nothing.
+    // Show VALUE with DECIMALS decimals; a temperature (and the common
+    // tile's pressure) with its unit, the flow beside the unit box.
+    // SetFlow: -77 shows "----", -78 nothing.
     void SetTemperature(int value, int decimals);
     void SetFlow(int value, int decimals);
     // FELD (one of the texts below) := TEXT; the tile repaints when that
@@ -79,6 +80,7 @@ protected:
 private:
     int DecimalsAlt = -1;
     int FlowDecimalsAlt = -1;
+    int TemperaturEinheitAlt = -1;
 };
 
 // The tile of circuit MeineZone (0..15), 198x68; it opens the circuit's
@@ -112,6 +114,7 @@ protected:
 
 private:
     int DruckDecimalsAlt = -1;
+    int DruckEinheitAlt = -1;
 };
 
 class AnzeigeWasserVerteilerZonen : public QDialog {
