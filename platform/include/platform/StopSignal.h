@@ -3,10 +3,11 @@
 // the signal handler only writes the signal's number into a pipe (all it
 // may do in a handler); the thread that installed it reads the pipe through
 // a QSocketNotifier of its event loop and runs STOP there with the number,
-// so the stop itself runs as ordinary code (the GUI thread quits its event
-// loop, and main() then ends the main window, which stores what the
-// write-behind queue still holds). A second such signal while the first is
-// being handled ends the process at once, as without a handler.
+// so the stop itself runs as ordinary code: STOP decides what an orderly
+// end is (the unit's stores what the write-behind queue still holds and
+// ends the process there, without returning to the event loop). A second
+// such signal while the first is being handled ends the process at once,
+// as without a handler.
 //
 // Thread: the GUI thread, once, after QApplication exists.
 

@@ -976,7 +976,7 @@ eGroesse groesseSchnell(T_INTEGER16 index)
 // The record lines of the exact values behind the stored values, for the
 // EEPROM holding what WORT(word index) gives: each line whose value word
 // holds the converted value and whose quantity's unit word the unit it
-// is in. WORTE (may be null) gets the words the lines depend on.
+// is in.
 QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort)
 {
     QByteArray inhalt;
