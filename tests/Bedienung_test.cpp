@@ -225,8 +225,11 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
 TEST(Bedienung, HomeSetPointKeypadTakesItsEntryInTheUnitItShowedUnderXvfb)
 {
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    // Sensors without noise and no film sensor: the fourth dial shows the
+    // external sensor alone, and changes only with the unit.
+    e.SimKonfig = QStringLiteral("noise_c = 0\n");
     installiereZidStandIn(e.Root());
-    SpeichereVorStart(e, {{GRAD_C_F, 0}, {SOLLWERT1, 30}});
+    SpeichereVorStart(e, {{GRAD_C_F, 0}, {SOLLWERT1, 30}, {EN_SENSOR_FILM, 0}});
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
     const QByteArray grad = BegleiterId(GRAD_C_F);
