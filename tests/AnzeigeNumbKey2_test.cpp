@@ -9,6 +9,7 @@
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/drnodepara_fix_index.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/qt_menu.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -226,6 +229,47 @@ TEST_F(Tastenfeld2, TenSecondsWithoutAKeyCloseWithoutStoring)
     k->OnTimer();
     EXPECT_EQ(zu.count(), 1);
     EXPECT_EQ(para(SOLLWERT1), alt);
+}
+
+// The companion changes the temperature unit while the list keypad is open:
+// the entry is taken in the unit the list showed, converted and stored
+// within the limits in force, or refused with its message, nothing stored,
+// and the keypad closes over the list in the new unit.
+TEST_F(Tastenfeld2, AnEntryIsTakenInTheUnitTheListShowed)
+{
+    const struct {
+        const char *name;
+        const char *getippt; // degC
+        int gespeichert;     // degF; -1: refused
+    } faelle[] = {
+        {"within the limits of degF", "90", 194},
+        {"above the top of degF", "96", -1},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
+        put_parameter(SOLLWERT1, 0, 30, NUR_RAM, FALSE);
+        auto *k = Oeffne(&MenuRegelung, SOLLWERT1);
+        ASSERT_NE(k, nullptr);
+        Tippe(k, f.getippt);
+        std::thread begleiter([] { put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, FALSE, TRUE); });
+        begleiter.join();
+        ASSERT_EQ(get_scan_grenze(SOLLWERT1, 0, true), 203);
+        const int vorher = para(SOLLWERT1);
+        QSignalSpy zu(k, &QDialog::finished);
+        Bediener bediener(Bediener::Rechts);
+        k->NumberSave->click();
+        if (f.gespeichert >= 0) {
+            EXPECT_TRUE(bediener.gesehen.empty());
+            EXPECT_EQ(para(SOLLWERT1), f.gespeichert);
+        } else {
+            EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T118_DIALOG_ZU_GROSS)});
+            EXPECT_EQ(para(SOLLWERT1), vorher);
+        }
+        EXPECT_EQ(zu.count(), 1);
+        Bildschirm::Aufraeumen();
+    }
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -86,10 +87,14 @@ AnzeigeNumbKey2::AnzeigeNumbKey2(QWidget *parent)
         connect(NumberOFF, &QPushButton::clicked, this, &AnzeigeNumbKey2::onPushButton_OFF_clicked);
     }
 
-    iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
-    iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
-    iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
-    iExp = i8Fkt_GetScanExp(idx);
+    // Unit, decimals, limits and old value all of one unit.
+    vFkt_InEinerEinheit([&] {
+        einheit_ = stFkt_EingabeEinheit(idx);
+        iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
+        iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
+        iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
+        iExp = i8Fkt_GetScanExp(idx);
+    });
     eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
     OFF_String = eingabe_.OffText;
 
@@ -267,6 +272,29 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
             SetzeSaveFarbe();
             return;
         }
+    }
+    if (eingabe_.Art == EINGABE_ZAHL && idx != SPERR_CODE) {
+        // Taken in the unit the list showed, checked against the limits in
+        // force at the write.
+        const bool aus = TextString == OFF_String && (dr_parameter[idx].StatusAnzeige & 0x202);
+        const auto zahl = T_INTEGER32(std::clamp<qint64>(wert, INT32_MIN, INT32_MAX));
+        const int ergebnis = i32Fkt_EingabeSchreiben(idx, zone_, zahl, aus, einheit_, true, &iAlterWert);
+        if (ergebnis == 1 || ergebnis == -1) {
+            Meldung(ergebnis == 1 ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN);
+            if (i16Fkt_EinheitDer(einheit_.groesse) == einheit_.einheit) {
+                WertLoeschen();
+                return;
+            }
+            // Another writer changed the unit: the list shows the value in
+            // the new one, where the next keypad opens.
+        } else if (ergebnis == 0) {
+            vFkt_AenderungLoggen(idx, zone_, GetAktParameterNameIndex(), iAlterWert);
+        }
+        if (AnzMListe)
+            AnzMListe->LadeNeueListe();
+        reject();
+        SetzeSaveFarbe();
+        return;
     }
     if (wert > oben || wert < unten) {
         if (wert > oben)

@@ -5,6 +5,10 @@
 // goes into a hidden line whose text the list shows on the tapped tile.
 // SAVE parses the entry, refuses values outside the limits with a message,
 // writes through put_parameter_pre, reloads the list and logs the change.
+// A number is taken in the unit the list showed when the keypad opened:
+// after another writer changed the unit it is converted as a unit change
+// would and checked against the limits in force, both under the unit lock;
+// refused there, the keypad closes and the list shows the new unit.
 // The same path recognises the access codes (service level from SOLLWERT2
 // and SYSTEM_DATE, factory level from ZUGANG_HARLOW_SERVICE) and stores a
 // new lock code SPERR_CODE without side effects. Ten seconds without a key
@@ -90,4 +94,6 @@ private:
 
     int zone_;
     cTastenfeldEingabe eingabe_;
+    // The unit the list showed the value in when the keypad opened.
+    sEingabeEinheit einheit_;
 };

@@ -122,8 +122,7 @@ void AnzeigeNumbKeyboard::Laden()
     // or wholly after a change another thread is making.
     QString einheit;
     vFkt_InEinerEinheit([&] {
-        groesse_ = eFkt_GroesseVon(idx);
-        einheit_ = i16Fkt_EinheitDer(groesse_);
+        einheit_ = stFkt_EingabeEinheit(idx);
         einheit = sFkt_EinheitText(idx);
         iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
         iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
@@ -283,14 +282,15 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
         SetzeSaveFarbe();
         return;
     }
-    const T_INTEGER16 gezeigt = einheit_;
-    const int ergebnis = Schreiben();
+    const sEingabeEinheit gezeigt = einheit_;
+    const bool aus = TextString == OFF_String && (dr_parameter[idx].StatusAnzeige & 0x202);
+    const int ergebnis = i32Fkt_EingabeSchreiben(idx, T_INTEGER16(zone_), iValue, aus, gezeigt, tasteOff_, &iAlterWert);
     if (ergebnis == 1 || ergebnis == -1) {
         // Outside the limits in force; in the unit in force from now on when
         // another writer changed it (the operator sees what the limits are).
         CreateFrage(ergebnis == 1 ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN, T001_Leertext, T114_DIALOG_OK, false,
                     QString());
-        if (i16Fkt_EinheitDer(groesse_) != gezeigt)
+        if (i16Fkt_EinheitDer(gezeigt.groesse) != gezeigt.einheit)
             Laden();
         WertLoeschen();
         return;
@@ -299,34 +299,6 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
         vFkt_AenderungLoggen(idx, T_INTEGER16(zone_), GetAktParameterNameIndex(), iAlterWert);
     reject();
     SetzeSaveFarbe();
-}
-
-int AnzeigeNumbKeyboard::Schreiben()
-{
-    const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
-    const auto zone = T_UNSIGNED8(zone_);
-    // Held from the conversion to the write: no unit change comes between.
-    const cEinheitenWarten warten(idx);
-    const T_INTEGER32 unten = get_scan_grenze(idx, zone, false);
-    const T_INTEGER32 oben = get_scan_grenze(idx, zone, true);
-    T_INTEGER32 wert = iValue;
-    const T_INTEGER16 jetzt = i16Fkt_EinheitDer(groesse_);
-    if (TextString == OFF_String && (dr_parameter[idx].StatusAnzeige & 0x202)) {
-        wert = unten; // OFF is the lower limit of the unit in force
-    } else if (jetzt != einheit_) {
-        // Beyond 16 bits no unit's limit can hold it: refused as it stands.
-        if (wert > INT16_MAX || wert < INT16_MIN)
-            return wert > 0 ? 1 : -1;
-        wert = i16Fkt_GroesseUmrechnen(groesse_, T_INTEGER16(wert), einheit_, jetzt);
-    }
-    if (wert > oben)
-        return 1;
-    if (wert < unten + (tasteOff_ ? 0 : 1))
-        return -1;
-    // The change log names the old value in the unit of the new one.
-    iAlterWert = get_parameter_pre(idx, zone, LESE_RAM, false);
-    iValue = wert;
-    return put_parameter_pre(idx, T_INTEGER16(zone_), wert, SPEICHERN, true, false) ? 0 : 2;
 }
 
 void AnzeigeNumbKeyboard::SetzeProgrammParameter(ProgrammEintrag *Zeile)

@@ -48,7 +48,6 @@
 // GUI thread only.
 
 #include "Application/Anzeigen/Tastenfeld.h"
-#include "Application/Regler/EinheitGroesse.h"
 
 #include <QDialog>
 #include <QString>
@@ -125,15 +124,10 @@ private:
     // Reads unit, decimals, limits and old value of the parameter in the
     // units in force, for the keypad's labels and its checks.
     void Laden();
-    // Converts the entry into the unit in force, checks it against the
-    // limits in force and writes it, under the unit lock: 0 written, 1 above,
-    // -1 below the limits, 2 refused by the parameter layer.
-    int Schreiben();
     int zone_;
     bool tasteOff_;
-    // The quantity of the parameter and the unit of it the keypad shows.
-    eEinheitGroesse groesse_ = eEinheitGroesse::Keine;
-    T_INTEGER16 einheit_ = 0;
+    // The unit the keypad shows its numbers in.
+    sEingabeEinheit einheit_;
     ProgrammEintrag *programmZeile_ = nullptr;
     ProgSchrittEintrag *schrittZeile_ = nullptr;
     cTastenfeldEingabe eingabe_;

@@ -2,6 +2,7 @@
 
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/WertEingabe.h"
 #include "Application/Tools/LogParaWrite.h"
@@ -192,6 +193,39 @@ T_INTEGER16 i16Fkt_EingabeZone()
 }
 
 bool bFkt_IstGeheimerParameter(T_INTEGER16 index) { return index == VNC_PASSWD || index == SPERR_CODE; }
+
+sEingabeEinheit stFkt_EingabeEinheit(T_INTEGER16 index)
+{
+    sEingabeEinheit e;
+    e.groesse = eFkt_GroesseVon(index);
+    e.einheit = i16Fkt_EinheitDer(e.groesse);
+    return e;
+}
+
+int i32Fkt_EingabeSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool aus, sEingabeEinheit e,
+                            bool mitUnten, T_INTEGER32 *alt)
+{
+    const auto z = T_UNSIGNED8(zone);
+    // Held from the conversion to the write.
+    const cEinheitenWarten warten(index);
+    const T_INTEGER32 unten = get_scan_grenze(index, z, false);
+    const T_INTEGER32 oben = get_scan_grenze(index, z, true);
+    const T_INTEGER16 jetzt = i16Fkt_EinheitDer(e.groesse);
+    if (aus) {
+        wert = unten;
+    } else if (jetzt != e.einheit) {
+        // Beyond 16 bits no unit's limit can hold it: refused as it stands.
+        if (wert > INT16_MAX || wert < INT16_MIN)
+            return wert > 0 ? 1 : -1;
+        wert = i16Fkt_GroesseUmrechnen(e.groesse, T_INTEGER16(wert), e.einheit, jetzt);
+    }
+    if (wert > oben)
+        return 1;
+    if (wert < unten + (mitUnten ? 0 : 1))
+        return -1;
+    *alt = get_parameter_pre(index, z, LESE_RAM, false);
+    return put_parameter_pre(index, zone, wert, SPEICHERN, true, false) ? 0 : 2;
+}
 
 void vFkt_AenderungLoggen(T_INTEGER16 index, T_INTEGER16 zone, eDFTexte name, T_INTEGER32 alterWert)
 {

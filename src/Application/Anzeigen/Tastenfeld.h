@@ -16,6 +16,7 @@
 // GUI thread only.
 
 #include "Application/Regler/Def.h"
+#include "Application/Regler/EinheitGroesse.h"
 #include "eDFTexte.h"
 
 #include <QColor>
@@ -109,6 +110,27 @@ T_INTEGER16 i16Fkt_EingabeZone();
 bool bFkt_IstGeheimerParameter(T_INTEGER16 index);
 // What a tile shows instead of a secret value.
 extern const QString GEHEIM_TEXT;
+
+// The unit a keypad shows a number entry of INDEX in: the quantity the
+// parameter holds and the unit of it in force when the keypad opened.
+struct sEingabeEinheit {
+    eEinheitGroesse groesse = eEinheitGroesse::Keine;
+    T_INTEGER16 einheit = 0;
+};
+sEingabeEinheit stFkt_EingabeEinheit(T_INTEGER16 index);
+
+// Writes a number entry WERT of INDEX in ZONE (AUS: the OFF entry, the
+// lower limit in force), typed in unit E, as an operator's edit: under the
+// unit lock, so that no unit change another writer makes comes between,
+// WERT converted into the unit in force as a unit change converts a value
+// (when another writer changed it since the keypad opened), checked against
+// the limits in force (the lower limit itself only where MITUNTEN, that is
+// with an OFF key), then put_parameter_pre with SPEICHERN. Result: 0
+// written (*ALT the value before, in the unit in force, for the change
+// log), 1 above, -1 below the limits (nothing written), 2 refused by the
+// parameter layer. GUI thread.
+int i32Fkt_EingabeSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool aus, sEingabeEinheit e,
+                            bool mitUnten, T_INTEGER32 *alt);
 
 // After put_parameter_pre took a change of INDEX in ZONE: logs the value
 // now in RAM against ALTERWERT (nothing when it did not change).
