@@ -208,53 +208,58 @@ std::vector<std::pair<int, int>> AlarmLog(const XvfbEinheit &e)
 // OFF at the factory value) starts again, takes the boards in (their own
 // limits OFF too, TEMP_MIN 0.0 degC) and runs for a minute with every
 // circuit at 50 degC: no parameter memory error, no store alarm, every
-// temperature limit still OFF and no circuit alarm. One board and two;
-// screenshots of the circuits and the alarm list.
-TEST(VerteilerBedienung, OffLimitsStayOffThroughTheStartAndTheAdoptionUnderXvfb)
+// temperature limit still OFF and no circuit alarm. One board and two
+// (each its own case: they share nothing, and a run may take them side by
+// side); screenshots of the circuits and the alarm list.
+class VerteilerAus : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VerteilerAus, OffLimitsStayOffThroughTheStartAndTheAdoptionUnderXvfb)
 {
-    for (const bool zwei : {false, true}) {
-        SCOPED_TRACE(zwei ? "two boards" : "one board");
-        const char *n = zwei ? "2" : "1";
-        XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
-        WerksEinstellungen(e.Root(), zwei ? 4 : 3);
-        Boards boards;
-        boards.Zusatz = QStringList{QStringLiteral("--eeprom"),  QStringLiteral("4=-1"), QStringLiteral("--eeprom"),
-                                    QStringLiteral("5=-1"),      QStringLiteral("--eeprom9"), QStringLiteral("4=-1"),
-                                    QStringLiteral("--eeprom9"), QStringLiteral("5=-1")};
-        ASSERT_TRUE(Starte(e, boards, zwei)) << qPrintable(e.Fehler) << qPrintable(e.EinheitLog());
-        const qint64 ein = jetzt();
-        // A minute on; a circuit alarm would have come after about 10 s.
-        while (jetzt() - ein < 60000 && e.LaeuftEinheit())
-            QThread::msleep(500);
-        ASSERT_TRUE(e.LaeuftEinheit());
-        const QImage kreislauf = e.Bildschirm();
-        Foto(kreislauf, QStringLiteral("wv_aus_%1_kreislauf").arg(n).toLatin1().constData());
-        for (int k = 0; k < 8; ++k)
-            EXPECT_TRUE(Ist(kreislauf, Lampe(k), GRUEN)) << "circuit " << k + 1;
+    const bool zwei = GetParam();
+    SCOPED_TRACE(zwei ? "two boards" : "one board");
+    const char *n = zwei ? "2" : "1";
+    XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
+    WerksEinstellungen(e.Root(), zwei ? 4 : 3);
+    Boards boards;
+    boards.Zusatz = QStringList{QStringLiteral("--eeprom"),  QStringLiteral("4=-1"), QStringLiteral("--eeprom"),
+                                QStringLiteral("5=-1"),      QStringLiteral("--eeprom9"), QStringLiteral("4=-1"),
+                                QStringLiteral("--eeprom9"), QStringLiteral("5=-1")};
+    ASSERT_TRUE(Starte(e, boards, zwei)) << qPrintable(e.Fehler) << qPrintable(e.EinheitLog());
+    const qint64 ein = jetzt();
+    // A minute on; a circuit alarm would have come after about 10 s.
+    while (jetzt() - ein < 60000 && e.LaeuftEinheit())
+        QThread::msleep(500);
+    ASSERT_TRUE(e.LaeuftEinheit());
+    const QImage kreislauf = e.Bildschirm();
+    Foto(kreislauf, QStringLiteral("wv_aus_%1_kreislauf").arg(n).toLatin1().constData());
+    for (int k = 0; k < 8; ++k)
+        EXPECT_TRUE(Ist(kreislauf, Lampe(k), GRUEN)) << "circuit " << k + 1;
 
-        const QString log = e.EinheitLog();
-        EXPECT_FALSE(log.contains(QStringLiteral("Meldung 122"))) << "the parameter memory error";
-        EXPECT_FALSE(log.contains(QStringLiteral("Bereichspruefung beim Laden")));
-        for (const auto &[index, zone] : AlarmLog(e)) {
-            EXPECT_FALSE(index == AL_EAROM && zone == 0) << "a store alarm";
-            EXPECT_FALSE(zone > 0 && (index == AL_WV_TEMP_UEBER_MAX_KREIS_X || index == AL_WV_TEMP_UNTER_MIN_KREIS_X))
-                << "a circuit temperature alarm, circuit " << zone;
-        }
-        // TEMP_MIN is the boards' 0.0 degC: OFF is -1.
-        EXPECT_EQ(GespeichertAllg(e, TEMP_MIN), 0);
-        for (T_INTEGER16 g : {ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_1, ALARM_TEMP_MIN_2, ALARM_TEMP_MAX_2})
-            EXPECT_EQ(GespeichertAllg(e, g), -1) << g;
-        for (int k = 0; k < 16; ++k)
-            for (T_INTEGER16 g : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X})
-                EXPECT_EQ(Gespeichert(e, g, k), -1) << g << " circuit " << k + 1;
-
-        // The alarm list.
-        ASSERT_TRUE(Klick(e, QPoint(415, 51)));
-        QThread::msleep(1500);
-        Foto(e.Bildschirm(), QStringLiteral("wv_aus_%1_alarmliste").arg(n).toLatin1().constData());
-        EXPECT_TRUE(e.LaeuftEinheit());
+    const QString log = e.EinheitLog();
+    EXPECT_FALSE(log.contains(QStringLiteral("Meldung 122"))) << "the parameter memory error";
+    EXPECT_FALSE(log.contains(QStringLiteral("Bereichspruefung beim Laden")));
+    for (const auto &[index, zone] : AlarmLog(e)) {
+        EXPECT_FALSE(index == AL_EAROM && zone == 0) << "a store alarm";
+        EXPECT_FALSE(zone > 0 && (index == AL_WV_TEMP_UEBER_MAX_KREIS_X || index == AL_WV_TEMP_UNTER_MIN_KREIS_X))
+            << "a circuit temperature alarm, circuit " << zone;
     }
+    // TEMP_MIN is the boards' 0.0 degC: OFF is -1.
+    EXPECT_EQ(GespeichertAllg(e, TEMP_MIN), 0);
+    for (T_INTEGER16 g : {ALARM_TEMP_MIN_1, ALARM_TEMP_MAX_1, ALARM_TEMP_MIN_2, ALARM_TEMP_MAX_2})
+        EXPECT_EQ(GespeichertAllg(e, g), -1) << g;
+    for (int k = 0; k < 16; ++k)
+        for (T_INTEGER16 g : {ALARM_TEMP_CIR_MIN_X, ALARM_TEMP_CIR_MAX_X})
+            EXPECT_EQ(Gespeichert(e, g, k), -1) << g << " circuit " << k + 1;
+
+    // The alarm list.
+    ASSERT_TRUE(Klick(e, QPoint(415, 51)));
+    QThread::msleep(1500);
+    Foto(e.Bildschirm(), QStringLiteral("wv_aus_%1_alarmliste").arg(n).toLatin1().constData());
+    EXPECT_TRUE(e.LaeuftEinheit());
 }
+
+INSTANTIATE_TEST_SUITE_P(VerteilerBedienung, VerteilerAus, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "ZweiBoards" : "EinBoard"; });
 
 TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
 {

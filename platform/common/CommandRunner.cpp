@@ -14,6 +14,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -74,6 +81,30 @@ void record(const QString &program, const QStringList &args, const QString &what
         line += QStringLiteral("    # ") + what;
     line += QLatin1Char('\n');
     f.write(line.toUtf8());
+}
+
+// "sync" is the sync(2) call the program makes, called here in a thread of
+// its own rather than by starting the program: forking this process (with
+// a sanitizer, gigabytes of mappings) cost more than the flush, and the
+// unit syncs after every rewrite of its files. The caller waits at most
+// the time limit, as for the program; a flush still under way then goes
+// on, as it would after the program was killed.
+CommandResult syncInAThread(int timeoutMs)
+{
+    auto fertig = std::make_shared<std::promise<void>>();
+    std::future<void> warten = fertig->get_future();
+    std::thread([fertig] {
+        ::sync();
+        fertig->set_value();
+    }).detach();
+    CommandResult r;
+    r.started = true;
+    if (warten.wait_for(std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 1000)) != std::future_status::ready) {
+        r.timedOut = true;
+        return r;
+    }
+    r.exitCode = 0;
+    return r;
 }
 
 // mkdir, mv and chmod take device paths; on the host they are mapped under
@@ -161,7 +192,7 @@ CommandResult runCommand(const QString &program, const QStringList &args, int ti
     const QString name = QFileInfo(program).fileName();
     if (name == QLatin1String("sync") && args.isEmpty()) {
         record(program, args, QStringLiteral("run"));
-        return runProcess(QStringLiteral("sync"), {}, timeoutMs);
+        return syncInAThread(timeoutMs);
     }
     if (name == QLatin1String("mkdir") || name == QLatin1String("mv") || name == QLatin1String("chmod")) {
         const auto mapped = mapPathArguments(name, args);

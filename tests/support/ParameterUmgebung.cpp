@@ -112,10 +112,12 @@ UnbeschreibbaresEeprom::~UnbeschreibbaresEeprom()
 
 ParameterAbbild LeseParameterAbbild()
 {
+    // The keys come in order: each goes in at the end without a search
+    // (the tests that cut a message at every byte take two images a cut).
     ParameterAbbild a;
     for (int i = 0; i < PARAMETER_MAX_2; ++i)
         for (int z = 0; z < 16; ++z)
-            a[{i, z}] = get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM);
+            a.emplace_hint(a.end(), std::make_pair(i, z), get_parameter(T_INTEGER16(i), T_INTEGER16(z), LESE_RAM));
     return a;
 }
 
