@@ -24,9 +24,12 @@
 #include "support/VerteilerUmgebung.h"
 #include "support/EinheitenHaken.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -47,6 +50,12 @@ protected:
     static void setze(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
     {
         put_parameter(index, zone, wert, NUR_RAM, FALSE);
+    }
+    // Stored at once as well: a change stores what the store holds,
+    // converted, and converts a value held in RAM alone in RAM.
+    static void speichere(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
+    {
+        put_parameter(index, zone, wert, SPEICHERN_SOFORT, FALSE);
     }
     static T_INTEGER32 ram(T_INTEGER16 index, T_INTEGER16 zone = 0) { return get_parameter(index, zone, LESE_RAM); }
     // Puts the unit ALT in force, then changes to NEU as the unit parameter's
@@ -75,7 +84,7 @@ TEST_F(TqbEinhTest, TemperaturesConvertWithHalfAwayFromZeroRounding)
     };
     for (const auto &f : faelle) {
         SetzeParameterZurueck();
-        setze(f.index, f.vorher);
+        speichere(f.index, f.vorher);
         wechsleTemperatur(f.alt, f.neu);
         EXPECT_EQ(ram(f.index), f.nachher) << f.alt << "->" << f.neu << " " << f.index << "=" << f.vorher;
         if (dr_parameter[f.index].earom_adr >= 0) {
@@ -166,7 +175,7 @@ TEST_F(TqbEinhTest, HysteresisStaysInTenthsOnTheCelsiusSide)
 TEST_F(TqbEinhTest, ValuesOutsideTheNewLimitsAreClamped)
 {
     // 34 degC is the lowest closure temperature; in tenths the lowest is 34.9.
-    setze(SYSTEM_CLOSED, 34);
+    speichere(SYSTEM_CLOSED, 34);
     wechsleTemperatur(C, Z);
     EXPECT_EQ(ram(SYSTEM_CLOSED), 349);
     EXPECT_EQ(get_parameter(SYSTEM_CLOSED, 0, LESE_EAROM_WERT), 349);
@@ -233,9 +242,9 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
     setze(DURCHFLUSS_EINHEITEN, 2);
     berechne_durchfluss_einheiten(1, 2, SPEICHERN);
     ASSERT_EQ(ram(FLOW_MIN), 1);
-    setze(VALVE_FLOW_SET_X, 1, 3);
-    setze(ALARM_FLOW_CIR_MIN_X, 1, 4);
-    setze(VALVE_FLOW_SET_X, 0, 5); // outside before: left to the start's check
+    speichere(VALVE_FLOW_SET_X, 1, 3);
+    speichere(ALARM_FLOW_CIR_MIN_X, 1, 4);
+    speichere(VALVE_FLOW_SET_X, 0, 5); // outside before: left to the start's check
     for (T_INTEGER16 nach : {T_INTEGER16(1), T_INTEGER16(0)}) {
         SCOPED_TRACE(nach);
         setze(DURCHFLUSS_EINHEITEN, nach);
@@ -251,9 +260,9 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
         setze(DURCHFLUSS_EINHEITEN, 2);
         berechne_durchfluss_einheiten(nach, 2, SPEICHERN);
         EXPECT_EQ(ram(VALVE_FLOW_SET_X, 3), 1);
-        setze(VALVE_FLOW_SET_X, 1, 3);
-        setze(ALARM_FLOW_CIR_MIN_X, 1, 4);
-        setze(VALVE_FLOW_SET_X, 0, 5);
+        speichere(VALVE_FLOW_SET_X, 1, 3);
+        speichere(ALARM_FLOW_CIR_MIN_X, 1, 4);
+        speichere(VALVE_FLOW_SET_X, 0, 5);
     }
 }
 
@@ -1229,6 +1238,46 @@ TEST_F(ExakteWerte, AValueWrittenOtherwiseLeavesTheRecordBeforeItsValueIsStored)
     EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), 12);
     EXPECT_FALSE(aufzeichnung().contains("0437:")) << "the record still names the old value";
     EXPECT_TRUE(aufzeichnung().contains(Zeile("0436:00:000010:1:000001:2:")));
+}
+
+} // namespace
+
+namespace {
+
+// The distributor's highest circuit temperature TEMP_MAX entered as 191
+// degF, below the set-point limit: each start lowers the limit to it, in
+// RAM alone (so the stored limit stays and the check runs again at the next
+// start), and the set-point limits and the flow alarm below it follow, in
+// RAM alone. degC, a start, degF, a start, twice: a unit change between
+// the starts stores only what was stored, converted; the RAM-only values
+// are converted in RAM. Each start says so, and each round gives the same
+// values, in RAM and stored.
+TEST_F(EinheitenNeustart, TheSameRoundTripGivesTheSameValuesAcrossTheStartsSetPointCheck)
+{
+    wechsle(TEMPERATUR, F);
+    ASSERT_TRUE(put_parameter_pre(TEMP_MAX, 0, 191, SPEICHERN, true, true));
+    ASSERT_TRUE(put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, 212, SPEICHERN, true, true));
+    ASSERT_TRUE(put_parameter_pre(SP_MAX, 0, 203, SPEICHERN, true, true));
+    ASSERT_TRUE(put_parameter_pre(ALARM_VL, 0, 208, SPEICHERN, true, true));
+    abfliessen(0);
+    const std::vector<eDFTexte> gesenkt{T1433_DIALOG_IntSPzuGrossReduziertAufWV1_SP};
+    std::optional<Stand> erste[2];
+    for (int runde = 0; runde < 2; ++runde) {
+        for (const T_INTEGER16 einheit : {C, F}) {
+            const std::string wo = "round " + std::to_string(runde) + ", unit " + std::to_string(einheit);
+            wechsle(TEMPERATUR, einheit);
+            EXPECT_EQ(starte(), gesenkt) << wo;
+            EXPECT_EQ(Para(OBERE_GRENZE_SOLLWERT), Para(TEMP_MAX)) << wo;
+            EXPECT_EQ(get_parameter(OBERE_GRENZE_SOLLWERT, 0, LESE_EAROM_WERT), einheit == C ? 100 : 212) << wo;
+            EXPECT_EQ(get_parameter(SP_MAX, 0, LESE_EAROM_WERT), einheit == C ? 95 : 203) << wo;
+            EXPECT_EQ(get_parameter(ALARM_VL, 0, LESE_EAROM_WERT), einheit == C ? 98 : 208) << wo;
+            const Stand s = stand(TEMPERATUR);
+            if (runde == 0)
+                erste[einheit] = s;
+            else
+                vergleicheWerte(*erste[einheit], s, wo);
+        }
+    }
 }
 
 } // namespace

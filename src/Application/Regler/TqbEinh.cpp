@@ -323,19 +323,99 @@ void wandleListe(const T_INTEGER16 *liste, T_INTEGER16 alt, T_INTEGER16 neu, T_U
     }
 }
 
-// Clamps the zone-0 value of every parameter of gesamt_tab to its limits.
+// The number the store holds for INDEX in ZONE (or will hold once the
+// queue has drained), where RAM holds another: a value written to RAM
+// alone, which a change that stores must leave to RAM alone.
+std::optional<T_INTEGER16> andersGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 modus)
+{
+    if (modus == NUR_RAM || !gehoert(index, zone) || !gespeichert(index, zone))
+        return std::nullopt;
+    const T_INTEGER32 wort = i32Fkt_ParameterWort(index, zone);
+    if (wort < 0)
+        return std::nullopt;
+    const T_INTEGER16 s = i16Fkt_GetEaromZielwert(T_INTEGER16(wort));
+    if (s == get_parameter(index, zone, LESE_RAM))
+        return std::nullopt;
+    return s;
+}
+
+// Clamps the zone-0 value of every parameter of gesamt_tab to its limits;
+// a value held in RAM alone is clamped there alone.
 void grenz_check(T_UNSIGNED8 modus)
 {
     for (const T_INTEGER16 *p = gesamt_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
         const T_INTEGER16 v = p0(*p);
         const T_INTEGER32 unten = get_scan_grenze(*p, 0, false);
         const T_INTEGER32 oben = get_scan_grenze(*p, 0, true);
+        const T_UNSIGNED8 m = andersGespeichert(*p, 0, modus) ? T_UNSIGNED8(NUR_RAM) : modus;
         if (v > oben)
-            put_parameter(*p, 0, saettige(unten < oben ? oben : unten), modus, FALSE);
+            put_parameter(*p, 0, saettige(unten < oben ? oben : unten), m, FALSE);
         else if (v < unten)
-            put_parameter(*p, 0, saettige(unten), modus, FALSE);
+            put_parameter(*p, 0, saettige(unten), m, FALSE);
     }
     vFkt_BerechneAlleMesswerte();
+}
+
+// Values written to RAM alone, set aside while a change that stores
+// converts (nurImRamBeiseite) and converted on their own after it
+// (nurImRamZurueck). A change converts what RAM holds and stores it: a
+// number RAM held apart from the store (the start's set-point limit
+// lowered, in RAM alone, to the distributor's highest temperature) would
+// be stored in the new unit, and the same round trip would come back
+// with other values depending on whether a start came between. So the
+// store's number is converted and stored, and RAM's number converted and
+// kept in RAM alone, as before the change.
+struct NurImRam {
+    T_INTEGER16 index, zone, wert;
+    Herkunft h; // the exact value behind RAM's number
+    bool aus;   // OFF before the change
+};
+
+std::vector<NurImRam> nurImRamBeiseite(std::initializer_list<const T_INTEGER16 *> listen,
+                                       std::initializer_list<T_INTEGER16> einzelne, T_INTEGER16 alt,
+                                       T_UNSIGNED8 modus)
+{
+    std::vector<NurImRam> beiseite;
+    auto nimm = [&](T_INTEGER16 index) {
+        const T_INTEGER16 zonen = istParameterAllg(index) ? 1 : ANZ_ZONEN;
+        for (T_INTEGER16 z = 0; z < zonen; ++z) {
+            const std::optional<T_INTEGER16> s = andersGespeichert(index, z, modus);
+            if (!s)
+                continue;
+            const auto r = T_INTEGER16(get_parameter(index, z, LESE_RAM));
+            beiseite.push_back({index, z, r, herkunftOderWert(index, z, r, alt), bFkt_IstAus(index, z, r)});
+            // RAM as the store has it, with the exact value behind it.
+            put_parameter(index, z, *s, NUR_RAM, FALSE);
+            const uint64_t w = gespeichertVon[index][z].load(std::memory_order_acquire);
+            if (w != 0) {
+                const Herkunft h = entpacke(w);
+                if (h.umgerechnet == *s && skala(index, h.in) == skala(index, alt))
+                    merke(index, z, h, false);
+            }
+        }
+    };
+    for (const T_INTEGER16 *liste : listen)
+        for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
+            nimm(*liste);
+    for (T_INTEGER16 index : einzelne)
+        nimm(index);
+    return beiseite;
+}
+
+void nurImRamZurueck(const std::vector<NurImRam> &beiseite, T_INTEGER16 neu)
+{
+    for (const NurImRam &b : beiseite) {
+        const eGroesse g = groesseVon(b.index);
+        T_INTEGER16 n;
+        if (b.aus)
+            n = saettige(get_scan_grenze(b.index, T_UNSIGNED8(b.zone), false));
+        else if (skala(b.index, b.h.einheit) == skala(b.index, neu))
+            n = b.h.wert;
+        else
+            n = i16Fkt_GroesseUmrechnen(g, b.h.wert, b.h.einheit, neu);
+        put_parameter(b.index, b.zone, n, NUR_RAM, FALSE);
+        merke(b.index, b.zone, {b.h.wert, b.h.einheit, n, neu}, false);
+    }
 }
 
 void schreibe0(T_INTEGER16 index, int64_t v, T_UNSIGNED8 modus) { put_parameter(index, 0, saettige(v), modus, FALSE); }
@@ -537,7 +617,12 @@ void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
     // Part of the writer's change where it made one; one of its own
     // otherwise: no board word is written before every value is converted.
     cEinheitenWechsel wechsel;
+    const std::vector<NurImRam> beiseite =
+        nurImRamBeiseite({celsius10_abs_tab, celsius10_rel_tab},
+                         {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI, ALARM_LIMIT, VALVE_DT_COM}, alt, modus);
+    ALARM_TEMP_AUS_alt = static_cast<T_INTEGER16>(p0(TEMP_MIN) - 1);
     wandleTemperatur(alt, neu, modus);
+    nurImRamZurueck(beiseite, neu);
     grenz_check(modus);
     vFkt_EinheitenWechselSchritt(4);
 }
@@ -570,9 +655,11 @@ void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modu
     if (!zuPsi && !zuBar)
         return;
     cEinheitenWechsel wechsel;
+    const std::vector<NurImRam> beiseite = nurImRamBeiseite({bar_psi_tab}, {}, alt, modus);
     const std::vector<Vorher> werte = vorher(bar_psi_tab, false);
     load_mb_konstanten(0);
     wandleWerte(werte, alt, neu, modus);
+    nurImRamZurueck(beiseite, neu);
     vFkt_EinheitenWechselSchritt(2);
     // The pressures measured in the pressure unit, as the lists' own.
     static const T_INTEGER16 istwerte[] = {ISTWERT_DRUCK_VL, ISTWERT_DRUCK_BEHAELTER, ISTWERT_DRUCK_FUELLLEITUNG,
@@ -588,9 +675,11 @@ void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8
         return;
     cEinheitenWechsel wechsel;
     // Every zone's OFF is taken before FLOW_MIN, its reference, converts.
+    const std::vector<NurImRam> beiseite = nurImRamBeiseite({durchfluss_tab}, {}, alt, modus);
     const std::vector<Vorher> werte = vorher(durchfluss_tab, true);
     load_mb_konstanten(0);
     wandleWerte(werte, alt, neu, modus);
+    nurImRamZurueck(beiseite, neu);
     vFkt_EinheitenWechselSchritt(2);
     static const T_INTEGER16 istwerte[] = {ISTWERT_DURCHFLUSS, EINHEITEN_LISTE_ENDE};
     wandleWerte(vorher(istwerte, false), alt, neu, NUR_RAM);
