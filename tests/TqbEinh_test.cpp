@@ -1280,4 +1280,56 @@ TEST_F(EinheitenNeustart, TheSameRoundTripGivesTheSameValuesAcrossTheStartsSetPo
     }
 }
 
+// A temperature change from degF, its exact values from degC in the record
+// (the hysteresis 0.7 K is 1 degF, 0.6 K back without it), stopped at each
+// moment, started again, then the change made again (stopped before its
+// answer) or back (stopped after): the values are the clean change's, or
+// the ones before it. A record rewritten while the change's values wait
+// in the queue keeps the lines the EEPROM still holds.
+class EinheitenAbbruchUndWeiter : public EinheitenAbbruch {};
+
+TEST_F(EinheitenAbbruchUndWeiter, AChangeStoppedAtAnyMomentLeavesTheExactValuesForTheNextOne)
+{
+    const char *punkte[] = {"unit parameter written", "in the middle", "answered", "half stored", "stored",
+                            "orderly end"};
+    // From degC to degF (values entered in degC are their own exact
+    // values); from here on the exact values from the record alone.
+    wechsle(TEMPERATUR, C);
+    wechsle(TEMPERATUR, F);
+    starte();
+    const Dateien start = Sichere(root, h);
+    const Stand alt = stand(TEMPERATUR);
+    wechsle(TEMPERATUR, C);
+    const Stand neu = stand(TEMPERATUR);
+    // Besides the stops of the table above: every value converted and
+    // checked, the storage thread's steps meanwhile, not yet answered.
+    const auto umgerechnet = [&] {
+        std::optional<Dateien> d;
+        EinheitenHaken haken([&](int schritt) {
+            if (schritt == 4) {
+                for (int i = 0; i < 5; ++i)
+                    main_EAStack();
+                d = Sichere(root, h);
+            }
+        });
+        EXPECT_TRUE(put_parameter_pre(GRAD_C_F, 0, C, SPEICHERN, true, true));
+        return d;
+    };
+    for (int p = PARAMETER_GESCHRIEBEN - 1; p <= GEORDNETES_ENDE; ++p) {
+        const std::string wo = std::string("degF->degC, stopped ") + (p < 0 ? "all converted" : punkte[p]);
+        Stelle(root, h, start);
+        starte();
+        const std::optional<Dateien> beimAbbruch = p < 0 ? umgerechnet() : abbruch(TEMPERATUR, C, Punkt(p));
+        ASSERT_TRUE(beimAbbruch) << wo;
+        Stelle(root, h, *beimAbbruch);
+        LogMitschnitt log;
+        EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the restart";
+        EXPECT_FALSE(log.enthaelt(QStringLiteral("verworfen"))) << wo << ": " << log.zeilen().join('\n').toStdString();
+        const bool gemacht = p >= GEMELDET;
+        wechsle(TEMPERATUR, gemacht ? F : C);
+        vergleicheWerte(gemacht ? alt : neu, stand(TEMPERATUR), wo + ", then changed again");
+    }
+    Stelle(root, h, start);
+}
+
 } // namespace

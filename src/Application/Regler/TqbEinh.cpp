@@ -1059,13 +1059,34 @@ eGroesse groesseSchnell(T_INTEGER16 index)
     return index == ALARM_LIMIT ? groesseVon(index) : tabelle[size_t(index)];
 }
 
+// The lines the record file holds (as last written, or as taken by the
+// start's load), by parameter and zone. Under aufzeichnungLock.
+std::map<std::pair<T_INTEGER16, T_INTEGER16>, Herkunft> inDerDatei;
+
+QByteArray satzZeile(T_INTEGER16 i, T_INTEGER16 z, const Herkunft &h)
+{
+    const QByteArray satz =
+        QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in).toLatin1();
+    return satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+}
+
 // The record lines of the exact values behind the stored values, for the
 // EEPROM holding what WORT(word index) gives: each line whose value word
 // holds the converted value and whose quantity's unit word the unit it
-// is in. WORTE (may be null) gets the words the lines depend on.
-QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort)
+// is in. The memory of exact values runs ahead of the EEPROM: it holds
+// the exact values behind the values given to the store, which a queued
+// value (every value of a unit change until its end) reaches later. Where
+// a word a line depends on is still to be stored, the line the file holds
+// stays as long as the EEPROM holds what it names (a stop before the
+// store finds the EEPROM and its record as they were); MIT_DATEI, under
+// aufzeichnungLock.
+QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort, bool mitDatei = false)
 {
-    QByteArray inhalt;
+    std::map<std::pair<T_INTEGER16, T_INTEGER16>, QByteArray> zeilen;
+    auto haelt = [&](T_INTEGER16 i, T_INTEGER16 z, const Herkunft &h) {
+        return wort(T_INTEGER16(i32Fkt_ParameterWort(i, z))) == h.umgerechnet
+               && skala(i, wort(einheitWort(groesseSchnell(i)))) == skala(i, h.in);
+    };
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         const eGroesse g = groesseSchnell(i);
         if (g == eGroesse::Keine || dr_parameter[i].earom_adr < 0)
@@ -1075,15 +1096,24 @@ QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort)
             if (w == 0 || !gespeichert(i, z))
                 continue;
             const Herkunft h = entpacke(w);
-            const auto wertWort = T_INTEGER16(i32Fkt_ParameterWort(i, z));
-            if (wort(wertWort) != h.umgerechnet || skala(i, wort(einheitWort(g))) != skala(i, h.in))
-                continue;
-            const QByteArray satz =
-                QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in)
-                    .toLatin1();
-            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+            if (haelt(i, z, h))
+                zeilen[{i, z}] = satzZeile(i, z, h);
         }
     }
+    if (mitDatei) {
+        auto offen = [&](T_INTEGER16 w) { return i16Fkt_GetEaromZielwert(w) != wort(w); };
+        for (const auto &[schluessel, h] : inDerDatei) {
+            const auto [i, z] = schluessel;
+            if (zeilen.count(schluessel) || groesseSchnell(i) == eGroesse::Keine || !gespeichert(i, z)
+                || !haelt(i, z, h))
+                continue;
+            if (offen(T_INTEGER16(i32Fkt_ParameterWort(i, z))) || offen(einheitWort(groesseSchnell(i))))
+                zeilen[schluessel] = satzZeile(i, z, h);
+        }
+    }
+    QByteArray inhalt;
+    for (const auto &[schluessel, zeile] : zeilen)
+        inhalt += zeile;
     return inhalt;
 }
 
@@ -1119,16 +1149,27 @@ namespace {
 
 // The record file holds INHALT: what it holds and the words its lines
 // depend on (each line's value word, its quantity's unit word), so that a
-// store of one of them rewrites it first. Under aufzeichnungLock.
-void aufzeichnungIst(const QByteArray &inhalt)
+// store of one of them rewrites it first; with DATEI its lines as they
+// read (only lines this unit wrote: the start's load takes what fits
+// itself). Under aufzeichnungLock.
+void aufzeichnungIst(const QByteArray &inhalt, bool datei)
 {
     worteDerZeilen.clear();
-    for (const QByteArray &z : inhalt.split('\n')) {
+    inDerDatei.clear();
+    for (QByteArray z : inhalt.split('\n')) {
         const T_INTEGER16 i = T_INTEGER16(z.left(4).toInt()), zone = T_INTEGER16(z.mid(5, 2).toInt());
         if (z.size() >= 7 && gehoert(i, zone) && groesseSchnell(i) != eGroesse::Keine) {
             worteDerZeilen.insert(T_INTEGER16(i32Fkt_ParameterWort(i, zone)));
             worteDerZeilen.insert(einheitWort(groesseSchnell(i)));
         }
+        if (z.endsWith('\r'))
+            z.chop(1);
+        const QRegularExpressionMatch m = satzMuster().match(QString::fromLatin1(z.left(SATZ_LAENGE)));
+        if (!datei || z.size() != SATZ_LAENGE + 4 || !m.hasMatch() || !bFkt_PruefFeldOk(z, SATZ_LAENGE)
+            || !gehoert(i, zone))
+            continue;
+        auto f = [&](int n) { return T_INTEGER16(m.captured(n).toInt()); };
+        inDerDatei[{i, zone}] = {f(3), f(4), f(5), f(6)};
     }
     zuletzt = inhalt;
 }
@@ -1139,7 +1180,7 @@ void aufzeichnungSchreiben(const QByteArray &inhalt)
     if (inhalt == zuletzt && QFile::exists(aufzeichnungsDatei()) == !inhalt.isEmpty())
         return;
     const QString datei = aufzeichnungsDatei();
-    aufzeichnungIst(inhalt);
+    aufzeichnungIst(inhalt, true);
     // No record is no exact value: an empty one need not stand.
     if (inhalt.isEmpty() ? (QFile::remove(datei) || !QFile::exists(datei)) : bFkt_DateiErsetzen(datei, inhalt)) {
         aufzeichnungFehlerGemeldet = false;
@@ -1153,6 +1194,7 @@ void aufzeichnungSchreiben(const QByteArray &inhalt)
     QFile::remove(datei);
     zuletzt.clear();
     worteDerZeilen.clear();
+    inDerDatei.clear();
 }
 
 } // namespace
@@ -1174,11 +1216,12 @@ void vFkt_HerkunftSichern(T_INTEGER16 wort, T_INTEGER16 wert)
     } else if (!aufzeichnungAlt.exchange(false)) {
         return;
     }
-    QByteArray inhalt = zeilenFuer(spiegelWort);
+    QByteArray inhalt = zeilenFuer(spiegelWort, true);
     if (wort >= 0) {
         // Only the lines true both before and after WORT takes WERT: a stop
         // in the middle of its store finds no line that does not fit.
-        const QByteArray danach = zeilenFuer([&](T_INTEGER16 w) { return w == wort ? wert : spiegelWort(w); });
+        const QByteArray danach =
+            zeilenFuer([&](T_INTEGER16 w) { return w == wort ? wert : spiegelWort(w); }, true);
         QByteArray beide;
         for (const QByteArray &z : inhalt.split('\n'))
             if (!z.isEmpty() && danach.contains(z + '\n'))
@@ -1208,6 +1251,7 @@ void vFkt_HerkunftStart()
     aufzeichnungGenommen.store(false);
     zuletzt.clear();
     worteDerZeilen.clear();
+    inDerDatei.clear();
 }
 
 void vFkt_HerkunftAusGespeichertem()
@@ -1246,7 +1290,7 @@ void vFkt_HerkunftLaden()
         // a word it depends on (the range check right after the load may
         // store one).
         std::lock_guard<std::mutex> lock(aufzeichnungLock);
-        aufzeichnungIst(inhalt);
+        aufzeichnungIst(inhalt, false);
     }
     // Parse every line first: a parameter and zone named twice is refused
     // both times (which of them holds is not ours to guess).
@@ -1298,6 +1342,8 @@ void vFkt_HerkunftLaden()
         // The record holds it: behind the value in RAM and the stored one.
         merke(s.index, s.zone, s.h, false);
         gespeichertVon[s.index][s.zone].store(packe(s.h, 0), std::memory_order_release);
+        std::lock_guard<std::mutex> lock(aufzeichnungLock);
+        inDerDatei[{s.index, s.zone}] = s.h;
     }
     if (verworfen > 0)
         LogS(QStringLiteral("EinheitenHerkunft.dat: %1 Eintraege verworfen (%2)").arg(verworfen).arg(erster));
