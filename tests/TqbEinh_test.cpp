@@ -24,9 +24,12 @@
 #include "support/VerteilerUmgebung.h"
 #include "support/EinheitenHaken.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -47,6 +50,12 @@ protected:
     static void setze(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
     {
         put_parameter(index, zone, wert, NUR_RAM, FALSE);
+    }
+    // Stored at once as well: a change stores what the store holds,
+    // converted, and converts a value held in RAM alone in RAM.
+    static void speichere(T_INTEGER16 index, T_INTEGER16 wert, T_INTEGER16 zone = 0)
+    {
+        put_parameter(index, zone, wert, SPEICHERN_SOFORT, FALSE);
     }
     static T_INTEGER32 ram(T_INTEGER16 index, T_INTEGER16 zone = 0) { return get_parameter(index, zone, LESE_RAM); }
     // Puts the unit ALT in force, then changes to NEU as the unit parameter's
@@ -75,7 +84,7 @@ TEST_F(TqbEinhTest, TemperaturesConvertWithHalfAwayFromZeroRounding)
     };
     for (const auto &f : faelle) {
         SetzeParameterZurueck();
-        setze(f.index, f.vorher);
+        speichere(f.index, f.vorher);
         wechsleTemperatur(f.alt, f.neu);
         EXPECT_EQ(ram(f.index), f.nachher) << f.alt << "->" << f.neu << " " << f.index << "=" << f.vorher;
         if (dr_parameter[f.index].earom_adr >= 0) {
@@ -166,7 +175,7 @@ TEST_F(TqbEinhTest, HysteresisStaysInTenthsOnTheCelsiusSide)
 TEST_F(TqbEinhTest, ValuesOutsideTheNewLimitsAreClamped)
 {
     // 34 degC is the lowest closure temperature; in tenths the lowest is 34.9.
-    setze(SYSTEM_CLOSED, 34);
+    speichere(SYSTEM_CLOSED, 34);
     wechsleTemperatur(C, Z);
     EXPECT_EQ(ram(SYSTEM_CLOSED), 349);
     EXPECT_EQ(get_parameter(SYSTEM_CLOSED, 0, LESE_EAROM_WERT), 349);
@@ -233,9 +242,9 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
     setze(DURCHFLUSS_EINHEITEN, 2);
     berechne_durchfluss_einheiten(1, 2, SPEICHERN);
     ASSERT_EQ(ram(FLOW_MIN), 1);
-    setze(VALVE_FLOW_SET_X, 1, 3);
-    setze(ALARM_FLOW_CIR_MIN_X, 1, 4);
-    setze(VALVE_FLOW_SET_X, 0, 5); // outside before: left to the start's check
+    speichere(VALVE_FLOW_SET_X, 1, 3);
+    speichere(ALARM_FLOW_CIR_MIN_X, 1, 4);
+    speichere(VALVE_FLOW_SET_X, 0, 5); // outside before: left to the start's check
     for (T_INTEGER16 nach : {T_INTEGER16(1), T_INTEGER16(0)}) {
         SCOPED_TRACE(nach);
         setze(DURCHFLUSS_EINHEITEN, nach);
@@ -251,9 +260,9 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
         setze(DURCHFLUSS_EINHEITEN, 2);
         berechne_durchfluss_einheiten(nach, 2, SPEICHERN);
         EXPECT_EQ(ram(VALVE_FLOW_SET_X, 3), 1);
-        setze(VALVE_FLOW_SET_X, 1, 3);
-        setze(ALARM_FLOW_CIR_MIN_X, 1, 4);
-        setze(VALVE_FLOW_SET_X, 0, 5);
+        speichere(VALVE_FLOW_SET_X, 1, 3);
+        speichere(ALARM_FLOW_CIR_MIN_X, 1, 4);
+        speichere(VALVE_FLOW_SET_X, 0, 5);
     }
 }
 
@@ -1229,6 +1238,279 @@ TEST_F(ExakteWerte, AValueWrittenOtherwiseLeavesTheRecordBeforeItsValueIsStored)
     EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), 12);
     EXPECT_FALSE(aufzeichnung().contains("0437:")) << "the record still names the old value";
     EXPECT_TRUE(aufzeichnung().contains(Zeile("0436:00:000010:1:000001:2:")));
+}
+
+} // namespace
+
+namespace {
+
+// ---- The record across a stop, a start and the start's set-point check ----
+
+// The files of the host root (the record among them) and every stored word
+// of every parameter, as a start finds them.
+using Worte = std::map<std::pair<int, int>, T_INTEGER32>;
+
+Worte GespeicherteWorte()
+{
+    Worte w;
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+            if (i32Fkt_ParameterWort(i, z) >= 0)
+                w[{i, z}] = get_parameter(i, z, LESE_EAROM_WERT);
+    return w;
+}
+
+class HerkunftBeimStart : public ExakteWerte {
+protected:
+    static constexpr const char *DATEI = "/home/root/EinheitenHerkunft.dat";
+
+    // Each line of the record as (index, zone) and what it names.
+    struct Satz {
+        T_INTEGER16 index, zone, wert, einheit;
+    };
+    static std::vector<Satz> saetze(const QByteArray &datei)
+    {
+        std::vector<Satz> s;
+        for (const QByteArray &z : datei.split('\n'))
+            if (z.size() >= 26)
+                s.push_back({T_INTEGER16(z.left(4).toInt()), T_INTEGER16(z.mid(5, 2).toInt()),
+                             T_INTEGER16(z.mid(8, 6).toInt()), T_INTEGER16(z.mid(15, 1).toInt())});
+        return s;
+    }
+    // Line N of DATEI with its first 26 bytes replaced by SATZ and its check
+    // field made for them.
+    static QByteArray ersetzt(const QByteArray &datei, int n, const QByteArray &satz)
+    {
+        QList<QByteArray> zeilen = datei.split('\n');
+        zeilen[n] = satz + sFkt_PruefFeld(satz).toLatin1() + '\r';
+        return zeilen.join('\n');
+    }
+};
+
+// The unit in degF with the exact values of its temperatures from degC in
+// the record; the record then as a stop, a damaged medium or an old backup
+// leaves it. At the start no stored word moves, a refusal is logged, and a
+// value comes back with its exact value exactly where its line fits: all
+// of an intact record, all but the line that does not fit, none of an
+// empty or missing one; a record that cannot be rewritten (a folder in its
+// place, the folder not writable) is said so and changes nothing stored.
+TEST_F(HerkunftBeimStart, NoStoredWordMovesAndAValueIsExactOnlyWhereItsLineFits)
+{
+    einstellen(GRAD_C_F, F);
+    const QByteArray heil = aufzeichnung();
+    const std::vector<Satz> alle = saetze(heil);
+    ASSERT_GE(alle.size(), 4u) << heil.toStdString();
+    const int k = 1; // the line a damage hits
+    const Satz &betroffen = alle[size_t(k)];
+    const QByteArray satzK = heil.split('\n')[k].left(26);
+    // Another stored temperature without a line of its own.
+    T_INTEGER16 ohneZeile = -1;
+    for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2 && ohneZeile < 0; ++i)
+        if (bFkt_FolgtEinheiten(i) && istParameterAllg(i) && gespeichert(i, 0)
+            && std::none_of(alle.begin(), alle.end(), [&](const Satz &s) { return s.index == i; })
+            && ram(i) != ram(betroffen.index, betroffen.zone))
+            ohneZeile = i;
+    ASSERT_GE(ohneZeile, 0) << heil.toStdString();
+
+    const QString ordner = root.file(QStringLiteral("/home/root"));
+    const auto chattr = [&](const char *was) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(was), ordner}) == 0;
+    };
+    // Immutable folders need root and ext4 or the like; elsewhere that row
+    // is left out.
+    const bool unveraenderlich = chattr("+i") && chattr("-i");
+    struct Fall {
+        const char *name;
+        std::function<void()> stelle; // the record as the start finds it
+        std::vector<int> nicht;       // lines that do not fit; -1: none fits
+        bool gemeldet;                // a log line about the record
+    };
+    const Fall faelle[] = {
+        {"intact", [&] { root.write(DATEI, heil); }, {}, false},
+        {"truncated in its last line", [&] { root.write(DATEI, heil.left(heil.size() - 9)); },
+         {int(alle.size()) - 1}, true},
+        {"a bad check field",
+         [&] {
+             QByteArray d = heil;
+             d[32 * k + 26] = d[32 * k + 26] == '0' ? '1' : '0';
+             root.write(DATEI, d);
+         },
+         {k}, true},
+        {"a line of another parameter",
+         [&] { root.write(DATEI, ersetzt(heil, k, QByteArray::number(ohneZeile).rightJustified(4, '0') + satzK.mid(4))); },
+         {k}, true},
+        {"an exact value that does not convert to the stored one",
+         [&] {
+             root.write(DATEI, ersetzt(heil, k,
+                                       satzK.left(8) + QByteArray::number(betroffen.wert + 500).rightJustified(6, '0')
+                                           + satzK.mid(14)));
+         },
+         {k}, true},
+        {"a unit its quantity has not", [&] { root.write(DATEI, ersetzt(heil, k, satzK.left(15) + "3" + satzK.mid(16))); },
+         {k}, true},
+        {"empty", [&] { root.write(DATEI, QByteArray()); }, {-1}, false},
+        {"missing", [&] { QFile::remove(root.file(DATEI)); }, {-1}, false},
+        {"a folder in its place",
+         [&] {
+             QFile::remove(root.file(DATEI));
+             ASSERT_TRUE(QDir().mkpath(root.file(DATEI)));
+         },
+         {-1}, true},
+        {"the folder not writable",
+         [&] {
+             root.write(DATEI, heil);
+             ASSERT_TRUE(chattr("+i"));
+         },
+         {}, false},
+    };
+    for (const Fall &f : faelle) {
+        if (!unveraenderlich && std::string(f.name) == "the folder not writable")
+            continue;
+        QDir(root.file(DATEI)).removeRecursively();
+        f.stelle();
+        const Worte vorher = GespeicherteWorte();
+        LogMitschnitt log;
+        StarteParameterSpeicher();
+        // The write steps after the start (the record rewritten from what
+        // was taken).
+        for (int i = 0; i < 3; ++i)
+            main_EAStack();
+        chattr("-i");
+        EXPECT_EQ(GespeicherteWorte(), vorher) << f.name << ": a stored word moved";
+        EXPECT_EQ(int(err8), 0) << f.name;
+        const bool gemeldet = log.enthaelt(QStringLiteral("EinheitenHerkunft.dat"));
+        EXPECT_EQ(gemeldet, f.gemeldet)
+            << f.name << ": " << log.zeilen().join('\n').toStdString();
+        for (size_t n = 0; n < alle.size(); ++n) {
+            const Satz &s = alle[n];
+            const bool passt = !(f.nicht == std::vector<int>{-1})
+                               && std::find(f.nicht.begin(), f.nicht.end(), int(n)) == f.nicht.end();
+            T_INTEGER16 wert = 0, einheit = 0;
+            const bool exakt = bFkt_ExakterWert(s.index, s.zone, T_INTEGER16(ram(s.index, s.zone)), wert, einheit);
+            EXPECT_EQ(exakt, passt) << f.name << ": line " << n << ", parameter " << s.index << " zone " << s.zone;
+            if (exakt && passt)
+                EXPECT_EQ(std::make_pair(wert, einheit), std::make_pair(s.wert, s.einheit))
+                    << f.name << ": parameter " << s.index;
+        }
+        T_INTEGER16 wert = 0, einheit = 0;
+        EXPECT_FALSE(bFkt_ExakterWert(ohneZeile, 0, T_INTEGER16(ram(ohneZeile)), wert, einheit)) << f.name;
+    }
+    QDir(root.file(DATEI)).removeRecursively();
+
+    // Stale: the record of the stored values before one of them was
+    // written again. That line no longer fits; the others do.
+    root.write(DATEI, heil);
+    StarteParameterSpeicher();
+    const T_INTEGER16 neu = T_INTEGER16(ram(betroffen.index, betroffen.zone) - 1);
+    ASSERT_EQ(check_scan_grenzen(betroffen.index, T_UNSIGNED8(betroffen.zone), neu), 0);
+    put_parameter(betroffen.index, betroffen.zone, neu, SPEICHERN, FALSE);
+    CheckStackCountDelay();
+    root.write(DATEI, heil);
+    const Worte vorher = GespeicherteWorte();
+    LogMitschnitt log;
+    StarteParameterSpeicher();
+    CheckStackCountDelay();
+    EXPECT_EQ(GespeicherteWorte(), vorher) << "stale: a stored word moved";
+    EXPECT_TRUE(log.enthaelt(QStringLiteral("EinheitenHerkunft.dat: 1 Eintraege verworfen")))
+        << log.zeilen().join('\n').toStdString();
+    for (size_t n = 0; n < alle.size(); ++n) {
+        T_INTEGER16 wert = 0, einheit = 0;
+        const Satz &s = alle[n];
+        EXPECT_EQ(bFkt_ExakterWert(s.index, s.zone, T_INTEGER16(ram(s.index, s.zone)), wert, einheit), int(n) != k)
+            << "stale: line " << n;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The distributor's highest circuit temperature TEMP_MAX entered as 191
+// degF, below the set-point limit: each start lowers the limit to it, in
+// RAM alone (so the stored limit stays and the check runs again at the next
+// start), and the set-point limits and the flow alarm below it follow, in
+// RAM alone. degC, a start, degF, a start, twice: a unit change between
+// the starts stores only what was stored, converted; the RAM-only values
+// are converted in RAM. Each start says so, and each round gives the same
+// values, in RAM and stored.
+TEST_F(EinheitenNeustart, TheSameRoundTripGivesTheSameValuesAcrossTheStartsSetPointCheck)
+{
+    wechsle(TEMPERATUR, F);
+    ASSERT_TRUE(put_parameter_pre(TEMP_MAX, 0, 191, SPEICHERN, true, true));
+    ASSERT_TRUE(put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, 212, SPEICHERN, true, true));
+    ASSERT_TRUE(put_parameter_pre(SP_MAX, 0, 203, SPEICHERN, true, true));
+    ASSERT_TRUE(put_parameter_pre(ALARM_VL, 0, 208, SPEICHERN, true, true));
+    abfliessen(0);
+    const std::vector<eDFTexte> gesenkt{T1433_DIALOG_IntSPzuGrossReduziertAufWV1_SP};
+    std::optional<Stand> erste[2];
+    for (int runde = 0; runde < 2; ++runde) {
+        for (const T_INTEGER16 einheit : {C, F}) {
+            const std::string wo = "round " + std::to_string(runde) + ", unit " + std::to_string(einheit);
+            wechsle(TEMPERATUR, einheit);
+            EXPECT_EQ(starte(), gesenkt) << wo;
+            EXPECT_EQ(Para(OBERE_GRENZE_SOLLWERT), Para(TEMP_MAX)) << wo;
+            EXPECT_EQ(get_parameter(OBERE_GRENZE_SOLLWERT, 0, LESE_EAROM_WERT), einheit == C ? 100 : 212) << wo;
+            EXPECT_EQ(get_parameter(SP_MAX, 0, LESE_EAROM_WERT), einheit == C ? 95 : 203) << wo;
+            EXPECT_EQ(get_parameter(ALARM_VL, 0, LESE_EAROM_WERT), einheit == C ? 98 : 208) << wo;
+            const Stand s = stand(TEMPERATUR);
+            if (runde == 0)
+                erste[einheit] = s;
+            else
+                vergleicheWerte(*erste[einheit], s, wo);
+        }
+    }
+}
+
+// A temperature change from degF, its exact values from degC in the record
+// (the hysteresis 0.7 K is 1 degF, 0.6 K back without it), stopped at each
+// moment, started again, then the change made again (stopped before its
+// answer) or back (stopped after): the values are the clean change's, or
+// the ones before it. A record rewritten while the change's values wait
+// in the queue keeps the lines the EEPROM still holds.
+class EinheitenAbbruchUndWeiter : public EinheitenAbbruch {};
+
+TEST_F(EinheitenAbbruchUndWeiter, AChangeStoppedAtAnyMomentLeavesTheExactValuesForTheNextOne)
+{
+    const char *punkte[] = {"unit parameter written", "in the middle", "answered", "half stored", "stored",
+                            "orderly end"};
+    // From degC to degF (values entered in degC are their own exact
+    // values); from here on the exact values from the record alone.
+    wechsle(TEMPERATUR, C);
+    wechsle(TEMPERATUR, F);
+    starte();
+    const Dateien start = Sichere(root, h);
+    const Stand alt = stand(TEMPERATUR);
+    wechsle(TEMPERATUR, C);
+    const Stand neu = stand(TEMPERATUR);
+    // Besides the stops of the table above: every value converted and
+    // checked, the storage thread's steps meanwhile, not yet answered.
+    const auto umgerechnet = [&] {
+        std::optional<Dateien> d;
+        EinheitenHaken haken([&](int schritt) {
+            if (schritt == 4) {
+                for (int i = 0; i < 5; ++i)
+                    main_EAStack();
+                d = Sichere(root, h);
+            }
+        });
+        EXPECT_TRUE(put_parameter_pre(GRAD_C_F, 0, C, SPEICHERN, true, true));
+        return d;
+    };
+    for (int p = PARAMETER_GESCHRIEBEN - 1; p <= GEORDNETES_ENDE; ++p) {
+        const std::string wo = std::string("degF->degC, stopped ") + (p < 0 ? "all converted" : punkte[p]);
+        Stelle(root, h, start);
+        starte();
+        const std::optional<Dateien> beimAbbruch = p < 0 ? umgerechnet() : abbruch(TEMPERATUR, C, Punkt(p));
+        ASSERT_TRUE(beimAbbruch) << wo;
+        Stelle(root, h, *beimAbbruch);
+        LogMitschnitt log;
+        EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the restart";
+        EXPECT_FALSE(log.enthaelt(QStringLiteral("verworfen"))) << wo << ": " << log.zeilen().join('\n').toStdString();
+        const bool gemacht = p >= GEMELDET;
+        wechsle(TEMPERATUR, gemacht ? F : C);
+        vergleicheWerte(gemacht ? alt : neu, stand(TEMPERATUR), wo + ", then changed again");
+    }
+    Stelle(root, h, start);
 }
 
 } // namespace

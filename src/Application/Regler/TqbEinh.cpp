@@ -324,19 +324,99 @@ void wandleListe(const T_INTEGER16 *liste, T_INTEGER16 alt, T_INTEGER16 neu, T_U
     }
 }
 
-// Clamps the zone-0 value of every parameter of gesamt_tab to its limits.
+// The number the store holds for INDEX in ZONE (or will hold once the
+// queue has drained), where RAM holds another: a value written to RAM
+// alone, which a change that stores must leave to RAM alone.
+std::optional<T_INTEGER16> andersGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 modus)
+{
+    if (modus == NUR_RAM || !gehoert(index, zone) || !gespeichert(index, zone))
+        return std::nullopt;
+    const T_INTEGER32 wort = i32Fkt_ParameterWort(index, zone);
+    if (wort < 0)
+        return std::nullopt;
+    const T_INTEGER16 s = i16Fkt_GetEaromZielwert(T_INTEGER16(wort));
+    if (s == get_parameter(index, zone, LESE_RAM))
+        return std::nullopt;
+    return s;
+}
+
+// Clamps the zone-0 value of every parameter of gesamt_tab to its limits;
+// a value held in RAM alone is clamped there alone.
 void grenz_check(T_UNSIGNED8 modus)
 {
     for (const T_INTEGER16 *p = gesamt_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
         const T_INTEGER16 v = p0(*p);
         const T_INTEGER32 unten = get_scan_grenze(*p, 0, false);
         const T_INTEGER32 oben = get_scan_grenze(*p, 0, true);
+        const T_UNSIGNED8 m = andersGespeichert(*p, 0, modus) ? T_UNSIGNED8(NUR_RAM) : modus;
         if (v > oben)
-            put_parameter(*p, 0, saettige(unten < oben ? oben : unten), modus, FALSE);
+            put_parameter(*p, 0, saettige(unten < oben ? oben : unten), m, FALSE);
         else if (v < unten)
-            put_parameter(*p, 0, saettige(unten), modus, FALSE);
+            put_parameter(*p, 0, saettige(unten), m, FALSE);
     }
     vFkt_BerechneAlleMesswerte();
+}
+
+// Values written to RAM alone, set aside while a change that stores
+// converts (nurImRamBeiseite) and converted on their own after it
+// (nurImRamZurueck). A change converts what RAM holds and stores it: a
+// number RAM held apart from the store (the start's set-point limit
+// lowered, in RAM alone, to the distributor's highest temperature) would
+// be stored in the new unit, and the same round trip would come back
+// with other values depending on whether a start came between. So the
+// store's number is converted and stored, and RAM's number converted and
+// kept in RAM alone, as before the change.
+struct NurImRam {
+    T_INTEGER16 index, zone, wert;
+    Herkunft h; // the exact value behind RAM's number
+    bool aus;   // OFF before the change
+};
+
+std::vector<NurImRam> nurImRamBeiseite(std::initializer_list<const T_INTEGER16 *> listen,
+                                       std::initializer_list<T_INTEGER16> einzelne, T_INTEGER16 alt,
+                                       T_UNSIGNED8 modus)
+{
+    std::vector<NurImRam> beiseite;
+    auto nimm = [&](T_INTEGER16 index) {
+        const T_INTEGER16 zonen = istParameterAllg(index) ? 1 : ANZ_ZONEN;
+        for (T_INTEGER16 z = 0; z < zonen; ++z) {
+            const std::optional<T_INTEGER16> s = andersGespeichert(index, z, modus);
+            if (!s)
+                continue;
+            const auto r = T_INTEGER16(get_parameter(index, z, LESE_RAM));
+            beiseite.push_back({index, z, r, herkunftOderWert(index, z, r, alt), bFkt_IstAus(index, z, r)});
+            // RAM as the store has it, with the exact value behind it.
+            put_parameter(index, z, *s, NUR_RAM, FALSE);
+            const uint64_t w = gespeichertVon[index][z].load(std::memory_order_acquire);
+            if (w != 0) {
+                const Herkunft h = entpacke(w);
+                if (h.umgerechnet == *s && skala(index, h.in) == skala(index, alt))
+                    merke(index, z, h, false);
+            }
+        }
+    };
+    for (const T_INTEGER16 *liste : listen)
+        for (; *liste != EINHEITEN_LISTE_ENDE; ++liste)
+            nimm(*liste);
+    for (T_INTEGER16 index : einzelne)
+        nimm(index);
+    return beiseite;
+}
+
+void nurImRamZurueck(const std::vector<NurImRam> &beiseite, T_INTEGER16 neu)
+{
+    for (const NurImRam &b : beiseite) {
+        const eGroesse g = groesseVon(b.index);
+        T_INTEGER16 n;
+        if (b.aus)
+            n = saettige(get_scan_grenze(b.index, T_UNSIGNED8(b.zone), false));
+        else if (skala(b.index, b.h.einheit) == skala(b.index, neu))
+            n = b.h.wert;
+        else
+            n = i16Fkt_GroesseUmrechnen(g, b.h.wert, b.h.einheit, neu);
+        put_parameter(b.index, b.zone, n, NUR_RAM, FALSE);
+        merke(b.index, b.zone, {b.h.wert, b.h.einheit, n, neu}, false);
+    }
 }
 
 void schreibe0(T_INTEGER16 index, int64_t v, T_UNSIGNED8 modus) { put_parameter(index, 0, saettige(v), modus, FALSE); }
@@ -538,7 +618,12 @@ void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
     // Part of the writer's change where it made one; one of its own
     // otherwise: no board word is written before every value is converted.
     cEinheitenWechsel wechsel;
+    const std::vector<NurImRam> beiseite =
+        nurImRamBeiseite({celsius10_abs_tab, celsius10_rel_tab},
+                         {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI, ALARM_LIMIT, VALVE_DT_COM}, alt, modus);
+    ALARM_TEMP_AUS_alt = static_cast<T_INTEGER16>(p0(TEMP_MIN) - 1);
     wandleTemperatur(alt, neu, modus);
+    nurImRamZurueck(beiseite, neu);
     grenz_check(modus);
     vFkt_EinheitenWechselSchritt(4);
 }
@@ -571,9 +656,11 @@ void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modu
     if (!zuPsi && !zuBar)
         return;
     cEinheitenWechsel wechsel;
+    const std::vector<NurImRam> beiseite = nurImRamBeiseite({bar_psi_tab}, {}, alt, modus);
     const std::vector<Vorher> werte = vorher(bar_psi_tab, false);
     load_mb_konstanten(0);
     wandleWerte(werte, alt, neu, modus);
+    nurImRamZurueck(beiseite, neu);
     vFkt_EinheitenWechselSchritt(2);
     // The pressures measured in the pressure unit, as the lists' own.
     static const T_INTEGER16 istwerte[] = {ISTWERT_DRUCK_VL, ISTWERT_DRUCK_BEHAELTER, ISTWERT_DRUCK_FUELLLEITUNG,
@@ -589,9 +676,11 @@ void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8
         return;
     cEinheitenWechsel wechsel;
     // Every zone's OFF is taken before FLOW_MIN, its reference, converts.
+    const std::vector<NurImRam> beiseite = nurImRamBeiseite({durchfluss_tab}, {}, alt, modus);
     const std::vector<Vorher> werte = vorher(durchfluss_tab, true);
     load_mb_konstanten(0);
     wandleWerte(werte, alt, neu, modus);
+    nurImRamZurueck(beiseite, neu);
     vFkt_EinheitenWechselSchritt(2);
     static const T_INTEGER16 istwerte[] = {ISTWERT_DURCHFLUSS, EINHEITEN_LISTE_ENDE};
     wandleWerte(vorher(istwerte, false), alt, neu, NUR_RAM);
@@ -973,13 +1062,34 @@ eGroesse groesseSchnell(T_INTEGER16 index)
     return index == ALARM_LIMIT ? groesseVon(index) : tabelle[size_t(index)];
 }
 
+// The lines the record file holds (as last written, or as taken by the
+// start's load), by parameter and zone. Under aufzeichnungLock.
+std::map<std::pair<T_INTEGER16, T_INTEGER16>, Herkunft> inDerDatei;
+
+QByteArray satzZeile(T_INTEGER16 i, T_INTEGER16 z, const Herkunft &h)
+{
+    const QByteArray satz =
+        QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in).toLatin1();
+    return satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+}
+
 // The record lines of the exact values behind the stored values, for the
 // EEPROM holding what WORT(word index) gives: each line whose value word
 // holds the converted value and whose quantity's unit word the unit it
-// is in.
-QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort)
+// is in. The memory of exact values runs ahead of the EEPROM: it holds
+// the exact values behind the values given to the store, which a queued
+// value (every value of a unit change until its end) reaches later. Where
+// a word a line depends on is still to be stored, the line the file holds
+// stays as long as the EEPROM holds what it names (a stop before the
+// store finds the EEPROM and its record as they were); MIT_DATEI, under
+// aufzeichnungLock.
+QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort, bool mitDatei = false)
 {
-    QByteArray inhalt;
+    std::map<std::pair<T_INTEGER16, T_INTEGER16>, QByteArray> zeilen;
+    auto haelt = [&](T_INTEGER16 i, T_INTEGER16 z, const Herkunft &h) {
+        return wort(T_INTEGER16(i32Fkt_ParameterWort(i, z))) == h.umgerechnet
+               && skala(i, wort(einheitWort(groesseSchnell(i)))) == skala(i, h.in);
+    };
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         const eGroesse g = groesseSchnell(i);
         if (g == eGroesse::Keine || dr_parameter[i].earom_adr < 0)
@@ -989,15 +1099,24 @@ QByteArray zeilenFuer(const std::function<T_INTEGER16(T_INTEGER16)> &wort)
             if (w == 0 || !gespeichert(i, z))
                 continue;
             const Herkunft h = entpacke(w);
-            const auto wertWort = T_INTEGER16(i32Fkt_ParameterWort(i, z));
-            if (wort(wertWort) != h.umgerechnet || skala(i, wort(einheitWort(g))) != skala(i, h.in))
-                continue;
-            const QByteArray satz =
-                QString::asprintf("%04d:%02d:%06d:%1d:%06d:%1d:", i, z, h.wert, h.einheit, h.umgerechnet, h.in)
-                    .toLatin1();
-            inhalt += satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n";
+            if (haelt(i, z, h))
+                zeilen[{i, z}] = satzZeile(i, z, h);
         }
     }
+    if (mitDatei) {
+        auto offen = [&](T_INTEGER16 w) { return i16Fkt_GetEaromZielwert(w) != wort(w); };
+        for (const auto &[schluessel, h] : inDerDatei) {
+            const auto [i, z] = schluessel;
+            if (zeilen.count(schluessel) || groesseSchnell(i) == eGroesse::Keine || !gespeichert(i, z)
+                || !haelt(i, z, h))
+                continue;
+            if (offen(T_INTEGER16(i32Fkt_ParameterWort(i, z))) || offen(einheitWort(groesseSchnell(i))))
+                zeilen[schluessel] = satzZeile(i, z, h);
+        }
+    }
+    QByteArray inhalt;
+    for (const auto &[schluessel, zeile] : zeilen)
+        inhalt += zeile;
     return inhalt;
 }
 
@@ -1033,16 +1152,27 @@ namespace {
 
 // The record file holds INHALT: what it holds and the words its lines
 // depend on (each line's value word, its quantity's unit word), so that a
-// store of one of them rewrites it first. Under aufzeichnungLock.
-void aufzeichnungIst(const QByteArray &inhalt)
+// store of one of them rewrites it first; with DATEI its lines as they
+// read (only lines this unit wrote: the start's load takes what fits
+// itself). Under aufzeichnungLock.
+void aufzeichnungIst(const QByteArray &inhalt, bool datei)
 {
     worteDerZeilen.clear();
-    for (const QByteArray &z : inhalt.split('\n')) {
+    inDerDatei.clear();
+    for (QByteArray z : inhalt.split('\n')) {
         const T_INTEGER16 i = T_INTEGER16(z.left(4).toInt()), zone = T_INTEGER16(z.mid(5, 2).toInt());
         if (z.size() >= 7 && gehoert(i, zone) && groesseSchnell(i) != eGroesse::Keine) {
             worteDerZeilen.insert(T_INTEGER16(i32Fkt_ParameterWort(i, zone)));
             worteDerZeilen.insert(einheitWort(groesseSchnell(i)));
         }
+        if (z.endsWith('\r'))
+            z.chop(1);
+        const QRegularExpressionMatch m = satzMuster().match(QString::fromLatin1(z.left(SATZ_LAENGE)));
+        if (!datei || z.size() != SATZ_LAENGE + 4 || !m.hasMatch() || !bFkt_PruefFeldOk(z, SATZ_LAENGE)
+            || !gehoert(i, zone))
+            continue;
+        auto f = [&](int n) { return T_INTEGER16(m.captured(n).toInt()); };
+        inDerDatei[{i, zone}] = {f(3), f(4), f(5), f(6)};
     }
     zuletzt = inhalt;
 }
@@ -1053,7 +1183,7 @@ void aufzeichnungSchreiben(const QByteArray &inhalt)
     if (inhalt == zuletzt && QFile::exists(aufzeichnungsDatei()) == !inhalt.isEmpty())
         return;
     const QString datei = aufzeichnungsDatei();
-    aufzeichnungIst(inhalt);
+    aufzeichnungIst(inhalt, true);
     // No record is no exact value: an empty one need not stand.
     if (inhalt.isEmpty() ? (QFile::remove(datei) || !QFile::exists(datei)) : bFkt_DateiErsetzen(datei, inhalt)) {
         aufzeichnungFehlerGemeldet = false;
@@ -1067,6 +1197,7 @@ void aufzeichnungSchreiben(const QByteArray &inhalt)
     QFile::remove(datei);
     zuletzt.clear();
     worteDerZeilen.clear();
+    inDerDatei.clear();
 }
 
 } // namespace
@@ -1088,11 +1219,12 @@ void vFkt_HerkunftSichern(T_INTEGER16 wort, T_INTEGER16 wert)
     } else if (!aufzeichnungAlt.exchange(false)) {
         return;
     }
-    QByteArray inhalt = zeilenFuer(spiegelWort);
+    QByteArray inhalt = zeilenFuer(spiegelWort, true);
     if (wort >= 0) {
         // Only the lines true both before and after WORT takes WERT: a stop
         // in the middle of its store finds no line that does not fit.
-        const QByteArray danach = zeilenFuer([&](T_INTEGER16 w) { return w == wort ? wert : spiegelWort(w); });
+        const QByteArray danach =
+            zeilenFuer([&](T_INTEGER16 w) { return w == wort ? wert : spiegelWort(w); }, true);
         QByteArray beide;
         for (const QByteArray &z : inhalt.split('\n'))
             if (!z.isEmpty() && danach.contains(z + '\n'))
@@ -1122,6 +1254,7 @@ void vFkt_HerkunftStart()
     aufzeichnungGenommen.store(false);
     zuletzt.clear();
     worteDerZeilen.clear();
+    inDerDatei.clear();
 }
 
 void vFkt_HerkunftAusGespeichertem()
@@ -1160,7 +1293,7 @@ void vFkt_HerkunftLaden()
         // a word it depends on (the range check right after the load may
         // store one).
         std::lock_guard<std::mutex> lock(aufzeichnungLock);
-        aufzeichnungIst(inhalt);
+        aufzeichnungIst(inhalt, false);
     }
     // Parse every line first: a parameter and zone named twice is refused
     // both times (which of them holds is not ours to guess).
@@ -1212,6 +1345,8 @@ void vFkt_HerkunftLaden()
         // The record holds it: behind the value in RAM and the stored one.
         merke(s.index, s.zone, s.h, false);
         gespeichertVon[s.index][s.zone].store(packe(s.h, 0), std::memory_order_release);
+        std::lock_guard<std::mutex> lock(aufzeichnungLock);
+        inDerDatei[{s.index, s.zone}] = s.h;
     }
     if (verworfen > 0)
         LogS(QStringLiteral("EinheitenHerkunft.dat: %1 Eintraege verworfen (%2)").arg(verworfen).arg(erster));

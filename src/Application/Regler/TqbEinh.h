@@ -100,6 +100,12 @@ extern T_INTEGER16 ALARM_TEMP_AUS_alt;
 // written the new unit parameter. Temperature and pressure changes end with
 // a limit re-check and the recomputation of the actual values. Each is a
 // unit change (cEinheitenWechsel) of its own, or part of the caller's.
+// A value RAM holds apart from the store (written to RAM alone, as the
+// distributor start check lowers the set-point limit) stays so: with a
+// MODUS that stores, the store's number is converted and stored, and
+// RAM's converted in RAM alone (the limit re-check clamps it there), so
+// that a round trip stores the same values whether a start came between
+// or not.
 void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
@@ -304,7 +310,11 @@ void vFkt_SatzWertSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wer
 // and after, so that a line its value leaves is gone before the value
 // reaches the EEPROM, and one the value makes true comes at the next step.
 // So at no moment does the record name a stored value the EEPROM does not
-// hold. A record that cannot be written is removed (logged once).
+// hold. Nor does it drop one the EEPROM still holds: where a word a line
+// of the file depends on is still to be stored (a unit change's values
+// wait for its end), that line stays while the EEPROM holds what it
+// names, so a stop before the change is answered leaves the record whole.
+// A record that cannot be written is removed (logged once).
 void vFkt_HerkunftSichern(T_INTEGER16 wort = -1, T_INTEGER16 wert = 0);
 
 // The record lines that hold for an EEPROM whose words are WORT(word
