@@ -24,10 +24,10 @@ int main(int argc, char *argv[])
     // SIGTERM and SIGINT end the process as a planned end: what still waits
     // to be stored is stored (after a unit change another thread is making),
     // then the process ends as the device goes down, every thread in the
-    // middle of its work.
+    // middle of its work but the store's, which is held off from then on.
     if (!platform::onStopSignal(a, [](int signal) {
             LogS(QStringLiteral("Signal %1: geordnetes Ende, Parameter werden gespeichert").arg(signal));
-            CheckStackCountDelay();
+            vFkt_SpeicherZumEnde();
             LogS(QStringLiteral("Signal %1: Ende").arg(signal));
             std::fflush(stdout);
             std::fflush(stderr);

@@ -3,23 +3,35 @@
 // compares against.
 
 #include "Application/PC/Earom.h"
+#include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterLaden.h"
 #include "Application/Tools/WorkerThreads.h"
 #include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
+#include "support/RundeWerte.h"
 
+#include "platform/DevicePath.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <chrono>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -593,4 +605,364 @@ TEST_F(EaStack, FailedStoreWithNoRoomToKeepItLosesNoNewerValueOfItsWord)
     CheckStackCountDelay();
     EXPECT_EQ(i16Fkt_EAStackAnzahl() + i16Fkt_EAStackNachzuholen(), 0);
     EXPECT_EQ(imGeraet(VALVE_DT_X, 15), tripel(T_INTEGER16(dt + 3)));
+}
+
+// ---- The journal of a collected set at the start ----
+
+namespace {
+
+QString journalPfad() { return platform::applicationDir() + QStringLiteral("/EaSammel.dat"); }
+
+QByteArray leseDatei(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibeDatei(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
+    ASSERT_EQ(f.write(inhalt), inhalt.size());
+}
+
+// Both EEPROM files.
+using Eeproms = std::pair<QByteArray, QByteArray>;
+Eeproms leseEeproms() { return {leseDatei(EaromDateiName()), leseDatei(ExtEaromDateiName())}; }
+
+// A start on the files as they stand: the devices read anew, then the
+// journal's turn.
+void starteMit(const Eeproms &e)
+{
+    schreibeDatei(EaromDateiName(), e.first);
+    schreibeDatei(ExtEaromDateiName(), e.second);
+    LeseEaromToRAM();
+    LeseExtEaromToRAM();
+    vFkt_EAStackJournalNachholen();
+}
+
+// The journal's lines (without CR LF and check field) put together again
+// as the unit writes them: each line's check field, the end line's count
+// of record lines and CRC over everything before it.
+QByteArray baueJournal(const QList<QByteArray> &saetze, int herkunftZeilen)
+{
+    QByteArray inhalt;
+    for (const QByteArray &s : saetze)
+        inhalt += s + sFkt_PruefFeld(s).toLatin1() + "\r\n";
+    const QByteArray ende = QString::asprintf("Ende:%04d:%05u:", herkunftZeilen,
+                                              unsigned(u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(inhalt.constData()),
+                                                                    T_UNSIGNED16(inhalt.size()))))
+                                .toLatin1();
+    return inhalt + ende + sFkt_PruefFeld(ende).toLatin1() + "\r\n";
+}
+
+// The journal's lines up to the end line, each without check field.
+QList<QByteArray> saetzeDes(const QByteArray &journal)
+{
+    QList<QByteArray> s;
+    for (const QByteArray &z : journal.split('\n')) {
+        if (z.isEmpty() || z.startsWith("Ende:"))
+            continue;
+        s.push_back(z.left(z.size() - 5));
+    }
+    return s;
+}
+
+// Makes FOLDER take no new entry (immutable; mode 0555 for a user without
+// the right to that); false when neither works.
+bool ordnerSperren(const QString &ordner, bool sperren)
+{
+    const QByteArray name = QFile::encodeName(ordner);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = sperren ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    if (!sperren) {
+        ::chmod(name.constData(), 0755);
+        return true;
+    }
+    ::chmod(name.constData(), 0555);
+    const QByteArray probe = name + "/.probe";
+    const int p = ::open(probe.constData(), O_WRONLY | O_CREAT, 0644);
+    if (p < 0)
+        return true;
+    ::close(p);
+    ::unlink(probe.constData());
+    ordnerSperren(ordner, false);
+    return false;
+}
+
+class EaStackJournal : public EaStack {
+protected:
+    Eeproms vorher, nachher; // before the set, after its clean store
+    QByteArray journal;      // as the unit wrote it
+    QList<QByteArray> saetze;
+    int herkunft = 0;
+
+    void SetUp() override
+    {
+        EaStack::SetUp();
+        ASSERT_TRUE(QDir().mkpath(platform::applicationDir()));
+        QFile::remove(journalPfad() + QStringLiteral(".verworfen"));
+        // Flow values that a change of the flow unit converts, from the
+        // units RAM holds (not those an earlier test left remembered).
+        vFkt_EinheitenMerken();
+        BelegeRundeWerte();
+        CheckStackCountDelay();
+        vorher = leseEeproms();
+        // A flow unit change as a peer makes it: the unit and every flow
+        // value converted, collected as one set with its journal.
+        ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true));
+        journal = leseDatei(journalPfad());
+        ASSERT_FALSE(journal.isEmpty());
+        ASSERT_EQ(leseEeproms(), vorher) << "nothing stored before the set's step";
+        main_EAStack();
+        nachher = leseEeproms();
+        ASSERT_FALSE(QFile::exists(journalPfad()));
+        ASSERT_NE(nachher, vorher);
+        saetze = saetzeDes(journal);
+        herkunft = int(journal.count('\n')) - 2 - saetze.first().mid(10, 4).toInt();
+        ASSERT_GE(saetze.first().mid(10, 4).toInt(), 3) << journal.toStdString();
+        err8 = 0;
+    }
+
+    void TearDown() override
+    {
+        ordnerSperren(platform::applicationDir(), false);
+        for (const QString &p : {journalPfad(), journalPfad() + QStringLiteral(".verworfen")}) {
+            QDir(p).removeRecursively();
+            QFile::remove(p);
+        }
+    }
+
+    // The word line of INDEX (its word index), -1 when none.
+    int zeileDes(T_INTEGER16 index) const
+    {
+        for (int i = 1; i < saetze.size(); ++i)
+            if (saetze[i].left(5).toInt() == index)
+                return i;
+        return -1;
+    }
+};
+
+} // namespace
+
+// Each form of journal a start may find, over the EEPROM as a stop may
+// leave it: the set is stored where the EEPROM still stands as the journal
+// was made over it (before the set, or in the middle of it), and nothing
+// moves otherwise: a journal that is damaged, of another form, outside the
+// limits or older than what is stored is refused and kept, with the store
+// error. None is stored twice.
+TEST_F(EaStackJournal, AStartStoresTheSetOnlyOverTheStateItWasMadeOverAndRefusesEveryOtherJournal)
+{
+    const T_INTEGER16 einheit = T_INTEGER16(3 * dr_parameter[DURCHFLUSS_EINHEITEN].earom_adr);
+    const int einheitZeile = zeileDes(einheit);
+    ASSERT_GT(einheitZeile, 0);
+    // The EEPROM with the first half of the set's words stored, as a stop
+    // in the set's step leaves it.
+    Eeproms halb;
+    {
+        starteMit(vorher); // no journal: nothing moves
+        const int n = saetze.first().mid(10, 4).toInt();
+        for (int i = 1; i <= n / 2; ++i)
+            earom_store_tripel(T_INTEGER16(saetze[i].left(5).toInt()), T_INTEGER16(saetze[i].mid(6, 6).toInt()));
+        halb = leseEeproms();
+    }
+    // The set stored, then one of its words written again (the flow unit
+    // to gal/min, neither the l/min before the set nor its m3/h).
+    Eeproms danach;
+    {
+        starteMit(nachher);
+        earom_store_tripel(einheit, 0);
+        danach = leseEeproms();
+    }
+    const auto geaendert = [&](int zeile, const QByteArray &neu) {
+        QList<QByteArray> s = saetze;
+        s[zeile] = neu;
+        return baueJournal(s, herkunft);
+    };
+    // The earlier form: "EaSammel:%04d:", word lines of index and value.
+    const int worte = saetze.first().mid(10, 4).toInt();
+    QList<QByteArray> altSaetze{"EaSammel:" + saetze.first().mid(10, 5)};
+    for (int i = 1; i < saetze.size(); ++i)
+        altSaetze.push_back(i <= worte ? saetze[i].left(13) : saetze[i]);
+    QByteArray schlechtesPruefFeld = journal;
+    schlechtesPruefFeld[journal.indexOf("\r\n") + 2 + 16] = schlechtesPruefFeld[journal.indexOf("\r\n") + 2 + 16] == '0' ? '1' : '0';
+    const QByteArray fremdeZeile = geaendert(1, QByteArray::number(3 * dr_parameter[SOLLWERT1].earom_adr).rightJustified(5, '0')
+                                                     + saetze[1].mid(5));
+    const QByteArray ausserhalb = geaendert(einheitZeile, saetze[einheitZeile].left(6) + "032000" + saetze[einheitZeile].mid(12));
+
+    const struct {
+        const char *wie;
+        QByteArray inhalt; // "dir": a folder in its place
+        const Eeproms *ueber, *soll;
+        const char *log;
+    } faelle[] = {
+        {"intact, nothing stored yet", journal, &vorher, &nachher, "nachgeholt"},
+        {"intact, half stored", journal, &halb, &nachher, "nachgeholt"},
+        {"intact, all stored (outlived its set)", journal, &nachher, &nachher, "0 Werte nachgeholt"},
+        {"stale: a word written since", journal, &danach, &danach, "seither geschrieben"},
+        {"truncated", journal.left(journal.size() / 2), &halb, &halb, "verworfen ("},
+        {"a bad check field", schlechtesPruefFeld, &halb, &halb, "verworfen (Zeile 2"},
+        {"a line of another parameter", fremdeZeile, &vorher, &vorher, "seither geschrieben"},
+        {"well formed, out of range", ausserhalb, &vorher, &vorher, "ausserhalb der Grenzen"},
+        {"the earlier form without the stored values", baueJournal(altSaetze, herkunft), &halb, &halb,
+         "altes Format"},
+        {"empty", QByteArray(), &halb, &halb, "verworfen (nicht lesbar"},
+        {"a folder in its place", "dir", &halb, &halb, "verworfen (nicht lesbar"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.wie);
+        TearDown();
+        if (f.inhalt == "dir")
+            ASSERT_TRUE(QDir().mkpath(journalPfad()));
+        else
+            schreibeDatei(journalPfad(), f.inhalt);
+        LogMitschnitt log;
+        err8 = 0;
+        starteMit(*f.ueber);
+        EXPECT_TRUE(leseEeproms() == *f.soll) << "stored words moved\n" << log.zeilen().join('\n').toStdString();
+        EXPECT_TRUE(log.enthaelt(QString::fromLatin1(f.log))) << log.zeilen().join('\n').toStdString();
+        const bool gespeichert = f.soll == &nachher;
+        EXPECT_EQ(int(err8), gespeichert ? 0 : 1) << "the store error";
+        EXPECT_FALSE(QFileInfo::exists(journalPfad())) << "the journal found again at the next start";
+        EXPECT_EQ(QFileInfo::exists(journalPfad() + QStringLiteral(".verworfen")), !gespeichert) << "kept";
+        // The next start stores nothing again.
+        starteMit(leseEeproms());
+        EXPECT_TRUE(leseEeproms() == *f.soll);
+    }
+}
+
+// With the application folder taking no new entry the journal cannot be
+// removed: the start stores its set once, says so with the store error,
+// stores nothing of it at the next start, and once a word of it has been
+// written again refuses it and moves nothing.
+TEST_F(EaStackJournal, AJournalThatCannotBeRemovedIsNeverStoredTwice)
+{
+    schreibeDatei(journalPfad(), journal);
+    if (!ordnerSperren(platform::applicationDir(), true))
+        GTEST_SKIP() << "the folder cannot be made to refuse new entries here";
+    LogMitschnitt log;
+    starteMit(vorher);
+    EXPECT_TRUE(leseEeproms() == nachher);
+    EXPECT_TRUE(log.enthaelt(QStringLiteral("EaSammel.dat nicht entfernt"))) << log.zeilen().join('\n').toStdString();
+    EXPECT_EQ(int(err8.exchange(0)), 1);
+    ASSERT_TRUE(QFile::exists(journalPfad()));
+
+    starteMit(nachher);
+    EXPECT_TRUE(leseEeproms() == nachher);
+    EXPECT_TRUE(log.enthaelt(QStringLiteral("EaSammel.dat: 0 Werte nachgeholt")));
+
+    const T_INTEGER16 einheit = T_INTEGER16(3 * dr_parameter[DURCHFLUSS_EINHEITEN].earom_adr);
+    earom_store_tripel(einheit, 0);
+    const Eeproms danach = leseEeproms();
+    err8 = 0;
+    starteMit(danach);
+    EXPECT_TRUE(leseEeproms() == danach) << log.zeilen().join('\n').toStdString();
+    EXPECT_TRUE(log.enthaelt(QStringLiteral("seither geschrieben")));
+    EXPECT_EQ(int(err8), 1);
+}
+
+// A unit change asked by a peer while its journal cannot be written (a
+// folder in its place, or the application folder taking no new entry) is
+// refused with nothing changed: the RAM image, the queue, the EEPROM; the
+// same change is taken once the journal can be written again.
+TEST_F(EaStackJournal, AUnitChangeWhoseJournalCannotBeWrittenIsRefusedWithNothingChanged)
+{
+    // In m3/h now (the fixture's change), back to l/min.
+    for (const char *wie : {"a folder in the journal's place", "the folder takes no new entry"}) {
+        SCOPED_TRACE(wie);
+        if (wie[0] == 'a') {
+            ASSERT_TRUE(QDir().mkpath(journalPfad()));
+        } else if (!ordnerSperren(platform::applicationDir(), true)) {
+            continue;
+        }
+        const ParameterAbbild bild = LeseParameterAbbild();
+        LogMitschnitt log;
+        EXPECT_FALSE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN_ODER_ABLEHNEN, true, true));
+        EXPECT_EQ(put_parameter(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN_ODER_ABLEHNEN, FALSE), TRUE) << "Modbus's way";
+        EXPECT_FALSE(bFkt_SpeicherNimmt({{DURCHFLUSS_EINHEITEN, 0, 1}}));
+        EXPECT_TRUE(bFkt_SpeicherNimmt({{DURCHFLUSS_EINHEITEN, 0, 2}})) << "no change, nothing to journal";
+        EXPECT_EQ(AbbildText(AbbildAenderungen(bild, LeseParameterAbbild(), true)), " nothing");
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+        CheckStackCountDelay();
+        EXPECT_TRUE(leseEeproms() == nachher) << "stored words moved";
+        EXPECT_TRUE(log.enthaelt(QStringLiteral("Einheitenwechsel abgewiesen"))) << log.zeilen().join('\n').toStdString();
+        TearDown();
+    }
+    ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN_ODER_ABLEHNEN, true, true));
+    CheckStackCountDelay();
+    EXPECT_EQ(get_parameter(DURCHFLUSS_EINHEITEN, 0, LESE_EAROM_WERT), 1);
+    EXPECT_TRUE(leseEeproms() == vorher) << "there and back leaves every stored word";
+}
+
+// A peer's write while the EEPROM file has been made immutable since its
+// last write is refused before it is answered, not taken and then lost:
+// the store asks the file first.
+TEST_F(EaStack, APeersWriteIsRefusedWhenTheEepromFileHasBecomeImmutable)
+{
+    const QByteArray name = QFile::encodeName(EaromDateiName());
+    const auto unveraenderlich = [&](bool ja) {
+        const int fd = ::open(name.constData(), O_RDONLY);
+        int flags = 0;
+        bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = ja ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    if (!unveraenderlich(true))
+        GTEST_SKIP() << "no right to make a file immutable here";
+    const T_INTEGER32 alt = get_parameter(SOLLWERT2, 0, LESE_RAM);
+    const T_BOOL abgelehnt = put_parameter(SOLLWERT2, 0, T_INTEGER16(alt + 5), SPEICHERN_ODER_ABLEHNEN, FALSE);
+    unveraenderlich(false);
+    EXPECT_EQ(abgelehnt, TRUE);
+    EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_RAM), alt);
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    // Once the file takes writes again (the storage thread's trial), so does the store.
+    vFkt_SchreibbarkeitPruefen();
+    EXPECT_EQ(put_parameter(SOLLWERT2, 0, T_INTEGER16(alt + 5), SPEICHERN_ODER_ABLEHNEN, FALSE), FALSE);
+    CheckStackCountDelay();
+    EXPECT_EQ(imGeraet(SOLLWERT2), tripel(T_INTEGER16(alt + 5)));
+}
+
+// The orderly end holds the store off until the process ends: a direct
+// store another thread is making ends its triple first, and no word is
+// written after (SIGTERM ends the process right after it, every thread in
+// the middle of its work).
+TEST(EaStackEnde, TheOrderlyEndHoldsEveryStoreOffUntilTheProcessEnds)
+{
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(
+        {
+            SetzeParameterZurueck();
+            ReglerInitState = 3;
+            std::thread schreiber([] {
+                // A pause between stores, as between any two writes of a
+                // peer: back to back, the lock would starve its waiters.
+                for (T_INTEGER16 v = 0;; v = T_INTEGER16(v + 1)) {
+                    earom_store(W, v);
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            });
+            schreiber.detach();
+            const QString datei = EaromDateiName(); // its lock is held from the end on
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            vFkt_SpeicherZumEnde();
+            const QByteArray beimEnde = leseDatei(datei);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const auto wort = [&](int n) {
+                return T_INTEGER16(uint8_t(beimEnde[2 * (W + n)]) | uint8_t(beimEnde[2 * (W + n) + 1]) << 8);
+            };
+            const bool ganz = wort(0) == wort(1) && wort(2) == T_INTEGER16(~wort(0));
+            std::fprintf(stderr, "triple %d %d %d\n", wort(0), wort(1), wort(2));
+            ::_exit(!ganz ? 2 : leseDatei(datei) != beimEnde ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

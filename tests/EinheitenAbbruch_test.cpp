@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,7 @@ protected:
     int logAnfang = 0; // where the log of the unit's current life begins
     int anfrage = 0;   // the companion requests' running number
     int killsVorDemSatz = 0, kills = 0;
+    int nachgeholt = 0; // starts that stored words of a set from its journal
 
     void SetUp() override
     {
@@ -193,6 +195,10 @@ protected:
     void pruefeNeustart(eGroesse g, const Werte &soll, const QByteArray &sollAufzeichnung, const std::string &wo)
     {
         const std::map<QByteArray, T_INTEGER32> geladen = starte();
+        const QString log = QString::fromLocal8Bit(unit.root().read(QStringLiteral("/unit.log")).mid(logAnfang));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral(R"(EaSammel\.dat: (\d+) Werte nachgeholt)")).match(log);
+        nachgeholt += m.hasMatch() && m.captured(1).toInt() > 0;
         const Werte ist = gespeichertNachDemSatz(g);
         EXPECT_EQ(unterschiede(soll, ist), "") << wo;
         EXPECT_EQ(aufzeichnung().toStdString(), sollAufzeichnung.toStdString()) << wo << ": the record of exact values";
@@ -260,7 +266,11 @@ protected:
             pruefeNeustart(g, *soll[r], *sollAufzeichnung[r], wo);
         }
         pruefeLeben("the last start");
-        std::printf("parameter %d: %d of %d kills with the set still in its journal\n", p, killsVorDemSatz, kills);
+        std::printf("parameter %d: %d of %d kills with the set still in its journal, %d starts stored words of it\n", p,
+                    killsVorDemSatz, kills, nachgeholt);
+        // The kill at the answer comes before the set's step (about 50 ms):
+        // the start's store of a journal is exercised.
+        EXPECT_GT(nachgeholt, 0) << "no start found a set in its journal that was not stored yet";
     }
 };
 
@@ -388,6 +398,40 @@ TEST_F(EinheitenAbbruchVerteiler, ABoardGetsTheWordsOfAChangeStoppedBeforeThemAt
         }
     }
     EXPECT_GT(nachgeschrieben, 0) << "no stop came before the board had the change's words";
+}
+
+// While the application folder takes no new entry (immutable; the EEPROM
+// files still writable) the journal of a unit change cannot be written:
+// the change through the companion is refused ("1") with nothing changed,
+// not answered "0" and stored without its journal. Once the folder takes
+// entries again the same change is taken, and a kill right after its
+// answer brings it back whole.
+TEST_F(EinheitenAbbruch, AUnitChangeIsRefusedWhileItsJournalCannotBeWrittenAndTakenOnceItCan)
+{
+    const QString ordner = unit.root().file(QStringLiteral("/home/root"));
+    const auto chattr = [&](const char *was) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(was), ordner}) == 0;
+    };
+    const Werte anfang = ausDenDateien(FLUSS);
+    ASSERT_EQ(anfang.at({DURCHFLUSS_EINHEITEN, 0}), 1);
+    starte();
+    if (!chattr("+i"))
+        GTEST_SKIP() << "no immutable folders here (chattr needs root and ext4 or the like)";
+    const QByteArray antwort = befehl("set_param::%%::" + BegleiterId(DURCHFLUSS_EINHEITEN) + "::%%::2");
+    const std::map<QByteArray, T_INTEGER32> liste = BegleiterWerte(befehl("get_param_data"));
+    ASSERT_TRUE(chattr("-i"));
+    EXPECT_EQ(antwort, "1\nok\n") << unit.Log().right(2000).toStdString();
+    EXPECT_EQ(liste.at(BegleiterId(DURCHFLUSS_EINHEITEN)), 1) << "the unit in force";
+    EXPECT_EQ(unterschiede(anfang, gespeichertNachDemSatz(FLUSS)), "") << "stored values moved";
+    EXPECT_TRUE(unit.Log().contains(QStringLiteral("Einheitenwechsel abgewiesen")));
+
+    ASSERT_TRUE(wechsle(FLUSS, 2));
+    unit.EinheitToeten();
+    starte();
+    const Werte inB = gespeichertNachDemSatz(FLUSS);
+    EXPECT_EQ(inB.at({DURCHFLUSS_EINHEITEN, 0}), 2);
+    EXPECT_NE(unterschiede(anfang, inB), "") << "the change converts the flow values";
+    pruefeLeben("the change taken");
 }
 
 TEST_F(EinheitenAbbruch, ATemperatureUnitChangeCutOffComesBackWholeInTheNewUnit) { tabelle(TEMPERATUR, 0, 1); }

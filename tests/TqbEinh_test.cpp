@@ -872,7 +872,7 @@ protected:
             // middle of the set's step leaves the EEPROM.
             const QList<QByteArray> zeilen = root.read("/home/root/EaSammel.dat").split('\n');
             EXPECT_GT(zeilen.size(), 3);
-            const int n = zeilen.value(0).mid(9, 4).toInt();
+            const int n = zeilen.value(0).mid(10, 4).toInt();
             for (int i = 1; i <= n / 2; ++i)
                 earom_store_tripel(T_INTEGER16(zeilen[i].left(5).toInt()), T_INTEGER16(zeilen[i].mid(6, 6).toInt()),
                                    nullptr);

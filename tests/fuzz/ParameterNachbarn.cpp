@@ -59,6 +59,7 @@ T_BOOL earom_to_ram(T_INTEGER16, T_INTEGER16) { return TRUE; }
 T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16) { return 0; }
 T_BOOL push_EAStack(T_INTEGER16, T_INTEGER16) { return bFuzzSpeicherVoll ? TRUE : FALSE; }
 bool bFkt_EaromSchreibbar(T_INTEGER16) { return true; }
+bool bFkt_EaromSchreibbarGeprueft(T_INTEGER16) { return true; }
 // No trend rings here to follow a unit change, no distributor image file
 // to write once at its end, no programs to load in the new units.
 void vFkt_TrendFolgtEinheiten() {}
@@ -68,7 +69,8 @@ void vFkt_ProbeNachholen() {}
 void vFkt_VerteilerNachEinheitenWechsel() {}
 void vFkt_VerteilerWorteAlsHerkunft() {}
 // No store behind the queue: a unit change's end has no set to collect.
-bool vFkt_EAStackSammeln() { return false; }
+eEASammeln vFkt_EAStackSammeln() { return eEASammeln::LEER; }
+bool bFkt_EAStackJournalSchreibbar() { return true; }
 void SyncFlash() {}
 bool bFkt_DateiErsetzen(const QString &, const QByteArray &) { return false; }
 WVBildDateiSammler::WVBildDateiSammler() = default;

@@ -6,12 +6,14 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
 #include "platform/DevicePath.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -21,6 +23,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 platform::PiMutex mutexPusPopStack;
 
@@ -212,25 +217,46 @@ void melde(const std::vector<Meldung> &meldungen)
 // ---- The journal of a collected set ----
 //
 // File EaSammel.dat in the application folder (see EaStack.h): written
-// whole (a temporary file renamed over it) before the first value of the
-// set is stored, removed once the last one is; a start that finds it
-// stores its values again (each is the newest of its word at that moment,
-// and nothing of those words was stored since).
+// whole (a temporary file renamed over it, the folder flushed) before the
+// first value of the set is stored, removed (the folder flushed) once the
+// last one is. Each word line carries the value the word stood at when the
+// set was made, so that a start stores the set again only over the state
+// it was made over: a journal that survived its set (its removal failed or
+// was lost) finds words written since and is refused, and one whose words
+// all hold the set already stores nothing.
 
 QString journalDatei() { return platform::applicationDir() + QStringLiteral("/EaSammel.dat"); }
 
 QByteArray zeile(const QByteArray &satz) { return satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n"; }
 
-constexpr int KOPF_LAENGE = 14;  // "EaSammel:%04d:"
-constexpr int WORT_LAENGE = 13;  // "%05d:%06d:"
+constexpr int KOPF_LAENGE = 15;  // "EaSammel2:%04d:"
+constexpr int ALT_KOPF_LAENGE = 14; // "EaSammel:%04d:", the journal of the earlier build
+constexpr int WORT_LAENGE = 20;  // "%05d:%06d:%06d:"
 constexpr int HERKUNFT_LAENGE = 26;
 constexpr int ENDE_LAENGE = 16;  // "Ende:%04d:%05d:"
 
-QByteArray journalInhalt(const std::vector<StEAStore> &werte, const QByteArray &herkunft)
+struct JournalWort {
+    T_INTEGER16 index, wert, vorher;
+};
+
+// The value the triple at word index INDEX stands for as a start decides
+// it; where nothing of it can be trusted, its value word (compared as it
+// stands, never replaced by a fallback).
+T_INTEGER16 gespeichertesWort(T_INTEGER16 index)
 {
-    QByteArray inhalt = zeile(QString::asprintf("EaSammel:%04d:", int(werte.size())).toLatin1());
-    for (const StEAStore &e : werte)
-        inhalt += zeile(QString::asprintf("%05d:%06d:", e.iIndex, e.iWert).toLatin1());
+    const auto lies = [&](int n) {
+        return index <= EXT_EAROM_INDEX ? earom_read(T_INTEGER16(index + n))
+                                        : ext_earom_read(T_INTEGER16(index - EXT_EAROM_INDEX + n));
+    };
+    const T_INTEGER16 v = lies(0);
+    return stFkt_EntscheideTripel(v, lies(1), lies(2), v).wert;
+}
+
+QByteArray journalInhalt(const std::vector<JournalWort> &werte, const QByteArray &herkunft)
+{
+    QByteArray inhalt = zeile(QString::asprintf("EaSammel2:%04d:", int(werte.size())).toLatin1());
+    for (const JournalWort &e : werte)
+        inhalt += zeile(QString::asprintf("%05d:%06d:%06d:", e.index, e.wert, e.vorher).toLatin1());
     inhalt += herkunft;
     const int herkunftZeilen = int(herkunft.count('\n'));
     const T_UNSIGNED16 crc =
@@ -239,7 +265,7 @@ QByteArray journalInhalt(const std::vector<StEAStore> &werte, const QByteArray &
 }
 
 struct Journal {
-    std::vector<StEAStore> werte;
+    std::vector<JournalWort> werte;
     QByteArray herkunft;
 };
 
@@ -260,26 +286,34 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
         return m.hasMatch();
     };
     QRegularExpressionMatch m;
-    if (!naechste(KOPF_LAENGE, "^EaSammel:(\\d{4}):$", m)) {
-        grund = QStringLiteral("Kopfzeile");
+    if (!naechste(KOPF_LAENGE, "^EaSammel2:(\\d{4}):$", m)) {
+        // The earlier build's journal tells not what its words stood at: a
+        // set of it that survived its store could not be told from one a
+        // stop cut off, and storing it could put back older values.
+        n = 0;
+        grund = naechste(ALT_KOPF_LAENGE, "^EaSammel:(\\d{4}):$", m) ? QStringLiteral("altes Format ohne Vorwerte")
+                                                                    : QStringLiteral("Kopfzeile");
         return std::nullopt;
     }
     Journal j;
     const int anzahl = m.captured(1).toInt();
     std::map<int, int> gesehen;
+    const QString zahl = QStringLiteral("(-\\d{5}|\\d{6})");
+    const QByteArray wortMuster = QStringLiteral("^(\\d{5}):%1:%1:$").arg(zahl).toLatin1();
     for (int i = 0; i < anzahl; ++i) {
-        if (!naechste(WORT_LAENGE, "^(\\d{5}):(-\\d{5}|\\d{6}):$", m)) {
+        if (!naechste(WORT_LAENGE, wortMuster.constData(), m)) {
             grund = QStringLiteral("Zeile %1").arg(n);
             return std::nullopt;
         }
-        const int index = m.captured(1).toInt(), wert = m.captured(2).toInt();
+        const int index = m.captured(1).toInt(), wert = m.captured(2).toInt(), vorher = m.captured(3).toInt();
         const bool imGeraet = index <= EXT_EAROM_INDEX ? index < EAROM_WORTE - 2
                                                        : index - EXT_EAROM_INDEX < EXT_EAROM_WORTE - 2;
-        if (!imGeraet || wert < INT16_MIN || wert > INT16_MAX || gesehen[index]++ > 0) {
+        const auto ist16 = [](int w) { return w >= INT16_MIN && w <= INT16_MAX; };
+        if (!imGeraet || !ist16(wert) || !ist16(vorher) || gesehen[index]++ > 0) {
             grund = QStringLiteral("Zeile %1: Wort %2").arg(n).arg(index);
             return std::nullopt;
         }
-        j.werte.push_back({T_INTEGER16(index), T_INTEGER16(wert)});
+        j.werte.push_back({T_INTEGER16(index), T_INTEGER16(wert), T_INTEGER16(vorher)});
     }
     int anfang = 0;
     for (int i = 0; i < n; ++i)
@@ -299,6 +333,50 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
         return std::nullopt;
     }
     return j;
+}
+
+// Why the set of journal J may not be stored over the EEPROM as it stands,
+// empty when it may: a word written since the set was made (it holds
+// neither the value it stood at then nor the set's), or a value outside
+// its parameter's limits as the set itself and the stored values give
+// them.
+QString journalPasstNicht(const Journal &j)
+{
+    std::map<T_INTEGER16, T_INTEGER16> satz;
+    for (const JournalWort &e : j.werte)
+        satz[e.index] = e.wert;
+    const auto wort = [&](T_INTEGER16 index) {
+        const auto i = satz.find(index);
+        return i != satz.end() ? i->second : gespeichertesWort(index);
+    };
+    for (const JournalWort &e : j.werte) {
+        const T_INTEGER16 jetzt = gespeichertesWort(e.index);
+        if (jetzt != e.vorher && jetzt != e.wert)
+            return QStringLiteral("Wort %1 seither geschrieben: %2, vorher %3, im Satz %4")
+                .arg(e.index)
+                .arg(jetzt)
+                .arg(e.vorher)
+                .arg(e.wert);
+    }
+    for (const JournalWort &e : j.werte) {
+        if (!bFkt_WortImBereich(e.index, e.wert, wort))
+            return QStringLiteral("Wort %1: %2 ausserhalb der Grenzen").arg(e.index).arg(e.wert);
+    }
+    return QString();
+}
+
+// Keeps a journal that is not stored for the service, as
+// EaSammel.dat.verworfen, and reports it as a store error: which of its
+// values were stored, or whether it belongs to the stored state at all, is
+// not known, and nothing is guessed.
+void journalVerwerfen(const QString &grund)
+{
+    LogS(QStringLiteral("EaSammel.dat verworfen (%1): nichts davon gespeichert").arg(grund));
+    const QString verworfen = journalDatei() + QStringLiteral(".verworfen");
+    QFile::remove(verworfen);
+    if (!QFile::rename(journalDatei(), verworfen))
+        LogS(QStringLiteral("EaSammel.dat nicht umbenannt"));
+    err8.fetch_or(1);
 }
 
 // The record of exact values the set's journal holds: written once the
@@ -333,7 +411,9 @@ Schritt sammelSchreiben(std::vector<Meldung> &meldungen)
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         gesammeltGesichert = false;
     }
-    if (!QFile::remove(journalDatei()) && QFile::exists(journalDatei()))
+    // A journal left behind is refused at the next start once any of its
+    // words is written again; meanwhile it only costs that start a look.
+    if (!bFkt_DateiEntfernen(journalDatei()))
         LogS(QStringLiteral("EaSammel.dat nicht entfernt"));
     return gut ? Schritt::GESPEICHERT : Schritt::FEHLER;
 }
@@ -389,7 +469,7 @@ void init_EAStack()
     gesammeltGesichert = false;
 }
 
-bool vFkt_EAStackSammeln()
+eEASammeln vFkt_EAStackSammeln()
 {
     std::lock_guard<std::mutex> sammeln(sammelSperre);
     std::vector<StEAStore> kopie;
@@ -416,64 +496,108 @@ bool vFkt_EAStackSammeln()
             neu = true;
         }
         if (!neu)
-            return !gesammelt.empty();
+            return gesammelt.empty() ? eEASammeln::LEER
+                   : gesammeltGesichert ? eEASammeln::GESICHERT
+                                        : eEASammeln::OHNE_JOURNAL;
         gesammeltGesichert = false;
         kopie = gesammelt;
     }
-    // The record of exact values as it will be true once the set is stored.
+    // The record of exact values as it will be true once the set is
+    // stored; each word with the value it stands at now (no store runs
+    // while sammelSperre is held).
     std::map<T_INTEGER16, T_INTEGER16> satz;
-    for (const StEAStore &e : kopie)
+    std::vector<JournalWort> worte;
+    for (const StEAStore &e : kopie) {
         satz[e.iIndex] = e.iWert;
+        worte.push_back({e.iIndex, e.iWert, gespeichertesWort(e.iIndex)});
+    }
     const QByteArray herkunft = baFkt_HerkunftZeilen([&](T_INTEGER16 wort) {
         const auto i = satz.find(wort);
         if (i != satz.end())
             return i->second;
         return wort <= EXT_EAROM_INDEX ? earom_read(wort) : ext_earom_read(T_INTEGER16(wort - EXT_EAROM_INDEX));
     });
-    if (!bFkt_DateiErsetzen(journalDatei(), journalInhalt(kopie, herkunft))) {
-        // The values are stored all the same, one after the other, as
-        // without a journal.
+    eEASammeln ergebnis = eEASammeln::GESICHERT;
+    if (!bFkt_DateiErsetzen(journalDatei(), journalInhalt(worte, herkunft))) {
+        // Learnt only now (bFkt_EAStackJournalSchreibbar said yes just
+        // before, or the caller did not ask): the values were taken, so
+        // they are stored all the same, one after the other, rather than
+        // lost; a stop in the middle may leave them in part, which the
+        // store error tells. An older journal must not stay to be stored
+        // over them.
         LogS(QStringLiteral("EaSammel.dat nicht geschrieben: %1 Werte ohne Journal").arg(kopie.size()));
-        QFile::remove(journalDatei());
+        bFkt_DateiEntfernen(journalDatei());
+        err8.fetch_or(1);
+        ergebnis = eEASammeln::OHNE_JOURNAL;
     }
     sammelHerkunft = herkunft;
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     gesammeltGesichert = true;
-    return true;
+    return ergebnis;
+}
+
+bool bFkt_EAStackJournalSchreibbar()
+{
+    // The same steps as the journal's own write: a file created in the
+    // folder and flushed, the folder flushed, and nothing in the way of
+    // the rename (a folder of the journal's name).
+    const QString probe = platform::applicationDir() + QStringLiteral("/.EaSammel.dat.probe");
+    const QByteArray name = QFile::encodeName(probe);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, "\r\n", 2) == 2 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = bFkt_DateiEntfernen(probe) && ok;
+    return ok && !QFileInfo(journalDatei()).isDir();
 }
 
 void vFkt_EAStackJournalNachholen()
 {
-    QFile datei(journalDatei());
-    if (!datei.exists())
+    const QFileInfo info(journalDatei());
+    if (!info.exists() && !info.isSymLink())
         return;
     QByteArray inhalt;
-    if (datei.open(QIODevice::ReadOnly)) {
+    QFile datei(journalDatei());
+    if (info.isFile() && datei.open(QIODevice::ReadOnly)) {
         // A set holds at most one line per word of both devices.
         inhalt = datei.read(qint64(EAROM_WORTE + EXT_EAROM_WORTE) * 40);
         datei.close();
     }
     QString grund = QStringLiteral("nicht lesbar");
     const std::optional<Journal> j = inhalt.isEmpty() ? std::nullopt : journalLesen(inhalt, grund);
-    if (!j) {
-        // Which of its values reached the EEPROM is not known: the set may
-        // stand there in part. Kept for the service, reported as a store
-        // error.
-        LogS(QStringLiteral("EaSammel.dat verworfen (%1): die Werte darin sind vielleicht nur zum Teil gespeichert")
-                 .arg(grund));
-        QFile::remove(journalDatei() + QStringLiteral(".verworfen"));
-        QFile::rename(journalDatei(), journalDatei() + QStringLiteral(".verworfen"));
-        err8.fetch_or(1);
+    if (j)
+        grund = journalPasstNicht(*j);
+    if (!j || !grund.isEmpty()) {
+        journalVerwerfen(grund);
         return;
     }
+    // Words that hold the set's value already (the stop came after them,
+    // or the journal outlived its set) are not written again.
     T_BOOL fehler = FALSE;
-    for (const StEAStore &e : j->werte)
-        fehler |= earom_store(e.iIndex, e.iWert);
+    int geschrieben = 0;
+    for (const JournalWort &e : j->werte) {
+        const T_INTEGER16 i = e.index;
+        const auto lies = [&](int n) {
+            return i <= EXT_EAROM_INDEX ? earom_read(T_INTEGER16(i + n))
+                                        : ext_earom_read(T_INTEGER16(i - EXT_EAROM_INDEX + n));
+        };
+        if (lies(0) == e.wert && lies(1) == e.wert && lies(2) == T_INTEGER16(~e.wert))
+            continue;
+        fehler |= earom_store(e.index, e.wert);
+        ++geschrieben;
+    }
     if (fehler)
         err8.fetch_or(1);
     vFkt_HerkunftAusSammel(j->herkunft);
-    QFile::remove(journalDatei());
-    LogS(QStringLiteral("EaSammel.dat: %1 Werte nachgeholt").arg(j->werte.size()));
+    LogS(QStringLiteral("EaSammel.dat: %1 Werte nachgeholt (%2 im Satz)").arg(geschrieben).arg(j->werte.size()));
+    // A journal that cannot be removed is found again at the next start:
+    // its words hold the set, so nothing is stored again, and once any of
+    // them is written it is refused.
+    if (!bFkt_DateiEntfernen(journalDatei())) {
+        LogS(QStringLiteral("EaSammel.dat nicht entfernt"));
+        err8.fetch_or(1);
+    }
 }
 
 cEaDirektSpeichern::cEaDirektSpeichern() : sperre_(sammelSperre)
@@ -557,6 +681,18 @@ void CheckStackCountDelay()
     // A step the storage thread had already begun ends before we return.
     { QMutexLocker warte(&schreiberSperre); }
     bBlockEEPROMwrite = false;
+}
+
+void vFkt_SpeicherZumEnde()
+{
+    CheckStackCountDelay();
+    // Never released: the process ends holding them. A direct store of
+    // another thread that holds the writer lock ends its triple first; one
+    // that comes later waits for the end.
+    schreiberSperre.lock();
+    sammelSperre.lock();
+    MutexEEPROM.lock();
+    MutexExtEEPROM.lock();
 }
 
 bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit)

@@ -49,22 +49,33 @@
 // the ring (whose values of the same words are newer).
 //
 // Journal file EaSammel.dat in the application folder, written whole (a
-// temporary file renamed over the old one), lines with the check field of
-// Crc16.h and CR LF:
+// temporary file renamed over the old one, file and folder flushed before
+// the set counts as taken; its removal flushed likewise), lines with the
+// check field of Crc16.h and CR LF:
 //
 //   | Line             | Record text          | Meaning                        |
 //   |------------------|----------------------|--------------------------------|
-//   | first            | "EaSammel:%04d:"     | N, the number of word lines    |
-//   | N word lines     | "%05d:%06d:"         | word index, value (each word   |
-//   |                  |                      | once)                          |
+//   | first            | "EaSammel2:%04d:"    | N, the number of word lines    |
+//   | N word lines     | "%05d:%06d:%06d:"    | word index, the set's value,   |
+//   |                  |                      | the value the word stood at    |
+//   |                  |                      | when the set was made (each    |
+//   |                  |                      | word once)                     |
 //   | record lines     | as EinheitenHerkunft | the record of exact values     |
 //   |                  | .dat (TqbEinh.h)     | once the set is stored         |
 //   | last             | "Ende:%04d:%05d:"    | number of record lines, CRC-16 |
 //   |                  |                      | (Crc16.h) of all bytes before  |
 //
-// A journal that does not fit this is refused whole and kept as
-// EaSammel.dat.verworfen (log line, store error): which of its values were
-// stored is not known, and nothing is guessed.
+// A value "stands" at what its triple decides to (Earom.h). A start stores
+// the set again only while every word of it stands at the value it stood
+// at or at the set's (a stop in the middle of the set leaves each word so)
+// and every value lies within its parameter's limits as the set and the
+// stored values give them; words that stand at the set's value already are
+// not written. A journal that does not fit this format (the earlier
+// "EaSammel:%04d:" with value-only lines included: it cannot tell a set a
+// stop cut off from one that outlived its store), or whose words were
+// written since, or whose values lie outside their limits, is refused whole
+// and kept as EaSammel.dat.verworfen (log line, store error): nothing of it
+// is stored, and nothing is guessed.
 
 #include "Application/Regler/Def.h"
 #include "platform/PiMutex.h"
@@ -131,17 +142,40 @@ bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 // Takes every ring entry whose device takes writes out of the ring into
 // the collected set (a value of a word already in it replaces the older
 // one) and writes the set's journal; the next write step stores the set.
-// True when a set waits. At the end of every unit change (cEinheitenWechsel,
-// before its count is even) and in CheckStackCountDelay. Any thread but
-// the real-time ones (it writes a file).
-bool vFkt_EAStackSammeln();
+// Result: LEER, no set waits; GESICHERT, a set waits and its journal is
+// on the medium; OHNE_JOURNAL, a set waits whose journal could not be
+// written (log line "EaSammel.dat nicht geschrieben", store error): its
+// values are stored all the same, one after the other, since they were
+// taken, but a stop in the middle may leave them in part. A caller that
+// must not take a set it cannot keep whole asks bFkt_EAStackJournalSchreibbar
+// before it changes anything. At the end of every unit change
+// (cEinheitenWechsel, before its count is even) and in CheckStackCountDelay.
+// Any thread but the real-time ones (it writes a file).
+enum class eEASammeln { LEER, GESICHERT, OHNE_JOURNAL };
+eEASammeln vFkt_EAStackSammeln();
+
+// Whether the journal can be written now: a file created and flushed in
+// the application folder, the folder flushed, no folder in the journal's
+// place. A unit change (and every set stored as one) asked of a peer is
+// refused when not, before anything of it changes. Any thread but the
+// real-time ones.
+bool bFkt_EAStackJournalSchreibbar();
 
 // At the start, before the parameters are loaded: a journal left by a stop
-// in the middle of a set is stored again, then the record of exact values
-// it holds written, then the journal removed (log line "EaSammel.dat: N
-// Werte nachgeholt"). A journal that does not fit its format is refused
-// (see above).
+// in the middle of a set is stored again (its words that do not stand at
+// the set's value yet), then the record of exact values it holds written,
+// then the journal removed (log line "EaSammel.dat: N Werte nachgeholt (M
+// im Satz)"; one that cannot be removed: "EaSammel.dat nicht entfernt" and
+// a store error, and the next start stores nothing of it again). A journal
+// that does not fit its format or the stored state is refused (see above).
 void vFkt_EAStackJournalNachholen();
+
+// The orderly end: stores what waits (CheckStackCountDelay), then takes the
+// store's writer lock, the collected set's lock and both devices' locks and
+// never gives them back, so that no store of another thread begins or is
+// cut between its words before the process ends. GUI thread, once, right
+// before the process ends; holds none of these locks.
+void vFkt_SpeicherZumEnde();
 
 // A direct store's turn (earom_store), the writer lock held: a collected
 // set whose journal is written is stored first, and no set is collected

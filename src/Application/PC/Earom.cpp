@@ -507,6 +507,23 @@ bool bFkt_EaromSchreibbar(T_INTEGER16 index)
     return bFkt_EaromGeraetSchreibbar(index) && !bFkt_EAStackWortNachzuholen(index);
 }
 
+bool bFkt_EaromSchreibbarGeprueft(T_INTEGER16 index)
+{
+    const bool extern_ = index > EXT_EAROM_INDEX;
+    Geraet &g = extern_ ? EEPROM_Ext : EEPROM_Phytec;
+    // Without the external EEPROM its stores are skipped, not refused.
+    if (!g.gesperrt.load() && !(extern_ && ExtEEPROM_NichtVorhanden)) {
+        QString datei;
+        {
+            QMutexLocker lock(&g.mutex);
+            datei = g.datei;
+        }
+        if (!datei.isEmpty() && ::access(QFile::encodeName(datei).constData(), W_OK) != 0)
+            vermerkeSchreiben(g, datei, false, errno);
+    }
+    return bFkt_EaromSchreibbar(index);
+}
+
 QString EaromDateiName() { return dateiName(EEPROM_Phytec); }
 QString ExtEaromDateiName() { return dateiName(EEPROM_Ext); }
 

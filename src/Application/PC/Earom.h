@@ -128,6 +128,14 @@ void vFkt_NeueEepromsMelden();
 // under mutexPusPopStack).
 bool bFkt_EaromSchreibbar(T_INTEGER16 index);
 bool bFkt_EaromGeraetSchreibbar(T_INTEGER16 index);
+// bFkt_EaromSchreibbar, the device file asked first whether it takes a
+// write as it stands now (access, no write: the device's cells do not
+// wear): a file made immutable or write-protected since its last write
+// becomes known not writable here (logged, reported as above), before a
+// peer is answered, not only at the store that fails after the answer.
+// For peers' writes (SPEICHERN_ODER_ABLEHNEN). Any thread, not under the
+// device's mutex.
+bool bFkt_EaromSchreibbarGeprueft(T_INTEGER16 index);
 // Reports each device that has become not writable since the last call:
 // err8 := 1 and AL_EAROM with 30002 (main) or 30003 (external), once per
 // such change (the change itself is logged at once). Called by the storage

@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <map>
+#include <optional>
+
 const sAlarmGrenzen mb_alarm_grenzen[3] = {
     {{-100, 0, 0, 0, 0, 0, 0, 0}, {100, 0, 100, 100, 0, 0, 0, 0}},       // degC
     {{-180, 0, 0, 0, 0, 0, 0, 0}, {180, 0, 180, 180, 0, 0, 0, 0}},       // degF
@@ -46,13 +49,31 @@ bool hatAnzeige(T_INTEGER16 index, T_UNSIGNED16 bit)
 // cannot write; a write that may be refused is then left undone.
 enum class Ablage { GUT, ABGELEHNT, FEHLER };
 
+// Whether WERT at word index W is a unit parameter's new value whose set
+// could not be kept whole: its journal cannot be written now. A unit
+// change is refused then, before anything of it changes.
+bool einheitOhneJournal(T_INTEGER16 w, T_INTEGER16 wert)
+{
+    bool einheit = false;
+    for (T_INTEGER16 p : {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN})
+        einheit |= w == 3 * dr_parameter[p].earom_adr;
+    if (!einheit || i16Fkt_GetEaromZielwert(w) == wert)
+        return false;
+    if (bFkt_EAStackJournalSchreibbar())
+        return false;
+    LogS(QStringLiteral("Einheitenwechsel abgewiesen: EaSammel.dat nicht schreibbar"));
+    return true;
+}
+
 // Stores WERT at word index W unless the store already holds (or will hold,
 // once the queue has drained) that value: queued, or at once. ABLEHNBAR: a
 // device known not writable refuses the store whatever the value.
 Ablage speichern(T_INTEGER32 w, T_INTEGER16 wert, bool immer, bool sofort, bool ablehnbar)
 {
     const T_INTEGER16 index = static_cast<T_INTEGER16>(w);
-    if (ablehnbar && !bFkt_EaromSchreibbar(index))
+    if (ablehnbar && !bFkt_EaromSchreibbarGeprueft(index))
+        return Ablage::ABGELEHNT;
+    if (ablehnbar && einheitOhneJournal(index, wert))
         return Ablage::ABGELEHNT;
     if (!immer && i16Fkt_GetEaromZielwert(index) == wert)
         return Ablage::GUT;
@@ -235,7 +256,9 @@ bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte)
         if (!istRamIndex(w.index) || !istZone(w.zone) || dr_parameter[w.index].earom_adr < 0)
             continue;
         const T_INTEGER32 wort = wortIndex(dr_parameter[w.index], w.zone);
-        if (wort >= 0 && !bFkt_EaromSchreibbar(static_cast<T_INTEGER16>(wort)))
+        if (wort >= 0 && !bFkt_EaromSchreibbarGeprueft(static_cast<T_INTEGER16>(wort)))
+            return false;
+        if (wort >= 0 && einheitOhneJournal(static_cast<T_INTEGER16>(wort), w.wert))
             return false;
     }
     return bFkt_SpeicherHatPlatz(werte);
@@ -306,6 +329,56 @@ T_INTEGER16 check_scan_grenzen(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 
     if (wert > get_scan_grenze(index, zone, true))
         return 1;
     return 0;
+}
+
+bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
+                        const std::function<T_INTEGER16(T_INTEGER16)> &gespeichert)
+{
+    // Which parameter and zone each value word holds.
+    static const std::map<T_INTEGER32, T_INTEGER16> parameterDes = [] {
+        std::map<T_INTEGER32, T_INTEGER16> m;
+        for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
+            for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+                if (dr_parameter[i].earom_adr >= 0 && wortIndex(dr_parameter[i], z) >= 0)
+                    m.emplace(wortIndex(dr_parameter[i], z), i);
+        return m;
+    }();
+    const auto it = parameterDes.find(wort);
+    if (it == parameterDes.end())
+        return true;
+    const T_INTEGER16 index = it->second;
+    switch (index) {
+    // Limits get_scan_grenze computes from the measuring range or the
+    // configuration.
+    case ALARM_LIMIT:
+    case ALARM_VL:
+    case CYK_H:
+    case SYSTEM_CLOSED:
+    case DEVICE_NR_LO:
+    case ZUGANG_HARLOW_SERVICE:
+    case SPRACHE_WAHL:
+    case SIO_ADRESSE:
+        return true;
+    default:
+        break;
+    }
+    const parameter_satz &zeile = dr_parameter[index];
+    // A limit's number plus its reference, where the reference is a stored
+    // parameter; nullopt where it is a value of the measuring range.
+    const auto grenze = [&](const std::atomic<T_INTEGER16> *bezug, T_INTEGER16 zahl) -> std::optional<T_INTEGER32> {
+        if (!bezug)
+            return zahl;
+        const std::ptrdiff_t r = bezug - &rz[0].anz_parameter[0];
+        if (r < 0 || r >= PARAMETER_MAX_2 || dr_parameter[r].earom_adr < 0)
+            return std::nullopt;
+        const T_INTEGER32 w = wortIndex(dr_parameter[r], 0);
+        if (w < 0)
+            return std::nullopt;
+        return T_INTEGER32(zahl) + gespeichert(static_cast<T_INTEGER16>(w));
+    };
+    const std::optional<T_INTEGER32> unten = grenze(zeile.pv_Min, zeile.i16_Min);
+    const std::optional<T_INTEGER32> oben = grenze(zeile.pv_Max, zeile.i16_Max);
+    return (!unten || wert >= *unten) && (!oben || wert <= *oben);
 }
 
 T_INTEGER16 BegrenzeParameter(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert)

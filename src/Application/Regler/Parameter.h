@@ -20,6 +20,7 @@
 #include "Application/Regler/WasserVerteiler.h" // Schreibe_EEPROM_WV1, Schreibe_EEPROM_WV2
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 // Read modes of get_parameter.
@@ -106,11 +107,24 @@ struct sParameterWert {
 bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte);
 
 // Whether the store can keep these values now: the device of each stored
-// one is not known to be unwritable (bFkt_EaromSchreibbar), whatever the
-// value (a RAM value equal to it may stem from a store that failed), and
-// the queue has room for them (bFkt_SpeicherHatPlatz). Values of
-// parameters that are not stored are no matter. Any thread.
+// one is not known to be unwritable and its file takes writes as it
+// stands now (bFkt_EaromSchreibbarGeprueft), whatever the value (a RAM
+// value equal to it may stem from a store that failed), a unit parameter
+// that changes finds the journal of its set writable
+// (bFkt_EAStackJournalSchreibbar), and the queue has room for them
+// (bFkt_SpeicherHatPlatz). Values of parameters that are not stored are
+// no matter. Any thread.
 bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte);
+
+// Whether WERT, to be stored at word index WORT, lies within the limits of
+// the parameter stored there, as the stored values give them: GESPEICHERT
+// (word index of a referenced parameter's value, zone 0) tells the value
+// a limit's reference stands at, so that a set of values is checked in
+// the units it stores itself. A word that holds no parameter's value, and
+// a limit that the measuring range or the configuration computes, are not
+// told apart here (true). Any thread; reads no RAM value.
+bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
+                        const std::function<T_INTEGER16(T_INTEGER16)> &gespeichert);
 
 // WERT clamped to the limits (the lower limit wins when they cross).
 T_INTEGER16 BegrenzeParameter(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);

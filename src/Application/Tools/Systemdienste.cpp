@@ -64,6 +64,21 @@ platform::CommandResult BefehlAusfuehren(const QString &programm, const QStringL
     return ergebnis;
 }
 
+namespace {
+
+// A rename or a removal reaches the medium with the folder's own flush,
+// not with the file's.
+bool ordnerSichern(const QString &ordner)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
+
 bool bFkt_DateiErsetzen(const QString &Pfad, const QByteArray &Inhalt)
 {
     const QFileInfo ziel(Pfad);
@@ -86,9 +101,19 @@ bool bFkt_DateiErsetzen(const QString &Pfad, const QByteArray &Inhalt)
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(neu.constData(), QFile::encodeName(Pfad).constData()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(neu.constData());
-    return ok;
+        return false;
+    }
+    return ordnerSichern(ziel.absolutePath());
+}
+
+bool bFkt_DateiEntfernen(const QString &Pfad)
+{
+    const QByteArray name = QFile::encodeName(Pfad);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return false;
+    return ordnerSichern(QFileInfo(Pfad).absolutePath());
 }
 
 void SimuWerteLaden()

@@ -37,9 +37,17 @@ platform::CommandResult BefehlAusfuehren(const QString &programm, const QStringL
 // Replaces the file PFAD (a host path) by INHALT so that a crash or power
 // loss at any moment leaves either the old or the new file whole: writes
 // the hidden file ".<name>.neu" beside it, flushes it to the medium and
-// renames it over PFAD. False (PFAD unchanged) when any step failed. Any
-// thread; callers serialise rewrites of one file.
+// renames it over PFAD, then flushes the folder, so that the rename itself
+// outlives a power loss. False when any step failed (PFAD unchanged, unless
+// only the folder's flush failed: then the new file may stand or not after
+// a power loss). Any thread; callers serialise rewrites of one file.
 bool bFkt_DateiErsetzen(const QString &Pfad, const QByteArray &Inhalt);
+
+// Removes the file PFAD (a host path) so that it stays removed after a
+// power loss (the folder flushed). True when PFAD is gone (also when there
+// was none); false when it stands, or its removal may not outlive a power
+// loss. Any thread.
+bool bFkt_DateiEntfernen(const QString &Pfad);
 
 // Presets the digital-input word u16ExtKontakte until the idle loop reads
 // the real inputs: bit 0x4000 kept, 0x1067 set, every other bit cleared.
