@@ -337,7 +337,8 @@ TEST_F(SpiProtokoll, SwitchesOnAndOff)
     EXPECT_EQ(para(CONTROL_ON), 0);
 }
 
-// "I" on is the unit's switch-on with its interlocks: under each of them
+// "I" on is the unit's switch-on with its interlocks: under each of them,
+// and when the store's queue is full (the switch-on could not be kept),
 // the block is answered with the error byte and NAK, and no parameter of
 // the unit changes (its own refusal alarm aside).
 TEST_F(SpiProtokoll, ASwitchOnAnInterlockRefusesIsAnErrorAndTakesNothing)
@@ -361,6 +362,14 @@ TEST_F(SpiProtokoll, ASwitchOnAnInterlockRefusesIsAnErrorAndTakesNothing)
                  SetzeAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 0);
              else
                  QuittiereAlarmLogbuchEintrag(AL_DURCHFLUSS_DEFEKT, 1);
+         }},
+        {"the store's queue full",
+         [](bool an) {
+             // Without a waiting store of the switch-on's own word (a
+             // lifted row's): the value would take its place.
+             init_EAStack();
+             if (an)
+                 FuelleEAStackMitFremdenWorten();
          }},
     };
     for (const auto &s : sperren) {

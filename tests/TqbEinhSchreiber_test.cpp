@@ -243,12 +243,14 @@ TEST_F(Schreiber, EveryWriterOfAUnitParameterMakesTheChangeOneStep)
 }
 
 // A set point written from outside while another thread changes the
-// temperature unit (degC to degF), right after the unit parameter is
-// written and before the set point is converted: the writer waits for the
-// change and its value is taken in degF, the unit in force then. A writer
-// that sends 0.1 degC (Modbus) gets 30.0 degC as 86 degF; one that sends
-// the unit's own numbers gets 30 as 30 degF. Never converted a second time
-// (86 degF read as degC: 187).
+// temperature unit (degC to degF): the writer waits for the change and its
+// value is taken in degF, the unit in force then. A writer that sends
+// 0.1 degC (Modbus) gets 30.0 degC as 86 degF; one that sends the unit's
+// own numbers gets 30 as 30 degF. Never converted a second time (86 degF
+// read as degC: 187), nor in the unit of before (30 degC taken as 30 degF).
+// The writer comes as the change begins (before the unit parameter is
+// written) and right after the unit parameter is written, before the set
+// point is converted.
 TEST_F(Schreiber, AValueWrittenDuringAChangeIsConvertedOnce)
 {
     T_UNSIGNED16 modbusZeile = 0;
@@ -268,23 +270,33 @@ TEST_F(Schreiber, AValueWrittenDuringAChangeIsConvertedOnce)
         {"fieldbus parameter channel", [] { return DpPutData(SOLLWERT1, 0, 30, 0, false) == 0; }, 30},
         {"screen", [] { return put_parameter_pre(SOLLWERT1, 0, 30, SPEICHERN, true, false); }, 30},
     };
-    for (const auto &f : faelle) {
-        SCOPED_TRACE(f.name);
-        SetzeParameterZurueck();
-        vFkt_EinheitenMerken();
-        ReglerInitState = 0;
-        sio_remote = 1;
-        storemode = 1;
-        put_parameter(SOLLWERT1, 0, 20, SPEICHERN, FALSE);
-        CheckStackCountDelay();
-        const QByteArray ergebnis = LiesWaehrendEinesWechsels(
-            [] { EXPECT_TRUE(put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, false)); },
-            [&] { return QByteArray(f.schreibe() ? "taken" : "refused"); });
-        EXPECT_EQ(ergebnis, "taken");
-        CheckStackCountDelay();
-        EXPECT_EQ(para(GRAD_C_F), 1);
-        EXPECT_EQ(para(SOLLWERT1), f.erwartet);
-        EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), f.erwartet);
+    const struct {
+        const char *name;
+        QByteArray (*waehrend)(const std::function<void()> &, const std::function<QByteArray()> &);
+    } momente[] = {
+        {"as the change begins", SchreibtAmBeginnEinesWechsels},
+        {"after the unit parameter is written", LiesWaehrendEinesWechsels},
+    };
+    for (const auto &moment : momente) {
+        SCOPED_TRACE(moment.name);
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(f.name);
+            SetzeParameterZurueck();
+            vFkt_EinheitenMerken();
+            ReglerInitState = 0;
+            sio_remote = 1;
+            storemode = 1;
+            put_parameter(SOLLWERT1, 0, 20, SPEICHERN, FALSE);
+            CheckStackCountDelay();
+            const QByteArray ergebnis = moment.waehrend(
+                [] { EXPECT_TRUE(put_parameter_pre(GRAD_C_F, 0, 1, SPEICHERN, true, false)); },
+                [&] { return QByteArray(f.schreibe() ? "taken" : "refused"); });
+            EXPECT_EQ(ergebnis, "taken");
+            CheckStackCountDelay();
+            EXPECT_EQ(para(GRAD_C_F), 1);
+            EXPECT_EQ(para(SOLLWERT1), f.erwartet);
+            EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), f.erwartet);
+        }
     }
     sio_remote = 0;
 }

@@ -23,6 +23,7 @@
 #include "support/UsbStick.h"
 #include "support/VerteilerUmgebung.h"
 #include "support/EinheitenHaken.h"
+#include "support/Warte.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,8 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <iterator>
 
 #include <map>
@@ -1226,18 +1229,45 @@ TEST_F(ExakteWerte, UnitsSwitchedInRamAloneAndBackKeepEveryZoneAndEveryExactValu
 }
 
 // A value written otherwise leaves the record at the next store step,
-// before the value it was written with reaches the EEPROM.
+// before the value it was written with reaches the EEPROM: looked at while
+// that step is held at the device (its file's lock taken here), so that a
+// stop at the word's write finds no line the stored value contradicts.
+// Written as a parameter, and its word queued alone: a step of the storage
+// thread may take the word between the write's queuing and the bookkeeping
+// of the exact value behind it.
 TEST_F(ExakteWerte, AValueWrittenOtherwiseLeavesTheRecordBeforeItsValueIsStored)
 {
-    einstellen(DURCHFLUSS_EINHEITEN, 2);
-    const QByteArray zeile = Zeile("0437:00:000180:1:000011:2:");
-    ASSERT_TRUE(aufzeichnung().contains(zeile));
-    put_parameter(KONF_DF_FLOW_HIGH, 0, 12, SPEICHERN, FALSE);
-    ASSERT_EQ(i16Fkt_EAStackAnzahl(), 1);
-    main_EAStack();
-    EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), 12);
-    EXPECT_FALSE(aufzeichnung().contains("0437:")) << "the record still names the old value";
-    EXPECT_TRUE(aufzeichnung().contains(Zeile("0436:00:000010:1:000001:2:")));
+    const struct {
+        const char *name;
+        std::function<void()> schreibe;
+    } faelle[] = {
+        {"as a parameter", [] { put_parameter(KONF_DF_FLOW_HIGH, 0, 12, SPEICHERN, FALSE); }},
+        {"its word queued alone",
+         [] { ASSERT_EQ(push_EAStack(T_INTEGER16(i32Fkt_ParameterWort(KONF_DF_FLOW_HIGH, 0)), 12), FALSE); }},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        einstellen(DURCHFLUSS_EINHEITEN, 1);
+        einstellen(KONF_DF_FLOW_HIGH, 180);
+        einstellen(DURCHFLUSS_EINHEITEN, 2);
+        ASSERT_TRUE(aufzeichnung().contains(Zeile("0437:00:000180:1:000011:2:")));
+        ASSERT_NO_FATAL_FAILURE(f.schreibe());
+        ASSERT_EQ(i16Fkt_EAStackAnzahl(), 1);
+        std::future<T_BOOL> schritt; // its end waited for once the devices are free again
+        {
+            QMutexLocker haupt(&MutexEEPROM);
+            QMutexLocker extern_(&MutexExtEEPROM);
+            schritt = std::async(std::launch::async, main_EAStack);
+            EXPECT_TRUE(Warte([&] { return !aufzeichnung().contains("0437:"); }, Frist(5000)))
+                << "the record still names the old value as its word is being stored";
+            EXPECT_EQ(schritt.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+                << "the step ended without writing to a device";
+        }
+        EXPECT_EQ(schritt.get(), FALSE);
+        EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), 12);
+        EXPECT_FALSE(aufzeichnung().contains("0437:")) << "the record names the old value after the step";
+        EXPECT_TRUE(aufzeichnung().contains(Zeile("0436:00:000010:1:000001:2:")));
+    }
 }
 
 } // namespace

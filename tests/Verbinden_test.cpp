@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -126,25 +127,34 @@ TEST(Verbinden, ADeviceLinkMadeLaterOpens)
 }
 
 // A peer process that ends while the test waits for it to listen: the
-// tries stop as soon as it has ended (well before the deadline), and the
-// failure names it. Through each kind of connection.
+// tries stop as soon as it has ended, and the failure names it. Through
+// each kind of connection. The peer is ended at a moment the test knows,
+// and its end must be noticed within a small part of the deadline after
+// it (on a loaded machine a few tries of 20 ms take far less).
 TEST(Verbinden, APeerThatHasEndedIsNamedAndNotWaitedFor)
 {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath("tot.sock");
     SpaeterHoerer nieHoerend(pfad);
     ASSERT_TRUE(nieHoerend.gebunden());
-    const int frist = 20000;
+    const int frist = 60000;
+    const int bemerkt = Frist(frist / 20); // ms
     for (const int art : {0, 1, 2}) {
         SCOPED_TRACE(art == 0 ? "QLocalSocket" : art == 1 ? "plain socket" : "device");
         QProcess peer;
-        peer.start(QStringLiteral("sleep"), {QStringLiteral("0.3")});
+        peer.start(QStringLiteral("sleep"), {QStringLiteral("120")});
         ASSERT_TRUE(peer.waitForStarted(5000));
         const Prozess p = ProzessVon(peer.processId());
         ASSERT_TRUE(Laeuft(p));
+        // Ended while the helper below tries; our child, not yet waited
+        // for, so its id cannot have gone to another process.
+        std::atomic<std::chrono::steady_clock::rep> beendetUm{0};
+        std::thread ende([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            beendetUm = std::chrono::steady_clock::now().time_since_epoch().count();
+            ::kill(pid_t(p.pid), SIGKILL);
+        });
         QString fehler;
-        QElapsedTimer uhr;
-        uhr.start();
         bool verbunden = false;
         if (art == 0) {
             QLocalSocket s;
@@ -154,8 +164,13 @@ TEST(Verbinden, APeerThatHasEndedIsNamedAndNotWaitedFor)
         } else {
             verbunden = OeffneGeraet(ordner.filePath("fehlt"), O_RDWR, frist, &fehler, p) >= 0;
         }
+        const auto zurueck = std::chrono::steady_clock::now();
+        ende.join();
         EXPECT_FALSE(verbunden);
-        EXPECT_LT(uhr.elapsed(), Frist(frist));
+        const auto nachDemEnde = std::chrono::duration_cast<std::chrono::milliseconds>(
+            zurueck - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(beendetUm.load())));
+        EXPECT_LT(nachDemEnde.count(), bemerkt)
+            << "ms after the peer ended, against a deadline of " << Frist(frist) << " ms";
         const QString beendet = QStringLiteral("sleep (pid %1) has ended").arg(p.pid);
         EXPECT_TRUE(fehler.contains(beendet)) << qPrintable(fehler);
         peer.waitForFinished(5000);

@@ -540,7 +540,9 @@ std::string gespeichertEin(const std::function<T_UNSIGNED8(T_INTEGER16, T_INTEGE
 // alarms) as it was, at once and 0.2 s later. Only what the switch-on
 // must do when the limiter's input refuses it (it acknowledges the leak
 // and fill-time alarms, a pump start delay and the pressure relief are
-// set) may differ there; that input is seen at once only.
+// set) may differ there; that input is seen at once only. A refused
+// control word that asks for remote control leaves a unit under local
+// control local.
 TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
 {
     storemode = 0;
@@ -553,6 +555,7 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
         const char *verweigert; // the refusal's answer under an interlock
         const char *voll;       // and with the store's queue full; null: the write acts whatever the store says
         bool mitZeit = false;   // it steps the unit
+        bool ortlich = false;   // written while the unit is not under remote control
     } schreiber[] = {
         {"the companion's switch-on", [&] { return Schreibe("CONTROL_ON", 1).toStdString(); }, "1", "1"},
         {"the companion's standby request with its on bit",
@@ -562,6 +565,8 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
         {"a serial protocol's switch-on, stored", [] { return gespeichertEin(PutData); }, "3", "254"},
         {"a serial protocol's control word: remote, set point 2, self-optimisation, on",
          [] { return std::to_string(PutData(STATUSWORT2, 0, 0x8D, 0)); }, "3", nullptr},
+        {"a serial protocol's control word under local control: remote, set point 2, self-optimisation, on",
+         [] { return std::to_string(PutData(STATUSWORT2, 0, 0x8D, 0)); }, "3", nullptr, false, true},
         {"the fieldbus parameter channel's switch-on, stored",
          [] { return gespeichertEin([](T_INTEGER16 i, T_INTEGER8 z, T_INTEGER16 w, T_INTEGER16 e) {
                   return DpPutData(i, z, w, e);
@@ -626,6 +631,7 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
             if (!erwartet || (nurSofort && w.mitZeit))
                 continue;
             SCOPED_TRACE(w.name);
+            sio_remote = !w.ortlich;
             const Zustand vorher = ZustandDerEinheit();
             EXPECT_EQ(w.schreibe(), erwartet);
             EXPECT_EQ(Unterschiede(vorher, ZustandDerEinheit(), w.mitZeit ? ausser : s.darf), "") << "at once";
@@ -634,6 +640,7 @@ TEST_F(Verriegelung, ARefusalByAnyWriterTakesNothing)
             h.run(0.2);
             EXPECT_EQ(Unterschiede(vorher, ZustandDerEinheit(), ausser), "") << "0.2 s later";
         }
+        sio_remote = true;
         ASSERT_NO_FATAL_FAILURE(s.aus());
         arburg_change_start = 0;
         arburg_change_stop = 0;

@@ -78,6 +78,41 @@ QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const
     return leser.get();
 }
 
+QByteArray SchreibtAmBeginnEinesWechsels(const std::function<void()> &aendern,
+                                         const std::function<QByteArray()> &schreiben)
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool wartet = false, zurueck = false;
+    auto setze = [&](bool &zustand) {
+        std::lock_guard<std::mutex> l(m);
+        zustand = true;
+        cv.notify_all();
+    };
+    EinheitenHaken haken([&](int schritt) {
+        if (schritt == EINHEITEN_SCHRITT_SCHREIBER_WARTET)
+            setze(wartet);
+    });
+    std::future<QByteArray> schreiber;
+    {
+        const cEinheitenWechsel wechsel;
+        schreiber = std::async(std::launch::async, [&] {
+            QByteArray r = schreiben();
+            setze(zurueck);
+            return r;
+        });
+        {
+            // The bound only ends a wait that would never end otherwise.
+            std::unique_lock<std::mutex> l(m);
+            EXPECT_TRUE(cv.wait_for(l, std::chrono::milliseconds(Frist(30000)), [&] { return wartet || zurueck; }))
+                << "the writer neither wrote nor waited for the change";
+            EXPECT_TRUE(wartet) << "the writer wrote in the middle of a unit change without waiting for it";
+        }
+        aendern();
+    }
+    return schreiber.get();
+}
+
 void LiesMittenImWechsel(const std::function<void()> &aendern, const std::function<void()> &lesen)
 {
     std::mutex m;

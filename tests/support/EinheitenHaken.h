@@ -28,6 +28,17 @@ private:
 // of the test when AENDERN wrote no unit parameter.
 QByteArray LiesWaehrendEinesWechsels(const std::function<void()> &aendern, const std::function<QByteArray()> &lesen);
 
+// A writer that comes as a unit change begins: a unit change is begun in
+// this thread (its lock held, its count odd, as the writer of a unit
+// parameter does before writing it), SCHREIBEN is started in a thread of
+// its own, and once it waits for the change
+// (EINHEITEN_SCHRITT_SCHREIBER_WARTET) AENDERN runs inside that change and
+// writes the unit parameter. A writer that took the unit in force before it
+// waits took the old one. SCHREIBEN's result; a failure of the test when
+// it returned without waiting for the change.
+QByteArray SchreibtAmBeginnEinesWechsels(const std::function<void()> &aendern,
+                                         const std::function<QByteArray()> &schreiben);
+
 // The other way round, for a reader that must run in this thread (a
 // screen's tick): AENDERN runs in a thread of its own and waits right after
 // its unit parameter is written until LESEN, run here from that moment,
