@@ -212,6 +212,7 @@ int Funktor(QCoreApplication &app)
 {
     std::thread leser(LiesZahl);
     los = true;
+    WarteAufLeser();
     for (int i = 0; i < 2000; ++i)
         QMetaObject::invokeMethod(&app, [i] { zahl = i; }, Qt::DirectConnection);
     leser.join();
