@@ -171,6 +171,10 @@ void QBasicMutex::unlockInternal() noexcept
 
 namespace {
 
+// Set while this thread is inside Qt's queueing of a call, whose accesses
+// are not recorded (invokeMethodImpl below).
+thread_local bool reihtEin = false;
+
 // Wraps the caller's functor: its construction in the calling thread comes
 // before the call in the receiver's thread, the call before the return of
 // a blocked caller, and both before the deletion, in whichever thread Qt
@@ -195,11 +199,27 @@ private:
                 __tsan_release(h->wartender_);
             __tsan_release(h);
             break;
-        case Destroy:
+        case Destroy: {
             __tsan_acquire(h);
+            // Qt drops the caller's reference only after the event is
+            // queued: where the receiver has run the call and dropped its
+            // own by then, the functor and what it captured are destroyed
+            // here, in the caller's thread, still inside Qt's queueing.
+            // They are ours: recorded like any other access of ours (a
+            // destructor that queues a call of its own included).
+            const bool imQt = reihtEin;
+            if (imQt) {
+                reihtEin = false;
+                __tsan_ignore_thread_end();
+            }
             h->innen_->destroyIfLastRef();
             delete h;
+            if (imQt) {
+                __tsan_ignore_thread_begin();
+                reihtEin = true;
+            }
             break;
+        }
         case Compare:
             *ret = h->innen_->compare(args);
             break;
@@ -228,15 +248,21 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
     // list of Qt's behind Qt's own lock, which the receiver's thread moves
     // with memmove as it takes events out; the functor itself runs later,
     // through the wrapper above. Qt's accesses while it queues are not
-    // recorded, so that neither they nor the receiver's look racy. A call
-    // run directly stays fully visible: the functor is ours.
+    // recorded, so that neither they nor the receiver's look racy; the
+    // functor's destruction, which Qt may reach before it returns, is
+    // (above). A call run directly stays fully visible: the functor is ours.
     const bool direkt = type == Qt::DirectConnection
         || (type == Qt::AutoConnection && object && object->thread() == QThread::currentThread());
-    if (!direkt)
+    const bool vorher = reihtEin;
+    if (!direkt) {
         __tsan_ignore_thread_begin();
+        reihtEin = true;
+    }
     const bool gestellt = qt(object, h, type, ret);
-    if (!direkt)
+    if (!direkt) {
+        reihtEin = vorher;
         __tsan_ignore_thread_end();
+    }
     __tsan_acquire(&wartender);
     return gestellt;
 }
@@ -250,8 +276,10 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
 // they are called through functions of this library instead, which tell
 // the sanitizer that the copy comes before its destruction, and which are
 // not instrumented themselves, so that no frame of Qt's stands in the
-// stack of the destructor: scripts/tsan.supp's entry for Qt's own copies
-// (race:QMetaType::destroy) does not hide a race in our destructor.
+// stack of the copy or of the destructor: scripts/tsan.supp's entry for
+// Qt's own copies (race:^QMetaType::create(int, void const*)$) names a
+// frame that neither shows, and a race in our destructor stays reported
+// (tests/tsan/Wettlauf.cpp, signal).
 namespace {
 
 // Registrations of distinct types from our code, Qt's enums and containers

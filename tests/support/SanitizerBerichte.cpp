@@ -15,13 +15,21 @@
 
 namespace {
 
-// The first line of each kind of report: ThreadSanitizer, AddressSanitizer
-// (LeakSanitizer with it) and UndefinedBehaviorSanitizer. Other lines a
-// sanitizer writes (notes on its own set-up) fail nothing.
+// The lines that open a report, or end a process with a sanitizer's
+// failure, of any sanitizer: its error, warning or fatal line ("ERROR:
+// ThreadSanitizer: SEGV", "ERROR: AddressSanitizer: heap-buffer-overflow",
+// "ERROR: LeakSanitizer: detected memory leaks", "WARNING:
+// ThreadSanitizer: data race", "FATAL: ThreadSanitizer: unexpected memory
+// mapping"), a deadly signal, its summary, a thread or program that ends
+// with ThreadSanitizer's ignores left on, LeakSanitizer's fatal error, and
+// UBSan's "runtime error:". Other lines a sanitizer writes (notes on its
+// own set-up, the suppressions it matched) fail nothing.
 const QRegularExpression &BerichtAnfang()
 {
     static const QRegularExpression anfang(
-        QStringLiteral("WARNING: ThreadSanitizer:|ERROR: (Address|Leak)Sanitizer|runtime error:"));
+        QStringLiteral("(ERROR|WARNING|FATAL): [A-Za-z]*Sanitizer|Sanitizer:DEADLYSIGNAL|SUMMARY: [A-Za-z]*Sanitizer"
+                       "|Sanitizer: (main thread|thread T[0-9]+ .*) finished with ignores enabled"
+                       "|Sanitizer has encountered a fatal error|runtime error:"));
     return anfang;
 }
 

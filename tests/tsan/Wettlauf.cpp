@@ -15,6 +15,11 @@
 //   tsan-wettlauf funktor   a functor run directly by
 //                           QMetaObject::invokeMethod writes an int that
 //                           another thread reads
+//   tsan-wettlauf absender  a functor queued to another thread with
+//                           QMetaObject::invokeMethod: the copy Qt holds,
+//                           destroyed in the calling thread once the
+//                           receiver has run it, writes an int in its
+//                           destructor that another thread reads
 //   tsan-wettlauf leeren    a QByteArray of ours cleared and appended to
 //                           while main() reads its data
 //   tsan-wettlauf zuweisen  a QString of ours assigned a copy while main()
@@ -53,6 +58,7 @@
 //                           two: this case passes only when no race is
 //                           reported.
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDataStream>
@@ -62,6 +68,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <atomic>
 #include <cstdio>
@@ -70,6 +77,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -96,14 +104,26 @@ void SchreibePuffer()
         puffer[i % 64] = char(i);
 }
 
-// Reads zahl over and over once started, without any hand-over.
+// Reads zahl over and over once started, without any hand-over; says so
+// after the first read.
 void LiesZahl()
 {
     WarteAufLos();
     int summe = 0;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 20000; ++i) {
         summe += zahl;
+        gelesen.store(true, std::memory_order_relaxed);
+    }
     std::printf("%d\n", summe);
+}
+
+// Until LiesZahl() has read: a write after that is reported with its own
+// stack, which the sanitizer always has (the stack of an earlier access it
+// may no longer restore, under load).
+void WarteAufLeser()
+{
+    while (!gelesen.load(std::memory_order_relaxed))
+        std::this_thread::yield();
 }
 
 int KopierePuffer()
@@ -192,8 +212,84 @@ int Funktor(QCoreApplication &app)
 {
     std::thread leser(LiesZahl);
     los = true;
+    WarteAufLeser();
     for (int i = 0; i < 2000; ++i)
         QMetaObject::invokeMethod(&app, [i] { zahl = i; }, Qt::DirectConnection);
+    leser.join();
+    return zahl;
+}
+
+// The steps of the receiving thread in Absender().
+enum Schritt { WARTET, GEWECKT, GELAUFEN, FERTIG };
+std::atomic<int> schritt{WARTET};
+
+void WarteAufSchritt(Schritt s)
+{
+    while (schritt != s)
+        std::this_thread::yield();
+}
+
+// The receiving thread's event dispatcher. Qt wakes it in the posting
+// thread once the event is queued, before that thread drops its own
+// reference to the call: the receiving thread runs the call and drops its
+// reference meanwhile, so that the posting thread's is the last.
+class Abwarten : public QAbstractEventDispatcher {
+public:
+    bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
+    bool hasPendingEvents() override { return false; }
+    void registerSocketNotifier(QSocketNotifier *) override {}
+    void unregisterSocketNotifier(QSocketNotifier *) override {}
+    void registerTimer(int, int, Qt::TimerType, QObject *) override {}
+    bool unregisterTimer(int) override { return false; }
+    bool unregisterTimers(QObject *) override { return false; }
+    QList<TimerInfo> registeredTimers(QObject *) const override { return {}; }
+    int remainingTime(int) override { return -1; }
+    void wakeUp() override
+    {
+        int erwartet = WARTET;
+        if (schritt.compare_exchange_strong(erwartet, GEWECKT))
+            WarteAufSchritt(GELAUFEN);
+    }
+    void interrupt() override {}
+    void flush() override {}
+};
+
+// The functor handed over: only the object that holds it last (Qt's copy)
+// writes zahl as it goes.
+struct Fracht {
+    Fracht() = default;
+    Fracht(Fracht &&andere) noexcept : eigen(std::exchange(andere.eigen, false)) {}
+    Fracht(const Fracht &) = delete;
+    Fracht &operator=(const Fracht &) = delete;
+    Fracht &operator=(Fracht &&) = delete;
+    ~Fracht()
+    {
+        if (eigen)
+            zahl = zahl + 1;
+    }
+    void operator()() const { los = true; }
+    bool eigen = true;
+};
+
+int Absender(QCoreApplication &)
+{
+    std::atomic<QObject *> ziel{nullptr};
+    std::thread empfaenger([&ziel] {
+        QThread::currentThread()->setEventDispatcher(new Abwarten);
+        QObject objekt;
+        ziel = &objekt;
+        WarteAufSchritt(GEWECKT);
+        QCoreApplication::sendPostedEvents();
+        WarteAufLeser();
+        schritt = GELAUFEN;
+        WarteAufSchritt(FERTIG);
+    });
+    std::thread leser(LiesZahl);
+    while (!ziel)
+        std::this_thread::yield();
+    QMetaObject::invokeMethod(ziel, Fracht(), Qt::QueuedConnection);
+    schritt = FERTIG;
+    empfaenger.join();
     leser.join();
     return zahl;
 }
@@ -445,7 +541,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const std::map<std::string, std::function<int(QCoreApplication &)>> arten = {
         {"direkt", Direkt}, {"ereignis", Ereignis}, {"memcmp", Memcmp},
-        {"memmove", Memmove}, {"liste", Liste}, {"funktor", Funktor},
+        {"memmove", Memmove}, {"liste", Liste}, {"funktor", Funktor}, {"absender", Absender},
         {"leeren", Leeren}, {"zuweisen", Zuweisen}, {"latin1", Latin1},
         {"zeichen", Zeichen}, {"zeichenkette", Zeichenkette}, {"freigeben", Freigeben},
         {"signal", Signal}, {"traeger", Traeger}, {"strom", StromLesen},
@@ -453,7 +549,7 @@ int main(int argc, char **argv)
     };
     const auto art = arten.find(argc > 1 ? argv[1] : "");
     if (art == arten.end()) {
-        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|leeren|zuweisen|latin1|zeichen|zeichenkette|freigeben|signal|traeger|strom|sperre|ereignisklasse|geteilt\n");
+        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|absender|leeren|zuweisen|latin1|zeichen|zeichenkette|freigeben|signal|traeger|strom|sperre|ereignisklasse|geteilt\n");
         return 2;
     }
     std::printf("%d\n", art->second(app));
