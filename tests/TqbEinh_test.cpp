@@ -996,8 +996,9 @@ TEST_F(EinheitenAbbruch, AValueWrittenBeforeTheStartComparesTheBoardLeavesTheWor
     Stelle(root, h, start);
 }
 // The same stop, the file of pending words not as the unit writes it: one
-// line of another form and no word of the file is written; the start asks
-// about the board as it did before the file existed.
+// line of another form and no word of the file is written; the words the
+// stop left are OFF words (OFF follows the unit), which the start writes
+// as such without asking.
 TEST_F(EinheitenAbbruch, AFileOfPendingWordsWithALineOfAnotherFormWritesNothing)
 {
     wechsle(TEMPERATUR, 0);
@@ -1023,7 +1024,7 @@ TEST_F(EinheitenAbbruch, AFileOfPendingWordsWithALineOfAnotherFormWritesNothing)
         kaputt.replace(0, erste.size(), zeile);
         root.write(datei, kaputt);
         LogMitschnitt log;
-        EXPECT_EQ(starte(), std::vector<eDFTexte>{T1423_SollDerInhaltWV1toQVMkopiertWerden}) << was;
+        EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << was;
         EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat Zeile 1 unbrauchbar"))) << was;
         EXPECT_FALSE(log.enthaelt(QStringLiteral("stand noch aus"))) << was;
     }
@@ -1541,6 +1542,229 @@ TEST_F(EinheitenAbbruchUndWeiter, AChangeStoppedAtAnyMomentLeavesTheExactValuesF
         vergleicheWerte(gemacht ? alt : neu, stand(TEMPERATUR), wo + ", then changed again");
     }
     Stelle(root, h, start);
+}
+
+} // namespace
+
+namespace {
+
+// ---- The file of words on their way to a board, in any state ----
+
+// A unit change stopped once it was answered, before the board took the
+// OFF words it rewrote, and started again over the file of pending words
+// as a stop, a damaged medium or a hand may leave it.
+class VerteilerAusstehend : public EinheitenAbbruch {
+protected:
+    const QString datei = QStringLiteral("/home/root/WV_Ausstehend.dat");
+
+    // The application folder made unchangeable (as root on ext4 and the
+    // like); false where it cannot be.
+    bool sperreOrdner(bool an)
+    {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(an ? "+i" : "-i"),
+                                                            root.file(QStringLiteral("/home/root"))})
+               == 0;
+    }
+
+    // What each row does to the file before the start; true where the
+    // start finds the words in it.
+    enum class Fall { HEIL, FEHLT, GEKUERZT, LEER, PRUEFFELD, ANDERES_WORT, AUSSERHALB, VERALTET, ORDNER,
+                      ORDNER_GESPERRT };
+    struct Zeile {
+        const char *was;
+        Fall fall;
+    };
+
+    // Run for the change of G from VON to NACH: every row starts with no
+    // question, no memory error, every stored value and every word of the
+    // board and the image as the clean change leaves them.
+    void tabelle(eGroesse g, T_INTEGER16 von, T_INTEGER16 nach)
+    {
+        wechsle(g, von);
+        const Dateien start = Sichere(root, h);
+        // A file an earlier stop left: the stop of another change.
+        const T_INTEGER16 andere = g == FLUSS ? 3 : 1;
+        const std::optional<Dateien> frueher = abbruch(g, andere, GEMELDET);
+        ASSERT_TRUE(frueher);
+        const QByteArray veraltet = frueher->at(root.file(datei));
+        Stelle(root, h, start);
+        starte();
+        const std::optional<Dateien> beimAbbruch = abbruch(g, nach, GEMELDET);
+        ASSERT_TRUE(beimAbbruch);
+        abfliessen(0);
+        const Stand neu = stand(g);
+        const QByteArray heil = beimAbbruch->at(root.file(datei));
+        const QList<QByteArray> zeilen = heil.split('\n');
+        ASSERT_GE(zeilen.size(), 3) << heil.toStdString();
+        auto mitPruefFeld = [](const QByteArray &satz) { return satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n"; };
+        // A sound line of a word the image holds another value for, and one
+        // of a word no board has.
+        const QByteArray anderesWort =
+            mitPruefFeld(QString::asprintf("1:%02d:%06d:", WV_1_EA_FLOW_MAX, 1234).toLatin1());
+        const QByteArray ausserhalb = mitPruefFeld("1:57:000001:");
+
+        const Zeile faelle[] = {
+            {"intact", Fall::HEIL},
+            {"missing", Fall::FEHLT},
+            {"cut off in its second line", Fall::GEKUERZT},
+            {"empty", Fall::LEER},
+            {"a check field changed", Fall::PRUEFFELD},
+            {"a line of another word", Fall::ANDERES_WORT},
+            {"a sound line of a word out of range", Fall::AUSSERHALB},
+            {"left by an earlier stop", Fall::VERALTET},
+            {"a folder in its place", Fall::ORDNER},
+            {"the folder not writable", Fall::ORDNER_GESPERRT},
+        };
+        for (const auto &[was, fall] : faelle) {
+            const std::string wo = "parameter " + std::to_string(einheitParameter[g]) + " " + std::to_string(von)
+                                   + "->" + std::to_string(nach) + ", the file " + was;
+            Stelle(root, h, *beimAbbruch);
+            const QString pfad = root.file(datei);
+            switch (fall) {
+            case Fall::HEIL:
+            case Fall::ORDNER_GESPERRT:
+                break;
+            case Fall::FEHLT:
+                QFile::remove(pfad);
+                break;
+            case Fall::GEKUERZT:
+                root.write(datei, heil.left(zeilen[0].size() + 1 + 7));
+                break;
+            case Fall::LEER:
+                root.write(datei, {});
+                break;
+            case Fall::PRUEFFELD: {
+                QByteArray k = heil;
+                k[zeilen[0].size() - 2] = k[zeilen[0].size() - 2] == '0' ? '1' : '0';
+                root.write(datei, k);
+                break;
+            }
+            case Fall::ANDERES_WORT:
+                root.write(datei, anderesWort + heil);
+                break;
+            case Fall::AUSSERHALB:
+                root.write(datei, heil + ausserhalb);
+                break;
+            case Fall::VERALTET:
+                root.write(datei, veraltet);
+                break;
+            case Fall::ORDNER:
+                QFile::remove(pfad);
+                ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/x")));
+                break;
+            }
+            if (fall == Fall::ORDNER_GESPERRT && !sperreOrdner(true)) {
+                std::fprintf(stderr, "%s: left out, no unchangeable folders here\n", wo.c_str());
+                continue;
+            }
+            LogMitschnitt log;
+            err8 = 0;
+            EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the start\n"
+                                                         << log.zeilen(QStringLiteral("Ungleich")).join('\n').toStdString();
+            if (fall == Fall::ORDNER_GESPERRT)
+                EXPECT_TRUE(sperreOrdner(false)) << wo;
+            EXPECT_EQ(int(err8), 0) << wo << ": a memory error at the start";
+            EXPECT_EQ(para(einheitParameter[g]), nach) << wo;
+            vergleiche(neu, stand(g), wo);
+            ausAmLimit(g, wo);
+            // The OFF words came back by the file where it holds them, else
+            // as the OFF of the other unit.
+            // (From 0.1 degC every other unit's OFF is -1: the earlier stop's
+            // lines are this one's.)
+            const bool ausDerDatei = fall == Fall::HEIL || fall == Fall::ORDNER_GESPERRT || fall == Fall::ANDERES_WORT
+                                     || (fall == Fall::VERALTET && g == TEMPERATUR);
+            EXPECT_EQ(log.enthaelt(QStringLiteral("stand noch aus")), ausDerDatei) << wo;
+            EXPECT_EQ(log.enthaelt(QStringLiteral("ist AUS einer anderen Einheit")), !ausDerDatei) << wo;
+            if (fall == Fall::ORDNER)
+                QDir(pfad).removeRecursively();
+        }
+        Stelle(root, h, start);
+        starte();
+    }
+};
+
+// Flow l/min -> m3/h: the circuits' OFF minimum is FLOW_MIN - 1 in the
+// unit's own tenths, 22 in l/min and 0 in m3/h; 22 read in m3/h is 0.1.
+// Temperature 0.1 degC -> degC: OFF is TEMP_MIN - 0.1 in tenths, -1 in
+// degC; the tenths' OFF read in degC is a live limit at TEMP_MIN.
+TEST_F(VerteilerAusstehend, AStartOverTheFileOfPendingWordsInAnyStateMovesNoValueAndAsksNothing)
+{
+    tabelle(FLUSS, 1, 2);
+    tabelle(TEMPERATUR, 2, 0);
+}
+
+// The same stop, the file gone, and the board's limit of circuit 1 set on
+// the board to 3.0 l/min: the start asks, and yes takes the board's live
+// value, while each circuit OFF on the board in the l/min form stays OFF.
+TEST_F(VerteilerAusstehend, AnAdoptionTakesTheOffWordOfAnotherUnitAsOffNeverAsALiveLimit)
+{
+    wechsle(FLUSS, 1);
+    const Dateien start = Sichere(root, h);
+    const std::optional<Dateien> beimAbbruch = abbruch(FLUSS, 2, GEMELDET);
+    ASSERT_TRUE(beimAbbruch);
+    abfliessen(0);
+    const Stand neu = stand(FLUSS);
+    Stelle(root, h, *beimAbbruch);
+    QFile::remove(root.file(datei));
+    h.sim().setEepromWord(0, WV_1_EA_ALARM_FLOW_CIR_MIN_X_1, 30);
+    int aus = 0;
+
+    EXPECT_EQ(starte(true), std::vector<eDFTexte>{T1423_SollDerInhaltWV1toQVMkopiertWerden});
+    EXPECT_EQ(para(DURCHFLUSS_EINHEITEN), 2);
+    EXPECT_EQ(Para(ALARM_FLOW_CIR_MIN_X, 0), i16Fkt_DurchflussUmrechnen(30, 1, 2));
+    for (T_INTEGER16 z = 1; z < 8; ++z) {
+        const T_INTEGER32 v = Para(ALARM_FLOW_CIR_MIN_X, z);
+        EXPECT_EQ(v, neu.werte.at({ALARM_FLOW_CIR_MIN_X, z}).first) << "circuit " << z + 1;
+        EXPECT_EQ(get_parameter(ALARM_FLOW_CIR_MIN_X, z, LESE_EAROM_WERT), v) << "circuit " << z + 1;
+        if (!bFkt_IstAus(ALARM_FLOW_CIR_MIN_X, z, v))
+            continue;
+        ++aus;
+        // The board and the image in the unit's own OFF form.
+        EXPECT_EQ(int16_t(h.sim().eepromWord(0, WV_1_EA_ALARM_FLOW_CIR_MIN_X_1 + z)), v) << "circuit " << z + 1;
+        EXPECT_EQ(WV_ParameterSatz->InternWV1EEPROMcopy[WV_1_EA_ALARM_FLOW_CIR_MIN_X_1 + z], v) << "circuit " << z + 1;
+    }
+    EXPECT_GT(aus, 0) << "no circuit OFF: nothing shown";
+    Stelle(root, h, start);
+}
+
+// A peer's unit change whose board words could not be kept on their way
+// is refused before anything of it happens, and taken once they can be.
+TEST_F(VerteilerAusstehend, AUnitChangeWhoseBoardWordsCannotBeKeptOnTheirWayIsRefusedWhole)
+{
+    wechsle(FLUSS, 1);
+    for (const bool gesperrt : {false, true}) {
+        const std::string wo = gesperrt ? "the folder not writable" : "a folder in the file's place";
+        const QString pfad = root.file(datei);
+        if (gesperrt) {
+            if (!sperreOrdner(true)) {
+                std::fprintf(stderr, "%s: left out, no unchangeable folders here\n", wo.c_str());
+                continue;
+            }
+        } else {
+            QFile::remove(pfad);
+            ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/x")));
+            // The image is written, and its caller told that the words on
+            // their way were not.
+            EXPECT_FALSE(WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash()) << wo;
+        }
+        const Stand vorher = stand(FLUSS);
+        LogMitschnitt log;
+        EXPECT_FALSE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true)) << wo;
+        EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"))) << wo;
+        EXPECT_EQ(para(DURCHFLUSS_EINHEITEN), 1) << wo;
+        EXPECT_EQ(get_parameter(DURCHFLUSS_EINHEITEN, 0, LESE_EAROM_WERT), 1) << wo;
+        EXPECT_EQ(i16SchreibAdresseWV1, 0) << wo << ": board words on their way";
+        vergleiche(vorher, stand(FLUSS), wo);
+        if (gesperrt)
+            ASSERT_TRUE(sperreOrdner(false));
+        else
+            QDir(pfad).removeRecursively();
+        EXPECT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true)) << wo;
+        EXPECT_TRUE(QFile::exists(pfad)) << wo << ": the words on their way";
+        abfliessen(0);
+        EXPECT_EQ(para(DURCHFLUSS_EINHEITEN), 2) << wo;
+        wechsle(FLUSS, 1);
+    }
 }
 
 } // namespace

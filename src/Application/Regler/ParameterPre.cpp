@@ -15,6 +15,7 @@
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/Log.h"
 #include "platform/Clock.h"
@@ -120,6 +121,16 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
                  .arg(wert16)
                  .arg(get_scan_grenze(index, T_UNSIGNED8(zone), false))
                  .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true)));
+        return false;
+    }
+    // A unit change rewrites the boards' OFF words; a peer's change whose
+    // words a stop could not keep on their way is refused before anything
+    // of it happens.
+    if (bFkt_IstEinheitParameter(index) && ram_earom == SPEICHERN_ODER_ABLEHNEN
+        && get_parameter(index, zone, LESE_RAM) != wert16 && !bFkt_VerteilerAusstehendeSchreibbar()) {
+        LogS(QStringLiteral("Parameter %1 = %2 abgewiesen: die Worte der Verteiler koennen nicht gesichert werden")
+                 .arg(index)
+                 .arg(wert16));
         return false;
     }
     // A unit parameter with the conversion of its quantity as one step.

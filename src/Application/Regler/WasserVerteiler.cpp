@@ -243,6 +243,45 @@ T_INTEGER16 EAIndex(const sBoard &b, T_INTEGER16 index, T_INTEGER16 zone)
     return WV_1_NO_PARAMETER;
 }
 
+// Whether W, read from board B as its word N, is the OFF word N's
+// parameter has in some unit of its quantity (any temperature, pressure or
+// flow unit), the limit's reference (TEMP_MIN, FLOW_MIN) taken as the board
+// holds it. An OFF word follows the unit (a temperature's is -1, or its
+// lower limit in tenths of degC; a circuit's flow minimum's is FLOW_MIN - 1
+// in the unit's own tenths), so one that the unit change's rewrite did not
+// bring to the board reads in the new unit as a live limit: the l/min OFF
+// 22 as 0.1 m3/h. Such a word is never taken as a live value.
+bool IstAusWortEinerEinheit(const sBoard &b, T_INTEGER16 n, T_INTEGER16 w)
+{
+    if (!IstBoardWort(n) || n == WV_1_EA_EN_WV_PARAMETER)
+        return false;
+    const sWV_EEPROM_Parameter &p = b.tabelle[n];
+    const eArt art = ArtVon(p.ParaIndex);
+    if (art == eArt::Keine || art == eArt::D || !iHatParameterScanOff(p.ParaIndex))
+        return false;
+    const parameter_satz &zeile = dr_parameter[p.ParaIndex];
+    T_INTEGER16 bezugWort = -1;
+    if (zeile.pv_Min) {
+        const std::atomic<T_INTEGER16> *erster = &rz[0].anz_parameter[0];
+        if (zeile.pv_Min < erster || zeile.pv_Min >= erster + ANZ_PARAMETER_ZEILEN)
+            return false;
+        const auto bezug = T_INTEGER16(zeile.pv_Min - erster);
+        bezugWort = EAIndex(b, bezug, 0);
+        if (bezugWort < WV_EA_BOARD_ERSTES || ArtVon(bezug) != art)
+            return false;
+    }
+    const T_INTEGER16 einheiten = art == eArt::F ? 4 : 3; // 0 (display off) counts as bar, l/min
+    for (T_INTEGER16 e = 0; e < einheiten; ++e) {
+        T_INTEGER32 unten = zeile.i16_Min;
+        if (bezugWort >= 0)
+            unten += i16Fkt_GroesseUmrechnen(GroesseVon(art), b.gelesen[bezugWort].load(), BoardEinheit(art), e);
+        const T_INTEGER32 aus = art == eArt::T && e != 2 ? -1 : unten;
+        if (w == aus)
+            return true;
+    }
+    return false;
+}
+
 // ---- stacks ----
 
 // Pushes word N; the caller holds the board's lock. False when full.
@@ -389,10 +428,14 @@ bool AufDemStapel(const sBoard &b, T_INTEGER16 n)
 }
 
 // Writes the file of pending words as the stacks stand; under dateiLock.
-void AusstehendeSichern()
+// False, logged, when it could not be written (or, empty, removed): a stop
+// then leaves the words on their way to nobody. PROBE writes it even where
+// it holds what was last written, and an empty one is written and removed,
+// so that the folder is tried too.
+bool AusstehendeSichern(bool probe = false)
 {
     if (!WV_ParameterSatz)
-        return;
+        return true;
     AusstehendeEinlesen();
     QByteArray inhalt;
     for (const sBoard *b : {&Board1(), &Board2()}) {
@@ -417,15 +460,22 @@ void AusstehendeSichern()
             inhalt += zeile;
     }
     const QString datei = AusstehendDatei();
-    if (inhalt == ausstehendZuletzt && QFile::exists(datei) == !inhalt.isEmpty())
-        return;
-    const bool ok = inhalt.isEmpty() ? (QFile::remove(datei) || !QFile::exists(datei)) : bFkt_DateiErsetzen(datei, inhalt);
+    if (!probe && inhalt == ausstehendZuletzt && QFile::exists(datei) == !inhalt.isEmpty())
+        return true;
+    bool ok;
+    if (!inhalt.isEmpty())
+        ok = bFkt_DateiErsetzen(datei, inhalt);
+    else if (probe)
+        ok = bFkt_DateiErsetzen(datei, inhalt) && QFile::remove(datei);
+    else
+        ok = QFile::remove(datei) || !QFile::exists(datei);
     if (!ok) {
         LogS(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"));
         ausstehendZuletzt.clear();
-        return;
+        return false;
     }
     ausstehendZuletzt = inhalt;
+    return true;
 }
 
 void KopiereBildZumBoard(const sBoard &b)
@@ -516,9 +566,14 @@ void UebernimmBoard(const sBoard &b)
     // into RAM, each within the limits in force, until nothing moves any
     // more; the last pass checks each word against the limits the board's
     // own values give and stores it.
+    // A word that is the OFF of some unit is taken as OFF, whatever it
+    // would read as in the unit in force: it can be read two ways, and a
+    // guess must not make a live limit of it.
     auto wert = [&](T_INTEGER16 n, T_INTEGER16 &v) {
         const sWV_EEPROM_Parameter &p = b.tabelle[n];
-        v = BerechneParameter(b, b.gelesen[n], n);
+        v = IstAusWortEinerEinheit(b, n, b.gelesen[n])
+                ? Sat16(get_scan_grenze(p.ParaIndex, p.u8Zone, false))
+                : BerechneParameter(b, b.gelesen[n], n);
         return BegrenzeParameter(p.ParaIndex, p.u8Zone, v);
     };
     for (int durchgang = 0; durchgang < 4; ++durchgang) {
@@ -545,6 +600,17 @@ void UebernimmBoard(const sBoard &b)
         T_INTEGER16 v;
         const T_INTEGER16 g = wert(n, v);
         put_parameter(p.ParaIndex, p.u8Zone, g, SPEICHERN, FALSE);
+        if (g == v && IstAusWortEinerEinheit(b, n, b.gelesen[n])
+            && ParameterZuWort(p.ParaIndex, p.u8Zone, g) != b.gelesen[n]) {
+            // OFF, in this unit's form on the board and in the image.
+            LogText(QStringLiteral("WV%1 Wort %2 = %3 ist AUS einer anderen Einheit, uebernommen als AUS")
+                        .arg(b.nummer)
+                        .arg(n)
+                        .arg(b.gelesen[n].load()));
+            b.bild()[n] = BerechneWort(b, n);
+            korrigiert.push_back(n);
+            continue;
+        }
         if (g == v) {
             b.bild()[n] = b.gelesen[n].load();
             MerkeWortHerkunft(p.ParaIndex, p.u8Zone, g, b.gelesen[n].load());
@@ -658,6 +724,7 @@ void ErzeugeInternesWV2EEPROM()
 
 bool WV1_WV2_EEPROM::SchreibeWv1Wv2ArrayToFlash()
 {
+    bool gesichert = true;
     {
         std::lock_guard<std::mutex> lock(dateiLock);
         const QString ordner = platform::applicationDir() + QStringLiteral("/public");
@@ -666,8 +733,10 @@ bool WV1_WV2_EEPROM::SchreibeWv1Wv2ArrayToFlash()
             return false;
         }
         // The pending words first: a stop between the two files finds the
-        // board as the old image has it.
-        AusstehendeSichern();
+        // board as the old image has it. Where they cannot be written the
+        // image is written all the same (the unit's words are the ones the
+        // board must get), and the caller is told.
+        gesichert = AusstehendeSichern();
         QByteArray inhalt;
         inhalt.reserve(WV_1_ENDE * 25);
         for (int n = 0; n < WV_1_ENDE; ++n) {
@@ -682,7 +751,7 @@ bool WV1_WV2_EEPROM::SchreibeWv1Wv2ArrayToFlash()
         }
     }
     SyncFlash();
-    return true;
+    return gesichert;
 }
 
 void WV1_WV2_EEPROM::LadeWv1Wv2Array()
@@ -758,6 +827,41 @@ void vFkt_VerteilerAusstehendeNachholen(int board)
                      .arg(e.wert)
                      .arg(b.gelesen[e.wort].load()));
     }
+    // Whatever the file says (damaged, missing, stale): a word the board
+    // holds as the OFF of another unit, where the unit's value is OFF and
+    // the image holds its OFF word, is the same OFF, the rewrite of a unit
+    // change that did not reach the board. The image's word goes to the
+    // board without asking: no value moves, and no question is left whose
+    // yes would read the board's word as a live limit.
+    for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n) {
+        const T_INTEGER16 bild = b.bild()[n], board = b.gelesen[n];
+        if (bild == board || !IstAusWortEinerEinheit(b, n, board))
+            continue;
+        const sWV_EEPROM_Parameter &p = b.tabelle[n];
+        const auto v = T_INTEGER16(get_parameter(p.ParaIndex, p.u8Zone, LESE_RAM));
+        if (!bFkt_IstAus(p.ParaIndex, p.u8Zone, v) || ParameterZuWort(p.ParaIndex, p.u8Zone, v) != bild)
+            continue;
+        bool geschoben = false;
+        {
+            std::lock_guard<platform::PiMutex> lock(b.lock());
+            geschoben = !AufDemStapel(b, n) && Push(b, n);
+        }
+        if (geschoben)
+            LogS(QStringLiteral("WV%1 Wort %2: %3 ist AUS einer anderen Einheit, AUS als %4 nachgeschrieben")
+                     .arg(b.nummer)
+                     .arg(n)
+                     .arg(board)
+                     .arg(bild));
+    }
+}
+
+bool bFkt_VerteilerAusstehendeSchreibbar()
+{
+    const T_UNSIGNED32 konf = rz[0].status_betriebsart.load(std::memory_order_relaxed);
+    if (!WV_ParameterSatz || !WV_ParameterSatz->bGeladen || !(konf & (KONF_VERTEILER_1 | KONF_VERTEILER_2)))
+        return true;
+    std::lock_guard<std::mutex> lock(dateiLock);
+    return AusstehendeSichern(true);
 }
 
 // ---- reading ----

@@ -237,7 +237,10 @@ class WV1_WV2_EEPROM {
 public:
     // Writes the image file whole (a temporary file renamed over the old
     // one, then flushed to the medium); creates "public" when missing.
-    // False, logged, when it could not be written: the old file stays.
+    // False, logged, when it could not be written: the old file stays. False
+    // as well when the file of pending words before it could not be written
+    // (the image is written all the same): the words on their way to a
+    // board are then not kept across a stop.
     bool SchreibeWv1Wv2ArrayToFlash();
 
     // Loads both images from the file; without a readable file both images
@@ -350,8 +353,25 @@ void CopyQVMtoWV2();
 // (logged); a file with a line of another form changes nothing (logged).
 // Takes the board's lines of the file as the start found them (the file's
 // rewrites keep them until then), for a board the unit does not know too,
-// which gets none of them. GUI thread.
+// which gets none of them. Then, whatever the file held, each word the read
+// board holds as the OFF word of another unit (IstAusWortEinerEinheit in
+// WasserVerteiler.cpp) where the unit's value is OFF and the image holds
+// its OFF word goes onto the stack too (logged "... ist AUS einer anderen
+// Einheit ..."): the same OFF in the unit's form, so the comparison does
+// not ask about it. An adoption takes such a word as OFF, never as the live
+// value it would read as in the unit in force. GUI thread.
 void vFkt_VerteilerAusstehendeNachholen(int board);
+
+// Whether the file of pending board words can be written now: with a
+// distributor configured and its images loaded, the file is written anew as
+// the stacks stand (an empty one written and removed), which tries every
+// way it can fail (the folder not writable, a folder in its place, a full
+// medium); logged "WV_Ausstehend.dat nicht geschrieben" when not. True
+// without a distributor. A change that rewrites board words (a unit change:
+// its OFF words follow the unit) asks before it changes anything and, where
+// it may refuse, refuses on false as a write the store cannot keep. Any
+// thread but the real-time ones (it writes a file).
+bool bFkt_VerteilerAusstehendeSchreibbar();
 
 // Pairing of the read board with this unit.
 bool IstWV1Bekannt();
