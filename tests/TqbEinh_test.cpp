@@ -1254,15 +1254,15 @@ TEST_F(ExakteWerte, AValueWrittenOtherwiseLeavesTheRecordBeforeItsValueIsStored)
         ASSERT_TRUE(aufzeichnung().contains(Zeile("0437:00:000180:1:000011:2:")));
         ASSERT_NO_FATAL_FAILURE(f.schreibe());
         ASSERT_EQ(i16Fkt_EAStackAnzahl(), 1);
-        std::future<T_BOOL> schritt; // its end waited for once the devices are free again
+        std::future<T_BOOL> schritt; // its end waited for once the device is free again
         {
-            QMutexLocker haupt(&MutexEEPROM);
-            QMutexLocker extern_(&MutexExtEEPROM);
+            const T_INTEGER32 wort = i32Fkt_ParameterWort(KONF_DF_FLOW_HIGH, 0);
+            QMutexLocker geraet(wort > EXT_EAROM_INDEX ? &MutexExtEEPROM : &MutexEEPROM);
             schritt = std::async(std::launch::async, main_EAStack);
             EXPECT_TRUE(Warte([&] { return !aufzeichnung().contains("0437:"); }, Frist(5000)))
                 << "the record still names the old value as its word is being stored";
             EXPECT_EQ(schritt.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
-                << "the step ended without writing to a device";
+                << "the step ended without writing to the device";
         }
         EXPECT_EQ(schritt.get(), FALSE);
         EXPECT_EQ(get_parameter(KONF_DF_FLOW_HIGH, 0, LESE_EAROM_WERT), 12);
