@@ -32,6 +32,7 @@
 #include "global.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
+#include "support/EinheitenHaken.h"
 #include "support/Pixel.h"
 
 #include <QApplication>
@@ -890,6 +891,20 @@ TEST_F(Grundbild, PlusStopsExactlyAtTheUpperLimit)
     EXPECT_EQ(para(SOLLWERT1), 1100);
     EXPECT_TRUE(bediener.gesehen.empty());
     EXPECT_EQ(b.root.read(QStringLiteral("/home/root/logbuch/log_para_items.txt")), log) << "not logged";
+}
+
+// Plus pressed while another writer changes the unit: one step in the unit
+// in force, never the old unit's number plus one written into the new one.
+TEST_F(Grundbild, PlusDuringAUnitChangeStepsInTheUnitInForce)
+{
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, true));
+    setze(SOLLWERT1, 30);
+    auto *g = Zeige();
+    LiesMittenImWechsel([] { put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, false, true); },
+                        [&] { g->OnButtonPlus_clicked(); });
+    EXPECT_EQ(para(GRAD_C_F), 1);
+    EXPECT_EQ(para(SOLLWERT1), 87) << "30 degC is 86 degF, one up";
+    put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, true);
 }
 
 TEST_F(Grundbild, MinusAtTheLowerLimitDoesNothingAndShowsNothing)

@@ -126,7 +126,7 @@ void LiesMittenImWechsel(const std::function<void()> &aendern, const std::functi
     // The bounds only end a wait that would never end otherwise.
     const auto frist = std::chrono::milliseconds(Frist(30000));
     EinheitenHaken haken([&](int schritt) {
-        if (schritt == EINHEITEN_SCHRITT_LESER_WARTET) {
+        if (schritt == EINHEITEN_SCHRITT_LESER_WARTET || schritt == EINHEITEN_SCHRITT_SCHREIBER_WARTET) {
             setze(weiter);
             return;
         }

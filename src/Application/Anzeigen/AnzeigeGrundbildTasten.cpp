@@ -13,6 +13,7 @@
 #include "Application/Menu.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/SollwertAuswahl.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/TachoMeter.h"
 #include "Application/qt_menu.h"
 #include "global.h"
@@ -50,6 +51,10 @@ void AnzeigeGrundbild::SollwertSchritt(bool plus)
         return;
     if (ParameterGesperrt(SOLLWERT1, true))
         return;
+    // The step, its limit and the write in one unit: a change another
+    // writer makes meanwhile would otherwise take a number of the old unit
+    // into the new one.
+    const cEinheitenWarten warten(SOLLWERT1);
     // In 32 bits and clamped to the limit before it is narrowed to the
     // parameter's 16 bits.
     const T_INTEGER32 wert = get_parameter(SOLLWERT1, 0, LESE_RAM);
