@@ -326,8 +326,10 @@ TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
     ASSERT_TRUE(Klick(e, Inhalt(739 + 23, 280 + 24)));
     const qint64 gefroren = jetzt();
     int proben = 0, rotProben = 0;
-    qint64 letzte = 0;
-    while (jetzt() - gefroren < 11000) {
+    // Sampled until a sample lies 11 s on (a slow screenshot or sleep on a
+    // busy machine must not end the watch early).
+    qint64 letzte = gefroren;
+    while (letzte - gefroren < 11000) {
         const QImage img = e.Bildschirm();
         letzte = jetzt();
         ++proben;
