@@ -48,9 +48,12 @@ constexpr T_INTEGER32 UNGESUND = std::numeric_limits<T_INTEGER32>::min();
 // zone.
 using Werte = std::map<std::pair<int, int>, T_INTEGER32>;
 
-// Kill points after the change's answer, in ms: at once, within the first
-// write steps, after the set's step, long after.
-const int KILL_NACH_MS[] = {0, 50, 150, 400, 1500};
+// Kill points after the change's answer, in ms: within the first write
+// steps, after the set's step, long after; -1: as soon as the change's
+// journal is written, before its answer, when the set's step (within 50
+// ms) has stored little or nothing of it yet, so that the start stores it
+// from the journal.
+const int KILL_NACH_MS[] = {-1, 50, 150, 400, 1500};
 
 // The values IST holds other than SOLL, one "index/zone: soll -> ist" each.
 std::string unterschiede(const Werte &soll, const Werte &ist)
@@ -245,10 +248,26 @@ protected:
         for (int ms : KILL_NACH_MS) {
             for (int r = 0; r < 2; ++r) {
                 const std::string wo = "parameter " + std::to_string(p) + " to " + std::to_string(nach[r])
-                                       + ", killed " + std::to_string(ms) + " ms after its answer";
-                ASSERT_TRUE(wechsle(g, nach[r])) << wo;
-                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                       + (ms < 0 ? std::string(", killed at its journal")
+                                                 : ", killed " + std::to_string(ms) + " ms after its answer");
+                std::thread senden;
+                if (ms < 0) {
+                    // The change is sent and the journal watched for; its
+                    // answer may not come before the kill.
+                    const QByteArray anfrageText = "send e" + QByteArray::number(++anfrage) + "::%%::set_param::%%::"
+                                                   + BegleiterId(p) + "::%%::" + QByteArray::number(nach[r]);
+                    senden = std::thread([anfrageText, pfad = unit.root().path()] { zidBefehl(pfad, anfrageText, 5000); });
+                    const Uhr::time_point frist = Uhr::now() + std::chrono::seconds(10);
+                    while (!QFile::exists(journal) && Uhr::now() < frist)
+                        std::this_thread::sleep_for(std::chrono::microseconds(500));
+                    EXPECT_TRUE(QFile::exists(journal)) << wo << ": no journal";
+                } else {
+                    ASSERT_TRUE(wechsle(g, nach[r])) << wo;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                }
                 unit.EinheitToeten();
+                if (senden.joinable())
+                    senden.join();
                 ++kills;
                 killsVorDemSatz += QFile::exists(journal);
                 pruefeLeben(wo);
@@ -268,8 +287,8 @@ protected:
         pruefeLeben("the last start");
         std::printf("parameter %d: %d of %d kills with the set still in its journal, %d starts stored words of it\n", p,
                     killsVorDemSatz, kills, nachgeholt);
-        // The kill at the answer comes before the set's step (about 50 ms):
-        // the start's store of a journal is exercised.
+        // The kill at the journal comes before the set's step: the start's
+        // store of a journal is exercised.
         EXPECT_GT(nachgeholt, 0) << "no start found a set in its journal that was not stored yet";
     }
 };
@@ -404,8 +423,8 @@ TEST_F(EinheitenAbbruchVerteiler, ABoardGetsTheWordsOfAChangeStoppedBeforeThemAt
 // files still writable) the journal of a unit change cannot be written:
 // the change through the companion is refused ("1") with nothing changed,
 // not answered "0" and stored without its journal. Once the folder takes
-// entries again the same change is taken, and a kill right after its
-// answer brings it back whole.
+// entries again the same change is taken (the tables below show it whole
+// across a kill).
 TEST_F(EinheitenAbbruch, AUnitChangeIsRefusedWhileItsJournalCannotBeWrittenAndTakenOnceItCan)
 {
     const QString ordner = unit.root().file(QStringLiteral("/home/root"));
@@ -426,8 +445,6 @@ TEST_F(EinheitenAbbruch, AUnitChangeIsRefusedWhileItsJournalCannotBeWrittenAndTa
     EXPECT_TRUE(unit.Log().contains(QStringLiteral("Einheitenwechsel abgewiesen")));
 
     ASSERT_TRUE(wechsle(FLUSS, 2));
-    unit.EinheitToeten();
-    starte();
     const Werte inB = gespeichertNachDemSatz(FLUSS);
     EXPECT_EQ(inB.at({DURCHFLUSS_EINHEITEN, 0}), 2);
     EXPECT_NE(unterschiede(anfang, inB), "") << "the change converts the flow values";

@@ -20,6 +20,7 @@
 #include <QMutexLocker>
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,6 +62,10 @@ struct Geraet {
     // device writable (pruefeSchreibbar).
     std::atomic<bool> gesperrt{false};
     std::atomic<bool> sperreMelden{false}; // became so and not yet reported
+    // The file's name for the writability asked before a peer's write,
+    // read without the device's mutex: a peer's thread (the real-time
+    // CANopen one among them) must not wait for a word write in progress.
+    std::shared_ptr<const QByteArray> dateiFuerFrage{};
 };
 
 Geraet EEPROM_Phytec{MutexEEPROM, earom_word, EAROM_WORTE, EAROM_BYTES, 30000, 30002, {}};
@@ -417,6 +422,7 @@ void oeffneGeraet(Geraet &g, const char *devicePfad, bool extern_)
         QMutexLocker lock(&g.mutex);
         g.datei = pfad;
     }
+    std::atomic_store(&g.dateiFuerFrage, std::make_shared<const QByteArray>(QFile::encodeName(pfad)));
     if (neuBeschreiben) {
         if (vorhanden) {
             LogS(QStringLiteral("EEPROM %1 %2: mit Initialwerten neu beschrieben")
@@ -513,13 +519,9 @@ bool bFkt_EaromSchreibbarGeprueft(T_INTEGER16 index)
     Geraet &g = extern_ ? EEPROM_Ext : EEPROM_Phytec;
     // Without the external EEPROM its stores are skipped, not refused.
     if (!g.gesperrt.load() && !(extern_ && ExtEEPROM_NichtVorhanden)) {
-        QString datei;
-        {
-            QMutexLocker lock(&g.mutex);
-            datei = g.datei;
-        }
-        if (!datei.isEmpty() && ::access(QFile::encodeName(datei).constData(), W_OK) != 0)
-            vermerkeSchreiben(g, datei, false, errno);
+        const std::shared_ptr<const QByteArray> datei = std::atomic_load(&g.dateiFuerFrage);
+        if (datei && !datei->isEmpty() && ::access(datei->constData(), W_OK) != 0)
+            vermerkeSchreiben(g, QFile::decodeName(*datei), false, errno);
     }
     return bFkt_EaromSchreibbar(index);
 }
