@@ -582,6 +582,10 @@ T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar)
 
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
+    // A store at once inside a set joins the set: it reaches the EEPROM
+    // with the others, after their journal, or not at all.
+    if (bFkt_EAStackSatzNimmt(index, wert))
+        return FALSE;
     T_BOOL fehler = FALSE;
     eEANachholen verbleib = EA_NACHHOLEN_NEU;
     std::optional<cEaDirektSpeichern> vorrang;

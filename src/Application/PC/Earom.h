@@ -177,7 +177,8 @@ T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert);
 // Werte= %d | %d | %d: nicht beschreibbar (...), wartet"), later failures
 // of the word are not (the caller reports each, put_parameter with err8).
 // A store that succeeds on a word known not writable makes it writable
-// again (logged).
+// again (logged). In a thread making a set (cEaSatz, EaStack.h) the store
+// joins the set instead and is made with it (false).
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 
 // The three word writes of earom_store alone, with its log line, for the
