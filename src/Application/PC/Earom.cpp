@@ -134,6 +134,8 @@ bool wortInDatei(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, QString &date
 // device file refused the word, cleared otherwise; FEHLERNR (may be null)
 // the errno then. A word the file takes makes the device writable again;
 // one it refuses says nothing of the device yet (geraetNachFehler).
+std::atomic<void (*)()> wortKosten{nullptr};
+
 T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *dateiFehler = nullptr,
                     int *fehlerNrAus = nullptr)
 {
@@ -148,6 +150,8 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *date
         return TRUE;
     if (ok)
         vermerkeSchreiben(g, datei, true, 0);
+    if (void (*kosten)() = wortKosten.load(std::memory_order_relaxed))
+        kosten();
     if (dateiFehler)
         *dateiFehler = !ok;
     if (fehlerNrAus && !ok)
@@ -537,6 +541,8 @@ T_BOOL einzelnesWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
 }
 
 } // namespace
+
+void vFkt_EaromWortKostenSetzen(void (*kosten)()) { wortKosten.store(kosten); }
 
 T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return einzelnesWort(EEPROM_Phytec, adresse, wert); }
 T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return einzelnesWort(EEPROM_Ext, adresse, wert); }

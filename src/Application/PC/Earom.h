@@ -189,6 +189,12 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 // device) is not. Under the writer lock.
 T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar = nullptr);
 
+// For benchmarks: KOSTEN, when set, is called after each word written to
+// a device file, in the writing thread: it stands in for the device's own
+// write cycle (an I2C EEPROM's milliseconds), which a host file lacks.
+// Null (the unit): nothing.
+void vFkt_EaromWortKostenSetzen(void (*kosten)());
+
 // ---- the triple ----
 
 enum eTripelBefund : T_UNSIGNED8 {
