@@ -17,9 +17,12 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/TqbEinh.h"
+#include "platform/DevicePath.h"
+#include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +93,10 @@ BENCHMARK(BM_BackupSetSaveStallsActualValues)->Arg(0)->Arg(5000)->Iterations(3)-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // A host root of its own, with the application folder the set's
+    // journal goes to.
+    HostRoot root;
+    QDir().mkpath(platform::applicationDir());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,6 +9,7 @@
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/WorkerThreads.h"
+#include "support/HostRoot.h"
 #include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
 #include "platform/DevicePath.h"
@@ -630,15 +631,16 @@ std::map<int, int> journalWorte()
     return w;
 }
 
-// With the application folder the journal is written to.
+// On a host root of its own, with the application folder the journal is
+// written to.
 class EaSatz : public EaStack {
 protected:
     void SetUp() override
     {
         EaStack::SetUp();
         QDir().mkpath(platform::applicationDir());
-        QFile::remove(journalDatei());
     }
+    HostRoot root;
 };
 
 } // namespace
