@@ -8,7 +8,10 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/WorkerThreads.h"
+#include "support/HostRoot.h"
 #include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
@@ -22,6 +25,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -965,4 +969,155 @@ TEST(EaStackEnde, TheOrderlyEndHoldsEveryStoreOffUntilTheProcessEnds)
             ::_exit(!ganz ? 2 : leseDatei(datei) != beimEnde ? 3 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+QString journalDatei() { return platform::applicationDir() + QStringLiteral("/EaSammel.dat"); }
+
+// The value word at word index INDEX (either device) as the device file
+// holds it (not the mirror, not what a set will make of it).
+T_INTEGER16 wortInDerDatei(T_INTEGER16 index)
+{
+    const bool extern_ = index > EXT_EAROM_INDEX;
+    QFile f(extern_ ? ExtEaromDateiName() : EaromDateiName());
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(2 * qint64(extern_ ? index - EXT_EAROM_INDEX : index)))
+        return 0;
+    const QByteArray b = f.read(2);
+    return b.size() == 2 ? T_INTEGER16(T_UNSIGNED16(T_UNSIGNED8(b[0])) | T_UNSIGNED16(T_UNSIGNED8(b[1])) << 8) : 0;
+}
+
+// The word lines of the journal as a start would replay them: index -> value.
+std::map<int, int> journalWorte()
+{
+    std::map<int, int> w;
+    QFile f(journalDatei());
+    if (!f.open(QIODevice::ReadOnly))
+        return w;
+    const QList<QByteArray> zeilen = f.readAll().split('\n');
+    const int anzahl = zeilen.isEmpty() ? 0 : zeilen[0].mid(10, 4).toInt();
+    for (int i = 1; i <= anzahl && i < zeilen.size(); ++i)
+        w[zeilen[i].left(5).toInt()] = zeilen[i].mid(6, 6).toInt();
+    return w;
+}
+
+// On a host root of its own, with the application folder the journal is
+// written to.
+class EaSatz : public EaStack {
+protected:
+    void SetUp() override
+    {
+        EaStack::SetUp();
+        QDir().mkpath(platform::applicationDir());
+    }
+    HostRoot root;
+};
+
+} // namespace
+
+// A set's stores, queued, at once by their caller's mode and direct, wait
+// for its end whatever the writer does meanwhile; the thread making it
+// reads them as stored. Its end writes the journal with all of them before
+// any reaches the EEPROM, and the next write step stores them together.
+TEST_F(EaSatz, ASetsStoresWaitForItsEndAndReachTheEepromOnlyAfterItsJournal)
+{
+    const auto w1 = T_INTEGER16(i32Fkt_ParameterWort(SOLLWERT1, 0));
+    const auto w2 = T_INTEGER16(i32Fkt_ParameterWort(SOLLWERT2, 0));
+    const T_INTEGER16 w3 = 900; // the backup set's first word
+    const T_INTEGER16 vorher[3] = {wortInDerDatei(w1), wortInDerDatei(w2), wortInDerDatei(w3)};
+    ASSERT_NE(vorher[0], 41);
+    ASSERT_NE(vorher[1], 42);
+    ASSERT_NE(vorher[2], 43);
+    {
+        cEaSatz satz;
+        EXPECT_TRUE(bFkt_ImEaSatz());
+        put_parameter(SOLLWERT1, 0, 41, SPEICHERN, FALSE);
+        put_parameter(SOLLWERT2, 0, 42, SPEICHERN_SOFORT, FALSE);
+        EXPECT_FALSE(earom_store(w3, 43));
+        for (int i = 0; i < 5; ++i)
+            main_EAStack();
+        EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT), 42);
+        EXPECT_EQ(get_parameter(SOLLWERT2, 0, LESE_EAROM_KOMPL), T_INTEGER16(~42));
+        EXPECT_EQ(i16Fkt_GetEaromZielwert(w3), 43);
+        EXPECT_FALSE(QFile::exists(journalDatei()));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(wortInDerDatei(T_INTEGER16(i == 0 ? w1 : i == 1 ? w2 : w3)), vorher[i]) << "word " << i;
+        // Another thread reads what is stored.
+        T_INTEGER32 anderer = 0;
+        std::thread([&] { anderer = get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT); }).join();
+        EXPECT_EQ(anderer, vorher[1]);
+    }
+    EXPECT_FALSE(bFkt_ImEaSatz());
+    const std::map<int, int> journal = journalWorte();
+    EXPECT_EQ(journal, (std::map<int, int>{{w1, 41}, {w2, 42}, {w3, 43}}));
+    EXPECT_EQ(wortInDerDatei(w1), vorher[0]);
+    EXPECT_EQ(wortInDerDatei(w2), vorher[1]);
+    EXPECT_EQ(wortInDerDatei(w3), vorher[2]);
+    main_EAStack();
+    EXPECT_EQ(imGeraet(SOLLWERT1), tripel(41));
+    EXPECT_EQ(imGeraet(SOLLWERT2), tripel(42));
+    EXPECT_EQ(wortInDerDatei(w3), 43);
+    EXPECT_FALSE(QFile::exists(journalDatei()));
+}
+
+// A set of more words than the ring holds (a factory reset with the
+// distributor's rows) waits whole: nothing refused, all in one journal,
+// all stored by one step; a value another thread queues for one of its
+// words meanwhile is the newer and is the one stored.
+TEST_F(EaSatz, ASetLargerThanTheRingWaitsWholeAndTakesNewerValuesOfItsWords)
+{
+    // External words 3, 6, 9, ...: one triple each.
+    constexpr int N = EA_STACK_SLOTS + 150;
+    const auto wort = [](int i) { return T_INTEGER16(EXT_EAROM_INDEX + 3 + 3 * i); };
+    {
+        cEaSatz satz;
+        for (int i = 0; i < N; ++i)
+            ASSERT_FALSE(push_EAStack(wort(i), T_INTEGER16(i))) << i;
+        EXPECT_FALSE(earom_store(wort(N), T_INTEGER16(N)));
+        std::thread([&] {
+            EXPECT_FALSE(push_EAStack(wort(N - 1), 7777));
+            EXPECT_FALSE(push_EAStack(wort(N), 8888));
+            EXPECT_FALSE(push_EAStack(wort(0), 6666));
+        }).join();
+    }
+    EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+    EXPECT_EQ(int(journalWorte().size()), N + 1);
+    EXPECT_EQ(wortInDerDatei(wort(1)), ext_earom_read(6)) << "nothing stored before the step";
+    EXPECT_NE(wortInDerDatei(wort(1)), 1);
+    main_EAStack();
+    EXPECT_FALSE(QFile::exists(journalDatei()));
+    for (int i = 1; i < N - 1; ++i)
+        ASSERT_EQ(wortInDerDatei(wort(i)), i) << i;
+    EXPECT_EQ(wortInDerDatei(wort(0)), 6666);
+    EXPECT_EQ(wortInDerDatei(wort(N - 1)), 7777);
+    EXPECT_EQ(wortInDerDatei(wort(N)), 8888);
+}
+
+// The backup set saved (PARAMETER_STORE 1, the writer's own thread drains
+// it at once): while its words are being written, here from inside the
+// store of its last word (which the file cannot take), another thread's
+// actual value is written and a unit change could begin: the unit change
+// lock is not held across the drain. The whole set is in one journal first.
+TEST_F(EaSatz, BackupSetsDrainLetsActualValuesAndUnitChangesThrough)
+{
+    const T_INTEGER16 letztes = T_INTEGER16(3 * 400); // INTERVALL_CV's backup word, the list's last
+    EepromMitSchlechtenWorten eeprom(2 * letztes);
+    bool istwertGeschrieben = false, wechselFrei = false;
+    std::map<int, int> journal;
+    BeiLogZeile mitten(QStringLiteral("EAIndex:%1 ").arg(letztes), [&] {
+        journal = journalWorte();
+        std::thread([&] {
+            istwertGeschrieben = bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_RUECKLAUF, 0, 123);
+            std::unique_lock<platform::PiRecursiveMutex> wechsel(EinheitenSperre(), std::try_to_lock);
+            wechselFrei = wechsel.owns_lock();
+        }).join();
+    });
+    put_parameter_pre(PARAMETER_STORE, 0, 1, SPEICHERN, false, false);
+    ASSERT_TRUE(BeiLogZeile::gekommen()) << "the store of the last word did not fail";
+    EXPECT_TRUE(istwertGeschrieben);
+    EXPECT_TRUE(wechselFrei);
+    EXPECT_EQ(rz[0].anz_parameter[ISTWERT_RUECKLAUF].load(), 123);
+    EXPECT_EQ(journal.size(), 101u) << "the backup set's words in one journal";
+    EXPECT_EQ(journal.count(letztes), 1u);
+    err8 = 0;
 }

@@ -15,6 +15,7 @@
 #include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -478,4 +479,39 @@ TEST_F(ParameterLaden, DistributorInitialValuesLandInTheUnitInForce)
             pruefe(grad, wann + ", then the unit change");
         }
     }
+}
+
+// A factory reset is one set: inside the unit's own (a reset with the
+// distributor's rows) none of its words reaches a device file before the
+// set's journal holds them all, and what the reset reloads of its own
+// values (the operating hours of level 10) it takes as reset, not as the
+// device still holds them. Then stored whole.
+TEST_F(ParameterLaden, FactoryResetWaitsWholeForItsJournalAndReloadsWhatItReset)
+{
+    speichere(SOLLWERT1, 55);
+    speichere(TIMER_LOW, 99);
+    starte();
+    ASSERT_EQ(u32_anz_betriebsstd, 99u);
+    const QByteArray vorher = root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"));
+    const QString journal = root.file(QStringLiteral("/home/root/EaSammel.dat"));
+    {
+        cEaSatz satz;
+        init_earom(10);
+        EXPECT_EQ(u32_anz_betriebsstd, 0u);
+        EXPECT_EQ(ram(TIMER_LOW), 0);
+        EXPECT_EQ(gespeichert(TIMER_LOW), 0) << "read as the set leaves it";
+        EXPECT_EQ(root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom")), vorher);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+    EXPECT_EQ(root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom")), vorher);
+    ASSERT_TRUE(QFile::exists(journal));
+    const QByteArray j = root.read(QStringLiteral("/home/root/EaSammel.dat"));
+    for (T_INTEGER16 p : {SOLLWERT1, TIMER_LOW, GRAD_C_F})
+        EXPECT_TRUE(j.contains(QString::asprintf("\n%05d:", int(i32Fkt_ParameterWort(p, 0))).toLatin1())) << p;
+    CheckStackCountDelay();
+    EXPECT_FALSE(QFile::exists(journal));
+    LeseEaromToRAM();
+    EXPECT_EQ(gespeichert(SOLLWERT1), 0);
+    EXPECT_EQ(gespeichert(TIMER_LOW), 0);
+    EXPECT_EQ(err8, 0);
 }

@@ -569,3 +569,48 @@ TEST_F(Parametersatz, DistributorLimitFarBelowOffIsTakenAsOff)
 
 } // namespace
 
+
+// A unit at 30 degC imports a set saved at 86 degF, and the write steps
+// are stopped after each: what a start would find (the device file, with
+// the journal it replays over it) holds the stored unit and set point
+// both as before or both as the set's, never 86 beside degC; in the end
+// the set's.
+TEST_F(Parametersatz, AnImportAcrossUnitsIsStoredWholeAtEveryWriteStep)
+{
+    SetzeParameterZurueck();
+    vFkt_EinheitenMerken();
+    Einstellen(SOLLWERT1, 30);
+    SetzeTemperaturEinheit(1);
+    ASSERT_EQ(para(SOLLWERT1), 86);
+    const QByteArray d = Export();
+    SetzeTemperaturEinheit(0);
+    ASSERT_EQ(Gespeichert(SOLLWERT1), 30);
+    ASSERT_EQ(Gespeichert(GRAD_C_F), 0);
+
+    const int wGrad = int(i32Fkt_ParameterWort(GRAD_C_F, 0)), wSoll = int(i32Fkt_ParameterWort(SOLLWERT1, 0));
+    const QString journal = b.root.file(QStringLiteral("/home/root/EaSammel.dat"));
+    // The value word at W as a start finds it.
+    const auto beimStart = [&](int w) {
+        const QByteArray j = Datei(journal);
+        const int i = j.indexOf(QString::asprintf("\n%05d:", w).toLatin1());
+        if (i >= 0)
+            return j.mid(i + 7, 6).toInt();
+        const QByteArray e = Datei(EaromDateiName());
+        return int(T_INTEGER16(T_UNSIGNED16(T_UNSIGNED8(e[2 * w])) | T_UNSIGNED16(T_UNSIGNED8(e[2 * w + 1])) << 8));
+    };
+    stick.Schreibe("LogPara.bin", d);
+    ASSERT_EQ(LeseParametersatz2(nullptr), 0);
+    ASSERT_TRUE(stick.Frei());
+    int schritte = 0;
+    for (;; ++schritte) {
+        const std::pair<int, int> start{beimStart(wGrad), beimStart(wSoll)};
+        EXPECT_TRUE(start == std::make_pair(0, 30) || start == std::make_pair(1, 86))
+            << "after " << schritte << " write steps a start finds unit " << start.first << ", set point "
+            << start.second;
+        if (schritte > 200 || (i16Fkt_EAStackAnzahl() == 0 && !QFile::exists(journal)))
+            break;
+        main_EAStack();
+    }
+    EXPECT_EQ(beimStart(wGrad), 1);
+    EXPECT_EQ(beimStart(wSoll), 86);
+}

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,25 @@ bool gesammeltGesichert = false;
 // store. Order: the writer lock, then this, then mutexPusPopStack.
 std::mutex sammelSperre;
 
+// The stores of a set being made (cEaSatz) that the ring did not take:
+// stores at once, and queued ones beyond the ring's room. A word waits in
+// at most one place (here, the ring, or kept failed): a later store of a
+// word that waits here takes this value. Collected with the ring at the
+// set's end. Under mutexPusPopStack.
+std::vector<StEAStore> satzWerte;
+// Sets being made (at most one thread at a time, EinheitenSperre): the
+// writer takes nothing while one is. The thread's own nesting depth.
+std::atomic<int> offeneSaetze{0};
+thread_local int satzTiefe = 0;
+
+StEAStore *imSatz(T_INTEGER16 index)
+{
+    for (StEAStore &e : satzWerte)
+        if (e.iIndex == index)
+            return &e;
+    return nullptr;
+}
+
 int naechster(int slot) { return slot >= EA_STACK_SLOTS - 1 ? 0 : slot + 1; }
 int vorheriger(int slot) { return slot <= 0 ? EA_STACK_SLOTS - 1 : slot - 1; }
 
@@ -93,7 +113,7 @@ bool nehmen(StEAStore &eintrag)
     // change's end takes them as one set (vFkt_EAStackSammeln). The count is
     // made odd before the change queues anything, under this mutex, so a
     // value of the change is never taken here. A collected set goes first.
-    if ((u32Fkt_EinheitenStand() & 1u) || !gesammelt.empty())
+    if ((u32Fkt_EinheitenStand() & 1u) || offeneSaetze.load() > 0 || !gesammelt.empty())
         return false;
     int slot = pSt_RdEA;
     for (int n = 0; n < iEaStackCount; ++n) {
@@ -156,6 +176,8 @@ eEANachholen behalten(T_INTEGER16 index, T_INTEGER16 wert, bool ringNeuer)
     StEAStore *w = wartend(index, &slot);
     if (w && !ringNeuer)
         w->iWert = wert;
+    if (StEAStore *s = imSatz(index); s && !ringNeuer)
+        s->iWert = wert;
     StEAStore *e = nachzuholen(index);
     if (!e && anzahlNachholen >= EA_STACK_SLOTS)
         return EA_NACHHOLEN_KEIN_PLATZ;
@@ -467,17 +489,43 @@ void init_EAStack()
     vollGemeldet = false;
     gesammelt.clear();
     gesammeltGesichert = false;
+    satzWerte.clear();
+}
+
+namespace {
+eEASammeln sammeln();
 }
 
 eEASammeln vFkt_EAStackSammeln()
 {
-    std::lock_guard<std::mutex> sammeln(sammelSperre);
+    // A unit change or a drain inside a set takes nothing of it: the set's
+    // end collects it whole.
+    if (satzTiefe > 0)
+        return eEASammeln::LEER;
+    return sammeln();
+}
+
+namespace {
+eEASammeln sammeln()
+{
+    std::lock_guard<std::mutex> sperre(sammelSperre);
     std::vector<StEAStore> kopie;
     {
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        // The stores of the set the ring did not take (no word of them
+        // waits in the ring as well).
+        bool neu = !satzWerte.empty();
+        for (const StEAStore &e : satzWerte) {
+            auto g = std::find_if(gesammelt.begin(), gesammelt.end(),
+                                  [&](const StEAStore &x) { return x.iIndex == e.iIndex; });
+            if (g != gesammelt.end())
+                g->iWert = e.iWert;
+            else
+                gesammelt.push_back(e);
+        }
+        satzWerte.clear();
         // Every ring entry whose device takes writes; those of a device
         // that does not wait in the ring for it, as before.
-        bool neu = false;
         int slot = pSt_RdEA;
         for (int n = iEaStackCount; n > 0; --n) {
             slot = naechster(slot);
@@ -535,6 +583,7 @@ eEASammeln vFkt_EAStackSammeln()
     gesammeltGesichert = true;
     return ergebnis;
 }
+} // namespace
 
 bool bFkt_EAStackJournalSchreibbar()
 {
@@ -550,6 +599,55 @@ bool bFkt_EAStackJournalSchreibbar()
     ok = ::close(fd) == 0 && ok;
     ok = bFkt_DateiEntfernen(probe) && ok;
     return ok && !QFileInfo(journalDatei()).isDir();
+}
+
+cEaSatz::cEaSatz() : lock_(EinheitenSperre())
+{
+    if (satzTiefe++ == 0)
+        offeneSaetze.fetch_add(1);
+}
+
+cEaSatz::~cEaSatz()
+{
+    if (--satzTiefe == 0) {
+        // Collected before the writer may take anything again: no word of
+        // the set reaches the EEPROM before its journal.
+        sammeln();
+        offeneSaetze.fetch_sub(1);
+    }
+}
+
+bool bFkt_ImEaSatz() { return satzTiefe > 0; }
+
+bool bFkt_EAStackSatzWert(T_INTEGER16 index, T_INTEGER16 &wert)
+{
+    if (satzTiefe == 0)
+        return false;
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    const StEAStore *e = imSatz(index);
+    if (!e)
+        e = wartend(index);
+    if (!e)
+        return false;
+    wert = e->iWert;
+    return true;
+}
+
+bool bFkt_EAStackSatzNimmt(T_INTEGER16 index, T_INTEGER16 wert)
+{
+    if (satzTiefe == 0)
+        return false;
+    std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    StEAStore *e = wartend(index);
+    if (!e)
+        e = nachzuholen(index);
+    if (!e)
+        e = imSatz(index);
+    if (e)
+        e->iWert = wert;
+    else
+        satzWerte.push_back({index, wert});
+    return true;
 }
 
 void vFkt_EAStackJournalNachholen()
@@ -631,6 +729,8 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
         StEAStore *e = wartend(iIndex);
         if (!e)
             e = nachzuholen(iIndex);
+        if (!e)
+            e = imSatz(iIndex);
         if (e) {
             e->iWert = iWert;
             vollGemeldet = false;
@@ -641,6 +741,11 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
             EAStack[pSt_WrEA] = {iIndex, iWert};
             ++iEaStackCount;
             vollGemeldet = false;
+            return FALSE;
+        }
+        // A set larger than the ring's room waits whole with it.
+        if (satzTiefe > 0) {
+            satzWerte.push_back({iIndex, iWert});
             return FALSE;
         }
         melden = !vollGemeldet;
@@ -661,17 +766,21 @@ T_BOOL main_EAStack() { return schreibschritt() == Schritt::FEHLER ? TRUE : FALS
 
 void CheckStackCountDelay()
 {
-    // Not in the middle of another thread's unit change: its values are
-    // stored with it, whole (in the changing thread itself, what it has
-    // written so far is the set the caller stores).
-    const cEinheitenWarten wechsel;
     bBlockEEPROMwrite = true;
     // A device that has become writable again takes its entries now, not
     // only at the storage thread's next look.
     vFkt_SchreibbarkeitPruefen();
-    // What waits is stored as one set: a stop in the middle leaves all of
-    // it or none (its journal brings the rest at the next start).
-    vFkt_EAStackSammeln();
+    {
+        // Not in the middle of another thread's unit change or set: its
+        // values are stored with it, whole (in the changing thread itself,
+        // what it has written so far is the set the caller stores). Only
+        // for the collection: the words are written without the lock, so
+        // that actual values and the other threads' writers go on.
+        const cEinheitenWarten wechsel;
+        // What waits is stored as one set: a stop in the middle leaves all
+        // of it or none (its journal brings the rest at the next start).
+        vFkt_EAStackSammeln();
+    }
     // Up to the entries of a device that still cannot be written: they
     // wait for it.
     for (Schritt s = schreibschritt(); s != Schritt::NICHTS; s = schreibschritt()) {
@@ -729,6 +838,8 @@ T_INTEGER16 i16Fkt_GetEaromZielwert(T_INTEGER16 index)
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         if (const StEAStore *e = wartend(index))
             return e->iWert;
+        if (const StEAStore *e = imSatz(index))
+            return e->iWert;
         for (const StEAStore &e : gesammelt)
             if (e.iIndex == index)
                 return e.iWert;
@@ -745,6 +856,8 @@ bool bFkt_EAStackGespeichert(T_INTEGER16 index, T_INTEGER16 wert)
 {
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
     if (StEAStore *e = wartend(index))
+        e->iWert = wert;
+    if (StEAStore *e = imSatz(index))
         e->iWert = wert;
     StEAStore *e = nachzuholen(index);
     if (!e)

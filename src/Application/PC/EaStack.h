@@ -48,6 +48,12 @@
 // the writer takes nothing, and a collected set goes before any value of
 // the ring (whose values of the same words are newer).
 //
+// Sets of many values at once that are no unit change (an import's
+// store, the backup set, a factory reset with its backup set and the
+// distributor's rows) are stored whole the same way (cEaSatz): while one
+// is being made the writer takes nothing, and every store its thread makes,
+// queued or at once, waits for the set's end, which collects them all.
+//
 // Journal file EaSammel.dat in the application folder, written whole (a
 // temporary file renamed over the old one, file and folder flushed before
 // the set counts as taken; its removal flushed likewise), lines with the
@@ -124,7 +130,10 @@ T_BOOL main_EAStack();
 
 // Writes everything queued at once in the calling thread, as one collected
 // set (vFkt_EAStackSammeln), with the periodic writer held off
-// (bBlockEEPROMwrite); failures are ORed into err8.
+// (bBlockEEPROMwrite); failures are ORed into err8. A set or unit change
+// another thread is making ends first and is stored with it; the unit
+// change lock is held for the collection only, not while the words are
+// written, so actual values and writers of other threads go on meanwhile.
 // Devices and words known not writable are tried first
 // (vFkt_SchreibbarkeitPruefen); entries of a device that still cannot be
 // written stay queued, kept stores of words that still cannot be written
@@ -150,7 +159,9 @@ bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 // must not take a set it cannot keep whole asks bFkt_EAStackJournalSchreibbar
 // before it changes anything. At the end of every unit change
 // (cEinheitenWechsel, before its count is even) and in CheckStackCountDelay.
-// Any thread but the real-time ones (it writes a file).
+// Any thread but the real-time ones (it writes a file). In a thread making
+// a set (cEaSatz) it collects nothing (LEER): the set's end collects it
+// whole.
 enum class eEASammeln { LEER, GESICHERT, OHNE_JOURNAL };
 eEASammeln vFkt_EAStackSammeln();
 
@@ -197,6 +208,42 @@ private:
     std::unique_lock<std::mutex> sperre_;
     std::vector<Fehler> fehler_;
 };
+
+// A set of values stored whole (RAII), in the calling thread: while it
+// lives the writer takes nothing, and every store of the thread (put_parameter
+// queued or at once, earom_store) joins the set instead of reaching the
+// EEPROM: the ring takes it where there is room or the word waits there
+// already, else it waits with the set; the unit's other writers queue as
+// ever, and what they queue meanwhile is collected with it. The outermost
+// one, when it ends, collects the set (vFkt_EAStackSammeln): its journal is
+// written before any of its words reaches the EEPROM, and the next write
+// step (or CheckStackCountDelay, for a set to be stored at once) stores it.
+// A unit change ending inside a set collects nothing: the set's end does.
+// Sets and unit changes are made one at a time (EinheitenSperre, held for
+// the object's life; a set is held only while its values are made, never
+// across a drain). Any thread but the real-time ones.
+class cEaSatz {
+public:
+    cEaSatz();
+    ~cEaSatz();
+    cEaSatz(const cEaSatz &) = delete;
+    cEaSatz &operator=(const cEaSatz &) = delete;
+
+private:
+    std::unique_lock<platform::PiRecursiveMutex> lock_;
+};
+
+// Whether the calling thread is making a set (cEaSatz).
+bool bFkt_ImEaSatz();
+
+// For earom_store: when the calling thread is making a set, the store of
+// WERT at INDEX joins it (true); false otherwise.
+bool bFkt_EAStackSatzNimmt(T_INTEGER16 index, T_INTEGER16 wert);
+
+// In a thread making a set: whether a store of word index INDEX waits
+// (with the set or in the ring), and then its value in WERT; false in any
+// other thread. The parameter layer's reads of stored words go through it.
+bool bFkt_EAStackSatzWert(T_INTEGER16 index, T_INTEGER16 &wert);
 
 // Entries waiting in the ring (0 to 400), kept failed stores and a
 // collected set not counted.

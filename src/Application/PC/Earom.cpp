@@ -139,6 +139,8 @@ bool wortInDatei(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, QString &date
 // device file refused the word, cleared otherwise; FEHLERNR (may be null)
 // the errno then. A word the file takes makes the device writable again;
 // one it refuses says nothing of the device yet (geraetNachFehler).
+std::atomic<void (*)()> wortKosten{nullptr};
+
 T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *dateiFehler = nullptr,
                     int *fehlerNrAus = nullptr)
 {
@@ -153,6 +155,8 @@ T_BOOL schreibeWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert, bool *date
         return TRUE;
     if (ok)
         vermerkeSchreiben(g, datei, true, 0);
+    if (void (*kosten)() = wortKosten.load(std::memory_order_relaxed))
+        kosten();
     if (dateiFehler)
         *dateiFehler = !ok;
     if (fehlerNrAus && !ok)
@@ -557,6 +561,8 @@ T_BOOL einzelnesWort(Geraet &g, T_INTEGER16 adresse, T_INTEGER16 wert)
 
 } // namespace
 
+void vFkt_EaromWortKostenSetzen(void (*kosten)()) { wortKosten.store(kosten); }
+
 T_BOOL earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return einzelnesWort(EEPROM_Phytec, adresse, wert); }
 T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert) { return einzelnesWort(EEPROM_Ext, adresse, wert); }
 
@@ -601,6 +607,10 @@ T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar)
 
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
 {
+    // A store at once inside a set joins the set: it reaches the EEPROM
+    // with the others, after their journal, or not at all.
+    if (bFkt_EAStackSatzNimmt(index, wert))
+        return FALSE;
     T_BOOL fehler = FALSE;
     eEANachholen verbleib = EA_NACHHOLEN_NEU;
     std::optional<cEaDirektSpeichern> vorrang;

@@ -185,7 +185,8 @@ T_BOOL ext_earom_write(T_INTEGER16 adresse, T_INTEGER16 wert);
 // Werte= %d | %d | %d: nicht beschreibbar (...), wartet"), later failures
 // of the word are not (the caller reports each, put_parameter with err8).
 // A store that succeeds on a word known not writable makes it writable
-// again (logged).
+// again (logged). In a thread making a set (cEaSatz, EaStack.h) the store
+// joins the set instead and is made with it (false).
 T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 
 // The three word writes of earom_store alone, with its log line, for the
@@ -195,6 +196,12 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert);
 // store that can never be made (no external EEPROM, a word outside the
 // device) is not. Under the writer lock.
 T_BOOL earom_store_tripel(T_INTEGER16 index, T_INTEGER16 wert, bool *nachholbar = nullptr);
+
+// For benchmarks: KOSTEN, when set, is called after each word written to
+// a device file, in the writing thread: it stands in for the device's own
+// write cycle (an I2C EEPROM's milliseconds), which a host file lacks.
+// Null (the unit): nothing.
+void vFkt_EaromWortKostenSetzen(void (*kosten)());
 
 // ---- the triple ----
 

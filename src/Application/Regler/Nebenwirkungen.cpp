@@ -196,10 +196,17 @@ bool istSchnittstellenFreigabe(T_INTEGER16 index)
 void parameterSpeicher(T_INTEGER32 wert)
 {
     switch (wert) {
-    case 1:
-        SchreibeZweitenParameterSatz();
+    case 1: {
+        {
+            // The backup set as one set, its journal first; the writer
+            // takes none of its values before. Then stored at once, without
+            // the unit change lock.
+            cEaSatz satz;
+            SchreibeZweitenParameterSatz();
+        }
         CheckStackCountDelay();
         break;
+    }
     case 2:
         for (T_INTEGER16 i : {TIMER_LOW, TIMER_HIGH, AL_SERVICE_TIMER_LOW, AL_SERVICE_TIMER_HIGH, PUMPE_TIMER_LOW,
                               PUMPE_TIMER_HIGH})
@@ -207,12 +214,19 @@ void parameterSpeicher(T_INTEGER32 wert)
         // The operating time shown is the counter, not the parameters.
         u32_anz_betriebsstd = 0;
         break;
-    case 3:
-        init_earom(1);
-        if (verteiler1())
-            init_earom_wasserverteiler(1);
+    case 3: {
+        {
+            // The main rows and the distributor's as one set.
+            cEaSatz satz;
+            init_earom(1);
+            if (verteiler1())
+                init_earom_wasserverteiler(1);
+        }
+        // Stored before they are loaded again.
+        CheckStackCountDelay();
         init_ram();
         break;
+    }
     default:
         break;
     }
@@ -398,9 +412,14 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
         // (level 10) must not leave the distributor rows in the units the
         // main set leaves.
         const bool mitVerteiler = verteiler1();
-        init_earom(stufe);
-        if (mitVerteiler)
-            init_earom_wasserverteiler(stufe);
+        {
+            // The main rows and the distributor's as one set, stored at once.
+            cEaSatz satz;
+            init_earom(stufe);
+            if (mitVerteiler)
+                init_earom_wasserverteiler(stufe);
+        }
+        CheckStackCountDelay();
         ergebnis = false;
         return true;
     }

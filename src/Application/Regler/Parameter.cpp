@@ -157,6 +157,12 @@ T_INTEGER32 get_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_UNSIGNED8 ram_e
     if (w < 0) // per-zone rows below 1000 are never stored; read where they would lie
         return earom_read(
             static_cast<T_INTEGER16>(ZONEN_BLOCK_START + ZONEN_BLOCK_WORTE * zone + 3 * zeile.earom_adr + versatz));
+    // A thread making a set reads the stored words as the set will leave
+    // them: what it has stored meanwhile waits with the set (a reset that
+    // reloads a counter it has just reset takes the new value).
+    T_INTEGER16 imSatz = 0;
+    if (bFkt_EAStackSatzWert(static_cast<T_INTEGER16>(w), imSatz))
+        return versatz == 2 ? static_cast<T_INTEGER16>(~imSatz) : imSatz;
     if (w <= EXT_EAROM_INDEX)
         return earom_read(static_cast<T_INTEGER16>(w + versatz));
     return ext_earom_read(static_cast<T_INTEGER16>(w - EXT_EAROM_INDEX + versatz));

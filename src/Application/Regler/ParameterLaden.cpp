@@ -516,6 +516,11 @@ void init_earom(T_INTEGER16 init_wert)
     LeseEaromToRAM();
     vFkt_WatchdogNachtriggern();
     {
+        // The reset is stored as one set, its journal first: a stop at any
+        // moment leaves all of it or none, never factory units beside the
+        // old values. Stored at once when it ends, unless it is part of a
+        // caller's set (the distributor's rows with it).
+        cEaSatz satz;
         // The factory units and the values in them as one unit change.
         cEinheitenWechsel wechsel;
         setzeInitialwerte(0, LETZTER_HAUPT_PARAMETER, init_wert == 1, false);
@@ -540,6 +545,8 @@ void init_earom(T_INTEGER16 init_wert)
         // change converts from them.
         vFkt_EinheitenMerken();
     }
+    if (!bFkt_ImEaSatz())
+        CheckStackCountDelay();
     vFkt_HerkunftVergessen();
     LoescheAlarmLogBuch(); // also rewrites the file with empty entries
     vInitFeldbusse();
@@ -555,10 +562,18 @@ T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert)
     err8 = 0;
     LeseExtEaromToRAM();
     vFkt_WatchdogNachtriggern();
-    setzeInitialwerte(LETZTER_HAUPT_PARAMETER + 1, PARAMETER_MAX_2 - 1, init_wert == 1, true);
-    for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
-        load_mb_konstanten(z);
-    InitZweitenParameterSatzWV();
+    {
+        // One set, as the main reset (init_earom).
+        cEaSatz satz;
+        setzeInitialwerte(LETZTER_HAUPT_PARAMETER + 1, PARAMETER_MAX_2 - 1, init_wert == 1, true);
+        for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
+            load_mb_konstanten(z);
+        InitZweitenParameterSatzWV();
+    }
+    // The marker says the rows hold their initial values: written once
+    // they do (or their journal brings them), not before.
+    if (!bFkt_ImEaSatz())
+        CheckStackCountDelay();
     if (ext_earom_write(0, VERTEILER_MARKE))
         err8 |= 1;
     vFkt_HerkunftVergessen();

@@ -147,6 +147,10 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
     {
         // The distributor's image file once for the whole set.
         WVBildDateiSammler einmal;
+        // Stored as one set, its journal first: a stop at any moment leaves
+        // the set's units and values all stored or none (a set point in
+        // degF beside the old degC never).
+        cEaSatz satz;
         ram_to_earom();
     }
     vFkt_HerkunftVergessen();
