@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -280,7 +281,12 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
         const auto zahl = T_INTEGER32(std::clamp<qint64>(wert, INT32_MIN, INT32_MAX));
         const int ergebnis = i32Fkt_EingabeSchreiben(idx, zone_, zahl, aus, einheit_, true, &iAlterWert);
         if (ergebnis == 1 || ergebnis == -1) {
+            // The message runs an event loop of its own, in which the list
+            // may close its editor (this keypad) and delete it.
+            const QPointer<AnzeigeNumbKey2> selbst(this);
             Meldung(ergebnis == 1 ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN);
+            if (!selbst)
+                return;
             if (i16Fkt_EinheitDer(einheit_.groesse) == einheit_.einheit) {
                 WertLoeschen();
                 return;

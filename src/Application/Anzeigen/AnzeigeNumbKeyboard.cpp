@@ -14,6 +14,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -288,8 +289,13 @@ void AnzeigeNumbKeyboard::onPushButton_save_clicked()
     if (ergebnis == 1 || ergebnis == -1) {
         // Outside the limits in force; in the unit in force from now on when
         // another writer changed it (the operator sees what the limits are).
+        // The message runs an event loop of its own, in which the screen
+        // under the keypad may be rebuilt, and the keypad with it.
+        const QPointer<AnzeigeNumbKeyboard> selbst(this);
         CreateFrage(ergebnis == 1 ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN, T001_Leertext, T114_DIALOG_OK, false,
                     QString());
+        if (!selbst)
+            return;
         if (i16Fkt_EinheitDer(gezeigt.groesse) != gezeigt.einheit)
             Laden();
         WertLoeschen();
