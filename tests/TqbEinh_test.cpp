@@ -1663,7 +1663,13 @@ protected:
                                                          << log.zeilen(QStringLiteral("Ungleich")).join('\n').toStdString();
             if (fall == Fall::ORDNER_GESPERRT)
                 EXPECT_TRUE(sperreOrdner(false)) << wo;
-            EXPECT_EQ(int(err8), 0) << wo << ": a memory error at the start";
+            // With the folder not writable the start stores the set's
+            // journal but cannot remove it: that, and only that, is a store
+            // error to report.
+            const bool journalBleibt =
+                fall == Fall::ORDNER_GESPERRT && log.enthaelt(QStringLiteral("EaSammel.dat nicht entfernt"));
+            EXPECT_EQ(int(err8), journalBleibt ? 1 : 0) << wo << ": a memory error at the start\n"
+                                                       << log.zeilen(QStringLiteral("nicht")).join('\n').toStdString();
             EXPECT_EQ(para(einheitParameter[g]), nach) << wo;
             vergleiche(neu, stand(g), wo);
             ausAmLimit(g, wo);
@@ -1750,7 +1756,11 @@ TEST_F(VerteilerAusstehend, AUnitChangeWhoseBoardWordsCannotBeKeptOnTheirWayIsRe
         const Stand vorher = stand(FLUSS);
         LogMitschnitt log;
         EXPECT_FALSE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true)) << wo;
-        EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"))) << wo;
+        // With the folder not writable the store's journal refuses it
+        // first; a folder in the file's place only the board words' file.
+        EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"))
+                    || log.enthaelt(QStringLiteral("Einheitenwechsel abgewiesen")))
+            << wo;
         EXPECT_EQ(para(DURCHFLUSS_EINHEITEN), 1) << wo;
         EXPECT_EQ(get_parameter(DURCHFLUSS_EINHEITEN, 0, LESE_EAROM_WERT), 1) << wo;
         EXPECT_EQ(i16SchreibAdresseWV1, 0) << wo << ": board words on their way";
