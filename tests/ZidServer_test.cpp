@@ -361,4 +361,34 @@ TEST_F(StandIn, EndsWhenTheUnitClosesItsInput)
     EXPECT_FALSE(QFileInfo::exists(datei("/run/zid-node.sock")));
 }
 
+// A unit started anew starts its companion while the one of its earlier
+// life may still be ending: the new one takes the console's path over, and
+// the old one's end must not remove the new one's socket.
+TEST_F(StandIn, AnEndingStandInLeavesTheConsoleOfTheOneStartedAfterIt)
+{
+    const QString assets = root.path() + "/home/root/zid_node/assets";
+    QProcess neu;
+    neu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    neu.start("node", {root.path() + "/home/root/zid_node/zid.server.js", "--paramDir=" + assets,
+                       "--cacheDir=" + assets});
+    ASSERT_TRUE(neu.waitForStarted(10000));
+    // It says it is ready once its console listens on the path.
+    QByteArray ausgabe;
+    QElapsedTimer t;
+    t.start();
+    while (!ausgabe.contains("readyToReceive") && t.elapsed() < 30000)
+        if (neu.waitForReadyRead(100))
+            ausgabe += neu.readAllStandardOutput();
+    ASSERT_TRUE(ausgabe.contains("readyToReceive"));
+    node.closeWriteChannel();
+    ASSERT_TRUE(node.waitForFinished(30000));
+    EXPECT_TRUE(QFileInfo::exists(datei("/run/zid-node.sock"))) << "the old one removed the new one's socket";
+    EXPECT_TRUE(KonsolenBefehl(datei("/run/zid-node.sock"), "gateway off", 3000, false, ProzessVon(neu.processId()))
+                    .endsWith("ok\n"));
+    neu.closeWriteChannel();
+    if (!neu.waitForFinished(10000))
+        neu.kill();
+    neu.waitForFinished(5000);
+}
+
 } // namespace

@@ -555,6 +555,11 @@ function startConsole() {
     conn.on('close', () => clients.delete(conn));
   });
   server.on('error', (e) => log(`console not available: ${e.message}`));
+  // Which socket file is ours: a companion the unit started anew takes the
+  // path over, and ours must then not be removed in its place at our end.
+  server.on('listening', () => {
+    try { consoleInode = socketIdentity(fs.lstatSync(socketPath, { bigint: true })); } catch (e) { consoleInode = null; }
+  });
   // The socket file is made inside listen() with the owner's rights only.
   const umask = process.umask(0o177);
   try {
@@ -568,6 +573,10 @@ function startConsole() {
 // --- start and end
 
 let consoleServer = null;
+let consoleInode = null;
+// A socket file by its inode and the nanosecond it was made: a file system
+// may give the next socket on the path the inode number of a removed one.
+function socketIdentity(st) { return `${st.dev}:${st.ino}:${st.ctimeNs}`; }
 let sampleTimer = null;
 
 function shutdown(why) {
@@ -578,8 +587,18 @@ function shutdown(why) {
   clearInterval(opcuaTimer);
   for (const c of clients) c.destroy();
   if (consoleServer) {
-    consoleServer.close();
-    try { fs.unlinkSync(socketPath); } catch (e) { /* already gone */ }
+    // Closing the server removes the file on its path: only while that is
+    // still ours (a companion started after us may have taken it over; our
+    // listening handle ends with the process).
+    let ours = false;
+    try {
+      const st = fs.lstatSync(socketPath, { bigint: true, throwIfNoEntry: false });
+      ours = Boolean(st) && consoleInode !== null && socketIdentity(st) === consoleInode;
+    } catch (e) { /* already gone */ }
+    if (ours) {
+      consoleServer.close();
+      try { fs.unlinkSync(socketPath); } catch (e) { /* already gone */ }
+    }
   }
   process.exit(0);
 }
