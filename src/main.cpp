@@ -1,5 +1,6 @@
 #include "Application/PC/EaStack.h"
 #include "Application/Tools/Log.h"
+#include "Application/Tools/NodeProcess.h"
 #include "mainwindow.h"
 #include "platform/StopSignal.h"
 #include "platform/Watchdog.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     // middle of its work but the store's, which is held off from then on.
     if (!platform::onStopSignal(a, [](int signal) {
             LogS(QStringLiteral("Signal %1: geordnetes Ende, Parameter werden gespeichert").arg(signal));
+            vFkt_BegleiterZumEnde();
             vFkt_SpeicherZumEnde();
             LogS(QStringLiteral("Signal %1: Ende").arg(signal));
             std::fflush(stdout);

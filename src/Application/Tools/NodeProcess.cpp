@@ -15,7 +15,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+
+#include <csignal>
+#include <sys/types.h>
 
 std::atomic<NodeProcess *> proc{nullptr};
 std::atomic<int> WatchdogCounterIstwertOpcUa{0};
@@ -316,6 +320,19 @@ void NodeProcess::process()
     nodeTimer3->start(kStartVerzoegerungMs);
 }
 
+namespace {
+// The running companion's process id (0: none), for the orderly end, which
+// runs in another thread than the bridge.
+std::atomic<qint64> begleiterPid{0};
+} // namespace
+
+void vFkt_BegleiterZumEnde()
+{
+    const qint64 pid = begleiterPid.exchange(0);
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGTERM);
+}
+
 void NodeProcess::StartProcess()
 {
     if (nodeProcess) {
@@ -357,10 +374,12 @@ void NodeProcess::StartProcess()
         return;
     }
     errorOutput = nodeProcess->readAllStandardError();
+    begleiterPid = nodeProcess->processId();
 }
 
 void NodeProcess::ProcessFinished()
 {
+    begleiterPid = 0;
     if (killed || !nodeProcess)
         return;
     const qint64 lauf = laufzeit.elapsed();

@@ -128,6 +128,11 @@ class NodeNet;
 class QProcess;
 class QTimer;
 
+// The orderly end of the unit: the companion is asked to end (SIGTERM)
+// rather than left to answer its console for a unit that is gone, until it
+// notices its closed input. Any thread; nothing when none runs.
+void vFkt_BegleiterZumEnde();
+
 class NodeProcess : public QObject {
     Q_OBJECT
 public:
