@@ -106,8 +106,11 @@ QByteArray KonsolenBefehl(const QString &pfad, const QByteArray &zeile, int ms, 
     const Prozess starter = ProzessVon(jetzt.eltern);
     if (vorher && jetzt != vorher->peer && starter == vorher->starter)
         return anderer(jetzt);
-    // A peer this process started anew is one the caller made itself.
-    if (jetzt.bekannt() && starter.pid != ::getpid()) {
+    // A peer this process started anew is one the caller made itself; one
+    // whose starter has gone (taken over by process 1: the companion of a
+    // unit that was stopped, answering until it sees its input closed) is
+    // a leftover of that unit's life, not the peer a new unit starts.
+    if (jetzt.bekannt() && starter.pid != ::getpid() && jetzt.eltern != 1) {
         QMutexLocker sperre(&gemerktSperre);
         gemerkt.insert(pfad, Gemerkt{jetzt, starter});
     }

@@ -324,10 +324,13 @@ namespace {
 // The running companion's process id (0: none), for the orderly end, which
 // runs in another thread than the bridge.
 std::atomic<qint64> begleiterPid{0};
+// Set once the unit ends: the companion is not started again.
+std::atomic<bool> begleiterEnde{false};
 } // namespace
 
 void vFkt_BegleiterZumEnde()
 {
+    begleiterEnde = true;
     const qint64 pid = begleiterPid.exchange(0);
     if (pid > 0)
         ::kill(pid_t(pid), SIGTERM);
@@ -335,6 +338,8 @@ void vFkt_BegleiterZumEnde()
 
 void NodeProcess::StartProcess()
 {
+    if (begleiterEnde)
+        return;
     if (nodeProcess) {
         // The object of the ended run; it may still be delivering the end
         // notification that led here.
@@ -380,7 +385,7 @@ void NodeProcess::StartProcess()
 void NodeProcess::ProcessFinished()
 {
     begleiterPid = 0;
-    if (killed || !nodeProcess)
+    if (killed || !nodeProcess || begleiterEnde)
         return;
     const qint64 lauf = laufzeit.elapsed();
     LogS(QStringLiteral("Companion ended after %1 ms (exit code %2)").arg(lauf).arg(nodeProcess->exitCode()));
