@@ -71,6 +71,8 @@ void vFkt_VerteilerWorteAlsHerkunft() {}
 // No store behind the queue: a unit change's end has no set to collect.
 eEASammeln vFkt_EAStackSammeln() { return eEASammeln::LEER; }
 bool bFkt_EAStackJournalSchreibbar() { return true; }
+// Nor sets made whole behind the journal: no store of a set waits.
+bool bFkt_EAStackSatzWert(T_INTEGER16, T_INTEGER16 &) { return false; }
 void SyncFlash() {}
 bool bFkt_DateiErsetzen(const QString &, const QByteArray &) { return false; }
 WVBildDateiSammler::WVBildDateiSammler() = default;
