@@ -153,6 +153,17 @@ StEAStore *nachzuholen(T_INTEGER16 index)
     return nullptr;
 }
 
+// The one place a store of word index INDEX waits, if any: the ring, the
+// kept failed stores or the set being made (a word waits in at most one).
+// mutexPusPopStack held.
+StEAStore *wartendIrgendwo(T_INTEGER16 index)
+{
+    StEAStore *e = wartend(index);
+    if (!e)
+        e = nachzuholen(index);
+    return e ? e : imSatz(index);
+}
+
 void nichtMehrNachholen(StEAStore *e)
 {
     *e = nachholen[--anzahlNachholen];
@@ -638,11 +649,7 @@ bool bFkt_EAStackSatzNimmt(T_INTEGER16 index, T_INTEGER16 wert)
     if (satzTiefe == 0)
         return false;
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-    StEAStore *e = wartend(index);
-    if (!e)
-        e = nachzuholen(index);
-    if (!e)
-        e = imSatz(index);
+    StEAStore *e = wartendIrgendwo(index);
     if (e)
         e->iWert = wert;
     else
@@ -726,11 +733,7 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
     bool melden = false;
     {
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
-        StEAStore *e = wartend(iIndex);
-        if (!e)
-            e = nachzuholen(iIndex);
-        if (!e)
-            e = imSatz(iIndex);
+        StEAStore *e = wartendIrgendwo(iIndex);
         if (e) {
             e->iWert = iWert;
             vollGemeldet = false;
