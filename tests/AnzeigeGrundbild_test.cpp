@@ -385,6 +385,8 @@ TEST_F(Grundbild, ValuesShowTheDecimalPointOfEveryValueTextAndGreyWhileTheUnitIs
     EXPECT_EQ(g->Tacho1a->text(), QStringLiteral("2.0"));
     bild = ::Bild(g);
     EXPECT_TRUE(HatFarbe(bild, QRect(220, 30, 300, 100), Qt::black)) << "black digits";
+    if (i32Fkt_InitSprachen(0) == 0) // for review: German, 0.1 degC
+        Bildschirm::Foto(g, QStringLiteral("grundbild_de_zehntel"));
 
     // The longest values are set smaller rather than cut.
     setze(ISTWERT, -300);

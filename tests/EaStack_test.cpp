@@ -2,6 +2,7 @@
 // writer stepped, the bulk drain, and the target value the parameter layer
 // compares against.
 
+#include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
@@ -9,15 +10,21 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
+#include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/USB_Parametersatz.h"
+#include "Application/Regler/WerkzeugRezepte.h"
 #include "Application/Tools/WorkerThreads.h"
 #include "support/HostRoot.h"
 #include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
+#include "support/UsbStick.h"
 
 #include "platform/DevicePath.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -903,6 +910,86 @@ TEST_F(EaStackJournal, AUnitChangeWhoseJournalCannotBeWrittenIsRefusedWithNothin
     CheckStackCountDelay();
     EXPECT_EQ(get_parameter(DURCHFLUSS_EINHEITEN, 0, LESE_EAROM_WERT), 1);
     EXPECT_TRUE(leseEeproms() == vorher) << "there and back leaves every stored word";
+}
+
+// Every way in that stores many values as one set (the screens' unit
+// change, the backup set saved, the reset to initial values, Init EEPROM,
+// the info screen's factory reset, the import of a set, a recipe) is
+// refused while its journal cannot be written, with nothing changed: RAM,
+// the queue and the EEPROM stand, the refusal is logged and the operator
+// told (the parameter memory message, or the recipe's own error). Once the
+// journal can be written the same way in stores its set.
+TEST_F(EaStackJournal, EverySetWhoseJournalCannotBeWrittenIsRefusedWithNothingChanged)
+{
+    UsbStick stick;
+    const QString rezepte = platform::applicationDir() + QStringLiteral("/rezepte_test");
+    ASSERT_TRUE(QDir().mkpath(rezepte));
+    QString rezept; // the recipe file of the row
+    const struct {
+        const char *weg;
+        std::function<bool()> tun; // true: taken, as its caller sees it
+        bool meldet;               // the parameter memory message (err8)
+        bool sagtEs;               // its result tells (a command's is always false)
+    } wege[] = {
+        {"the screens' unit change",
+         [] { return put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN, true, false); }, true, true},
+        {"the backup set saved",
+         [] { return put_parameter_pre(PARAMETER_STORE, 0, 1, SPEICHERN, true, false); }, true, false},
+        {"the reset to initial values",
+         [] { return put_parameter_pre(PARAMETER_STORE, 0, 3, SPEICHERN, true, false); }, true, false},
+        {"Init EEPROM",
+         [] { return put_parameter_pre(IEA, 0, 1, SPEICHERN, true, false); }, true, false},
+        {"the info screen's factory reset", [] { return bFkt_WerksReset(); }, true, true},
+        {"an import", [] { return LeseParametersatz2(nullptr) == 0; }, true, true},
+        {"a recipe",
+         [&] {
+             QString grund;
+             const bool ok = bFkt_WerkzeugAnwenden(rezepte + QLatin1Char('/') + rezept, &grund);
+             EXPECT_TRUE(ok || grund == sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE))
+                 << grund.toStdString();
+             return ok;
+         },
+         false, true},
+    };
+    for (const auto &w : wege) {
+        SCOPED_TRACE(w.weg);
+        // The set's sources hold the values of now (m3/h, the fixture's
+        // change); then the set point and a control parameter move, so
+        // that every way in has something to store.
+        stick.Schreibe(QStringLiteral("LogPara.bin"), baFkt_ParametersatzDatei());
+        rezept.clear();
+        ASSERT_TRUE(bFkt_WerkzeugSpeichern(rezepte, rezept, QStringLiteral("Test"), false,
+                                           QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
+        SchreibeZweitenParameterSatz();
+        put_parameter(SOLLWERT1, 0, T_INTEGER16(para(SOLLWERT1) + 7), SPEICHERN_SOFORT, FALSE);
+        put_parameter(XP_H, 0, T_INTEGER16(para(XP_H) + 5), SPEICHERN_SOFORT, FALSE);
+        CheckStackCountDelay();
+        const Eeproms davor = leseEeproms();
+
+        ASSERT_TRUE(QDir().mkpath(journalPfad()));
+        const ParameterAbbild bild = LeseParameterAbbild();
+        err8 = 0;
+        {
+            LogMitschnitt log;
+            const bool genommen = w.tun();
+            EXPECT_FALSE(genommen && w.sagtEs);
+            EXPECT_TRUE(log.enthaelt(QStringLiteral("abgewiesen: EaSammel.dat nicht schreibbar")))
+                << log.zeilen().join('\n').toStdString();
+        }
+        EXPECT_EQ(int(err8), w.meldet ? 1 : 0) << "the operator's message";
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+        EXPECT_EQ(AbbildText(AbbildAenderungen(bild, LeseParameterAbbild(), true)), " nothing");
+        CheckStackCountDelay();
+        EXPECT_TRUE(leseEeproms() == davor) << "stored words moved";
+
+        TearDown();
+        err8 = 0;
+        LogMitschnitt log;
+        EXPECT_TRUE(w.tun() || !w.sagtEs);
+        CheckStackCountDelay();
+        EXPECT_FALSE(leseEeproms() == davor) << "taken once the journal can be written: nothing stored";
+        EXPECT_FALSE(log.enthaelt(QStringLiteral("abgewiesen"))) << log.zeilen().join('\n').toStdString();
+    }
 }
 
 // A peer's write while the EEPROM file has been made immutable since its

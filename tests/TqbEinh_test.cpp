@@ -1755,7 +1755,13 @@ TEST_F(VerteilerAusstehend, AUnitChangeWhoseBoardWordsCannotBeKeptOnTheirWayIsRe
         }
         const Stand vorher = stand(FLUSS);
         LogMitschnitt log;
+        err8 = 0;
         EXPECT_FALSE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true)) << wo;
+        EXPECT_EQ(int(err8), 0) << wo << ": a peer hears it in its answer";
+        // The same change made on the screens: refused, the operator told.
+        EXPECT_FALSE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN, true, false)) << wo;
+        EXPECT_EQ(int(err8), 1) << wo << ": the parameter memory message";
+        err8 = 0;
         // With the folder not writable the store's journal refuses it
         // first; a folder in the file's place only the board words' file.
         EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"))

@@ -1,17 +1,19 @@
 #include "support/UsbStick.h"
 
 #include "Application/PC/UsbDatei.h"
+#include "platform/DevicePath.h"
 #include "platform/Mount.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-UsbStick::UsbStick(const HostRoot &root) : root_(root)
+UsbStick::UsbStick()
 {
-    QDir().mkpath(root.file("/media"));
-    QDir().mkpath(root.file("/sticks/sdb1"));
-    root.write("/dev/sdb1", QByteArray());
+    QDir().mkpath(platform::devicePath("/media"));
+    QDir().mkpath(platform::devicePath("/sticks/sdb1"));
+    QDir().mkpath(platform::devicePath("/dev"));
+    QFile(platform::devicePath("/dev/sdb1")).open(QIODevice::WriteOnly | QIODevice::Truncate);
     kanal.init();
     kanal.usb_zyklisch();
     UsbKanal = &kanal;
@@ -20,7 +22,7 @@ UsbStick::UsbStick(const HostRoot &root) : root_(root)
 
 UsbStick::~UsbStick() { UsbKanal = nullptr; }
 
-QString UsbStick::Datei(const QString &name) const { return root_.file("/sticks/sdb1/" + name); }
+QString UsbStick::Datei(const QString &name) const { return platform::devicePath("/sticks/sdb1/" + name); }
 
 QByteArray UsbStick::Lies(const QString &name) const
 {
@@ -38,7 +40,7 @@ void UsbStick::Schreibe(const QString &name, const QByteArray &inhalt) const
 
 void UsbStick::Ziehe()
 {
-    QFile::remove(root_.file("/dev/sdb1"));
+    QFile::remove(platform::devicePath("/dev/sdb1"));
     kanal.SetUsbStatus(0);
     kanal.usb_zyklisch();
 }

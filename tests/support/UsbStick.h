@@ -12,7 +12,10 @@
 
 class UsbStick {
 public:
-    explicit UsbStick(const HostRoot &root);
+    // Plugged into the device root in force (a HostRoot's, or the test
+    // program's own).
+    UsbStick();
+    explicit UsbStick(const HostRoot &) : UsbStick() {}
     ~UsbStick();
 
     // Host path of NAME (relative, "programm/a.prog") on the stick.
@@ -25,7 +28,4 @@ public:
     bool Frei() const;
 
     HW_USB kanal;
-
-private:
-    const HostRoot &root_;
 };

@@ -11,6 +11,7 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterSatz2.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
@@ -98,6 +99,10 @@ QString WertText(eParameterTabelle index, T_INTEGER32 wert)
 
 bool bFkt_WerksReset()
 {
+    // Stored whole or not at all: refused, nothing changed, while a stop
+    // could not keep it whole.
+    if (!bFkt_SatzSpeicherbar(QStringLiteral("Werkseinstellung"), true))
+        return false;
     const bool ok = bFkt_OhneSpeicherFehler([] {
         // The backup set and the reload as one unit change for every reader.
         cEinheitenWechsel wechsel;

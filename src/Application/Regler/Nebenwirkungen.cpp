@@ -195,6 +195,12 @@ bool istSchnittstellenFreigabe(T_INTEGER16 index)
 
 void parameterSpeicher(T_INTEGER32 wert)
 {
+    // The backup set and the reset are sets stored whole: refused, with
+    // nothing changed, while a stop could not keep them so.
+    if ((wert == 1 || wert == 3) && !bFkt_SatzSpeicherbar(wert == 1 ? QStringLiteral("Sicherungssatz")
+                                                                     : QStringLiteral("Werkseinstellung"),
+                                                          true))
+        return;
     switch (wert) {
     case 1: {
         {
@@ -408,6 +414,9 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
 
     case IEA: {
         const T_INTEGER16 stufe = static_cast<T_INTEGER16>(wert & 0xFF);
+        ergebnis = false;
+        if (!bFkt_SatzSpeicherbar(QStringLiteral("Init EEPROM"), true))
+            return true;
         // Decided before the reset: a reset that clears the configuration
         // (level 10) must not leave the distributor rows in the units the
         // main set leaves.
@@ -420,7 +429,6 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
                 init_earom_wasserverteiler(stufe);
         }
         CheckStackCountDelay();
-        ergebnis = false;
         return true;
     }
 

@@ -3,6 +3,7 @@
 #include "Application/Regler/ParameterPre.h"
 
 #include "Application/Anzeigen/BedienerAnfragen.h"
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/Betriebsstunden.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -106,6 +107,21 @@ T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 r
     }
 }
 
+bool bFkt_SatzSpeicherbar(const QString &was, bool melden)
+{
+    QString grund;
+    if (!bFkt_EAStackJournalSchreibbar())
+        grund = QStringLiteral("EaSammel.dat nicht schreibbar");
+    else if (!bFkt_VerteilerAusstehendeSchreibbar())
+        grund = QStringLiteral("die Worte der Verteiler koennen nicht gesichert werden");
+    if (grund.isEmpty())
+        return true;
+    LogS(was + QStringLiteral(" abgewiesen: ") + grund);
+    if (melden)
+        err8 |= 1;
+    return false;
+}
+
 bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom)
 {
     const T_INTEGER16 wert16 = static_cast<T_INTEGER16>(wert);
@@ -123,16 +139,13 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
                  .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true)));
         return false;
     }
-    // A unit change rewrites the boards' OFF words; a peer's change whose
-    // words a stop could not keep on their way is refused before anything
-    // of it happens.
-    if (bFkt_IstEinheitParameter(index) && ram_earom == SPEICHERN_ODER_ABLEHNEN
-        && get_parameter(index, zone, LESE_RAM) != wert16 && !bFkt_VerteilerAusstehendeSchreibbar()) {
-        LogS(QStringLiteral("Parameter %1 = %2 abgewiesen: die Worte der Verteiler koennen nicht gesichert werden")
-                 .arg(index)
-                 .arg(wert16));
+    // A unit change is a set stored whole: one whose journal or board
+    // words (a unit change rewrites the boards' OFF words) a stop could not
+    // keep is refused before anything of it happens. A peer hears the
+    // refusal in its answer, the operator by the parameter memory message.
+    if (bFkt_IstEinheitParameter(index) && ram_earom != NUR_RAM && get_parameter(index, zone, LESE_RAM) != wert16
+        && !bFkt_SatzSpeicherbar(QStringLiteral("Einheitenwechsel"), ram_earom != SPEICHERN_ODER_ABLEHNEN))
         return false;
-    }
     // A unit parameter with the conversion of its quantity as one step.
     std::optional<cEinheitenWechsel> wechsel;
     if (bFkt_IstEinheitParameter(index))

@@ -25,9 +25,10 @@
 // known not writable, Parameter.h bFkt_SpeicherNimmt); such a write is
 // refused before the recipe check and before any side effect, so nothing
 // changed. False also for a plain write to be stored outside the limits
-// in force (bFkt_PutParameterStandard). True in every other case, also when the change was refused
-// with a message or turned into another value (the caller reloads what it
-// shows).
+// in force, and for a unit change whose set could not be kept whole
+// (bFkt_PutParameterStandard, bFkt_SatzSpeicherbar). True in every other
+// case, also when the change was refused with a message or turned into
+// another value (the caller reloads what it shows).
 //
 // Threads: the caller's; side effects that run commands block it (commands
 // from the GUI thread run on a helper thread while its timers go on).
@@ -36,6 +37,8 @@
 
 #include "Application/Regler/Def.h"
 #include "Application/Regler/Verweigerung.h"
+
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -51,6 +54,15 @@ T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 r
 // A requested change (see above). General parameters go to zone 0.
 bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_UNSIGNED8 ram_earom,
                        bool CheckWerkzeug, bool bViaSchnittstelle);
+
+// Whether a set of many values stored as one (an import, a recipe, the
+// backup set, a reset, a unit change) can be kept whole now: its journal
+// can be written and, with a distributor configured, the file of the board
+// words on their way. When not, logs "WAS abgewiesen: ..." naming the file
+// and, with MELDEN, reports the store error (err8, the operator's parameter
+// memory message); the caller then changes nothing of the set. Any thread
+// but the real-time ones (it writes files).
+bool bFkt_SatzSpeicherbar(const QString &was, bool melden);
 
 // The plain write of a requested change without side effect: put_parameter
 // of the low 16 bits of WERT, update_status, check_mb_grenzen (follow-ups

@@ -10,6 +10,7 @@
 #include "Application/Regler/Grenzpruefung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_SatzMenues.h"
@@ -180,6 +181,10 @@ T_BOOL liesUndUebernimm(bool gelesen, const QByteArray &inhalt, eSatzArt art, co
     if (!p.Ok)
         LogS(QStringLiteral("LogPara.bin nicht eingelesen"));
     if (!weiter)
+        return 1;
+    // The set is stored whole or not taken: nothing of it reaches RAM while
+    // a stop could not keep it whole.
+    if (!bFkt_SatzSpeicherbar(QStringLiteral("LogPara.bin"), true))
         return 1;
     uebernehme(p, art, nichtUebernommen);
     LogS(QStringLiteral("LogPara.bin eingelesen: %1 Werte").arg(p.Werte.size()));

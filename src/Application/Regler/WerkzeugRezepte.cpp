@@ -12,7 +12,9 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_Parametersatz.h"
 #include "Application/Regler/Zonenregelung.h"
@@ -405,6 +407,13 @@ bool bFkt_WerkzeugSpeichern(const QString &Ordner, QString &Name, const QString 
 
 bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund)
 {
+    // A recipe is stored whole or not taken (nothing of it changes then).
+    // The operator hears why in the recipe's error message.
+    if (!bFkt_SatzSpeicherbar(QStringLiteral("Werkzeug ") + Pfad, false)) {
+        if (Grund)
+            *Grund = sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE);
+        return false;
+    }
     QFile f(Pfad);
     QByteArray daten;
     if (f.open(QIODevice::ReadOnly))
