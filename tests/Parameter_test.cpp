@@ -339,6 +339,31 @@ TEST_F(ParameterTest, ReferencedLimitsFollowTheOtherParameter)
     EXPECT_EQ(check_scan_grenzen(SOLLWERT1, 0, 96), 1);
 }
 
+// A word of a set is checked against the limits its stored references
+// give (TEMP_MIN 10, TEMP_MAX 120 here), not against RAM; a row that shows
+// its lower limit as OFF takes every value at or below it: the distributor
+// alarms' factory OFF -1 lies below TEMP_MIN - 1 and is stored as it stands.
+TEST_F(ParameterTest, AStoredWordIsInRangeAsTheStoredReferencesGiveItOffBelowTheLowerLimit)
+{
+    put_parameter(TEMP_MIN, 0, 25, NUR_RAM, FALSE); // RAM is no matter
+    const auto gespeichert = [](T_INTEGER16 wort) -> T_INTEGER16 {
+        return wort == i32Fkt_ParameterWort(TEMP_MIN, 0) ? 10 : wort == i32Fkt_ParameterWort(TEMP_MAX, 0) ? 120 : 0;
+    };
+    const struct {
+        T_INTEGER16 index, zone, wert;
+        bool imBereich;
+    } faelle[] = {
+        {ALARM_TEMP_CIR_MIN_X, 1, -1, true},     {ALARM_TEMP_CIR_MIN_X, 1, 9, true},
+        {ALARM_TEMP_CIR_MIN_X, 1, -30000, true}, {ALARM_TEMP_CIR_MIN_X, 15, 120, true},
+        {ALARM_TEMP_CIR_MIN_X, 1, 121, false},   {ALARM_TEMP_CIR_MAX_X, 3, -1, true},
+        {TEMP_MAX, 0, 10, true},                 {TEMP_MAX, 0, 9, false},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(bFkt_WortImBereich(T_INTEGER16(i32Fkt_ParameterWort(f.index, f.zone)), f.wert, gespeichert),
+                  f.imBereich)
+            << "parameter " << f.index << " zone " << f.zone << " value " << f.wert;
+}
+
 TEST_F(ParameterTest, DecimalsFollowTheUnitInForce)
 {
     put_parameter(GRAD_C_F, 0, 2, NUR_RAM, FALSE);

@@ -151,6 +151,31 @@ bool XvfbEinheit::StarteEinheitNachKill()
     return starteEinheit();
 }
 
+void XvfbEinheit::ToeteEinheit()
+{
+    if (einheit_ && einheit_->state() != QProcess::NotRunning) {
+        einheit_->kill();
+        einheit_->waitForFinished(5000);
+    }
+}
+
+void XvfbEinheit::BeendeEinheit()
+{
+    if (einheit_ && einheit_->state() != QProcess::NotRunning)
+        einheit_->terminate();
+}
+
+bool XvfbEinheit::StarteEinheitWieder()
+{
+    if (einheit_ && einheit_->state() != QProcess::NotRunning) {
+        Fehler = QStringLiteral("the unit still runs");
+        return false;
+    }
+    return starteEinheit();
+}
+
+qint64 XvfbEinheit::EinheitPid() const { return LaeuftEinheit() ? einheit_->processId() : 0; }
+
 void XvfbEinheit::Stoppe()
 {
     for (auto *p : {einheit_.get(), sim_.get(), xvfb_.get()}) {

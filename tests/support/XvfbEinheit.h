@@ -30,6 +30,18 @@ public:
     // flushed), Xvfb and the simulator run on; then starts it again on the
     // same root. False with a reason in Fehler.
     bool StarteEinheitNachKill();
+    // Kills the unit alone (SIGKILL) and waits for its end; a unit that has
+    // ended already stays so.
+    void ToeteEinheit();
+    // Asks the unit to end (SIGTERM), as the system's orderly stop does;
+    // WarteAufEnde then tells how it ended.
+    void BeendeEinheit();
+    // Starts the unit again on the same root once it has ended (killed,
+    // stopped); false with a reason in Fehler while it still runs.
+    bool StarteEinheitWieder();
+    // The unit's process id (0 while none runs): a watcher of another
+    // thread may kill it at the very moment it sees what it waits for.
+    qint64 EinheitPid() const;
     bool LaeuftEinheit() const;
     // Waits at most MS for the unit to end; its exit status, or -1 while it
     // still runs or when it crashed.

@@ -12,6 +12,7 @@
 #include "Application/qt_menu.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -165,14 +166,25 @@ void AnzeigeKachelEingabe2::onButtonZurueckClicked()
 
 void AnzeigeKachelEingabe2::onButtonSave2Clicked()
 {
+    // A store whose side effects run a command (the factory values' reset
+    // reads the network settings back with "ip") waits for it in a local
+    // event loop: the list may be made anew meanwhile, and this editor is
+    // deleted with the old one. What the change logs is taken before;
+    // nothing of this object is touched once it is gone.
+    const QPointer<AnzeigeKachelEingabe2> selbst(this);
+    const auto index = T_INTEGER16(index_);
+    const eDFTexte name = GetAktParameterNameIndex();
+    const int vorher = iAktValueVorher;
     // Every choice parameter is general: the layer stores it in zone 0.
-    const bool genommen = put_parameter_pre(T_INTEGER16(index_), 0, iAktValue, SPEICHERN, true, false);
+    const bool genommen = put_parameter_pre(index, 0, iAktValue, SPEICHERN, true, false);
+    if (genommen)
+        vFkt_AenderungLoggen(index, 0, name, vorher);
+    if (!selbst)
+        return;
     if (AnzMListe)
         AnzMListe->LadeNeueListe();
-    if (genommen) {
-        vFkt_AenderungLoggen(T_INTEGER16(index_), 0, GetAktParameterNameIndex(), iAktValueVorher);
+    if (genommen)
         iAktValueVorher = iAktValue;
-    }
     reject();
 }
 

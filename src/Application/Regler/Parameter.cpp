@@ -382,7 +382,12 @@ bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
             return std::nullopt;
         return T_INTEGER32(zahl) + gespeichert(static_cast<T_INTEGER16>(w));
     };
-    const std::optional<T_INTEGER32> unten = grenze(zeile.pv_Min, zeile.i16_Min);
+    // A row that shows its lower limit as OFF reads every value at or below
+    // it as OFF (bFkt_IstAus): the distributor alarms' factory OFF, -1
+    // under TEMP_MIN 10 degC, lies below the limit and is a value the unit
+    // stores (a unit change back to degC restores it exactly).
+    const std::optional<T_INTEGER32> unten =
+        iHatParameterScanOff(index) ? std::nullopt : grenze(zeile.pv_Min, zeile.i16_Min);
     const std::optional<T_INTEGER32> oben = grenze(zeile.pv_Max, zeile.i16_Max);
     return (!unten || wert >= *unten) && (!oben || wert <= *oben);
 }

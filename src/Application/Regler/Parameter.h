@@ -120,9 +120,11 @@ bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte);
 // the parameter stored there, as the stored values give them: GESPEICHERT
 // (word index of a referenced parameter's value, zone 0) tells the value
 // a limit's reference stands at, so that a set of values is checked in
-// the units it stores itself. A word that holds no parameter's value, and
-// a limit that the measuring range or the configuration computes, are not
-// told apart here (true). Any thread; reads no RAM value.
+// the units it stores itself. A row that shows its lower limit as OFF has
+// none here: a value at or below it is OFF. A word that holds no
+// parameter's value, and a limit that the measuring range or the
+// configuration computes, are not told apart here (true). Any thread;
+// reads no RAM value.
 bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
                         const std::function<T_INTEGER16(T_INTEGER16)> &gespeichert);
 
