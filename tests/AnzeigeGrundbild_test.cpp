@@ -448,8 +448,9 @@ TEST_F(Grundbild, FollowsAUnitChangeBehindAnOpenKeypadLabelsAndNumbersTogether)
                   {g->Tacho1a, "[gpm]", -1}};
     for (const auto &t : tachos) {
         EXPECT_TRUE(t.tacho->StrName.endsWith(QString::fromUtf8(t.einheit))) << qPrintable(t.tacho->StrName);
-        if (t.wert >= 0)
+        if (t.wert >= 0) {
             EXPECT_EQ(t.tacho->text(), QString::number(para(t.wert))) << t.einheit;
+        }
     }
     EXPECT_EQ(para(ISTWERT_EXT), 77);
     g->numerickeyboard->close();
