@@ -1419,9 +1419,10 @@ TEST_F(HerkunftBeimStart, NoStoredWordMovesAndAValueIsExactOnlyWhereItsLineFits)
             T_INTEGER16 wert = 0, einheit = 0;
             const bool exakt = bFkt_ExakterWert(s.index, s.zone, T_INTEGER16(ram(s.index, s.zone)), wert, einheit);
             EXPECT_EQ(exakt, passt) << f.name << ": line " << n << ", parameter " << s.index << " zone " << s.zone;
-            if (exakt && passt)
+            if (exakt && passt) {
                 EXPECT_EQ(std::make_pair(wert, einheit), std::make_pair(s.wert, s.einheit))
                     << f.name << ": parameter " << s.index;
+            }
         }
         T_INTEGER16 wert = 0, einheit = 0;
         EXPECT_FALSE(bFkt_ExakterWert(ohneZeile, 0, T_INTEGER16(ram(ohneZeile)), wert, einheit)) << f.name;
@@ -1661,8 +1662,9 @@ protected:
             err8 = 0;
             EXPECT_EQ(starte(), std::vector<eDFTexte>{}) << wo << ": a question at the start\n"
                                                          << log.zeilen(QStringLiteral("Ungleich")).join('\n').toStdString();
-            if (fall == Fall::ORDNER_GESPERRT)
+            if (fall == Fall::ORDNER_GESPERRT) {
                 EXPECT_TRUE(sperreOrdner(false)) << wo;
+            }
             // With the folder not writable the start stores the set's
             // journal but cannot remove it: that, and only that, is a store
             // error to report.
