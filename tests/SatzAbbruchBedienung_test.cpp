@@ -36,6 +36,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -103,15 +104,14 @@ std::vector<int> TripelWorte(T_INTEGER16 p)
 }
 
 // Words that move on their own while the unit runs or starts, whatever a
-// set does: the operating-hour counters, the alarm log's write index (a
-// start after a cut enters alarms) and the active recipe's mark (the
-// recipe screen stores it after the recipe's set, as a mark, not a value
-// of the set).
+// set does: the operating-hour counters and the alarm log's write index (a
+// start after a cut enters alarms). The active recipe's mark is stored
+// with the recipe's set and compared with it.
 std::set<int> EigeneWorte()
 {
     std::set<int> w;
     for (T_INTEGER16 p : {TIMER_LOW, TIMER_HIGH, AL_SERVICE_TIMER_LOW, AL_SERVICE_TIMER_HIGH, PUMPE_TIMER_LOW,
-                          PUMPE_TIMER_HIGH, LOGBUCH_ZEIGER, WERKZEUG_NR_AKTIV})
+                          PUMPE_TIMER_HIGH, LOGBUCH_ZEIGER})
         for (int i : TripelWorte(p))
             w.insert(i);
     return w;
@@ -126,6 +126,8 @@ struct Weg {
     std::function<bool(XvfbEinheit &)> hin;
     std::function<bool(XvfbEinheit &)> bestaetigen;
     std::function<bool(XvfbEinheit &)> fertig;
+    // Parameters whose stored value the set must change (and so carry).
+    std::vector<T_INTEGER16> imSatz = {};
 };
 
 class SatzAbbruch : public ::testing::Test {
@@ -239,6 +241,12 @@ protected:
             if (vorher[w] != nachher[w] && !eigene.count(int(w)))
                 satz.push_back(int(w));
         ASSERT_GE(satz.size(), 30u) << weg.name << ": the set changes too few stored words to show anything";
+        for (T_INTEGER16 p : weg.imSatz) {
+            EXPECT_FALSE(TripelWorte(p).empty()) << "parameter " << p << " is not stored";
+            for (int w : TripelWorte(p))
+                EXPECT_TRUE(std::find(satz.begin(), satz.end(), w) != satz.end())
+                    << weg.name << ": parameter " << p << " word " << w << " not changed by the set";
+        }
 
         // Whole or none: the words of the set all as before or all as after.
         int ganz = 0, keins = 0, geprueft = 0, kills = 0, mitJournal = 0, nachgeholt = 0;
@@ -454,7 +462,8 @@ TEST_F(SatzAbbruch, ARecipeOfADegFUnitLoadedAndCutOffComesBackWholeOrNotAtAll)
                         && !Warte(u, 10000, [aktiv](const QImage &i) { return Ist(i, aktiv, AUS_GRAU); }).isNull();
              },
              [taste](XvfbEinheit &u) { return Klick(u, taste); },
-             [aktiv](XvfbEinheit &u) { return !Warte(u, 20000, [aktiv](const QImage &i) { return Ist(i, aktiv, GRUEN); }).isNull(); }});
+             [aktiv](XvfbEinheit &u) { return !Warte(u, 20000, [aktiv](const QImage &i) { return Ist(i, aktiv, GRUEN); }).isNull(); },
+             {WERKZEUG_NR_AKTIV}});
 }
 
 TEST_F(SatzAbbruch, TheBackupSetSavedAndCutOffComesBackWholeOrNotAtAll)

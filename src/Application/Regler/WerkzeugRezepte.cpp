@@ -405,7 +405,7 @@ bool bFkt_WerkzeugSpeichern(const QString &Ordner, QString &Name, const QString 
     return true;
 }
 
-bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund)
+bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund, int Nummer)
 {
     // A recipe is stored whole or not taken (nothing of it changes then).
     // The operator hears why in the recipe's error message.
@@ -433,6 +433,8 @@ bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund)
         ok = !gross && leser.lies(daten);
         if (ok) {
             ram_to_earom();
+            if (Nummer >= 0)
+                vFkt_SetzeWerkzeugNrAktiv(Nummer);
         } else {
             qWarning().noquote() << "Werkzeug" << Pfad << "nicht geladen:" << leser.fehler;
             // Values queued just before would otherwise be lost between RAM

@@ -142,7 +142,10 @@ bool bFkt_UmbenennenErlaubt(const QString &Stempel, qint64 JetztMs);
 // value outside its limits (sFkt_SatzWertNichtGenommen), else the damaged
 // line. Either way the configuration word and the controller internals
 // are derived anew. GUI thread.
-bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund = nullptr);
+// NUMMER (0 and up), when given, is stored as the active recipe
+// (WERKZEUG_NR_AKTIV) with the recipe's values, as one set: a stop leaves
+// the values and their mark, or neither.
+bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund = nullptr, int Nummer = -1);
 
 // WERKZEUG_NR_AKTIV := WERT, stored.
 void vFkt_SetzeWerkzeugNrAktiv(int Wert);

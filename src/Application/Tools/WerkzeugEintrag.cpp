@@ -91,7 +91,7 @@ bool WerkzeugEintrag::LoadFromFlash(QString *Grund)
             *Grund = name;
         return true;
     }
-    return !bFkt_WerkzeugAnwenden(QDir(WorkingDirectory).filePath(name), Grund);
+    return !bFkt_WerkzeugAnwenden(QDir(WorkingDirectory).filePath(name), Grund, AktIndex);
 }
 
 void WerkzeugEintrag::SetActive()
@@ -117,11 +117,11 @@ void WerkzeugEintrag::OnAktivateButtonClicked()
     if (RezeptAktiv)
         return;
     QString grund;
+    // The recipe is stored with its mark as active.
     if (LoadFromFlash(&grund)) {
         Meldung(T1084_DIALOG_FehlerBeimWerkzeugLaden, grund);
         return;
     }
-    vFkt_SetzeWerkzeugNrAktiv(AktIndex);
     SetActive();
     ShowItem();
 }

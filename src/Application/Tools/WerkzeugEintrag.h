@@ -34,9 +34,10 @@ public:
     // the present values, or only its description with NURKOPFZEILE. True
     // when written.
     bool SaveToFlash(QString &FileName, bool NurKopfzeile);
-    // Applies the recipe at AktIndex. False when applied, true when it
-    // failed (every parameter as before); then GRUND, when given, says why
-    // for the operator.
+    // Applies the recipe at AktIndex, stored with its mark as the active
+    // one (one set). False when applied, true when it failed (every
+    // parameter as before); then GRUND, when given, says why for the
+    // operator.
     bool LoadFromFlash(QString *Grund = nullptr);
 
     // The text keyboard for a new recipe (the screen's new key, row 0).
