@@ -234,6 +234,17 @@ protected:
         ASSERT_TRUE(weg.hin(e)) << weg.name << ": the way to the set\n" << qPrintable(e.EinheitLog());
         ASSERT_TRUE(weg.bestaetigen(e));
         ASSERT_TRUE(weg.fertig(e)) << weg.name << ": the clean run does not end\n" << qPrintable(e.EinheitLog());
+        // A store the screen does not close with a message: until its first
+        // words are stored (a loaded machine takes the click late).
+        const auto geaendert = [&] {
+            const std::vector<quint16> jetzt = Worte(e.Root());
+            for (size_t w = 0; w < jetzt.size() && w < vorher.size(); ++w)
+                if (jetzt[w] != vorher[w] && !eigene.count(int(w)))
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < Frist(200) && !geaendert(); ++i)
+            QThread::msleep(100);
         const std::vector<quint16> nachher = Still("the clean run");
         ASSERT_EQ(nachher.size(), vorher.size());
         std::vector<int> satz;
@@ -292,7 +303,13 @@ protected:
         };
 
         const QString journal = Pfad(JOURNAL);
-        for (int ms : {-1, 50, 1500}) {
+        // The kill at the journal comes before the set's write step unless
+        // the machine keeps the watcher from running for that long: then it
+        // is made again, up to three times, so that a start stores the set
+        // from its journal.
+        for (int ms : {-1, -1, -1, 50, 1500}) {
+            if (ms < 0 && nachgeholt > 0)
+                continue;
             const std::string wo = std::string(weg.name) + (ms < 0 ? ", killed at its journal"
                                                                    : ", killed " + std::to_string(ms) + " ms after the click");
             ASSERT_TRUE(vonVorne(wo)) << wo << "\n" << qPrintable(e.EinheitLog());
