@@ -155,6 +155,17 @@ protected:
         return w;
     }
 
+    // The words A and B hold apart, but for those that move on their own
+    // (all of B's where the two differ in length).
+    std::vector<int> Verschieden(const std::vector<quint16> &a, const std::vector<quint16> &b) const
+    {
+        std::vector<int> w;
+        for (size_t i = 0; i < b.size(); ++i)
+            if ((a.size() != b.size() || a[i] != b[i]) && !eigene.count(int(i)))
+                w.push_back(int(i));
+        return w;
+    }
+
     // Once no journal waits and two reads 300 ms apart agree but for the
     // words that move on their own: the stored words.
     std::vector<quint16> Still(const std::string &wo)
@@ -165,10 +176,7 @@ protected:
             if (QFile::exists(Pfad(JOURNAL)))
                 continue;
             std::vector<quint16> jetzt = Worte(e.Root());
-            bool gleich = vorher.size() == jetzt.size();
-            for (size_t w = 0; gleich && w < jetzt.size(); ++w)
-                gleich = jetzt[w] == vorher[w] || eigene.count(int(w));
-            if (gleich)
+            if (vorher.size() == jetzt.size() && Verschieden(vorher, jetzt).empty())
                 return jetzt;
             vorher = std::move(jetzt);
         }
@@ -236,21 +244,11 @@ protected:
         ASSERT_TRUE(weg.fertig(e)) << weg.name << ": the clean run does not end\n" << qPrintable(e.EinheitLog());
         // A store the screen does not close with a message: until its first
         // words are stored (a loaded machine takes the click late).
-        const auto geaendert = [&] {
-            const std::vector<quint16> jetzt = Worte(e.Root());
-            for (size_t w = 0; w < jetzt.size() && w < vorher.size(); ++w)
-                if (jetzt[w] != vorher[w] && !eigene.count(int(w)))
-                    return true;
-            return false;
-        };
-        for (int i = 0; i < Frist(200) && !geaendert(); ++i)
+        for (int i = 0; i < Frist(200) && Verschieden(vorher, Worte(e.Root())).empty(); ++i)
             QThread::msleep(100);
         const std::vector<quint16> nachher = Still("the clean run");
         ASSERT_EQ(nachher.size(), vorher.size());
-        std::vector<int> satz;
-        for (size_t w = 0; w < vorher.size(); ++w)
-            if (vorher[w] != nachher[w] && !eigene.count(int(w)))
-                satz.push_back(int(w));
+        const std::vector<int> satz = Verschieden(vorher, nachher);
         ASSERT_GE(satz.size(), 30u) << weg.name << ": the set changes too few stored words to show anything";
         for (T_INTEGER16 p : weg.imSatz) {
             EXPECT_FALSE(TripelWorte(p).empty()) << "parameter " << p << " is not stored";

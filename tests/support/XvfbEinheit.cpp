@@ -146,8 +146,7 @@ bool XvfbEinheit::StarteEinheitNachKill()
         Fehler = QStringLiteral("the unit does not run");
         return false;
     }
-    einheit_->kill();
-    einheit_->waitForFinished(5000);
+    ToeteEinheit();
     return starteEinheit();
 }
 
