@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 
 
 namespace {
@@ -253,19 +254,41 @@ QImage XvfbEinheit::Bildschirm() const
 {
     // The server draws into the file while it is read, and a repaint of
     // the unit reaches it in several pieces: a picture counts once two
-    // reads 40 ms apart agree (a client's GetImage took longer than that).
+    // reads 40 ms apart agree (a client's GetImage took longer than that),
+    // or once a read agrees with the last picture that counted (the screen
+    // has not changed since). Waits poll the screen ten times a second for
+    // minutes; the buffers are kept and a picture is converted once, so
+    // that a screen that stands still costs one read a poll.
+    std::lock_guard<std::mutex> sperre(bildSperre_);
     QFile datei(BildDatei());
     if (!datei.open(QIODevice::ReadOnly))
         return QImage();
-    QByteArray vorher;
+    const auto lies = [&datei](QByteArray &puffer) {
+        const qint64 n = datei.size();
+        if (n <= 0 || n > (qint64(1) << 28) || !datei.seek(0))
+            return false;
+        puffer.resize(int(n));
+        return datei.read(puffer.data(), n) == n;
+    };
+    bool vorherDa = false;
     for (int versuch = 0; versuch < 25; ++versuch) {
         if (versuch > 0)
             QThread::msleep(40);
-        datei.seek(0);
-        QByteArray jetzt = datei.readAll();
-        if (!vorher.isNull() && jetzt == vorher)
-            return XwdBild(jetzt);
-        vorher = std::move(jetzt);
+        if (!lies(gelesen_)) {
+            vorherDa = false;
+            continue;
+        }
+        if (!bild_.isNull() && gelesen_ == bildRoh_)
+            return bild_;
+        if (vorherDa && gelesen_ == vorher_) {
+            bild_ = XwdBild(gelesen_);
+            std::swap(bildRoh_, gelesen_);
+            if (bild_.isNull())
+                bildRoh_.clear();
+            return bild_;
+        }
+        std::swap(gelesen_, vorher_);
+        vorherDa = true;
     }
     return QImage();
 }

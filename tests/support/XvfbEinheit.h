@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class XvfbEinheit {
 public:
@@ -97,6 +98,11 @@ private:
     QString display_;
     std::unique_ptr<QProcess> xvfb_, sim_, einheit_;
     qint64 startMs_ = 0;
+    // The last screen that counted: its file bytes and its picture, and the
+    // buffers of the last two reads (Bildschirm).
+    mutable std::mutex bildSperre_;
+    mutable QByteArray bildRoh_, gelesen_, vorher_;
+    mutable QImage bild_;
 };
 
 // Starts XVFB (800x480, 24 bit, no TCP) on a display of its own, its
