@@ -1,5 +1,6 @@
 // The sets the screens store many words with, cut off by a power cut
-// (SIGKILL of the unit alone) or an orderly stop (SIGTERM) end to end under
+// (SIGKILL of the unit's process group, Xvfb and the simulator left
+// running) or an orderly stop (SIGTERM) end to end under
 // Xvfb by real clicks: the import of a parameter set saved on a unit in
 // degF, a recipe made on such a unit, the backup set saved from the factory
 // service list and the factory reset of the info screen. Each path runs
@@ -320,7 +321,7 @@ protected:
                     const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(Frist(20));
                     while (!ende.load() && std::chrono::steady_clock::now() < bis) {
                         if (::access(name.constData(), F_OK) == 0) {
-                            ::kill(pid_t(pid), SIGKILL);
+                            ::kill(-pid_t(pid), SIGKILL); // the unit's group
                             gesehen.store(true);
                             return;
                         }

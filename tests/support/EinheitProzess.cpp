@@ -2,6 +2,9 @@
 
 #include <QProcessEnvironment>
 
+#include <signal.h>
+#include <unistd.h>
+
 bool StarteEinheit(QProcess &unit, const QString &wurzel, const QString &anzeige)
 {
     const QString bauOrdner = qEnvironmentVariable("ZRP2_BUILD_DIR");
@@ -20,4 +23,34 @@ bool StarteEinheit(QProcess &unit, const QString &wurzel, const QString &anzeige
     unit.setProcessChannelMode(QProcess::SeparateChannels);
     unit.start(bauOrdner + "/bin/ZRP2", {});
     return unit.waitForStarted(10000);
+}
+
+GruppenProzess::GruppenProzess()
+{
+    connect(this, &QProcess::stateChanged, this, [this](QProcess::ProcessState s) {
+        if (s == QProcess::Starting)
+            ToeteGruppe(); // what an earlier start left behind
+        else if (s == QProcess::Running)
+            gruppe_ = processId();
+    });
+}
+
+GruppenProzess::~GruppenProzess()
+{
+    ToeteGruppe();
+    if (state() != QProcess::NotRunning)
+        waitForFinished(5000);
+}
+
+void GruppenProzess::ToeteGruppe()
+{
+    const qint64 g = gruppe_ > 0 ? gruppe_ : (state() != QProcess::NotRunning ? processId() : 0);
+    if (g > 0)
+        ::kill(-pid_t(g), SIGKILL);
+    gruppe_ = 0;
+}
+
+void GruppenProzess::setupChildProcess()
+{
+    ::setpgid(0, 0);
 }

@@ -130,6 +130,7 @@ QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const
 
 void LaufendeEinheit::EinheitToeten()
 {
+    unit_.ToeteGruppe();
     unit_.kill();
     unit_.waitForFinished(5000);
 }

@@ -8,6 +8,7 @@
 // destructor.
 
 #include "Application/Regler/Def.h"
+#include "support/EinheitProzess.h"
 #include "support/HostRoot.h"
 
 #include <QProcess>
@@ -57,8 +58,9 @@ public:
     // SIGKILL when it has not ended 5 s later. True when it ended by itself
     // with exit code 0.
     bool EinheitStoppen();
-    // Kills the unit at once (SIGKILL, as a power cut leaves its files) and
-    // waits for its end; the simulator and the line stay.
+    // Kills the unit at once with every process it started (SIGKILL to its
+    // process group, as a power cut leaves its files) and waits for its end;
+    // the simulator and the line stay.
     void EinheitToeten();
     bool EinheitLaeuft() const { return unit_.state() == QProcess::Running; }
 
@@ -83,5 +85,6 @@ private:
     QStringList simOptionen_;
     bool portBeimStart_ = true;
     HostRoot root_;
-    QProcess socat_, sim_, unit_;
+    QProcess socat_, sim_;
+    GruppenProzess unit_;
 };

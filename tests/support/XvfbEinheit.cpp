@@ -122,7 +122,8 @@ bool XvfbEinheit::Starte()
 
 bool XvfbEinheit::starteEinheit()
 {
-    einheit_ = std::make_unique<QProcess>();
+    // The one before goes with what its life left behind.
+    einheit_ = std::make_unique<GruppenProzess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -153,7 +154,10 @@ bool XvfbEinheit::StarteEinheitNachKill()
 
 void XvfbEinheit::ToeteEinheit()
 {
-    if (einheit_ && einheit_->state() != QProcess::NotRunning) {
+    if (!einheit_)
+        return;
+    einheit_->ToeteGruppe();
+    if (einheit_->state() != QProcess::NotRunning) {
         einheit_->kill();
         einheit_->waitForFinished(5000);
     }
@@ -178,7 +182,7 @@ qint64 XvfbEinheit::EinheitPid() const { return LaeuftEinheit() ? einheit_->proc
 
 void XvfbEinheit::Stoppe()
 {
-    for (auto *p : {einheit_.get(), sim_.get(), xvfb_.get()}) {
+    for (QProcess *p : {static_cast<QProcess *>(einheit_.get()), sim_.get(), xvfb_.get()}) {
         if (p && p->state() != QProcess::NotRunning) {
             p->terminate();
             if (!p->waitForFinished(5000)) {
@@ -186,6 +190,8 @@ void XvfbEinheit::Stoppe()
                 p->waitForFinished(5000);
             }
         }
+        if (p == einheit_.get())
+            einheit_->ToeteGruppe(); // what the unit started and left behind
     }
 }
 

@@ -6,6 +6,7 @@
 // picture; simulator commands go through its command socket. Everything
 // started is ended by the destructor.
 
+#include "support/EinheitProzess.h"
 #include "support/Warte.h" // Frist
 
 #include <QImage>
@@ -27,12 +28,14 @@ public:
     // Starts Xvfb, the simulator and the unit; false with a reason in Fehler.
     bool Starte();
     void Stoppe();
-    // Kills the unit alone (SIGKILL, as a power cut ends it: nothing is
-    // flushed), Xvfb and the simulator run on; then starts it again on the
-    // same root. False with a reason in Fehler.
+    // Kills the unit with every process it started (SIGKILL to its process
+    // group, as a power cut ends them: nothing is flushed), Xvfb and the
+    // simulator run on; then starts it again on the same root. False with a
+    // reason in Fehler.
     bool StarteEinheitNachKill();
-    // Kills the unit alone (SIGKILL) and waits for its end; a unit that has
-    // ended already stays so.
+    // Kills the unit with every process it started (SIGKILL to its process
+    // group) and waits for its end; what a unit that has ended already left
+    // behind is killed all the same.
     void ToeteEinheit();
     // Asks the unit to end (SIGTERM), as the system's orderly stop does;
     // WarteAufEnde then tells how it ended.
@@ -96,7 +99,8 @@ private:
     QString bau_;
     QTemporaryDir root_;
     QString display_;
-    std::unique_ptr<QProcess> xvfb_, sim_, einheit_;
+    std::unique_ptr<QProcess> xvfb_, sim_;
+    std::unique_ptr<GruppenProzess> einheit_;
     qint64 startMs_ = 0;
     // The last screen that counted: its file bytes and its picture, and the
     // buffers of the last two reads (Bildschirm).
