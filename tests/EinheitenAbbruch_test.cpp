@@ -14,6 +14,7 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "support/LaufendeEinheit.h"
+#include "support/NachKill.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
 #include "support/VerteilerUmgebung.h"
@@ -167,7 +168,8 @@ protected:
     // The unit's log of its current life has none of what a store error, a
     // refused journal or record, a message or question or a sanitizer
     // leaves (a distributor parameter's record line too: a unit without one
-    // converts what is stored).
+    // converts what is stored); a word that moves on its own may have been
+    // cut in its write by the kill and repaired by its triple.
     void pruefeLeben(const std::string &wo)
     {
         const QString log = QString::fromLocal8Bit(unit.root().read(QStringLiteral("/unit.log")).mid(logAnfang));
@@ -175,7 +177,7 @@ protected:
             R"(verworfen|Parameter beim Laden geaendert|Parameterspeicher meldet Fehler|nicht beschreibbar|)"
             R"(FalscherWert|"Meldung \d+"|AddressSanitizer|runtime error)"));
         for (const QString &zeile : log.split(QLatin1Char('\n'))) {
-            EXPECT_FALSE(fehler.match(zeile).hasMatch()) << wo << ": the unit logged\n"
+            EXPECT_FALSE(fehler.match(zeile).hasMatch() && !EigenesWortZerrissen(zeile)) << wo << ": the unit logged\n"
                                                          << zeile.toStdString() << "\n"
                                                          << log.right(4000).toStdString();
         }

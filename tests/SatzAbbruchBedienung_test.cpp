@@ -22,6 +22,7 @@
 #include "Application/Regler/USB_Parametersatz.h"
 #include "Application/Regler/WerkzeugRezepte.h"
 #include "platform/DevicePath.h"
+#include "support/NachKill.h"
 #include "support/ParameterUmgebung.h"
 #include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
@@ -104,15 +105,13 @@ std::vector<int> TripelWorte(T_INTEGER16 p)
     return {i, i + 1, i + 2};
 }
 
-// Words that move on their own while the unit runs or starts, whatever a
-// set does: the operating-hour counters and the alarm log's write index (a
-// start after a cut enters alarms). The active recipe's mark is stored
-// with the recipe's set and compared with it.
+// The stored words of those that move on their own whatever a set does
+// (NachKill.h). The active recipe's mark is stored with the recipe's set
+// and compared with it.
 std::set<int> EigeneWorte()
 {
     std::set<int> w;
-    for (T_INTEGER16 p : {TIMER_LOW, TIMER_HIGH, AL_SERVICE_TIMER_LOW, AL_SERVICE_TIMER_HIGH, PUMPE_TIMER_LOW,
-                          PUMPE_TIMER_HIGH, LOGBUCH_ZEIGER})
+    for (T_INTEGER16 p : EigenstaendigeParameter())
         for (int i : TripelWorte(p))
             w.insert(i);
     return w;
@@ -187,7 +186,9 @@ protected:
 
     // The log of the unit's life up to its settling (all of it with
     // GANZ) holds nothing of a store error, a refused journal or record, a
-    // sanitizer report, nor up to its settling of a question or a message.
+    // sanitizer report, nor up to its settling of a question or a message;
+    // a word that moves on its own may have been cut in its write by the
+    // kill and repaired by its triple.
     void PruefeLog(const std::string &wo, bool ganz = false)
     {
         const QRegularExpression fehler(QStringLiteral(
@@ -196,7 +197,8 @@ protected:
         const QRegularExpression frage(QStringLiteral(R"(Meldung \d+|Frage)"));
         const QString log = ganz ? LebensLog() : LebensLog().left(int(startLogEnde - logAnfang));
         for (const QString &zeile : log.split(QLatin1Char('\n'))) {
-            EXPECT_FALSE(fehler.match(zeile).hasMatch() || (!ganz && frage.match(zeile).hasMatch()))
+            EXPECT_FALSE((fehler.match(zeile).hasMatch() && !EigenesWortZerrissen(zeile))
+                         || (!ganz && frage.match(zeile).hasMatch()))
                 << wo << ": the unit logged\n" << zeile.toStdString() << "\n" << log.right(3000).toStdString();
         }
     }
