@@ -24,8 +24,9 @@ QString berichtsName(T_INTEGER16 index)
 
 const std::vector<T_INTEGER16> &EigenstaendigeParameter()
 {
-    static const std::vector<T_INTEGER16> p{TIMER_LOW,       TIMER_HIGH,       AL_SERVICE_TIMER_LOW, AL_SERVICE_TIMER_HIGH,
-                                            PUMPE_TIMER_LOW, PUMPE_TIMER_HIGH, LOGBUCH_ZEIGER};
+    static const std::vector<T_INTEGER16> p{TIMER_LOW, TIMER_HIGH, AL_SERVICE_TIMER_LOW,
+                                            AL_SERVICE_TIMER_HIGH, PUMPE_TIMER_LOW, PUMPE_TIMER_HIGH,
+                                            LOGBUCH_ZEIGER};
     return p;
 }
 

@@ -190,7 +190,7 @@ void XvfbEinheit::Stoppe()
                 p->waitForFinished(5000);
             }
         }
-        if (p == einheit_.get())
+        if (p && p == einheit_.get())
             einheit_->ToeteGruppe(); // what the unit started and left behind
     }
 }
