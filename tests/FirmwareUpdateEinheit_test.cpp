@@ -5,6 +5,8 @@
 // restart at the end.
 #include "support/XvfbEinheit.h"
 
+#include "eDFTexte.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,11 @@ TEST(FirmwareUpdateEinheit, OutcomesUnderXvfbThenAnUpdateFromTheStickAndTheResta
     Schreibe(stick + QStringLiteral("/A.QVM/zid_node/node"), Programm("node"));
     Schreibe(r + QStringLiteral("/run/free-bytes"), "104857600");
     StarteUpdate(e);
+    // Waited for in the log first: the box of the update's question may
+    // still stand on the screen a moment after its yes, and a tap timed
+    // from that one would come inside the new box's guard and be dropped.
+    const QString platzFrage = QStringLiteral("Meldung %1").arg(int(T2033_NodeUpdateProcDatenloeschen));
+    ASSERT_TRUE(e.WarteBis(20000, [&] { return e.EinheitLog().contains(platzFrage); })) << qPrintable(e.EinheitLog());
     const QImage frage = Warte(e, 20000, [](const QImage &i) { return Ist(i, BOX_ECKE, BOX); });
     ASSERT_FALSE(frage.isNull()) << qPrintable(e.EinheitLog());
     frage.save(Ordner() + QStringLiteral("/update_xvfb_frage_platz.png"));
