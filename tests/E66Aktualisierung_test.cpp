@@ -28,7 +28,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -280,6 +282,41 @@ TEST(E66Notrufe, ConditionThatReturnsWhileAnotherPersistsIsReportedAgain)
     rz[0].status_regler = 0;
     err8 = 0;
     EXPECT_EQ(notrufe(p, 10), (std::vector<std::vector<uint8_t>>{RUECKSETZEN}));
+}
+
+// The idle thread reports the profile's emergencies while the CANopen
+// thread makes a communication reset (a master's command, a bus-off): both
+// reach the one emergency object the stack keeps across its resets, and a
+// condition still there is reported anew once the reset has cleared it.
+TEST(E66Notrufe, ReportsOfTheIdleThreadDuringCommunicationResetsAreSentAnewAfterThem)
+{
+    E66Pruefstand p;
+    p.operational();
+    p.gesendet();
+    rz[0].status_regler = 0x40;
+    ASSERT_EQ(notrufe(p, 5), (std::vector<std::vector<uint8_t>>{SENSOR}));
+
+    std::atomic<bool> ende{false};
+    std::thread leerlauf([&] {
+        while (!ende.load())
+            sio_idle_9(nullptr);
+    });
+    int fehler = 0;
+    for (int i = 0; i < 200; ++i) {
+        // As the CANopen thread makes it.
+        CO_CANsetConfigurationMode(CO->CANmodule[0]);
+        fehler += CO_KommunikationsReset(1, p.nodeId()) != CO_ERROR_NO;
+        CO_CANsetNormalMode(CO->CANmodule[0]);
+    }
+    ende = true;
+    leerlauf.join();
+    EXPECT_EQ(fehler, 0);
+
+    // Once: reported by the idle thread after the last reset, or by the
+    // next call, and sent once the device is operational again.
+    p.operational();
+    EXPECT_EQ(notrufe(p, 5), (std::vector<std::vector<uint8_t>>{SENSOR}));
+    rz[0].status_regler = 0;
 }
 
 TEST(E66Notrufe, ActiveBlockWithEmergencyActionAndItsStates)

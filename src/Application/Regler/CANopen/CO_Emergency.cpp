@@ -130,11 +130,13 @@ void CO_EM_initCallback(CO_EM_t *em, void (*pFunctSignal)(void))
 
 void CO_errorReport(CO_EM_t *em, uint8_t errorBit, uint16_t errorCode, uint32_t infoCode)
 {
-    if (!em || !em->errorStatusBits)
+    if (!em)
         return;
     void (*signal)(void) = nullptr;
     {
         std::lock_guard<platform::PiMutex> lock(em->lock);
+        if (!em->errorStatusBits)
+            return;
         if (report(em, errorBit, errorCode, infoCode))
             signal = em->pFunctSignal;
     }
@@ -144,11 +146,13 @@ void CO_errorReport(CO_EM_t *em, uint8_t errorBit, uint16_t errorCode, uint32_t 
 
 void CO_errorReset(CO_EM_t *em, uint8_t errorBit, uint32_t infoCode)
 {
-    if (!em || !em->errorStatusBits)
+    if (!em)
         return;
     void (*signal)(void) = nullptr;
     {
         std::lock_guard<platform::PiMutex> lock(em->lock);
+        if (!em->errorStatusBits)
+            return;
         const uint8_t byte = errorBit / 8;
         const uint8_t bit = uint8_t(1u << (errorBit % 8));
         if (byte >= em->errorStatusBitsSize) {
@@ -187,11 +191,13 @@ uint8_t CO_EM_errorRegister(CO_EM_t *em)
 
 void CO_errorReport_qzm(CO_EM_t *em, uint8_t errorBit, uint16_t errorCode, uint32_t infoCode)
 {
-    if (!em || !em->errorStatusBits)
+    if (!em)
         return;
     void (*signal)(void) = nullptr;
     {
         std::lock_guard<platform::PiMutex> lock(em->lock);
+        if (!em->errorStatusBits)
+            return;
         if (errorBit >= em->errorStatusBitsSize) {
             em->wrongErrorReport = errorBit;
             return;
@@ -229,11 +235,13 @@ void CO_errorReport_qzm(CO_EM_t *em, uint8_t errorBit, uint16_t errorCode, uint3
 
 void CO_errorReset_qzm(CO_EM_t *em, uint8_t errorBit, uint32_t infoCode)
 {
-    if (!em || !em->errorStatusBits)
+    if (!em)
         return;
     void (*signal)(void) = nullptr;
     {
         std::lock_guard<platform::PiMutex> lock(em->lock);
+        if (!em->errorStatusBits)
+            return;
         bool wasSet = false;
         if (errorBit >= em->errorStatusBitsSize)
             em->wrongErrorReport = errorBit;
@@ -254,10 +262,11 @@ void CO_errorReset_qzm(CO_EM_t *em, uint8_t errorBit, uint32_t infoCode)
 
 void CO_errorClear_qzm(CO_EM_t *em, uint8_t errorBit)
 {
-    if (!em || !em->errorStatusBits || errorBit < PROFILE_FIRST_BYTE || errorBit > PROFILE_LAST_BYTE
-        || errorBit >= em->errorStatusBitsSize)
+    if (!em || errorBit < PROFILE_FIRST_BYTE || errorBit > PROFILE_LAST_BYTE)
         return;
     std::lock_guard<platform::PiMutex> lock(em->lock);
+    if (!em->errorStatusBits || errorBit >= em->errorStatusBitsSize)
+        return;
     storeBits(em, errorBit, uint8_t(loadBits(em, errorBit) & ~(1u << (errorBit % 8))));
 }
 

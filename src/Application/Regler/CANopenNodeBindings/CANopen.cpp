@@ -57,6 +57,8 @@ enum : uint16_t {
 
 CO_t *CO = nullptr;
 
+CO_EM_t *CO_Notrufobjekt() { return &objekte().em; }
+
 CO_ReturnError_t CO_new(void)
 {
     Objekte &ob = objekte();

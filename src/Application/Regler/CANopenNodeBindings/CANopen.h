@@ -53,8 +53,14 @@ struct CO_t {
     uint16_t ms50;    // time towards the next 50 ms step of the status lights
 };
 
-// The object set (static; CO_new points it there).
+// The object set (static; CO_new points it there). For the CANopen thread
+// only: a communication reset rewrites it.
 extern CO_t *CO;
+// The emergency object, the same for the process's life and across every
+// communication reset, for reports from other threads (the controller's
+// idle thread): its lock orders them with the reset's initialisation;
+// reports before the first initialisation are dropped.
+CO_EM_t *CO_Notrufobjekt();
 
 // Shared with the thread, the profile's refresh and the life cycle.
 extern std::atomic<T_BOOL> can_bereit_flag;       // the stack initialisation has returned (also failed)

@@ -86,9 +86,11 @@ void tpdoAnfordern(T_INTEGER16 &zaehler, const std::atomic<T_INTEGER16> &wert, i
 
 void notrufe()
 {
-    if (!can_bereit_flag || CO_NMT_state != CO_NMT_OPERATIONAL || !CO || !CO->em)
+    if (!can_bereit_flag || CO_NMT_state != CO_NMT_OPERATIONAL)
         return;
-    CO_EM_t *em = CO->em;
+    // Not through CO, which the CANopen thread's communication reset
+    // rewrites meanwhile.
+    CO_EM_t *em = CO_Notrufobjekt();
     struct sBedingung {
         T_UNSIGNED8 nr;
         T_UNSIGNED16 code;
