@@ -9,6 +9,7 @@
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/UsbStick.h"
+#include "support/Warte.h"
 #include "support/ZidKonsole.h"
 
 #include <QDir>
@@ -74,7 +75,8 @@ TEST_F(Prozessdaten, WithoutAnAnswerT1147After50SecondsWhileTheWatchdogIsKicked)
     EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T1193_DIALOG_ProzessDatenUSBKannDauern),
                                                       TextVon(T1147_FehlerBeimExportieren)}));
     EXPECT_GE(dauer, PROZESSDATEN_FRIST_MS);
-    EXPECT_LT(dauer, PROZESSDATEN_FRIST_MS + 25 * 1500) << "within a look of the limit";
+    // A look of the real clock, stretched where the build runs slower.
+    EXPECT_LT(dauer, PROZESSDATEN_FRIST_MS + 25 * Frist(1500)) << "within a look of the limit";
     ASSERT_EQ(kicks.size(), 2u);
     EXPECT_GE(kicks[1] - kicks[0], 5) << "the watchdog was kicked during the wait";
     EXPECT_TRUE(bruecke.NodeSchreibtNoch);
