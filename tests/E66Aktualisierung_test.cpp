@@ -312,10 +312,12 @@ TEST(E66Notrufe, ReportsOfTheIdleThreadDuringCommunicationResetsAreSentAnewAfter
     leerlauf.join();
     EXPECT_EQ(fehler, 0);
 
-    // Once: reported by the idle thread after the last reset, or by the
-    // next call, and sent once the device is operational again.
+    // Once: reported by the idle thread after the last reset or by one of
+    // the next calls, and sent once the device is operational again (after
+    // its boot-up, as the bench starts).
+    p.schritt(1);
     p.operational();
-    EXPECT_EQ(notrufe(p, 5), (std::vector<std::vector<uint8_t>>{SENSOR}));
+    EXPECT_EQ(notrufe(p, 10), (std::vector<std::vector<uint8_t>>{SENSOR}));
     rz[0].status_regler = 0;
 }
 
