@@ -21,6 +21,7 @@
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
 #include "support/UsbStick.h"
+#include "support/EinheitenHaken.h"
 
 #include "platform/DevicePath.h"
 
@@ -33,15 +34,18 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -641,14 +645,20 @@ void schreibeDatei(const QString &pfad, const QByteArray &inhalt)
 using Eeproms = std::pair<QByteArray, QByteArray>;
 Eeproms leseEeproms() { return {leseDatei(EaromDateiName()), leseDatei(ExtEaromDateiName())}; }
 
-// A start on the files as they stand: the devices read anew, then the
-// journal's turn.
-void starteMit(const Eeproms &e)
+// The files put in place, the devices read anew.
+void lade(const Eeproms &e)
 {
     schreibeDatei(EaromDateiName(), e.first);
     schreibeDatei(ExtEaromDateiName(), e.second);
     LeseEaromToRAM();
     LeseExtEaromToRAM();
+}
+
+// A start on the files as they stand: the devices read anew, then the
+// journal's turn.
+void starteMit(const Eeproms &e)
+{
+    lade(e);
     vFkt_EAStackJournalNachholen();
 }
 
@@ -708,12 +718,28 @@ bool ordnerSperren(const QString &ordner, bool sperren)
     return false;
 }
 
+// The mark of the set in the main EEPROM (words SATZ_MARKE_WORT to + 2) as
+// a start decides it: 0 for none, or erased.
+T_INTEGER16 markeIn(const Eeproms &e)
+{
+    const auto wort = [&](int n) {
+        const int b = 2 * (SATZ_MARKE_WORT + n);
+        return T_INTEGER16(T_UNSIGNED16(T_UNSIGNED8(e.first[b])) | T_UNSIGNED16(T_UNSIGNED8(e.first[b + 1])) << 8);
+    };
+    const sTripelEntscheid m = stFkt_EntscheideTripel(wort(0), wort(1), wort(2), 0);
+    return m.befund == TRIPEL_ERSATZ ? T_INTEGER16(0) : m.wert;
+}
+
+// Both files with the mark's words blanked: what the parameters hold.
+Eeproms ohneMarke(const Eeproms &e) { return {OhneSatzMarke(e.first), e.second}; }
+
 class EaStackJournal : public EaStack {
 protected:
-    Eeproms vorher, nachher; // before the set, after its clean store
-    QByteArray journal;      // as the unit wrote it
+    Eeproms vorher, gesichert, nachher; // before the set, with its journal and mark, after its store
+    QByteArray journal;                 // as the unit wrote it
     QList<QByteArray> saetze;
     int herkunft = 0;
+    T_INTEGER16 marke = 0;
 
     void SetUp() override
     {
@@ -727,15 +753,20 @@ protected:
         CheckStackCountDelay();
         vorher = leseEeproms();
         // A flow unit change as a peer makes it: the unit and every flow
-        // value converted, collected as one set with its journal.
+        // value converted, collected as one set with its journal and mark.
         ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true));
         journal = leseDatei(journalPfad());
         ASSERT_FALSE(journal.isEmpty());
-        ASSERT_EQ(leseEeproms(), vorher) << "nothing stored before the set's step";
+        gesichert = leseEeproms();
+        ASSERT_EQ(ohneMarke(gesichert), ohneMarke(vorher)) << "nothing but the mark stored before the set's step";
+        marke = markeIn(gesichert);
+        ASSERT_NE(marke, 0);
+        ASSERT_EQ(journal.mid(15, 5).toInt(), marke) << "the journal names its mark";
         main_EAStack();
         nachher = leseEeproms();
         ASSERT_FALSE(QFile::exists(journalPfad()));
-        ASSERT_NE(nachher, vorher);
+        ASSERT_EQ(markeIn(nachher), 0) << "cleared with the journal";
+        ASSERT_NE(ohneMarke(nachher), ohneMarke(vorher));
         saetze = saetzeDes(journal);
         herkunft = int(journal.count('\n')) - 2 - saetze.first().mid(10, 4).toInt();
         ASSERT_GE(saetze.first().mid(10, 4).toInt(), 3) << journal.toStdString();
@@ -759,54 +790,84 @@ protected:
                 return i;
         return -1;
     }
+
+    // The journal's lines with the word lines ZEILEN left out (the count
+    // in the head line follows), put together as the unit writes them.
+    QByteArray ohneZeilen(const std::vector<int> &zeilen) const
+    {
+        QList<QByteArray> s;
+        const int n = saetze.first().mid(10, 4).toInt();
+        for (int i = 0; i < saetze.size(); ++i)
+            if (std::find(zeilen.begin(), zeilen.end(), i) == zeilen.end())
+                s.push_back(saetze[i]);
+        s[0] = saetze.first().left(10) + QByteArray::number(n - int(zeilen.size())).rightJustified(4, '0')
+               + saetze.first().mid(14);
+        return baueJournal(s, herkunft);
+    }
 };
 
 } // namespace
 
 // Each form of journal a start may find, over the EEPROM as a stop may
-// leave it: the set is stored where the EEPROM still stands as the journal
-// was made over it (before the set, or in the middle of it), and nothing
-// moves otherwise: a journal that is damaged, of another form, outside the
-// limits or older than what is stored is refused and kept, with the store
-// error. None is stored twice.
-TEST_F(EaStackJournal, AStartStoresTheSetOnlyOverTheStateItWasMadeOverAndRefusesEveryOtherJournal)
+// leave it: the set is stored while the EEPROM holds the mark it was made
+// with (its journal and mark written, before its step or in the middle of
+// it), whole, and nothing moves otherwise: a journal that outlived its set
+// (a value set back since), one put back after a round trip, one of
+// another set, one whose values and unit do not go together, or one that
+// is damaged is refused and kept, with the store error; the mark is
+// cleared. The earlier build's journal, without a mark, is stored over the
+// state it was made over only. None is stored twice.
+TEST_F(EaStackJournal, AStartStoresTheSetOnlyWhileItsMarkStandsAndRefusesEveryOtherJournal)
 {
     const T_INTEGER16 einheit = T_INTEGER16(3 * dr_parameter[DURCHFLUSS_EINHEITEN].earom_adr);
     const int einheitZeile = zeileDes(einheit);
     ASSERT_GT(einheitZeile, 0);
+    const int n = saetze.first().mid(10, 4).toInt();
+    const int wertZeile = einheitZeile == 1 ? 2 : 1; // a converted flow value
     // The EEPROM with the first half of the set's words stored, as a stop
     // in the set's step leaves it.
     Eeproms halb;
     {
-        starteMit(vorher); // no journal: nothing moves
-        const int n = saetze.first().mid(10, 4).toInt();
+        lade(gesichert);
         for (int i = 1; i <= n / 2; ++i)
             earom_store_tripel(T_INTEGER16(saetze[i].left(5).toInt()), T_INTEGER16(saetze[i].mid(6, 6).toInt()));
         halb = leseEeproms();
     }
-    // The set stored, then one of its words written again (the flow unit
-    // to gal/min, neither the l/min before the set nor its m3/h).
+    // The set stored, then one of its values set back to what it was
+    // before the set (the operator's later change).
+    Eeproms zurueck;
+    {
+        lade(nachher);
+        earom_store_tripel(T_INTEGER16(saetze[wertZeile].left(5).toInt()), T_INTEGER16(saetze[wertZeile].mid(13, 6).toInt()));
+        zurueck = leseEeproms();
+    }
+    // The set stored, then its unit written again (neither before nor after).
     Eeproms danach;
     {
-        starteMit(nachher);
+        lade(nachher);
         earom_store_tripel(einheit, 0);
         danach = leseEeproms();
     }
-    const auto geaendert = [&](int zeile, const QByteArray &neu) {
-        QList<QByteArray> s = saetze;
-        s[zeile] = neu;
-        return baueJournal(s, herkunft);
-    };
-    // The earlier form: "EaSammel:%04d:", word lines of index and value.
-    const int worte = saetze.first().mid(10, 4).toInt();
+    // Another set's mark.
+    QList<QByteArray> fremd = saetze;
+    fremd[0] = saetze.first().left(15) + QByteArray::number(marke == 32767 ? 1 : marke + 1).rightJustified(5, '0')
+               + saetze.first().mid(20);
+    // Every converted value without its unit, and the unit without them.
+    std::vector<int> werteZeilen;
+    for (int i = 1; i <= n; ++i)
+        if (i != einheitZeile)
+            werteZeilen.push_back(i);
+    // The earlier builds' forms: "EaSammel2:%04d:" with the values before,
+    // "EaSammel:%04d:" with index and value only.
+    QList<QByteArray> zweiSaetze{"EaSammel2:" + saetze.first().mid(10, 5)};
     QList<QByteArray> altSaetze{"EaSammel:" + saetze.first().mid(10, 5)};
-    for (int i = 1; i < saetze.size(); ++i)
-        altSaetze.push_back(i <= worte ? saetze[i].left(13) : saetze[i]);
+    for (int i = 1; i < saetze.size(); ++i) {
+        zweiSaetze.push_back(saetze[i]);
+        altSaetze.push_back(i <= n ? saetze[i].left(13) : saetze[i]);
+    }
     QByteArray schlechtesPruefFeld = journal;
-    schlechtesPruefFeld[journal.indexOf("\r\n") + 2 + 16] = schlechtesPruefFeld[journal.indexOf("\r\n") + 2 + 16] == '0' ? '1' : '0';
-    const QByteArray fremdeZeile = geaendert(1, QByteArray::number(3 * dr_parameter[SOLLWERT1].earom_adr).rightJustified(5, '0')
-                                                     + saetze[1].mid(5));
-    const QByteArray ausserhalb = geaendert(einheitZeile, saetze[einheitZeile].left(6) + "032000" + saetze[einheitZeile].mid(12));
+    const int pf = journal.indexOf("\r\n") + 2 + 16;
+    schlechtesPruefFeld[pf] = schlechtesPruefFeld[pf] == '0' ? '1' : '0';
 
     const struct {
         const char *wie;
@@ -814,15 +875,22 @@ TEST_F(EaStackJournal, AStartStoresTheSetOnlyOverTheStateItWasMadeOverAndRefuses
         const Eeproms *ueber, *soll;
         const char *log;
     } faelle[] = {
-        {"intact, nothing stored yet", journal, &vorher, &nachher, "nachgeholt"},
+        {"intact, nothing stored yet", journal, &gesichert, &nachher, "nachgeholt"},
         {"intact, half stored", journal, &halb, &nachher, "nachgeholt"},
-        {"intact, all stored (outlived its set)", journal, &nachher, &nachher, "0 Werte nachgeholt"},
-        {"stale: a word written since", journal, &danach, &danach, "seither geschrieben"},
+        {"outlived its set, nothing written since", journal, &nachher, &nachher, "gehoert zu keinem offenen Satz"},
+        {"outlived its set, a value set back since", journal, &zurueck, &zurueck, "gehoert zu keinem offenen Satz"},
+        {"put back after a round trip", journal, &vorher, &vorher, "gehoert zu keinem offenen Satz"},
+        {"another set's mark", baueJournal(fremd, herkunft), &halb, &halb, "gehoert zu keinem offenen Satz"},
+        {"the values without their unit", ohneZeilen({einheitZeile}), &gesichert, &gesichert, "Werte in Einheit"},
+        {"the unit without its values", ohneZeilen(werteZeilen), &gesichert, &gesichert,
+         "wechselt ohne umgerechnete Werte"},
         {"truncated", journal.left(journal.size() / 2), &halb, &halb, "verworfen ("},
         {"a bad check field", schlechtesPruefFeld, &halb, &halb, "verworfen (Zeile 2"},
-        {"a line of another parameter", fremdeZeile, &vorher, &vorher, "seither geschrieben"},
-        {"well formed, out of range", ausserhalb, &vorher, &vorher, "ausserhalb der Grenzen"},
-        {"the earlier form without the stored values", baueJournal(altSaetze, herkunft), &halb, &halb,
+        {"the earlier build's, over the state it was made over", baueJournal(zweiSaetze, herkunft), &vorher, &nachher,
+         "nachgeholt"},
+        {"the earlier build's, a word written since", baueJournal(zweiSaetze, herkunft), &danach, &danach,
+         "seither geschrieben"},
+        {"the first build's, without the stored values", baueJournal(altSaetze, herkunft), &halb, &halb,
          "altes Format"},
         {"empty", QByteArray(), &halb, &halb, "verworfen (nicht lesbar"},
         {"a folder in its place", "dir", &halb, &halb, "verworfen (nicht lesbar"},
@@ -837,46 +905,53 @@ TEST_F(EaStackJournal, AStartStoresTheSetOnlyOverTheStateItWasMadeOverAndRefuses
         LogMitschnitt log;
         err8 = 0;
         starteMit(*f.ueber);
-        EXPECT_TRUE(leseEeproms() == *f.soll) << "stored words moved\n" << log.zeilen().join('\n').toStdString();
+        EXPECT_TRUE(ohneMarke(leseEeproms()) == ohneMarke(*f.soll)) << "stored words moved\n"
+                                                                    << log.zeilen().join('\n').toStdString();
+        EXPECT_EQ(markeIn(leseEeproms()), 0) << "a mark left";
         EXPECT_TRUE(log.enthaelt(QString::fromLatin1(f.log))) << log.zeilen().join('\n').toStdString();
-        const bool gespeichert = f.soll == &nachher;
+        const bool gespeichert = f.soll == &nachher && f.ueber != &nachher;
         EXPECT_EQ(int(err8), gespeichert ? 0 : 1) << "the store error";
         EXPECT_FALSE(QFileInfo::exists(journalPfad())) << "the journal found again at the next start";
         EXPECT_EQ(QFileInfo::exists(journalPfad() + QStringLiteral(".verworfen")), !gespeichert) << "kept";
         // The next start stores nothing again.
-        starteMit(leseEeproms());
-        EXPECT_TRUE(leseEeproms() == *f.soll);
+        const Eeproms jetzt = leseEeproms();
+        starteMit(jetzt);
+        EXPECT_TRUE(leseEeproms() == jetzt);
     }
 }
 
 // With the application folder taking no new entry the journal cannot be
-// removed: the start stores its set once, says so with the store error,
-// stores nothing of it at the next start, and once a word of it has been
-// written again refuses it and moves nothing.
-TEST_F(EaStackJournal, AJournalThatCannotBeRemovedIsNeverStoredTwice)
+// removed: the start stores its set once and clears its mark, says so with
+// the store error and takes no set meanwhile; the next start refuses the
+// journal and moves nothing; once the folder takes entries again the
+// storage thread's look removes it, and sets are taken again.
+TEST_F(EaStackJournal, AJournalThatCannotBeRemovedLosesItsMarkAndIsRemovedOnceItCanBe)
 {
     schreibeDatei(journalPfad(), journal);
     if (!ordnerSperren(platform::applicationDir(), true))
         GTEST_SKIP() << "the folder cannot be made to refuse new entries here";
     LogMitschnitt log;
-    starteMit(vorher);
+    starteMit(gesichert);
     EXPECT_TRUE(leseEeproms() == nachher);
     EXPECT_TRUE(log.enthaelt(QStringLiteral("EaSammel.dat nicht entfernt"))) << log.zeilen().join('\n').toStdString();
     EXPECT_EQ(int(err8.exchange(0)), 1);
     ASSERT_TRUE(QFile::exists(journalPfad()));
+    QString grund;
+    EXPECT_FALSE(bFkt_EAStackSatzMoeglich(&grund));
 
-    starteMit(nachher);
-    EXPECT_TRUE(leseEeproms() == nachher);
-    EXPECT_TRUE(log.enthaelt(QStringLiteral("EaSammel.dat: 0 Werte nachgeholt")));
+    // A value of the set set back, then a start: the journal is not stored over it.
+    const T_INTEGER16 wort = T_INTEGER16(saetze[1].left(5).toInt());
+    earom_store_tripel(wort, T_INTEGER16(saetze[1].mid(13, 6).toInt()));
+    const Eeproms zurueck = leseEeproms();
+    starteMit(zurueck);
+    EXPECT_TRUE(leseEeproms() == zurueck) << log.zeilen().join('\n').toStdString();
+    EXPECT_TRUE(log.enthaelt(QStringLiteral("gehoert zu keinem offenen Satz")));
+    EXPECT_EQ(int(err8.exchange(0)), 1);
 
-    const T_INTEGER16 einheit = T_INTEGER16(3 * dr_parameter[DURCHFLUSS_EINHEITEN].earom_adr);
-    earom_store_tripel(einheit, 0);
-    const Eeproms danach = leseEeproms();
-    err8 = 0;
-    starteMit(danach);
-    EXPECT_TRUE(leseEeproms() == danach) << log.zeilen().join('\n').toStdString();
-    EXPECT_TRUE(log.enthaelt(QStringLiteral("seither geschrieben")));
-    EXPECT_EQ(int(err8), 1);
+    ordnerSperren(platform::applicationDir(), false);
+    vFkt_EAStackJournalPflegen();
+    EXPECT_FALSE(QFile::exists(journalPfad())) << log.zeilen().join('\n').toStdString();
+    EXPECT_TRUE(bFkt_EAStackSatzMoeglich(&grund)) << grund.toStdString();
 }
 
 // A unit change asked by a peer while its journal cannot be written (a
@@ -891,6 +966,7 @@ TEST_F(EaStackJournal, AUnitChangeWhoseJournalCannotBeWrittenIsRefusedWithNothin
         if (wie[0] == 'a') {
             ASSERT_TRUE(QDir().mkpath(journalPfad()));
         } else if (!ordnerSperren(platform::applicationDir(), true)) {
+            ADD_FAILURE() << "the folder cannot be made to refuse new entries here";
             continue;
         }
         const ParameterAbbild bild = LeseParameterAbbild();
@@ -909,17 +985,19 @@ TEST_F(EaStackJournal, AUnitChangeWhoseJournalCannotBeWrittenIsRefusedWithNothin
     ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN_ODER_ABLEHNEN, true, true));
     CheckStackCountDelay();
     EXPECT_EQ(get_parameter(DURCHFLUSS_EINHEITEN, 0, LESE_EAROM_WERT), 1);
-    EXPECT_TRUE(leseEeproms() == vorher) << "there and back leaves every stored word";
+    EXPECT_TRUE(ohneMarke(leseEeproms()) == ohneMarke(vorher)) << "there and back leaves every stored word";
 }
 
 // Every way in that stores many values as one set (the screens' unit
 // change, the backup set saved, the reset to initial values, Init EEPROM,
 // the info screen's factory reset, the import of a set, a recipe) is
-// refused while its journal cannot be written, with nothing changed: RAM,
-// the queue and the EEPROM stand, the refusal is logged and the operator
-// told (the parameter memory message, or the recipe's own error). Once the
-// journal can be written the same way in stores its set.
-TEST_F(EaStackJournal, EverySetWhoseJournalCannotBeWrittenIsRefusedWithNothingChanged)
+// refused while the set could not be kept whole, with nothing changed:
+// its journal cannot be written, an EEPROM file takes no write, or a word
+// waits for its file. RAM, the queue and the EEPROM stand, the refusal is
+// logged and the operator told (the parameter memory message, or the
+// recipe's own error). Once the store can keep it the same way in stores
+// its set.
+TEST_F(EaStackJournal, EverySetThatCouldNotBeKeptWholeIsRefusedWithNothingChanged)
 {
     UsbStick stick;
     const QString rezepte = platform::applicationDir() + QStringLiteral("/rezepte_test");
@@ -951,44 +1029,167 @@ TEST_F(EaStackJournal, EverySetWhoseJournalCannotBeWrittenIsRefusedWithNothingCh
          },
          false, true},
     };
+    // Each way the store could not keep a set whole: set up, and undone.
+    std::optional<UnbeschreibbaresEeprom> geraet;
+    const T_INTEGER16 externesWort = T_INTEGER16(EXT_EAROM_INDEX + 3 * 40);
+    const struct {
+        const char *wie, *grund;
+        std::function<void()> an, aus;
+    } ursachen[] = {
+        {"a folder in the journal's place", "EaSammel.dat nicht schreibbar",
+         [] { ASSERT_TRUE(QDir().mkpath(journalPfad())); }, [] { QDir(journalPfad()).removeRecursively(); }},
+        {"the main EEPROM file gone", "EEPROM nicht beschreibbar", [&] { geraet.emplace(false); },
+         [&] { geraet.reset(); }},
+        {"the external EEPROM file gone", "externes EEPROM nicht beschreibbar",
+         [&] {
+             QFile::rename(ExtEaromDateiName(), ExtEaromDateiName() + QStringLiteral(".weg"));
+         },
+         [&] { QFile::rename(ExtEaromDateiName() + QStringLiteral(".weg"), ExtEaromDateiName()); }},
+        {"an external word waiting for its file", "1 Worte warten auf ihr EEPROM",
+         [&] {
+             // Stored (the value it holds) while the file was gone: kept,
+             // until a trial makes it; the device takes writes again.
+             QFile::rename(ExtEaromDateiName(), ExtEaromDateiName() + QStringLiteral(".weg"));
+             earom_store(externesWort, ext_earom_read(3 * 40));
+             QFile::rename(ExtEaromDateiName() + QStringLiteral(".weg"), ExtEaromDateiName());
+             ext_earom_write(0, ext_earom_read(0));
+             ASSERT_EQ(i16Fkt_EAStackNachzuholen(), 1);
+         },
+         [] { vFkt_SchreibbarkeitPruefen(); }},
+    };
+    for (const auto &u : ursachen) {
+        for (const auto &w : wege) {
+            SCOPED_TRACE(std::string(u.wie) + ", " + w.weg);
+            // The set's sources hold the values of now (m3/h, the fixture's
+            // change, back where an earlier row changed it); then the set
+            // point and a control parameter move, so that every way in has
+            // something to store.
+            if (para(DURCHFLUSS_EINHEITEN) != 2)
+                ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN, true, false));
+            stick.Schreibe(QStringLiteral("LogPara.bin"), baFkt_ParametersatzDatei());
+            rezept.clear();
+            ASSERT_TRUE(bFkt_WerkzeugSpeichern(rezepte, rezept, QStringLiteral("Test"), false,
+                                               QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
+            SchreibeZweitenParameterSatz();
+            put_parameter(SOLLWERT1, 0, T_INTEGER16(para(SOLLWERT1) + 7), SPEICHERN_SOFORT, FALSE);
+            put_parameter(XP_H, 0, T_INTEGER16(para(XP_H) + 5), SPEICHERN_SOFORT, FALSE);
+            CheckStackCountDelay();
+            const Eeproms davor = leseEeproms();
+
+            u.an();
+            const ParameterAbbild bild = LeseParameterAbbild();
+            err8 = 0;
+            {
+                LogMitschnitt log;
+                const bool genommen = w.tun();
+                EXPECT_FALSE(genommen && w.sagtEs);
+                EXPECT_TRUE(log.enthaelt(QStringLiteral("abgewiesen: ") + QString::fromLatin1(u.grund)))
+                    << log.zeilen().join('\n').toStdString();
+            }
+            EXPECT_EQ(int(err8), w.meldet ? 1 : 0) << "the operator's message";
+            EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+            EXPECT_EQ(AbbildText(AbbildAenderungen(bild, LeseParameterAbbild(), true)), " nothing");
+            u.aus();
+            CheckStackCountDelay();
+            const Eeproms jetzt = leseEeproms();
+            EXPECT_TRUE(ohneMarke(jetzt) == ohneMarke(davor)) << "stored words moved";
+            EXPECT_FALSE(QFile::exists(journalPfad()));
+
+            TearDown();
+            err8 = 0;
+            LogMitschnitt log;
+            EXPECT_TRUE(w.tun() || !w.sagtEs);
+            CheckStackCountDelay();
+            EXPECT_FALSE(ohneMarke(leseEeproms()) == ohneMarke(davor)) << "taken once the store can keep it: nothing stored";
+            EXPECT_FALSE(log.enthaelt(QStringLiteral("abgewiesen"))) << log.zeilen().join('\n').toStdString();
+        }
+    }
+}
+
+namespace {
+
+// While it lives, no file of the process may grow beyond BYTES (a medium
+// that takes a few bytes and not a few KB): a write beyond fails (EFBIG),
+// the signal it raises is ignored.
+class DateiGroesseBegrenzt {
+public:
+    explicit DateiGroesseBegrenzt(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &vorher_);
+        signal_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = vorher_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~DateiGroesseBegrenzt()
+    {
+        setrlimit(RLIMIT_FSIZE, &vorher_);
+        ::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit vorher_{};
+    sighandler_t signal_{};
+};
+
+} // namespace
+
+// A set whose journal cannot be written when it is collected, although the
+// store said it could before the set began (the probe's two bytes fit, the
+// journal's KB do not): refused then, never answered as taken, RAM put
+// back as the store holds it, nothing stored, no mark left; the store
+// error reported. Then taken once the journal fits.
+TEST_F(EaStackJournal, ASetWhoseJournalFailsAfterItsCheckIsRefusedAndRamPutBack)
+{
+    UsbStick stick;
+    const struct {
+        const char *weg;
+        std::function<bool()> tun; // true: taken, as its caller sees it
+    } wege[] = {
+        {"a peer's unit change",
+         [] { return put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN_ODER_ABLEHNEN, true, true); }},
+        {"the screens' unit change",
+         [] { return put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN, true, false); }},
+        {"an import", [] { return LeseParametersatz2(nullptr) == 0; }},
+    };
     for (const auto &w : wege) {
         SCOPED_TRACE(w.weg);
-        // The set's sources hold the values of now (m3/h, the fixture's
-        // change); then the set point and a control parameter move, so
-        // that every way in has something to store.
+        // An import of the state before the fixture's change (l/min).
+        starteMit(vorher);
+        init_ram();
         stick.Schreibe(QStringLiteral("LogPara.bin"), baFkt_ParametersatzDatei());
-        rezept.clear();
-        ASSERT_TRUE(bFkt_WerkzeugSpeichern(rezepte, rezept, QStringLiteral("Test"), false,
-                                           QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
-        SchreibeZweitenParameterSatz();
-        put_parameter(SOLLWERT1, 0, T_INTEGER16(para(SOLLWERT1) + 7), SPEICHERN_SOFORT, FALSE);
-        put_parameter(XP_H, 0, T_INTEGER16(para(XP_H) + 5), SPEICHERN_SOFORT, FALSE);
-        CheckStackCountDelay();
+        starteMit(nachher);
+        init_ram();
         const Eeproms davor = leseEeproms();
-
-        ASSERT_TRUE(QDir().mkpath(journalPfad()));
         const ParameterAbbild bild = LeseParameterAbbild();
         err8 = 0;
+        bool genommen = true;
         {
             LogMitschnitt log;
-            const bool genommen = w.tun();
-            EXPECT_FALSE(genommen && w.sagtEs);
-            EXPECT_TRUE(log.enthaelt(QStringLiteral("abgewiesen: EaSammel.dat nicht schreibbar")))
-                << log.zeilen().join('\n').toStdString();
+            // Set once the set's values are made, before they are collected.
+            std::optional<DateiGroesseBegrenzt> grenze;
+            EinheitenHaken haken([&](int schritt) {
+                if (schritt == 3 && !grenze)
+                    grenze.emplace(64);
+            });
+            genommen = w.tun();
+            grenze.reset();
+            EXPECT_TRUE(log.enthaelt(QStringLiteral("Werte ohne Journal"))) << log.zeilen().join('\n').toStdString();
+            EXPECT_TRUE(log.enthaelt(QStringLiteral("Satz abgewiesen"))) << log.zeilen().join('\n').toStdString();
         }
-        EXPECT_EQ(int(err8), w.meldet ? 1 : 0) << "the operator's message";
-        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
+        EXPECT_FALSE(genommen) << "answered as taken without a journal";
+        EXPECT_EQ(int(err8), 1);
         EXPECT_EQ(AbbildText(AbbildAenderungen(bild, LeseParameterAbbild(), true)), " nothing");
+        EXPECT_EQ(i16Fkt_EAStackAnzahl(), 0);
         CheckStackCountDelay();
         EXPECT_TRUE(leseEeproms() == davor) << "stored words moved";
+        EXPECT_FALSE(QFile::exists(journalPfad()));
 
-        TearDown();
         err8 = 0;
-        LogMitschnitt log;
-        EXPECT_TRUE(w.tun() || !w.sagtEs);
+        EXPECT_TRUE(w.tun());
         CheckStackCountDelay();
-        EXPECT_FALSE(leseEeproms() == davor) << "taken once the journal can be written: nothing stored";
-        EXPECT_FALSE(log.enthaelt(QStringLiteral("abgewiesen"))) << log.zeilen().join('\n').toStdString();
+        EXPECT_EQ(get_parameter(DURCHFLUSS_EINHEITEN, 0, LESE_EAROM_WERT), 1);
+        EXPECT_EQ(int(err8), 0);
     }
 }
 

@@ -503,7 +503,9 @@ TEST_F(ParameterLaden, FactoryResetWaitsWholeForItsJournalAndReloadsWhatItReset)
         EXPECT_EQ(root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom")), vorher);
         EXPECT_FALSE(QFile::exists(journal));
     }
-    EXPECT_EQ(root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom")), vorher);
+    // Nothing but the set's mark before the set's step.
+    EXPECT_EQ(OhneSatzMarke(root.read(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"))),
+              OhneSatzMarke(vorher));
     ASSERT_TRUE(QFile::exists(journal));
     const QByteArray j = root.read(QStringLiteral("/home/root/EaSammel.dat"));
     for (T_INTEGER16 p : {SOLLWERT1, TIMER_LOW, GRAD_C_F})

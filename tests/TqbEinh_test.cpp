@@ -242,7 +242,8 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
     // valve set point and a circuit minimum set at 0.1 m3/h have none and
     // come back 1.7 l/min: under FLOW_MIN (a start would repair it and
     // report a memory error), and the circuit minimum at or below its OFF.
-    setze(DURCHFLUSS_EINHEITEN, 2);
+    // The unit parameter stored with the values, as a change stores it.
+    speichere(DURCHFLUSS_EINHEITEN, 2);
     berechne_durchfluss_einheiten(1, 2, SPEICHERN);
     ASSERT_EQ(ram(FLOW_MIN), 1);
     speichere(VALVE_FLOW_SET_X, 1, 3);
@@ -250,7 +251,7 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
     speichere(VALVE_FLOW_SET_X, 0, 5); // outside before: left to the start's check
     for (T_INTEGER16 nach : {T_INTEGER16(1), T_INTEGER16(0)}) {
         SCOPED_TRACE(nach);
-        setze(DURCHFLUSS_EINHEITEN, nach);
+        speichere(DURCHFLUSS_EINHEITEN, nach);
         berechne_durchfluss_einheiten(2, nach, SPEICHERN);
         CheckStackCountDelay();
         ASSERT_EQ(ram(FLOW_MIN), 20);
@@ -260,7 +261,7 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
             EXPECT_FALSE(bFkt_IstAus(index, T_INTEGER16(zone), 20)) << index;
         }
         EXPECT_EQ(ram(VALVE_FLOW_SET_X, 5), 0);
-        setze(DURCHFLUSS_EINHEITEN, 2);
+        speichere(DURCHFLUSS_EINHEITEN, 2);
         berechne_durchfluss_einheiten(nach, 2, SPEICHERN);
         EXPECT_EQ(ram(VALVE_FLOW_SET_X, 3), 1);
         speichere(VALVE_FLOW_SET_X, 1, 3);

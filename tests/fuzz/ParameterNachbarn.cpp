@@ -71,6 +71,10 @@ void vFkt_VerteilerWorteAlsHerkunft() {}
 // No store behind the queue: a unit change's end has no set to collect.
 eEASammeln vFkt_EAStackSammeln() { return eEASammeln::LEER; }
 bool bFkt_EAStackJournalSchreibbar() { return true; }
+bool bFkt_EAStackSatzMoeglich(QString *) { return true; }
+bool bFkt_ImEaSatz() { return false; }
+// Nor a refused set whose units RAM would take back.
+void vFkt_EinheitImRam(T_INTEGER16, T_INTEGER16) {}
 // Nor sets made whole behind the journal: no store of a set waits.
 bool bFkt_EAStackSatzWert(T_INTEGER16, T_INTEGER16 &) { return false; }
 void SyncFlash() {}

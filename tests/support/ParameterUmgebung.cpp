@@ -59,6 +59,9 @@ void SetzeParameterZurueck()
             z.speicher_status[i] = 0;
         }
     }
+    // The units first: a value is stored in the unit the store holds.
+    for (T_INTEGER16 i : {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN})
+        put_parameter(i, 0, dr_parameter[i].initial_wert, SPEICHERN_SOFORT, FALSE);
     for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i) {
         if (dr_parameter[i].earom_adr < 0)
             continue;
@@ -82,6 +85,13 @@ void StarteParameterSpeicher()
     err8 = 0;
     init_EAStack();
     ParameterStartLaden();
+}
+
+QByteArray OhneSatzMarke(QByteArray haupt)
+{
+    if (haupt.size() >= 2 * (SATZ_MARKE_WORT + 3))
+        haupt.replace(2 * SATZ_MARKE_WORT, 6, QByteArray(6, '\0'));
+    return haupt;
 }
 
 void FuelleEAStackMitFremdenWorten()

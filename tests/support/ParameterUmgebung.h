@@ -2,6 +2,8 @@
 
 #include "Application/Regler/Def.h"
 
+#include <QByteArray>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -28,6 +30,11 @@ std::string AbbildText(const ParameterAbbild &d);
 // states back to process start, both EEPROM files and the alarm-log file
 // opened (created when missing), err8 cleared, then the start-up load.
 void StarteParameterSpeicher();
+
+// The main EEPROM file's bytes HAUPT with the set mark's triple
+// (SATZ_MARKE_WORT, EaStack.h) blanked: what the parameters hold, without
+// the one word a set writes before its step.
+QByteArray OhneSatzMarke(QByteArray haupt);
 
 // Fills the write-behind queue with stores of 400 distinct main-EEPROM
 // words that no parameter uses (words 1440 to 1839): the next store of a

@@ -6,6 +6,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/EinheitGroesse.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/TqbEinh.h"
 #include "Application/Tools/Log.h"
@@ -16,10 +17,12 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -251,56 +254,116 @@ void melde(const std::vector<Meldung> &meldungen)
 //
 // File EaSammel.dat in the application folder (see EaStack.h): written
 // whole (a temporary file renamed over it, the folder flushed) before the
-// first value of the set is stored, removed (the folder flushed) once the
-// last one is. Each word line carries the value the word stood at when the
-// set was made, so that a start stores the set again only over the state
-// it was made over: a journal that survived its set (its removal failed or
-// was lost) finds words written since and is refused, and one whose words
-// all hold the set already stores nothing.
+// first value of the set is stored, and kept until every word of it has
+// reached its file. The set's mark goes to the EEPROM before the journal
+// and is cleared once the journal is removed: a start stores a journal
+// only over the mark it was made with, so one that outlived its set (its
+// removal failed) or was put back is refused, whatever its words hold.
 
 QString journalDatei() { return platform::applicationDir() + QStringLiteral("/EaSammel.dat"); }
 
 QByteArray zeile(const QByteArray &satz) { return satz + sFkt_PruefFeld(satz).toLatin1() + "\r\n"; }
 
-constexpr int KOPF_LAENGE = 15;  // "EaSammel2:%04d:"
-constexpr int ALT_KOPF_LAENGE = 14; // "EaSammel:%04d:", the journal of the earlier build
-constexpr int WORT_LAENGE = 20;  // "%05d:%06d:%06d:"
+constexpr int KOPF_LAENGE = 27;      // "EaSammel3:%04d:%05d:%1d:%1d:%1d:"
+constexpr int KOPF2_LAENGE = 15;     // "EaSammel2:%04d:", the earlier build's, without a mark
+constexpr int ALT_KOPF_LAENGE = 14;  // "EaSammel:%04d:", the first build's, without former values
+constexpr int WORT_LAENGE = 20;      // "%05d:%06d:%06d:"
 constexpr int HERKUNFT_LAENGE = 26;
-constexpr int ENDE_LAENGE = 16;  // "Ende:%04d:%05d:"
+constexpr int ENDE_LAENGE = 16;      // "Ende:%04d:%05d:"
 
 struct JournalWort {
     T_INTEGER16 index, wert, vorher;
 };
 
-// The value the triple at word index INDEX stands for as a start decides
-// it; where nothing of it can be trusted, its value word (compared as it
-// stands, never replaced by a fallback).
-T_INTEGER16 gespeichertesWort(T_INTEGER16 index)
+// The triple at word index INDEX as a start decides it; where nothing of
+// it can be trusted, its value word (compared as it stands, never replaced
+// by a fallback) with the finding TRIPEL_ERSATZ.
+sTripelEntscheid gespeichertesTripel(T_INTEGER16 index)
 {
     const auto lies = [&](int n) {
         return index <= EXT_EAROM_INDEX ? earom_read(T_INTEGER16(index + n))
                                         : ext_earom_read(T_INTEGER16(index - EXT_EAROM_INDEX + n));
     };
     const T_INTEGER16 v = lies(0);
-    return stFkt_EntscheideTripel(v, lies(1), lies(2), v).wert;
+    return stFkt_EntscheideTripel(v, lies(1), lies(2), v);
 }
 
-QByteArray journalInhalt(const std::vector<JournalWort> &werte, const QByteArray &herkunft)
+T_INTEGER16 gespeichertesWort(T_INTEGER16 index) { return gespeichertesTripel(index).wert; }
+
+// The mark the EEPROM holds: 0 where none is (or its words are erased).
+T_INTEGER16 gespeicherteMarke()
 {
-    QByteArray inhalt = zeile(QString::asprintf("EaSammel2:%04d:", int(werte.size())).toLatin1());
-    for (const JournalWort &e : werte)
-        inhalt += zeile(QString::asprintf("%05d:%06d:%06d:", e.index, e.wert, e.vorher).toLatin1());
-    inhalt += herkunft;
-    const int herkunftZeilen = int(herkunft.count('\n'));
-    const T_UNSIGNED16 crc =
-        u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(inhalt.constData()), T_UNSIGNED16(inhalt.size()));
-    return inhalt + zeile(QString::asprintf("Ende:%04d:%05u:", herkunftZeilen, unsigned(crc)).toLatin1());
+    const sTripelEntscheid m = gespeichertesTripel(SATZ_MARKE_WORT);
+    return m.befund == TRIPEL_ERSATZ ? T_INTEGER16(0) : m.wert;
+}
+
+// CRC-16 of the journal (Crc16.h's, over any length).
+T_UNSIGNED16 journalCrc(const QByteArray &inhalt, int laenge)
+{
+    T_UNSIGNED16 crc = 0xFFFF;
+    for (int i = 0; i < laenge; ++i) {
+        crc ^= T_UNSIGNED8(inhalt[i]);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? T_UNSIGNED16((crc >> 1) ^ 0xA001) : T_UNSIGNED16(crc >> 1);
+    }
+    return crc;
+}
+
+// Which of the three units (GRAD_C_F 0, DRUCK_EINHEITEN 1,
+// DURCHFLUSS_EINHEITEN 2) a quantity follows; -1 for none.
+int einheitDer(eEinheitGroesse g)
+{
+    switch (g) {
+    case eEinheitGroesse::Temperatur:
+    case eEinheitGroesse::TemperaturRelativ:
+    case eEinheitGroesse::Hysterese:
+        return 0;
+    case eEinheitGroesse::Druck:
+        return 1;
+    case eEinheitGroesse::Fluss:
+        return 2;
+    case eEinheitGroesse::Keine:
+        break;
+    }
+    return -1;
+}
+
+// The units the store holds once the words WERTE are stored over it:
+// GRAD_C_F, DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN.
+std::array<T_INTEGER16, 3> einheitenNach(const std::vector<JournalWort> &werte)
+{
+    std::array<T_INTEGER16, 3> e{};
+    const T_INTEGER16 parameter[3] = {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN};
+    for (int q = 0; q < 3; ++q) {
+        const auto wort = T_INTEGER16(i32Fkt_ParameterWort(parameter[q], 0));
+        e[q] = gespeichertesWort(wort);
+        for (const JournalWort &w : werte)
+            if (w.index == wort)
+                e[q] = w.wert;
+    }
+    return e;
 }
 
 struct Journal {
+    int format = 3;          // 2: the earlier build's, without a mark
+    T_INTEGER16 marke = 0;
+    std::array<T_INTEGER16, 3> einheiten{};
     std::vector<JournalWort> werte;
     QByteArray herkunft;
 };
+
+QByteArray journalInhalt(const Journal &j)
+{
+    QByteArray inhalt = zeile(QString::asprintf("EaSammel3:%04d:%05d:%1d:%1d:%1d:", int(j.werte.size()), int(j.marke),
+                                                int(j.einheiten[0]), int(j.einheiten[1]), int(j.einheiten[2]))
+                                  .toLatin1());
+    for (const JournalWort &e : j.werte)
+        inhalt += zeile(QString::asprintf("%05d:%06d:%06d:", e.index, e.wert, e.vorher).toLatin1());
+    inhalt += j.herkunft;
+    const int herkunftZeilen = int(j.herkunft.count('\n'));
+    const T_UNSIGNED16 crc = journalCrc(inhalt, inhalt.size());
+    return inhalt + zeile(QString::asprintf("Ende:%04d:%05u:", herkunftZeilen, unsigned(crc)).toLatin1());
+}
 
 // Reads the journal file's content; what does not fit its format is
 // refused whole (GRUND says why): a set of words is stored all or not at
@@ -319,17 +382,36 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
         return m.hasMatch();
     };
     QRegularExpressionMatch m;
-    if (!naechste(KOPF_LAENGE, "^EaSammel2:(\\d{4}):$", m)) {
-        // The earlier build's journal tells not what its words stood at: a
-        // set of it that survived its store could not be told from one a
-        // stop cut off, and storing it could put back older values.
-        n = 0;
-        grund = naechste(ALT_KOPF_LAENGE, "^EaSammel:(\\d{4}):$", m) ? QStringLiteral("altes Format ohne Vorwerte")
-                                                                    : QStringLiteral("Kopfzeile");
-        return std::nullopt;
-    }
     Journal j;
-    const int anzahl = m.captured(1).toInt();
+    int anzahl = 0;
+    if (naechste(KOPF_LAENGE, "^EaSammel3:(\\d{4}):(\\d{5}):([0-9]):([0-9]):([0-9]):$", m)) {
+        anzahl = m.captured(1).toInt();
+        const int marke = m.captured(2).toInt();
+        if (marke < 1 || marke > INT16_MAX) {
+            grund = QStringLiteral("Kopfzeile");
+            return std::nullopt;
+        }
+        j.marke = T_INTEGER16(marke);
+        for (int q = 0; q < 3; ++q)
+            j.einheiten[q] = T_INTEGER16(m.captured(3 + q).toInt());
+    } else {
+        n = 0;
+        if (naechste(KOPF2_LAENGE, "^EaSammel2:(\\d{4}):$", m)) {
+            // The earlier build's journal, written before a software update
+            // by a stop in the middle of its set: stored only over the state
+            // it was made over (its former values), as that build did.
+            j.format = 2;
+            anzahl = m.captured(1).toInt();
+        } else {
+            // The first build's journal tells not what its words stood at: a
+            // set of it that survived its store could not be told from one
+            // a stop cut off, and storing it could put back older values.
+            n = 0;
+            grund = naechste(ALT_KOPF_LAENGE, "^EaSammel:(\\d{4}):$", m) ? QStringLiteral("altes Format ohne Vorwerte")
+                                                                        : QStringLiteral("Kopfzeile");
+            return std::nullopt;
+        }
+    }
     std::map<int, int> gesehen;
     const QString zahl = QStringLiteral("(-\\d{5}|\\d{6})");
     const QByteArray wortMuster = QStringLiteral("^(\\d{5}):%1:%1:$").arg(zahl).toLatin1();
@@ -342,7 +424,7 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
         const bool imGeraet = index <= EXT_EAROM_INDEX ? index < EAROM_WORTE - 2
                                                        : index - EXT_EAROM_INDEX < EXT_EAROM_WORTE - 2;
         const auto ist16 = [](int w) { return w >= INT16_MIN && w <= INT16_MAX; };
-        if (!imGeraet || !ist16(wert) || !ist16(vorher) || gesehen[index]++ > 0) {
+        if (!imGeraet || index == SATZ_MARKE_WORT || !ist16(wert) || !ist16(vorher) || gesehen[index]++ > 0) {
             grund = QStringLiteral("Zeile %1: Wort %2").arg(n).arg(index);
             return std::nullopt;
         }
@@ -359,8 +441,10 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
         grund = QStringLiteral("Endzeile");
         return std::nullopt;
     }
+    // The earlier build summed the first 65535 bytes at most.
     const T_UNSIGNED16 crc =
-        u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(inhalt.constData()), T_UNSIGNED16(anfang));
+        j.format == 3 ? journalCrc(inhalt, anfang)
+                      : u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(inhalt.constData()), T_UNSIGNED16(anfang));
     if (m.captured(1).toInt() != j.herkunft.count('\n') || m.captured(2).toUInt() != crc) {
         grund = QStringLiteral("Pruefsumme");
         return std::nullopt;
@@ -369,12 +453,51 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
 }
 
 // Why the set of journal J may not be stored over the EEPROM as it stands,
-// empty when it may: a word written since the set was made (it holds
-// neither the value it stood at then nor the set's), or a value outside
-// its parameter's limits as the set itself and the stored values give
+// empty when it may.
+//
+// A journal of this build belongs to the set its mark names: stored only
+// while the EEPROM holds that mark (the set was begun and has not ended),
+// then whole, whatever its words hold (a stop in the middle leaves each at
+// its former value, at the set's or cut inside its triple). Its units must
+// be those the store holds once it is stored, and a unit it changes must
+// bring converted values along: values without their unit, or a unit
+// without its values, would be read in another unit than they were made
+// in.
+//
+// The earlier build's journal has no mark: stored only while every word
+// stands at the value it stood at or at the set's, and every value lies
+// within its parameter's limits as the set and the stored values give
 // them.
 QString journalPasstNicht(const Journal &j)
 {
+    if (j.format == 3) {
+        const T_INTEGER16 marke = gespeicherteMarke();
+        if (marke != j.marke)
+            return QStringLiteral("Marke %1, gespeichert %2: gehoert zu keinem offenen Satz").arg(j.marke).arg(marke);
+        const std::array<T_INTEGER16, 3> einheiten = einheitenNach(j.werte);
+        const T_INTEGER16 parameter[3] = {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN};
+        const eEinheitGroesse groessen[3] = {eEinheitGroesse::Temperatur, eEinheitGroesse::Druck,
+                                             eEinheitGroesse::Fluss};
+        for (int q = 0; q < 3; ++q) {
+            if (einheiten[q] != j.einheiten[q])
+                return QStringLiteral("Werte in Einheit %1, gespeichert bliebe %2 (Parameter %3)")
+                    .arg(j.einheiten[q])
+                    .arg(einheiten[q])
+                    .arg(parameter[q]);
+            const auto wort = T_INTEGER16(i32Fkt_ParameterWort(parameter[q], 0));
+            const auto e = std::find_if(j.werte.begin(), j.werte.end(), [&](const JournalWort &w) { return w.index == wort; });
+            if (e == j.werte.end() || e->vorher == e->wert
+                || i16Fkt_GroesseUmrechnen(groessen[q], 100, e->vorher, e->wert) == 100)
+                continue;
+            const bool mitWerten = std::any_of(j.werte.begin(), j.werte.end(), [&](const JournalWort &w) {
+                T_INTEGER16 index = 0, zone = 0;
+                return bFkt_ParameterDesWortes(w.index, index, zone) && einheitDer(eFkt_GroesseVon(index)) == q;
+            });
+            if (!mitWerten)
+                return QStringLiteral("Parameter %1 wechselt ohne umgerechnete Werte").arg(parameter[q]);
+        }
+        return QString();
+    }
     std::map<T_INTEGER16, T_INTEGER16> satz;
     for (const JournalWort &e : j.werte)
         satz[e.index] = e.wert;
@@ -412,13 +535,126 @@ void journalVerwerfen(const QString &grund)
     err8.fetch_or(1);
 }
 
-// The record of exact values the set's journal holds: written once the
-// set is stored. Under sammelSperre.
+// ---- The journal as the unit keeps it while it runs ----
+//
+// All under sammelSperre. JOURNAL holds what the file on the medium holds:
+// the words of the collected set and of every earlier one not stored yet
+// (a word whose file refused it waits, kept, until a trial makes it); its
+// mark is 0 while there is none. A value of a journal word that a later
+// write gives the word (a kept store taking a newer value) reaches the
+// journal before the EEPROM (journalAbgleichen), so that a start never
+// stores an older value over a newer one.
+Journal journal;
+// The journal's removal failed: tried again at every trial, meanwhile the
+// store reports an error (the journal cannot be stored: its mark is
+// cleared).
+bool entfernenOffen = false;
+// The record of exact values the journal holds: written once the set is
+// stored.
 QByteArray sammelHerkunft;
+// The start has stored a set from its journal (bFkt_EAStackJournalNachgeholt).
+std::atomic<bool> journalNachgeholt{false};
+
+// Writes the mark WERT (0: none) as a triple at once. The writer lock held.
+bool markeSchreiben(T_INTEGER16 wert)
+{
+    if (earom_store_tripel(SATZ_MARKE_WORT, wert, nullptr) == FALSE)
+        return true;
+    LogS(QStringLiteral("EaSammel: Marke %1 nicht geschrieben").arg(wert));
+    err8.fetch_or(1);
+    return false;
+}
+
+// Writes the journal file as JOURNAL holds it; false, logged, when it
+// could not be written (the old file, if any, stays as it was).
+bool journalSchreiben()
+{
+    journal.herkunft = sammelHerkunft;
+    if (bFkt_DateiErsetzen(journalDatei(), journalInhalt(journal)))
+        return true;
+    LogS(QStringLiteral("EaSammel.dat nicht geschrieben (%1 Worte)").arg(journal.werte.size()));
+    return false;
+}
+
+// Every word of the journal has reached its file: the journal removed,
+// then its mark cleared. A journal that cannot be removed loses its mark
+// all the same (a start then refuses it), is reported as a store error and
+// is tried again. The writer lock held.
+void journalSchliessen()
+{
+    if (!bFkt_DateiEntfernen(journalDatei())) {
+        if (!entfernenOffen)
+            LogS(QStringLiteral("EaSammel.dat nicht entfernt, wird wieder versucht"));
+        entfernenOffen = true;
+        err8.fetch_or(1);
+    } else {
+        entfernenOffen = false;
+    }
+    if (journal.marke != 0)
+        markeSchreiben(0);
+    journal = Journal{};
+}
+
+// Drops the words of the journal that have reached their file (stored just
+// now, GESPEICHERT, or by a trial since: the word holds the journal's
+// value) and have no store waiting for them any more; then closes the journal, or writes
+// it anew with what is left. The writer lock held.
+void journalNachSpeichern(const std::vector<T_INTEGER16> &gespeichert)
+{
+    if (journal.marke == 0)
+        return;
+    const size_t vorher = journal.werte.size();
+    {
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        journal.werte.erase(std::remove_if(journal.werte.begin(), journal.werte.end(),
+                                           [&](const JournalWort &w) {
+                                               const bool gespeichertJetzt =
+                                                   std::find(gespeichert.begin(), gespeichert.end(), w.index)
+                                                   != gespeichert.end();
+                                               const bool wartet =
+                                                   nachzuholen(w.index)
+                                                   || std::any_of(gesammelt.begin(), gesammelt.end(),
+                                                                  [&](const StEAStore &g) { return g.iIndex == w.index; });
+                                               return !wartet
+                                                      && (gespeichertJetzt || gespeichertesWort(w.index) == w.wert);
+                                           }),
+                            journal.werte.end());
+    }
+    if (journal.werte.empty()) {
+        journalSchliessen();
+        return;
+    }
+    // Words stored since must not be stored again by a start over a value
+    // written after them: the journal holds only what still waits.
+    if (journal.werte.size() != vorher && !journalSchreiben())
+        err8.fetch_or(1);
+}
+
+// Takes into the journal the value a kept store of one of its words holds
+// now (a later write gave it), before the trial makes that store. The
+// writer lock held.
+void journalAbgleichen()
+{
+    if (journal.marke == 0)
+        return;
+    bool geaendert = false;
+    {
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        for (JournalWort &w : journal.werte) {
+            if (const StEAStore *e = nachzuholen(w.index); e && e->iWert != w.wert) {
+                w.wert = e->iWert;
+                geaendert = true;
+            }
+        }
+    }
+    if (geaendert && !journalSchreiben())
+        err8.fetch_or(1);
+}
 
 // Stores the collected set, if its journal is written: every value, then
-// the record of exact values that goes with them, then the journal
-// removed. The writer lock and sammelSperre held.
+// the record of exact values that goes with them; then the journal keeps
+// only the words that wait (their file refused them) or is removed. The
+// writer lock and sammelSperre held.
 Schritt sammelSchreiben(std::vector<Meldung> &meldungen)
 {
     std::vector<StEAStore> werte;
@@ -429,6 +665,7 @@ Schritt sammelSchreiben(std::vector<Meldung> &meldungen)
         werte = gesammelt;
     }
     bool gut = true;
+    std::vector<T_INTEGER16> gespeichert;
     for (const StEAStore &e : werte) {
         {
             std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
@@ -437,17 +674,17 @@ Schritt sammelSchreiben(std::vector<Meldung> &meldungen)
             gesammelt.erase(std::find_if(gesammelt.begin(), gesammelt.end(),
                                          [&](const StEAStore &g) { return g.iIndex == e.iIndex; }));
         }
-        gut &= speichereEintrag(e, meldungen);
+        if (speichereEintrag(e, meldungen))
+            gespeichert.push_back(e.iIndex);
+        else
+            gut = false;
     }
     vFkt_HerkunftAusSammel(sammelHerkunft);
     {
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         gesammeltGesichert = false;
     }
-    // A journal left behind is refused at the next start once any of its
-    // words is written again; meanwhile it only costs that start a look.
-    if (!bFkt_DateiEntfernen(journalDatei()))
-        LogS(QStringLiteral("EaSammel.dat nicht entfernt"));
+    journalNachSpeichern(gespeichert);
     return gut ? Schritt::GESPEICHERT : Schritt::FEHLER;
 }
 
@@ -486,6 +723,18 @@ Schritt schreibschritt()
     return s;
 }
 
+// The words a thread making a set has given the store (cEaSatz): they are
+// the set's, taken back whole where its journal cannot be written.
+thread_local std::vector<T_INTEGER16> satzWorte;
+// Whether the last set the thread made was refused at its end.
+thread_local bool satzAbgewiesen = false;
+
+void satzWortMerken(T_INTEGER16 index)
+{
+    if (satzTiefe > 0 && std::find(satzWorte.begin(), satzWorte.end(), index) == satzWorte.end())
+        satzWorte.push_back(index);
+}
+
 } // namespace
 
 QMutex &EaSchreiberSperre() { return schreiberSperre; }
@@ -501,10 +750,14 @@ void init_EAStack()
     gesammelt.clear();
     gesammeltGesichert = false;
     satzWerte.clear();
+    // What a journal on the medium holds is taken by the start-up load
+    // (vFkt_EAStackJournalNachholen).
+    journal = Journal{};
+    entfernenOffen = false;
 }
 
 namespace {
-eEASammeln sammeln();
+eEASammeln sammeln(bool satz);
 }
 
 eEASammeln vFkt_EAStackSammeln()
@@ -513,16 +766,22 @@ eEASammeln vFkt_EAStackSammeln()
     // end collects it whole.
     if (satzTiefe > 0)
         return eEASammeln::LEER;
-    return sammeln();
+    return sammeln(false);
 }
 
 namespace {
-eEASammeln sammeln()
+
+// SATZ: the end of a set (cEaSatz), whose words are all taken, also those
+// of a device that does not take writes (they wait, kept, with the journal).
+eEASammeln sammeln(bool satz)
 {
+    // The writer lock too: the mark is written at once, before the journal.
+    QMutexLocker schreiber(&schreiberSperre);
     std::lock_guard<std::mutex> sperre(sammelSperre);
-    std::vector<StEAStore> kopie;
+    std::vector<StEAStore> kopie, bisher;
     {
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        bisher = gesammelt;
         // The stores of the set the ring did not take (no word of them
         // waits in the ring as well).
         bool neu = !satzWerte.empty();
@@ -535,13 +794,13 @@ eEASammeln sammeln()
                 gesammelt.push_back(e);
         }
         satzWerte.clear();
-        // Every ring entry whose device takes writes; those of a device
-        // that does not wait in the ring for it, as before.
+        // Every ring entry whose device takes writes (a set's: every one);
+        // those of a device that does not wait in the ring for it, as before.
         int slot = pSt_RdEA;
         for (int n = iEaStackCount; n > 0; --n) {
             slot = naechster(slot);
             const StEAStore e = EAStack[slot];
-            if (!bFkt_EaromGeraetSchreibbar(e.iIndex))
+            if (!satz && !bFkt_EaromGeraetSchreibbar(e.iIndex))
                 continue;
             // The older entries move on into SLOT; the next newer one
             // stays where it is.
@@ -561,38 +820,89 @@ eEASammeln sammeln()
         gesammeltGesichert = false;
         kopie = gesammelt;
     }
-    // The record of exact values as it will be true once the set is
-    // stored; each word with the value it stands at now (no store runs
-    // while sammelSperre is held).
-    std::map<T_INTEGER16, T_INTEGER16> satz;
-    std::vector<JournalWort> worte;
+    // The journal: the words of an earlier set still waiting, with this
+    // one's; each word with the value it stands at now (no store runs while
+    // the writer lock is held).
+    Journal neu = journal;
     for (const StEAStore &e : kopie) {
-        satz[e.iIndex] = e.iWert;
-        worte.push_back({e.iIndex, e.iWert, gespeichertesWort(e.iIndex)});
+        auto w = std::find_if(neu.werte.begin(), neu.werte.end(), [&](const JournalWort &x) { return x.index == e.iIndex; });
+        if (w != neu.werte.end())
+            w->wert = e.iWert;
+        else
+            neu.werte.push_back({e.iIndex, e.iWert, gespeichertesWort(e.iIndex)});
     }
+    std::map<T_INTEGER16, T_INTEGER16> satzWerteNach;
+    for (const JournalWort &w : neu.werte)
+        satzWerteNach[w.index] = w.wert;
+    // The record of exact values as it will be true once the set is
+    // stored.
     const QByteArray herkunft = baFkt_HerkunftZeilen([&](T_INTEGER16 wort) {
-        const auto i = satz.find(wort);
-        if (i != satz.end())
+        const auto i = satzWerteNach.find(wort);
+        if (i != satzWerteNach.end())
             return i->second;
         return wort <= EXT_EAROM_INDEX ? earom_read(wort) : ext_earom_read(T_INTEGER16(wort - EXT_EAROM_INDEX));
     });
-    eEASammeln ergebnis = eEASammeln::GESICHERT;
-    if (!bFkt_DateiErsetzen(journalDatei(), journalInhalt(worte, herkunft))) {
-        // Learnt only now (bFkt_EAStackJournalSchreibbar said yes just
-        // before, or the caller did not ask): the values were taken, so
-        // they are stored all the same, one after the other, rather than
-        // lost; a stop in the middle may leave them in part, which the
-        // store error tells. An older journal must not stay to be stored
-        // over them.
-        LogS(QStringLiteral("EaSammel.dat nicht geschrieben: %1 Werte ohne Journal").arg(kopie.size()));
-        bFkt_DateiEntfernen(journalDatei());
-        err8.fetch_or(1);
-        ergebnis = eEASammeln::OHNE_JOURNAL;
+    neu.einheiten = einheitenNach(neu.werte);
+    // A new journal gets a mark of its own, stored before the journal is
+    // written: a stop between the two leaves a mark without a journal,
+    // which the next start clears. A journal that grows keeps its mark.
+    bool gesichert = true;
+    const bool neueMarke = journal.marke == 0;
+    if (neueMarke) {
+        const T_INTEGER16 alt = gespeicherteMarke();
+        do {
+            neu.marke = T_INTEGER16(QRandomGenerator::global()->bounded(1, INT16_MAX + 1));
+        } while (neu.marke == alt);
+        gesichert = markeSchreiben(neu.marke);
     }
+    const QByteArray vorigeHerkunft = sammelHerkunft;
     sammelHerkunft = herkunft;
+    std::swap(journal, neu);
+    if (gesichert && !journalSchreiben())
+        gesichert = false;
+    if (gesichert) {
+        std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+        gesammeltGesichert = true;
+        return eEASammeln::GESICHERT;
+    }
+    // Learnt only now (the checks before the set said yes): the journal as
+    // it was, and its mark (the new one cleared first, so that a file the
+    // rename did bring cannot be stored by a start).
+    std::swap(journal, neu);
+    sammelHerkunft = vorigeHerkunft;
+    if (neueMarke) {
+        markeSchreiben(0);
+        bFkt_DateiEntfernen(journalDatei());
+    } else if (!journalSchreiben()) {
+        err8.fetch_or(1);
+    }
+    LogS(QStringLiteral("EaSammel.dat nicht geschrieben: %1 Werte ohne Journal").arg(kopie.size()));
+    err8.fetch_or(1);
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    if (satz) {
+        // The set is refused: its words leave the collected step (the set's
+        // thread puts RAM back as the store holds it); what other writers
+        // queued meanwhile is stored as it came, one value after the other.
+        // A word an earlier set collected gets that set's value back.
+        std::vector<StEAStore> bleibt;
+        for (const StEAStore &e : gesammelt) {
+            if (std::find(satzWorte.begin(), satzWorte.end(), e.iIndex) == satzWorte.end()) {
+                bleibt.push_back(e);
+                continue;
+            }
+            const auto b = std::find_if(bisher.begin(), bisher.end(), [&](const StEAStore &x) { return x.iIndex == e.iIndex; });
+            if (b != bisher.end())
+                bleibt.push_back(*b);
+        }
+        gesammelt = bleibt;
+    }
+    // The values taken without a set are stored all the same, one after
+    // the other, rather than lost; a stop in the middle may leave them in
+    // part, which the store error tells. No older journal stays to be
+    // stored over them: the journal of an earlier set still waiting stays
+    // as it was, and its words with it.
     gesammeltGesichert = true;
-    return ergebnis;
+    return eEASammeln::OHNE_JOURNAL;
 }
 } // namespace
 
@@ -612,10 +922,35 @@ bool bFkt_EAStackJournalSchreibbar()
     return ok && !QFileInfo(journalDatei()).isDir();
 }
 
+bool bFkt_EAStackSatzMoeglich(QString *grund)
+{
+    QString g;
+    if (!bFkt_EAStackJournalSchreibbar()) {
+        g = QStringLiteral("EaSammel.dat nicht schreibbar");
+    } else if (!bFkt_EaromSchreibbarGeprueft(SATZ_MARKE_WORT)) {
+        g = QStringLiteral("EEPROM nicht beschreibbar");
+    } else if (IstExtEEPROM_Vorhanden() && !bFkt_EaromSchreibbarGeprueft(EXT_EAROM_INDEX + 3)) {
+        g = QStringLiteral("externes EEPROM nicht beschreibbar");
+    } else if (i16Fkt_EAStackNachzuholen() > 0) {
+        g = QStringLiteral("%1 Worte warten auf ihr EEPROM").arg(i16Fkt_EAStackNachzuholen());
+    } else {
+        // (A set collected and not stored yet is stored with the next one.)
+        std::lock_guard<std::mutex> sperre(sammelSperre);
+        if (entfernenOffen)
+            g = QStringLiteral("EaSammel.dat nicht entfernt");
+    }
+    if (grund)
+        *grund = g;
+    return g.isEmpty();
+}
+
 cEaSatz::cEaSatz() : lock_(EinheitenSperre())
 {
-    if (satzTiefe++ == 0)
+    if (satzTiefe++ == 0) {
+        satzWorte.clear();
+        satzAbgewiesen = false;
         offeneSaetze.fetch_add(1);
+    }
 }
 
 cEaSatz::~cEaSatz()
@@ -623,12 +958,22 @@ cEaSatz::~cEaSatz()
     if (--satzTiefe == 0) {
         // Collected before the writer may take anything again: no word of
         // the set reaches the EEPROM before its journal.
-        sammeln();
+        const bool abgewiesen = sammeln(true) == eEASammeln::OHNE_JOURNAL && !satzWorte.empty();
         offeneSaetze.fetch_sub(1);
+        if (abgewiesen) {
+            // Nothing of the set reached the EEPROM: RAM as the store holds
+            // it, the values before the set, under the set's lock still.
+            LogS(QStringLiteral("Satz abgewiesen: %1 Werte zurueckgenommen").arg(satzWorte.size()));
+            vFkt_GespeicherteWerteZurueck(satzWorte);
+        }
+        satzAbgewiesen = abgewiesen;
+        satzWorte.clear();
     }
 }
 
 bool bFkt_ImEaSatz() { return satzTiefe > 0; }
+
+bool bFkt_EAStackSatzAbgewiesen() { return satzAbgewiesen; }
 
 bool bFkt_EAStackSatzWert(T_INTEGER16 index, T_INTEGER16 &wert)
 {
@@ -649,6 +994,7 @@ bool bFkt_EAStackSatzNimmt(T_INTEGER16 index, T_INTEGER16 wert)
     if (satzTiefe == 0)
         return false;
     std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
+    satzWortMerken(index);
     StEAStore *e = wartendIrgendwo(index);
     if (e)
         e->iWert = wert;
@@ -660,8 +1006,14 @@ bool bFkt_EAStackSatzNimmt(T_INTEGER16 index, T_INTEGER16 wert)
 void vFkt_EAStackJournalNachholen()
 {
     const QFileInfo info(journalDatei());
-    if (!info.exists() && !info.isSymLink())
+    if (!info.exists() && !info.isSymLink()) {
+        // A stop between a set's mark and its journal: the set never began.
+        if (gespeicherteMarke() != 0) {
+            QMutexLocker schreiber(&schreiberSperre);
+            markeSchreiben(0);
+        }
         return;
+    }
     QByteArray inhalt;
     QFile datei(journalDatei());
     if (info.isFile() && datei.open(QIODevice::ReadOnly)) {
@@ -670,17 +1022,22 @@ void vFkt_EAStackJournalNachholen()
         datei.close();
     }
     QString grund = QStringLiteral("nicht lesbar");
-    const std::optional<Journal> j = inhalt.isEmpty() ? std::nullopt : journalLesen(inhalt, grund);
+    std::optional<Journal> j = inhalt.isEmpty() ? std::nullopt : journalLesen(inhalt, grund);
     if (j)
         grund = journalPasstNicht(*j);
     if (!j || !grund.isEmpty()) {
         journalVerwerfen(grund);
+        // A mark without its journal belongs to no set any more.
+        if (gespeicherteMarke() != 0) {
+            QMutexLocker schreiber(&schreiberSperre);
+            markeSchreiben(0);
+        }
         return;
     }
     // Words that hold the set's value already (the stop came after them,
     // or the journal outlived its set) are not written again.
-    T_BOOL fehler = FALSE;
     int geschrieben = 0;
+    std::vector<JournalWort> offen;
     for (const JournalWort &e : j->werte) {
         const T_INTEGER16 i = e.index;
         const auto lies = [&](int n) {
@@ -689,20 +1046,55 @@ void vFkt_EAStackJournalNachholen()
         };
         if (lies(0) == e.wert && lies(1) == e.wert && lies(2) == T_INTEGER16(~e.wert))
             continue;
-        fehler |= earom_store(e.index, e.wert);
         ++geschrieben;
+        if (earom_store(e.index, e.wert))
+            offen.push_back(e);
     }
-    if (fehler)
-        err8.fetch_or(1);
     vFkt_HerkunftAusSammel(j->herkunft);
     LogS(QStringLiteral("EaSammel.dat: %1 Werte nachgeholt (%2 im Satz)").arg(geschrieben).arg(j->werte.size()));
-    // A journal that cannot be removed is found again at the next start:
-    // its words hold the set, so nothing is stored again, and once any of
-    // them is written it is refused.
-    if (!bFkt_DateiEntfernen(journalDatei())) {
-        LogS(QStringLiteral("EaSammel.dat nicht entfernt"));
-        err8.fetch_or(1);
+    journalNachgeholt = true;
+    QMutexLocker schreiber(&schreiberSperre);
+    std::lock_guard<std::mutex> sperre(sammelSperre);
+    if (j->format == 2) {
+        // The earlier build's journal has no mark to clear; one that cannot
+        // be removed is refused once any of its words is written again.
+        if (!bFkt_DateiEntfernen(journalDatei())) {
+            LogS(QStringLiteral("EaSammel.dat nicht entfernt"));
+            err8.fetch_or(1);
+        }
+        return;
     }
+    journal = *j;
+    sammelHerkunft = j->herkunft;
+    if (offen.empty()) {
+        journalSchliessen();
+        return;
+    }
+    // Words whose file refuses them now wait, kept, with the journal: a
+    // later start stores them from it, a trial while the unit runs.
+    err8.fetch_or(1);
+    journal.werte = offen;
+    if (!journalSchreiben())
+        err8.fetch_or(1);
+}
+
+bool bFkt_EAStackJournalNachgeholt() { return journalNachgeholt.exchange(false); }
+
+void vFkt_EAStackJournalPflegen()
+{
+    QMutexLocker schreiber(&schreiberSperre);
+    std::lock_guard<std::mutex> sperre(sammelSperre);
+    if (entfernenOffen && journal.marke == 0 && bFkt_DateiEntfernen(journalDatei())) {
+        LogS(QStringLiteral("EaSammel.dat entfernt"));
+        entfernenOffen = false;
+    }
+    journalNachSpeichern({});
+}
+
+void vFkt_EAStackJournalAbgleichen()
+{
+    std::lock_guard<std::mutex> sperre(sammelSperre);
+    journalAbgleichen();
 }
 
 cEaDirektSpeichern::cEaDirektSpeichern() : sperre_(sammelSperre)
@@ -711,6 +1103,27 @@ cEaDirektSpeichern::cEaDirektSpeichern() : sperre_(sammelSperre)
     sammelSchreiben(meldungen);
     for (const Meldung &m : meldungen)
         fehler_.push_back({m.e.iIndex, m.e.iWert, m.zeile});
+}
+
+void cEaDirektSpeichern::vorDemSpeichern(T_INTEGER16 index, T_INTEGER16 wert)
+{
+    // A word of a journal still open gets its newer value in the journal
+    // before it reaches the EEPROM.
+    if (!sperre_.owns_lock() || journal.marke == 0)
+        return;
+    for (JournalWort &w : journal.werte) {
+        if (w.index == index && w.wert != wert) {
+            w.wert = wert;
+            if (!journalSchreiben())
+                err8.fetch_or(1);
+        }
+    }
+}
+
+void cEaDirektSpeichern::nachDemSpeichern(T_INTEGER16 index, bool gespeichert)
+{
+    if (sperre_.owns_lock() && gespeichert)
+        journalNachSpeichern({index});
 }
 
 void cEaDirektSpeichern::freigeben()
@@ -735,11 +1148,13 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         StEAStore *e = wartendIrgendwo(iIndex);
         if (e) {
+            satzWortMerken(iIndex);
             e->iWert = iWert;
             vollGemeldet = false;
             return FALSE;
         }
         if (iEaStackCount < EA_STACK_SLOTS) {
+            satzWortMerken(iIndex);
             pSt_WrEA = naechster(pSt_WrEA);
             EAStack[pSt_WrEA] = {iIndex, iWert};
             ++iEaStackCount;
@@ -748,6 +1163,7 @@ T_BOOL push_EAStack(T_INTEGER16 iIndex, T_INTEGER16 iWert)
         }
         // A set larger than the ring's room waits whole with it.
         if (satzTiefe > 0) {
+            satzWortMerken(iIndex);
             satzWerte.push_back({iIndex, iWert});
             return FALSE;
         }
@@ -792,6 +1208,8 @@ void CheckStackCountDelay()
     }
     // A step the storage thread had already begun ends before we return.
     { QMutexLocker warte(&schreiberSperre); }
+    // A journal whose last words a trial made is closed.
+    vFkt_EAStackJournalPflegen();
     bBlockEEPROMwrite = false;
 }
 

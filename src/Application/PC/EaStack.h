@@ -38,21 +38,37 @@
 // Sets stored whole: the values a unit change queued (and what else
 // waits when it ends), and whatever waits when CheckStackCountDelay is
 // called, are taken out of the ring together as one collected set; its
-// journal is written before the first of them reaches the EEPROM, the
-// next write step stores all of them, then the record of exact values that
-// goes with them (TqbEinh.h), then removes the journal. A start that finds
-// the journal stores the set again before anything is loaded
+// mark and journal are written before the first of them reaches the
+// EEPROM, the next write step stores all of them, then the record of
+// exact values that goes with them (TqbEinh.h); the journal stays until
+// every word of the set has reached its file (a word its file refused
+// waits, kept, with the journal, and a trial or a start stores it from
+// there), then it is removed and the mark cleared. A start that finds the
+// journal under its mark stores the set again before anything is loaded
 // (vFkt_EAStackJournalNachholen). So a stop or a power loss at any moment
 // leaves such a set all before or all after, never in part; an
-// acknowledged unit change is not lost. While a unit change is being made
-// the writer takes nothing, and a collected set goes before any value of
-// the ring (whose values of the same words are newer).
+// acknowledged set is not lost. While a unit change is being made the
+// writer takes nothing, and a collected set goes before any value of the
+// ring (whose values of the same words are newer).
 //
-// Sets of many values at once that are no unit change (an import's
-// store, the backup set, a factory reset with its backup set and the
-// distributor's rows) are stored whole the same way (cEaSatz): while one
-// is being made the writer takes nothing, and every store its thread makes,
-// queued or at once, waits for the set's end, which collects them all.
+// Sets of many values at once (a unit change from any writer, an import's
+// store, a recipe, the backup set, the resets with the backup set's and
+// the distributor's rows) are made as cEaSatz: while one is being made the
+// writer takes nothing, and every store its thread makes, queued or at
+// once, waits for the set's end, which collects them all (a set needs no
+// room in the ring). A set is asked for before anything of it changes
+// (bFkt_EAStackSatzMoeglich) and refused when the store could not keep it
+// whole; should its mark or journal fail all the same when it ends, it is
+// refused then and RAM put back (bFkt_EAStackSatzAbgewiesen): never taken
+// without its journal.
+//
+// The mark: a triple at main EEPROM word SATZ_MARKE_WORT, a number of the
+// set (1 to 32767, another than the one before), written before its
+// journal and cleared (0) once the journal is removed. A journal is stored
+// at a start only while the EEPROM holds its mark, so one that outlived
+// its set (its removal failed: the mark is cleared all the same, the
+// store error reported and the removal tried again while the unit runs)
+// or that was put back is never stored over later values.
 //
 // Journal file EaSammel.dat in the application folder, written whole (a
 // temporary file renamed over the old one, file and folder flushed before
@@ -61,7 +77,11 @@
 //
 //   | Line             | Record text          | Meaning                        |
 //   |------------------|----------------------|--------------------------------|
-//   | first            | "EaSammel2:%04d:"    | N, the number of word lines    |
+//   | first            | "EaSammel3:%04d:     | N, the number of word lines;   |
+//   |                  | %05d:%1d:%1d:%1d:"   | the mark; the units the store  |
+//   |                  |                      | holds once the set is stored   |
+//   |                  |                      | (GRAD_C_F, DRUCK_EINHEITEN,    |
+//   |                  |                      | DURCHFLUSS_EINHEITEN)          |
 //   | N word lines     | "%05d:%06d:%06d:"    | word index, the set's value,   |
 //   |                  |                      | the value the word stood at    |
 //   |                  |                      | when the set was made (each    |
@@ -71,22 +91,29 @@
 //   | last             | "Ende:%04d:%05d:"    | number of record lines, CRC-16 |
 //   |                  |                      | (Crc16.h) of all bytes before  |
 //
+// While words of the set wait for their file, the journal holds only
+// those (rewritten once the others are stored), so that a start never puts
+// a set's value back over one written after it.
+//
 // A value "stands" at what its triple decides to (Earom.h). A start stores
-// the set again only while every word of it stands at the value it stood
-// at or at the set's (a stop in the middle of the set leaves each word so)
-// and every value lies within its parameter's limits as the set and the
-// stored values give them; words that stand at the set's value already are
-// not written. A journal that does not fit this format (the earlier
-// "EaSammel:%04d:" with value-only lines included: it cannot tell a set a
-// stop cut off from one that outlived its store), or whose words were
-// written since, or whose values lie outside their limits, is refused whole
-// and kept as EaSammel.dat.verworfen (log line, store error): nothing of it
-// is stored, and nothing is guessed.
+// the set again, whole (words that stand at the set's value already are
+// not written), only while the EEPROM holds the journal's mark, and only
+// where its units are those the store holds once it is stored and a unit
+// it changes brings converted values along: values without their unit,
+// or a unit without its values, would be read in another unit than they
+// were made in. The earlier build's journal ("EaSammel2:%04d:", no mark)
+// is stored only while every word stands at the value it stood at or at
+// the set's, and every value lies within its limits. A journal that does
+// not fit (the first build's "EaSammel:%04d:" without former values
+// included) is refused whole and kept as EaSammel.dat.verworfen (log
+// line, store error), and the mark cleared: nothing of it is stored, and
+// nothing is guessed.
 
 #include "Application/Regler/Def.h"
 #include "platform/PiMutex.h"
 
 #include <QMutex>
+#include <QString>
 
 #include <functional>
 #include <mutex>
@@ -98,6 +125,11 @@ struct StEAStore {
 };
 
 constexpr int EA_STACK_SLOTS = 400;
+
+// Word index of the mark of the set whose journal is on the medium: main
+// EEPROM words 3 to 5, below the parameters (they begin at word 30); 0
+// while no set is being stored.
+constexpr T_INTEGER16 SATZ_MARKE_WORT = 3;
 
 extern platform::PiMutex mutexPusPopStack;
 
@@ -150,14 +182,15 @@ bool bFkt_OhneSpeicherFehler(const std::function<void()> &arbeit);
 
 // Takes every ring entry whose device takes writes out of the ring into
 // the collected set (a value of a word already in it replaces the older
-// one) and writes the set's journal; the next write step stores the set.
-// Result: LEER, no set waits; GESICHERT, a set waits and its journal is
-// on the medium; OHNE_JOURNAL, a set waits whose journal could not be
-// written (log line "EaSammel.dat nicht geschrieben", store error): its
-// values are stored all the same, one after the other, since they were
-// taken, but a stop in the middle may leave them in part. A caller that
-// must not take a set it cannot keep whole asks bFkt_EAStackJournalSchreibbar
-// before it changes anything. At the end of every unit change
+// one) and writes the set's mark (a new journal) and journal; the next
+// write step stores the set. Result: LEER, no set waits; GESICHERT, a set
+// waits and its journal is on the medium; OHNE_JOURNAL, values wait whose
+// journal could not be written (log line "EaSammel.dat nicht geschrieben",
+// store error): what other writers queued is stored all the same, one
+// value after the other, since it was taken, but a stop in the middle may
+// leave it in part; a set's own words (cEaSatz) are refused instead. A
+// caller that must not take a set it cannot keep whole asks
+// bFkt_EAStackSatzMoeglich before it changes anything. At the end of every unit change
 // (cEinheitenWechsel, before its count is even) and in CheckStackCountDelay.
 // Any thread but the real-time ones (it writes a file). In a thread making
 // a set (cEaSatz) it collects nothing (LEER): the set's end collects it
@@ -167,18 +200,30 @@ eEASammeln vFkt_EAStackSammeln();
 
 // Whether the journal can be written now: a file created and flushed in
 // the application folder, the folder flushed, no folder in the journal's
-// place. A unit change (and every set stored as one) asked of a peer is
-// refused when not, before anything of it changes. Any thread but the
-// real-time ones.
+// place. Any thread but the real-time ones.
 bool bFkt_EAStackJournalSchreibbar();
 
+// Whether a set can be stored whole now: its journal can be written
+// (bFkt_EAStackJournalSchreibbar), both EEPROM files take writes as they
+// stand (bFkt_EaromSchreibbarGeprueft; the external one where it exists),
+// no word waits for its file (a store it refused, kept: an earlier set's
+// journal stays open for it), and no journal is left to be removed. GRUND (may be null) says why not, empty when it can. Every set
+// (a unit change from any writer, an import, a recipe, the backup set,
+// the resets) asks before anything of it changes and is refused when not.
+// Any thread but the real-time ones (it writes a file).
+bool bFkt_EAStackSatzMoeglich(QString *grund = nullptr);
+
 // At the start, before the parameters are loaded: a journal left by a stop
-// in the middle of a set is stored again (its words that do not stand at
-// the set's value yet), then the record of exact values it holds written,
-// then the journal removed (log line "EaSammel.dat: N Werte nachgeholt (M
-// im Satz)"; one that cannot be removed: "EaSammel.dat nicht entfernt" and
-// a store error, and the next start stores nothing of it again). A journal
-// that does not fit its format or the stored state is refused (see above).
+// in the middle of a set is stored again under its mark (its words that
+// do not stand at the set's value yet), then the record of exact values
+// it holds written, then the journal removed and the mark cleared (log
+// line "EaSammel.dat: N Werte nachgeholt (M im Satz)"; one that cannot be
+// removed: "EaSammel.dat nicht entfernt", a store error, tried again while
+// the unit runs, and the next start refuses it). A word whose file refuses
+// it now keeps the journal, with its mark, for the next trial or start. A
+// journal that does not fit its format, its mark or its units is refused
+// (see above); a mark without a journal (a stop between the two) is
+// cleared.
 void vFkt_EAStackJournalNachholen();
 
 // The orderly end: stores what waits (CheckStackCountDelay), then takes the
@@ -197,6 +242,11 @@ void vFkt_SpeicherZumEnde();
 class cEaDirektSpeichern {
 public:
     cEaDirektSpeichern();
+    // Around the store of WERT at INDEX: a word of an open journal takes the
+    // newer value in the journal before, and leaves the journal once stored
+    // (GESPEICHERT).
+    void vorDemSpeichern(T_INTEGER16 index, T_INTEGER16 wert);
+    void nachDemSpeichern(T_INTEGER16 index, bool gespeichert);
     void freigeben();
     void melden();
 
@@ -215,9 +265,11 @@ private:
 // EEPROM: the ring takes it where there is room or the word waits there
 // already, else it waits with the set; the unit's other writers queue as
 // ever, and what they queue meanwhile is collected with it. The outermost
-// one, when it ends, collects the set (vFkt_EAStackSammeln): its journal is
-// written before any of its words reaches the EEPROM, and the next write
-// step (or CheckStackCountDelay, for a set to be stored at once) stores it.
+// one, when it ends, collects the set (vFkt_EAStackSammeln): its mark and
+// journal are written before any of its words reaches the EEPROM, and the
+// next write step (or CheckStackCountDelay, for a set to be stored at
+// once) stores it; where they cannot be written after all, the set is
+// refused (bFkt_EAStackSatzAbgewiesen) and RAM put back.
 // A unit change ending inside a set collects nothing: the set's end does.
 // Sets and unit changes are made one at a time (EinheitenSperre, held for
 // the object's life; a set is held only while its values are made, never
@@ -235,6 +287,30 @@ private:
 
 // Whether the calling thread is making a set (cEaSatz).
 bool bFkt_ImEaSatz();
+
+// Whether the last set the calling thread made was refused at its end: its
+// journal (or its mark) could not be written after all. Nothing of it
+// reached the EEPROM, and RAM was put back as the store holds it
+// (vFkt_GespeicherteWerteZurueck, Parameter.h) before the set's lock was
+// released; the store error is reported (err8). The caller tells its
+// peer or operator that the set was not taken.
+bool bFkt_EAStackSatzAbgewiesen();
+
+// Whether the start stored a set from its journal since the last call
+// (vFkt_EAStackJournalNachholen): the start-up load then writes the
+// distributor boards' words in the form the stored values give them.
+bool bFkt_EAStackJournalNachgeholt();
+
+// The storage thread's look at the journal, with each trial: a journal
+// whose words have all reached their files (a trial made the last one) is
+// removed and its mark cleared; one that could not be removed is tried
+// again. Not under the store's locks.
+void vFkt_EAStackJournalPflegen();
+
+// Before a trial makes the kept stores: a newer value a later write gave
+// to a kept store of a journal's word goes into the journal first. Under
+// the store's writer lock (vFkt_SchreibbarkeitPruefen).
+void vFkt_EAStackJournalAbgleichen();
 
 // For earom_store: when the calling thread is making a set, the store of
 // WERT at INDEX joins it (true); false otherwise.

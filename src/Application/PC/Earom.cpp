@@ -503,6 +503,10 @@ void vFkt_SchreibbarkeitPruefen()
     // Not between a failed store and its decision to keep the value for
     // later: a trial in between would not know the value yet.
     QMutexLocker schreiber(&EaSchreiberSperre());
+    // A kept store of a set's word may hold a newer value than the set's
+    // journal: the journal first, so that a start never puts the older
+    // one back over it.
+    vFkt_EAStackJournalAbgleichen();
     for (Geraet *g : {&EEPROM_Phytec, &EEPROM_Ext})
         versucheGeraet(*g, g == &EEPROM_Ext);
 }
@@ -621,6 +625,7 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
         vorrang.emplace();
         // A line of the record of exact values this value leaves goes first.
         vFkt_HerkunftSichern(index, wert);
+        vorrang->vorDemSpeichern(index, wert);
         bool nachholbar = false;
         fehler = earom_store_tripel(index, wert, &nachholbar);
         // A word the device file refused is tried again, and this value with it.
@@ -628,6 +633,7 @@ T_BOOL earom_store(T_INTEGER16 index, T_INTEGER16 wert)
             verbleib = eFkt_EAStackNachholen(index, wert);
         else if (!fehler && bFkt_EAStackGespeichert(index, wert))
             LogS(wortZeile(index, wert, "gespeichert: Wort wieder beschreibbar"));
+        vorrang->nachDemSpeichern(index, !fehler);
         vorrang->freigeben();
     }
     vorrang->melden();

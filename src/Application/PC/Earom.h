@@ -18,7 +18,8 @@
 //   W <= 3000   main EEPROM word W
 //   W >  3000   external EEPROM word W-3000
 // A general parameter with address A lies at W = 3A; a per-zone parameter
-// (A above 1000) of zone z at W = 3000 + 1200 + 375z + 3(A-1000).
+// (A above 1000) of zone z at W = 3000 + 1200 + 375z + 3(A-1000). Main
+// words 3 to 5 hold the mark of the set being stored (EaStack.h).
 //
 // The three words of a value:
 //   W    value v

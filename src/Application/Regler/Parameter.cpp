@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -50,8 +51,8 @@ bool hatAnzeige(T_INTEGER16 index, T_UNSIGNED16 bit)
 enum class Ablage { GUT, ABGELEHNT, FEHLER };
 
 // Whether WERT at word index W is a unit parameter's new value whose set
-// could not be kept whole: its journal cannot be written now. A unit
-// change is refused then, before anything of it changes.
+// could not be kept whole now (bFkt_EAStackSatzMoeglich). A unit change is
+// refused then, before anything of it changes.
 bool einheitOhneJournal(T_INTEGER16 w, T_INTEGER16 wert)
 {
     bool einheit = false;
@@ -59,9 +60,10 @@ bool einheitOhneJournal(T_INTEGER16 w, T_INTEGER16 wert)
         einheit |= w == 3 * dr_parameter[p].earom_adr;
     if (!einheit || i16Fkt_GetEaromZielwert(w) == wert)
         return false;
-    if (bFkt_EAStackJournalSchreibbar())
+    QString grund;
+    if (bFkt_EAStackSatzMoeglich(&grund))
         return false;
-    LogS(QStringLiteral("Einheitenwechsel abgewiesen: EaSammel.dat nicht schreibbar"));
+    LogS(QStringLiteral("Einheitenwechsel abgewiesen: ") + grund);
     return true;
 }
 
@@ -207,10 +209,12 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
     // The store is asked first: a write it cannot take is refused before
     // RAM or a distributor image shows the value.
     if (zeile.StatusAnzeige & ANZEIGE_ALLGEMEIN) {
-        const Ablage a = speichernFuer(zeile, ram_earom, wortIndex(zeile, zone), wert, immer, sofort, ablehnbar);
+        // In the unit the store holds, where units were switched in RAM alone.
+        const T_INTEGER16 ablage = i16Fkt_WertFuerSpeicher(index, zone, wert);
+        const Ablage a = speichernFuer(zeile, ram_earom, wortIndex(zeile, zone), ablage, immer, sofort, ablehnbar);
         if (a == Ablage::ABGELEHNT && ablehnbar)
             return TRUE;
-        vFkt_ParameterGespeichert(index, zone, wert);
+        vFkt_ParameterGespeichert(index, zone, wert, ablage);
         fehler = a != Ablage::GUT;
         ramSchreiben(index, zone, wert, alle_zonen);
         for (auto &zr : rz)
@@ -221,13 +225,14 @@ T_BOOL put_parameter(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_UN
         const T_INTEGER16 bis = alle_zonen ? ANZ_ZONEN - 1 : zone;
         for (T_INTEGER16 z = von; z <= bis; ++z) {
             const T_INTEGER32 w = wortIndex(zeile, z);
-            const Ablage a = w >= 0 ? speichernFuer(zeile, ram_earom, w, wert, immer, sofort, ablehnbar) : Ablage::GUT;
+            const T_INTEGER16 ablage = i16Fkt_WertFuerSpeicher(index, z, wert);
+            const Ablage a = w >= 0 ? speichernFuer(zeile, ram_earom, w, ablage, immer, sofort, ablehnbar) : Ablage::GUT;
             if (a == Ablage::ABGELEHNT && ablehnbar) {
                 abgelehnt = true;
                 continue;
             }
             if (w >= 0)
-                vFkt_ParameterGespeichert(index, z, wert);
+                vFkt_ParameterGespeichert(index, z, wert, ablage);
             fehler |= a != Ablage::GUT;
             ram_store(index, z, wert);
             rz[z].speicher_status[index].store(0, std::memory_order_relaxed);
@@ -250,7 +255,8 @@ bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte)
         if (zeile.earom_adr < 0 || (zeile.status_parameter & SPEICHER_SOFORT))
             continue;
         const T_INTEGER32 wort = wortIndex(zeile, w.zone);
-        if (wort >= 0 && i16Fkt_GetEaromZielwert(static_cast<T_INTEGER16>(wort)) != w.wert)
+        if (wort >= 0
+            && i16Fkt_GetEaromZielwert(static_cast<T_INTEGER16>(wort)) != i16Fkt_WertFuerSpeicher(w.index, w.zone, w.wert))
             ++neu;
     }
     return neu <= EA_STACK_SLOTS - i16Fkt_EAStackAnzahl();
@@ -264,7 +270,7 @@ bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte)
         const T_INTEGER32 wort = wortIndex(dr_parameter[w.index], w.zone);
         if (wort >= 0 && !bFkt_EaromSchreibbarGeprueft(static_cast<T_INTEGER16>(wort)))
             return false;
-        if (wort >= 0 && einheitOhneJournal(static_cast<T_INTEGER16>(wort), w.wert))
+        if (wort >= 0 && einheitOhneJournal(static_cast<T_INTEGER16>(wort), i16Fkt_WertFuerSpeicher(w.index, w.zone, w.wert)))
             return false;
     }
     return bFkt_SpeicherHatPlatz(werte);
@@ -337,22 +343,86 @@ T_INTEGER16 check_scan_grenzen(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 
     return 0;
 }
 
-bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
-                        const std::function<T_INTEGER16(T_INTEGER16)> &gespeichert)
+bool bFkt_ParameterDesWortes(T_INTEGER16 wort, T_INTEGER16 &index, T_INTEGER16 &zone)
 {
-    // Which parameter and zone each value word holds.
-    static const std::map<T_INTEGER32, T_INTEGER16> parameterDes = [] {
-        std::map<T_INTEGER32, T_INTEGER16> m;
+    // Which parameter and zone each value word holds (the first zone for a
+    // general parameter, which every zone names).
+    static const std::map<T_INTEGER32, std::pair<T_INTEGER16, T_INTEGER16>> parameterDes = [] {
+        std::map<T_INTEGER32, std::pair<T_INTEGER16, T_INTEGER16>> m;
         for (T_INTEGER16 i = 0; i < PARAMETER_MAX_2; ++i)
             for (T_INTEGER16 z = 0; z < ANZ_ZONEN; ++z)
                 if (dr_parameter[i].earom_adr >= 0 && wortIndex(dr_parameter[i], z) >= 0)
-                    m.emplace(wortIndex(dr_parameter[i], z), i);
+                    m.emplace(wortIndex(dr_parameter[i], z), std::make_pair(i, z));
         return m;
     }();
     const auto it = parameterDes.find(wort);
     if (it == parameterDes.end())
+        return false;
+    index = it->second.first;
+    zone = it->second.second;
+    return true;
+}
+
+namespace {
+
+// A limit's number plus its reference, where the reference is a stored
+// parameter (its stored value from GESPEICHERT, by word index); nullopt
+// where it is a value of the measuring range.
+std::optional<T_INTEGER32> gespeicherteGrenze(const std::atomic<T_INTEGER16> *bezug, T_INTEGER16 zahl,
+                                              const std::function<T_INTEGER16(T_INTEGER16)> &gespeichert)
+{
+    if (!bezug)
+        return zahl;
+    const std::ptrdiff_t r = bezug - &rz[0].anz_parameter[0];
+    if (r < 0 || r >= PARAMETER_MAX_2 || dr_parameter[r].earom_adr < 0)
+        return std::nullopt;
+    const T_INTEGER32 w = wortIndex(dr_parameter[r], 0);
+    if (w < 0)
+        return std::nullopt;
+    return T_INTEGER32(zahl) + gespeichert(static_cast<T_INTEGER16>(w));
+}
+
+} // namespace
+
+bool bFkt_UntereGrenzeGespeichert(T_INTEGER16 index, T_INTEGER32 &grenze)
+{
+    if (!istRamIndex(index))
+        return false;
+    const parameter_satz &zeile = dr_parameter[index];
+    const std::optional<T_INTEGER32> g = gespeicherteGrenze(zeile.pv_Min, zeile.i16_Min, i16Fkt_GetEaromZielwert);
+    if (g)
+        grenze = *g;
+    return g.has_value();
+}
+
+void vFkt_GespeicherteWerteZurueck(const std::vector<T_INTEGER16> &worte)
+{
+    // Units switched with the set go back first, in RAM, with every value
+    // that follows them and the actual values (they are not stored).
+    for (T_INTEGER16 p : {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN}) {
+        const auto w = T_INTEGER16(3 * dr_parameter[p].earom_adr);
+        if (std::find(worte.begin(), worte.end(), w) != worte.end())
+            vFkt_EinheitImRam(p, i16Fkt_GetEaromZielwert(w));
+    }
+    for (T_INTEGER16 w : worte) {
+        T_INTEGER16 index = 0, zone = 0;
+        if (!bFkt_ParameterDesWortes(w, index, zone))
+            continue;
+        const T_INTEGER16 s = i16Fkt_GetEaromZielwert(w);
+        if (get_parameter(index, zone, LESE_RAM) != s) {
+            ram_store(index, zone, s);
+            spiegeleVerteiler(index, zone);
+        }
+        rz[zone].speicher_status[index].store(0, std::memory_order_relaxed);
+    }
+}
+
+bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
+                        const std::function<T_INTEGER16(T_INTEGER16)> &gespeichert)
+{
+    T_INTEGER16 index = 0, zone = 0;
+    if (!bFkt_ParameterDesWortes(wort, index, zone))
         return true;
-    const T_INTEGER16 index = it->second;
     switch (index) {
     // Limits get_scan_grenze computes from the measuring range or the
     // configuration.
@@ -369,18 +439,8 @@ bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
         break;
     }
     const parameter_satz &zeile = dr_parameter[index];
-    // A limit's number plus its reference, where the reference is a stored
-    // parameter; nullopt where it is a value of the measuring range.
-    const auto grenze = [&](const std::atomic<T_INTEGER16> *bezug, T_INTEGER16 zahl) -> std::optional<T_INTEGER32> {
-        if (!bezug)
-            return zahl;
-        const std::ptrdiff_t r = bezug - &rz[0].anz_parameter[0];
-        if (r < 0 || r >= PARAMETER_MAX_2 || dr_parameter[r].earom_adr < 0)
-            return std::nullopt;
-        const T_INTEGER32 w = wortIndex(dr_parameter[r], 0);
-        if (w < 0)
-            return std::nullopt;
-        return T_INTEGER32(zahl) + gespeichert(static_cast<T_INTEGER16>(w));
+    const auto grenze = [&](const std::atomic<T_INTEGER16> *bezug, T_INTEGER16 zahl) {
+        return gespeicherteGrenze(bezug, zahl, gespeichert);
     };
     // A row that shows its lower limit as OFF reads every value at or below
     // it as OFF (bFkt_IstAus): the distributor alarms' factory OFF, -1

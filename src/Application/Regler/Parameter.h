@@ -110,8 +110,8 @@ bool bFkt_SpeicherHatPlatz(const std::vector<sParameterWert> &werte);
 // one is not known to be unwritable and its file takes writes as it
 // stands now (bFkt_EaromSchreibbarGeprueft), whatever the value (a RAM
 // value equal to it may stem from a store that failed), a unit parameter
-// that changes finds the journal of its set writable
-// (bFkt_EAStackJournalSchreibbar), and the queue has room for them
+// that changes finds its set one the store can keep whole
+// (bFkt_EAStackSatzMoeglich), and the queue has room for them
 // (bFkt_SpeicherHatPlatz). Values of parameters that are not stored are
 // no matter. Any thread.
 bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte);
@@ -127,6 +127,25 @@ bool bFkt_SpeicherNimmt(const std::vector<sParameterWert> &werte);
 // reads no RAM value.
 bool bFkt_WortImBereich(T_INTEGER16 wort, T_INTEGER16 wert,
                         const std::function<T_INTEGER16(T_INTEGER16)> &gespeichert);
+
+// The parameter and zone whose value lies at word index WORT (zone 0 for a
+// general parameter); false for a word that holds no parameter's value.
+// Any thread.
+bool bFkt_ParameterDesWortes(T_INTEGER16 wort, T_INTEGER16 &index, T_INTEGER16 &zone);
+
+// The lower limit of INDEX as the store gives it: the row's number plus the
+// stored value (or the one the queue will store) of its reference; false
+// where the limit is a value of the measuring range or the configuration.
+// Any thread.
+bool bFkt_UntereGrenzeGespeichert(T_INTEGER16 index, T_INTEGER32 &grenze);
+
+// A set refused at its end (EaStack.h): RAM of the parameters stored at the
+// word indexes WORTE back to what the store holds for them, their unsaved
+// flags cleared, the distributor images with them; where a unit parameter
+// is among them, its unit back as stored first, in RAM (vFkt_EinheitImRam,
+// ParameterPre.h, with the values that follow it and the actual values). In the
+// thread of the set, under its lock.
+void vFkt_GespeicherteWerteZurueck(const std::vector<T_INTEGER16> &worte);
 
 // WERT clamped to the limits (the lower limit wins when they cross).
 T_INTEGER16 BegrenzeParameter(T_INTEGER16 index, T_UNSIGNED8 zone, T_INTEGER32 wert);

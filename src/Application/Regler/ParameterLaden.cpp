@@ -474,6 +474,10 @@ void init_ram()
     // The exact values behind the loaded ones, before anything writes.
     wieGespeichert.reset();
     vFkt_HerkunftLaden();
+    // A set the start stored from its journal: the boards' words as its end
+    // would have left them.
+    if (bFkt_EAStackJournalNachgeholt())
+        vFkt_VerteilerNachJournal();
 
     // A fallback can move a limit an earlier parameter was checked against
     // (a set point checked against crossed limits, then SP_MIN falling back

@@ -110,9 +110,8 @@ T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 r
 bool bFkt_SatzSpeicherbar(const QString &was, bool melden)
 {
     QString grund;
-    if (!bFkt_EAStackJournalSchreibbar())
-        grund = QStringLiteral("EaSammel.dat nicht schreibbar");
-    else if (!bFkt_VerteilerAusstehendeSchreibbar())
+    if (!bFkt_EAStackSatzMoeglich(&grund)) {
+    } else if (!bFkt_VerteilerAusstehendeSchreibbar())
         grund = QStringLiteral("die Worte der Verteiler koennen nicht gesichert werden");
     if (grund.isEmpty())
         return true;
@@ -139,17 +138,37 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
                  .arg(get_scan_grenze(index, T_UNSIGNED8(zone), true)));
         return false;
     }
+    // A stored unit parameter whose RAM value differs from the stored one
+    // (units switched in RAM alone) is a unit change from the stored unit.
+    const bool einheit = bFkt_IstEinheitParameter(index);
+    const bool gespeichert = ram_earom != NUR_RAM;
+    const T_INTEGER16 einheitGespeichert =
+        einheit ? i16Fkt_GetEaromZielwert(T_INTEGER16(i32Fkt_ParameterWort(index, 0))) : wert16;
     // A unit change is a set stored whole: one whose journal or board
     // words (a unit change rewrites the boards' OFF words) a stop could not
     // keep is refused before anything of it happens. A peer hears the
     // refusal in its answer, the operator by the parameter memory message.
-    if (bFkt_IstEinheitParameter(index) && ram_earom != NUR_RAM && get_parameter(index, zone, LESE_RAM) != wert16
+    if (einheit && gespeichert && (get_parameter(index, zone, LESE_RAM) != wert16 || einheitGespeichert != wert16)
         && !bFkt_SatzSpeicherbar(QStringLiteral("Einheitenwechsel"), ram_earom != SPEICHERN_ODER_ABLEHNEN))
         return false;
-    // A unit parameter with the conversion of its quantity as one step.
+    // A unit parameter with the conversion of its quantity as one step, and
+    // what it stores as one set (the set inside the change: its journal is
+    // written before the change writes the boards' words).
     std::optional<cEinheitenWechsel> wechsel;
-    if (bFkt_IstEinheitParameter(index))
+    std::optional<cEaSatz> satz;
+    if (einheit) {
         wechsel.emplace();
+        if (gespeichert)
+            satz.emplace();
+    }
+    // Units switched in RAM alone go back to the stored one first, in RAM
+    // alone as they came (a value held in RAM alone stays so, converted):
+    // the change then converts from the unit the store holds, and the
+    // stored set is never left in two units.
+    if (satz && get_parameter(index, zone, LESE_RAM) != einheitGespeichert) {
+        LogS(QStringLiteral("Parameter %1: Einheit nur im RAM gewechselt, zurueck auf die gespeicherte").arg(index));
+        vFkt_EinheitImRam(index, einheitGespeichert);
+    }
     const T_INTEGER32 vorher = get_parameter(index, zone, LESE_RAM);
     if (put_parameter(index, zone, wert16, ram_earom, FALSE))
         return false;
@@ -157,6 +176,13 @@ bool bFkt_PutParameterStandard(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 
         vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_PARAMETER);
     update_status(zone);
     check_mb_grenzen(index, zone, wert16, ohneAblehnung(ram_earom));
+    if (satz) {
+        // Collected here, its journal written: refused when that failed
+        // (RAM is back as the store holds it).
+        satz.reset();
+        if (bFkt_EAStackSatzAbgewiesen())
+            return false;
+    }
     return true;
 }
 
@@ -257,6 +283,14 @@ bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
         return true;
     }
     return false;
+}
+
+void vFkt_EinheitImRam(T_INTEGER16 index, T_INTEGER16 einheit)
+{
+    if (!bFkt_IstEinheitParameter(index) || para(index) == einheit)
+        return;
+    put_parameter(index, 0, einheit, NUR_RAM, FALSE);
+    check_mb_grenzen(index, 0, einheit, NUR_RAM);
 }
 
 void ToggleParameter(T_INTEGER16 index)

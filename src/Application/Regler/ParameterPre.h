@@ -56,9 +56,10 @@ bool put_parameter_pre(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
                        bool CheckWerkzeug, bool bViaSchnittstelle);
 
 // Whether a set of many values stored as one (an import, a recipe, the
-// backup set, a reset, a unit change) can be kept whole now: its journal
-// can be written and, with a distributor configured, the file of the board
-// words on their way. When not, logs "WAS abgewiesen: ..." naming the file
+// backup set, a reset, a unit change) can be kept whole now: the store can
+// keep it (bFkt_EAStackSatzMoeglich: its journal, both EEPROM files, no
+// word waiting for its file) and, with a distributor configured, the file
+// of the board words on their way can be written. When not, logs "WAS abgewiesen: ..." naming the file
 // and, with MELDEN, reports the store error (err8, the operator's parameter
 // memory message); the caller then changes nothing of the set. Any thread
 // but the real-time ones (it writes files).
@@ -101,6 +102,13 @@ bool bFkt_SchreibeVonAussen(const sParameterWert &w);
 // unloaded is loaded again (its number restored). True when refused.
 bool bFkt_SchreibeGemeinsam(const std::vector<sParameterWert> &werte,
                             const std::function<bool(const sParameterWert &)> &schreibe = bFkt_SchreibeVonAussen);
+
+// The unit parameter INDEX (GRAD_C_F, DRUCK_EINHEITEN,
+// DURCHFLUSS_EINHEITEN) to EINHEIT in RAM alone, with its quantity
+// converted in RAM (check_mb_grenzen): nothing stored. Nothing for another
+// parameter or the unit in force. The caller's thread, inside its unit
+// change.
+void vFkt_EinheitImRam(T_INTEGER16 index, T_INTEGER16 einheit);
 
 // Switches INDEX (zone 0) between 0 and 1: 1 when its RAM value is 0, else
 // 0, through put_parameter_pre, stored, as an operator's edit.

@@ -134,6 +134,16 @@ std::atomic<bool> aufzeichnungGenommen{true};
 using eGroesse = eEinheitGroesse;
 eGroesse groesseVon(T_INTEGER16 index);
 
+// The unit the store holds (or will hold once the queue has drained) for
+// the quantity G: the stored value of its unit parameter.
+T_INTEGER16 gespeicherteEinheit(eGroesse g)
+{
+    const T_INTEGER16 p = g == eGroesse::Druck ? DRUCK_EINHEITEN
+                          : g == eGroesse::Fluss ? DURCHFLUSS_EINHEITEN
+                                                 : GRAD_C_F;
+    return i16Fkt_GetEaromZielwert(T_INTEGER16(i32Fkt_ParameterWort(p, 0)));
+}
+
 uint64_t packe(const Herkunft &h, uint32_t stand)
 {
     auto u = [](T_INTEGER16 v) { return uint64_t(uint16_t(v)); };
@@ -976,17 +986,38 @@ void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone)
         e.store(0, std::memory_order_release);
 }
 
-void vFkt_ParameterGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
+void vFkt_ParameterGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_INTEGER16 gespeichertAls)
 {
     if (!gehoert(index, zone) || !gespeichert(index, zone))
         return;
     // Stored as it stands, the value keeps the exact value behind it; any
-    // other store is the value's own.
+    // other store is the value's own. One stored in the unit the store
+    // holds, where RAM is in another, stands for the value written.
     const eGroesse g = groesseVon(index);
+    if (g != eGroesse::Keine && gespeichertAls != wert) {
+        setzeGespeichert(index, zone, packe({wert, i16Fkt_EinheitDer(g), gespeichertAls, gespeicherteEinheit(g)}, 0));
+        return;
+    }
     Herkunft h;
     const bool bleibt =
         wieSieStehen > 0 && g != eGroesse::Keine && herkunftVon(index, zone, wert, i16Fkt_EinheitDer(g), h);
     setzeGespeichert(index, zone, bleibt ? packe(h, 0) : 0);
+}
+
+T_INTEGER16 i16Fkt_WertFuerSpeicher(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert)
+{
+    const eGroesse g = gehoert(index, zone) ? groesseVon(index) : eGroesse::Keine;
+    // A unit change and a set store their own unit words with their values.
+    if (g == eGroesse::Keine || bFkt_ImEinheitenWechsel() || bFkt_ImEaSatz())
+        return wert;
+    const T_INTEGER16 ram = i16Fkt_EinheitDer(g), gesp = gespeicherteEinheit(g);
+    if (skala(index, ram) == skala(index, gesp))
+        return wert;
+    // OFF stays OFF: the lower limit as the store gives it.
+    T_INTEGER32 unten = 0;
+    if (bFkt_IstAus(index, zone, wert) && bFkt_UntereGrenzeGespeichert(index, unten))
+        return saettige(unten);
+    return i16Fkt_GroesseUmrechnen(g, wert, ram, gesp);
 }
 
 cWerteWieSieStehen::cWerteWieSieStehen() { ++wieSieStehen; }

@@ -280,7 +280,21 @@ void vFkt_ParameterGeschrieben(T_INTEGER16 index, T_INTEGER16 zone);
 // stands (cWerteWieSieStehen), none otherwise (a value written is its own
 // exact value). A unit change's conversion keeps it afterwards (its own
 // exact value). Lock-free.
-void vFkt_ParameterGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);
+//
+// GESPEICHERT_ALS: the number the store takes for WERT
+// (i16Fkt_WertFuerSpeicher); where it differs, or the store's unit of the
+// quantity differs from RAM's, the stored value stands for WERT in RAM's
+// unit.
+void vFkt_ParameterGespeichert(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert, T_INTEGER16 gespeichertAls);
+
+// The number to store for WERT, the value of INDEX in ZONE in the units in
+// force: where the units of its quantity were switched in RAM alone (the
+// store still holds another unit parameter), WERT converted into the unit
+// the store holds, OFF as the store's OFF, so that the stored set is never
+// in two units and a restart brings the value the writer meant; WERT
+// itself otherwise, and inside a unit change or a set, which store their
+// own unit words with their values. Any thread.
+T_INTEGER16 i16Fkt_WertFuerSpeicher(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER16 wert);
 
 // While an object lives, the calling thread's writes store values as they
 // stand in RAM (ram_to_earom): no value is written otherwise, and the exact

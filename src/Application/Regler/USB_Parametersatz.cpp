@@ -83,8 +83,10 @@ private:
 // values are checked against the limits of those units once all are in
 // (limits depend on other parameters of the set). A value still outside its
 // limits is clamped and named in NICHTUEBERNOMMEN. Then all is stored and
-// the configuration and controller values are derived anew.
-void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
+// the configuration and controller values are derived anew. False when the
+// store refused the set at its end (its journal could not be written):
+// RAM is back as the store holds it.
+bool uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
 {
     const std::vector<sSatzWert> &werte = p.Werte;
     const T_INTEGER16 grad = T_INTEGER16(para(GRAD_C_F)), druck = T_INTEGER16(para(DRUCK_EINHEITEN)),
@@ -154,9 +156,12 @@ void uebernehme(const sSatzPruefung &p, eSatzArt art, QString *nichtUebernommen)
         cEaSatz satz;
         ram_to_earom();
     }
-    vFkt_HerkunftVergessen();
+    const bool genommen = !bFkt_EAStackSatzAbgewiesen();
+    if (genommen)
+        vFkt_HerkunftVergessen();
     load_mb_konstanten(0);
     calc_parameter(0);
+    return genommen;
 }
 
 // The software-version question; true to go on.
@@ -186,7 +191,10 @@ T_BOOL liesUndUebernimm(bool gelesen, const QByteArray &inhalt, eSatzArt art, co
     // a stop could not keep it whole.
     if (!bFkt_SatzSpeicherbar(QStringLiteral("LogPara.bin"), true))
         return 1;
-    uebernehme(p, art, nichtUebernommen);
+    if (!uebernehme(p, art, nichtUebernommen)) {
+        LogS(QStringLiteral("LogPara.bin nicht uebernommen: der Parameterspeicher hat den Satz abgewiesen"));
+        return 1;
+    }
     LogS(QStringLiteral("LogPara.bin eingelesen: %1 Werte").arg(p.Werte.size()));
     return 0;
 }

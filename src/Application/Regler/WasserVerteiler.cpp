@@ -912,6 +912,25 @@ void vFkt_VerteilerNachEinheitenWechsel()
     }
 }
 
+void vFkt_VerteilerNachJournal()
+{
+    if (!WV_ParameterSatz || !WV_ParameterSatz->bGeladen)
+        return;
+    const T_UNSIGNED32 konf = rz[0].status_betriebsart.load(std::memory_order_relaxed);
+    WVBildDateiSammler sammler;
+    for (const sBoard *b : {&Board1(), &Board2()}) {
+        if (!(konf & (b->nummer == 1 ? KONF_VERTEILER_1 : KONF_VERTEILER_2)))
+            continue;
+        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n) {
+            const T_INTEGER16 alt = b->bild()[n], neu = BerechneWort(*b, n);
+            if (alt == neu)
+                continue;
+            LogS(QStringLiteral("WV%1 Wort %2: %3 nach dem Journal %4").arg(b->nummer).arg(n).arg(alt).arg(neu));
+            SchreibeWort(*b, n);
+        }
+    }
+}
+
 void vFkt_VerteilerWorteAlsHerkunft()
 {
     if (!WV_ParameterSatz || !WV_ParameterSatz->bGeladen)

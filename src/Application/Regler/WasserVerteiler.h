@@ -330,6 +330,16 @@ void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 // file is written once.
 void vFkt_VerteilerNachEinheitenWechsel();
 
+// A start that stored a set from its journal (a stop after the set's
+// journal, before its words and the boards' words it rewrote were all
+// where they belong): each image word of a configured board is computed
+// again from the values loaded, and one that differs goes into the image
+// and onto the board's stack, as the set's own end would have put it (a
+// unit change's OFF words in the new unit's form); the image file once.
+// No question: no value moves. Start-up load, after the exact values are
+// known (vFkt_HerkunftLaden).
+void vFkt_VerteilerNachJournal();
+
 // The image words of the configured boards (board 1's words 4 to 56, board
 // 2's own part) as the exact values of their parameters, in the boards'
 // fixed units, wherever the word gives the parameter's value as it stands

@@ -76,6 +76,7 @@ int SpeicherTakt(int queueSchritte)
     if (--Zaehler_Pruefen <= 0) {
         Zaehler_Pruefen = PRUEF_TAKTE;
         vFkt_SchreibbarkeitPruefen();
+        vFkt_EAStackJournalPflegen();
     }
     if (!bBlockEEPROMwrite) {
         // The ticks a late wake-up missed store their values now, so that
