@@ -308,7 +308,10 @@ TEST_F(Info, FactoryResetWhoseStoresFailSaysSoInsteadOfReset)
     RichteSicherungEin();
     err8 = 1; // an earlier error not yet shown: it must stay reported
     AnzeigeInfo *s = Zeige();
-    FuelleEAStackMitFremdenWorten();
+    // The main EEPROM takes its first 30 words only (the set's mark among
+    // them): the backup set's values fail to be stored (a full queue no
+    // longer makes them fail: the reset's values wait with its set).
+    EepromMitSchlechtenWorten eeprom(2 * 30);
     Bediener bediener(Bediener::Rechts);
     Klick(s->ButWerksReset);
     EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T120_DIALOG_RuecksetzenAufWerksp),
@@ -316,7 +319,10 @@ TEST_F(Info, FactoryResetWhoseStoresFailSaysSoInsteadOfReset)
     EXPECT_EQ(err8.load(), 1);
     EXPECT_EQ(ImLogbuch(ME_RESET_WERKSEINST), 1) << "the event is entered whatever came of it";
 
-    // The same reset with a sound store but err8 already set: reported as done.
+    // The same reset with a sound store (the words that waited made) but
+    // err8 already set: reported as done.
+    eeprom.Wiederherstellen();
+    CheckStackCountDelay();
     err8 = 1;
     bediener.gesehen.clear();
     Klick(s->ButWerksReset);

@@ -329,54 +329,6 @@ TEST_F(EaStack, FailedDirectStoreIsMadeWhenTheDeviceRecovers)
     EXPECT_EQ(imGeraet(TV_H), tripel(35));
 }
 
-namespace {
-
-// While it lives (until Wiederherstellen), the EEPROM file DATEI of the
-// test process (the main one unless said) takes writes to its first BYTES
-// bytes only: the file stands in for a device one word of which fails for
-// a reason of its own. It is a memory file with the device's first BYTES
-// bytes, sealed against growing (a write past its end fails with EPERM),
-// linked in the file's place. Wiederherstellen puts a whole file back that
-// holds what the memory file was given meanwhile.
-class EepromMitSchlechtenWorten {
-public:
-    explicit EepromMitSchlechtenWorten(int bytes, const QString &datei = EaromDateiName()) : datei_(datei)
-    {
-        QFile f(datei_);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray inhalt = f.read(bytes);
-        f.close();
-        fd_ = memfd_create("eeprom", MFD_ALLOW_SEALING);
-        EXPECT_GE(fd_, 0);
-        EXPECT_EQ(::write(fd_, inhalt.constData(), size_t(inhalt.size())), inhalt.size());
-        EXPECT_EQ(fcntl(fd_, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK), 0);
-        EXPECT_TRUE(QFile::rename(datei_, datei_ + ".ganz"));
-        EXPECT_TRUE(QFile::link(QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd_), datei_));
-    }
-    ~EepromMitSchlechtenWorten() { Wiederherstellen(); }
-    void Wiederherstellen()
-    {
-        if (fd_ < 0)
-            return;
-        QFile ganz(datei_ + ".ganz");
-        EXPECT_TRUE(ganz.open(QIODevice::ReadWrite));
-        QByteArray inhalt(int(::lseek(fd_, 0, SEEK_END)), 0);
-        EXPECT_EQ(::pread(fd_, inhalt.data(), size_t(inhalt.size()), 0), inhalt.size());
-        ganz.write(inhalt);
-        ganz.close();
-        QFile::remove(datei_);
-        QFile::rename(datei_ + ".ganz", datei_);
-        ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    QString datei_;
-    int fd_ = -1;
-};
-
-} // namespace
-
 // The main EEPROM cannot grow past INTERVALL_CV's triple (its last words),
 // while every other word fits. The companion writes INTERVALL_CV once per
 // storage tick and a Modbus master TV_H, and the file is whole again before

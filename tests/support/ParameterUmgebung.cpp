@@ -13,6 +13,10 @@
 #include "platform/DevicePath.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 namespace {
@@ -85,6 +89,39 @@ void StarteParameterSpeicher()
     err8 = 0;
     init_EAStack();
     ParameterStartLaden();
+}
+
+EepromMitSchlechtenWorten::EepromMitSchlechtenWorten(int bytes, const QString &datei)
+    : datei_(datei.isEmpty() ? EaromDateiName() : datei)
+{
+    QFile f(datei_);
+    const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
+    f.close();
+    fd_ = memfd_create("eeprom", MFD_ALLOW_SEALING);
+    const bool ok = fd_ >= 0 && inhalt.size() == bytes
+                    && ::write(fd_, inhalt.constData(), size_t(inhalt.size())) == inhalt.size()
+                    && fcntl(fd_, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) == 0 && QFile::rename(datei_, datei_ + ".ganz")
+                    && QFile::link(QStringLiteral("/proc/%1/fd/%2").arg(getpid()).arg(fd_), datei_);
+    if (!ok)
+        qFatal("EepromMitSchlechtenWorten: %s not replaced", qPrintable(datei_));
+}
+
+void EepromMitSchlechtenWorten::Wiederherstellen()
+{
+    if (fd_ < 0)
+        return;
+    QFile ganz(datei_ + ".ganz");
+    QByteArray inhalt(int(::lseek(fd_, 0, SEEK_END)), 0);
+    const bool ok = ganz.open(QIODevice::ReadWrite)
+                    && ::pread(fd_, inhalt.data(), size_t(inhalt.size()), 0) == inhalt.size()
+                    && ganz.write(inhalt) == inhalt.size();
+    ganz.close();
+    QFile::remove(datei_);
+    QFile::rename(datei_ + ".ganz", datei_);
+    ::close(fd_);
+    fd_ = -1;
+    if (!ok)
+        qFatal("EepromMitSchlechtenWorten: %s not put back", qPrintable(datei_));
 }
 
 QByteArray OhneSatzMarke(QByteArray haupt)

@@ -3,6 +3,7 @@
 #include "Application/Regler/Def.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <map>
 #include <string>
@@ -55,6 +56,26 @@ public:
 
 private:
     bool extern_;
+};
+
+// While it lives (until Wiederherstellen), the EEPROM file DATEI of the
+// test process (the main one unless said) takes writes to its first BYTES
+// bytes only: the file stands in for a device one word of which fails for
+// a reason of its own. It is a memory file with the device's first BYTES
+// bytes, sealed against growing (a write past its end fails with EPERM),
+// linked in the file's place. Wiederherstellen puts a whole file back that
+// holds what the memory file was given meanwhile.
+class EepromMitSchlechtenWorten {
+public:
+    explicit EepromMitSchlechtenWorten(int bytes, const QString &datei = QString());
+    ~EepromMitSchlechtenWorten() { Wiederherstellen(); }
+    EepromMitSchlechtenWorten(const EepromMitSchlechtenWorten &) = delete;
+    EepromMitSchlechtenWorten &operator=(const EepromMitSchlechtenWorten &) = delete;
+    void Wiederherstellen();
+
+private:
+    QString datei_;
+    int fd_ = -1;
 };
 
 // GRAD_C_F (0 degC, 1 degF, 2 0.1 degC) as an operator sets it in the

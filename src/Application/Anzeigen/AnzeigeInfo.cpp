@@ -103,17 +103,25 @@ bool bFkt_WerksReset()
     // could not keep it whole.
     if (!bFkt_SatzSpeicherbar(QStringLiteral("Werkseinstellung"), true))
         return false;
-    const bool ok = bFkt_OhneSpeicherFehler([] {
-        // The backup set and the reload as one unit change for every reader.
+    bool abgewiesen = false;
+    const bool ok = bFkt_OhneSpeicherFehler([&abgewiesen] {
+        // The backup set and the reload as one unit change for every reader;
+        // the backup set's values stored as one set.
         cEinheitenWechsel wechsel;
-        LadeZweitenParameterSatz();
+        {
+            cEaSatz satz;
+            LadeZweitenParameterSatz();
+        }
+        abgewiesen = bFkt_EAStackSatzAbgewiesen();
         CheckStackCountDelay();
         init_ram();
         load_mb_konstanten(0);
         calc_parameter(0);
     });
-    SetzeLogbuchEintragAusListe(ME_RESET_WERKSEINST);
-    return ok;
+    // A backup set the store refused was not taken: nothing to enter.
+    if (!abgewiesen)
+        SetzeLogbuchEintragAusListe(ME_RESET_WERKSEINST);
+    return ok && !abgewiesen;
 }
 
 AnzeigeInfo::AnzeigeInfo(QWidget *parent) : QDialog(parent)

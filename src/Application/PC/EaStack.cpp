@@ -9,6 +9,7 @@
 #include "Application/Regler/EinheitGroesse.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/TqbEinh.h"
+#include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/Log.h"
 #include "Application/Tools/Systemdienste.h"
 #include "platform/DevicePath.h"
@@ -347,6 +348,10 @@ std::array<T_INTEGER16, 3> einheitenNach(const std::vector<JournalWort> &werte)
 struct Journal {
     int format = 3;          // 2: the earlier build's, without a mark
     T_INTEGER16 marke = 0;
+    // Board words of the set are held back for its end: the journal stays
+    // until they are in the image file and the file of words on their way
+    // (a start that finds it writes them from the stored values).
+    bool bilderOffen = false;
     std::array<T_INTEGER16, 3> einheiten{};
     std::vector<JournalWort> werte;
     QByteArray herkunft;
@@ -620,12 +625,13 @@ void journalNachSpeichern(const std::vector<T_INTEGER16> &gespeichert)
                                            }),
                             journal.werte.end());
     }
-    if (journal.werte.empty()) {
+    if (journal.werte.empty() && !journal.bilderOffen) {
         journalSchliessen();
         return;
     }
     // Words stored since must not be stored again by a start over a value
-    // written after them: the journal holds only what still waits.
+    // written after them: the journal holds only what still waits (with
+    // the set's board words still to come, nothing but its mark).
     if (journal.werte.size() != vorher && !journalSchreiben())
         err8.fetch_or(1);
 }
@@ -855,6 +861,7 @@ eEASammeln sammeln(bool satz)
         } while (neu.marke == alt);
         gesichert = markeSchreiben(neu.marke);
     }
+    neu.bilderOffen = neu.bilderOffen || bFkt_VerteilerWorteAufgeschoben();
     const QByteArray vorigeHerkunft = sammelHerkunft;
     sammelHerkunft = herkunft;
     std::swap(journal, neu);
@@ -968,6 +975,10 @@ cEaSatz::~cEaSatz()
         }
         satzAbgewiesen = abgewiesen;
         satzWorte.clear();
+        // The boards' words the set held back, now that its journal is
+        // written (a unit change around the set writes them at its end).
+        if (!bFkt_ImEinheitenWechsel())
+            vFkt_VerteilerNachEinheitenWechsel();
     }
 }
 
@@ -1088,6 +1099,16 @@ void vFkt_EAStackJournalPflegen()
         LogS(QStringLiteral("EaSammel.dat entfernt"));
         entfernenOffen = false;
     }
+    journalNachSpeichern({});
+}
+
+void vFkt_EAStackBilderGeschrieben()
+{
+    QMutexLocker schreiber(&schreiberSperre);
+    std::lock_guard<std::mutex> sperre(sammelSperre);
+    if (!journal.bilderOffen)
+        return;
+    journal.bilderOffen = false;
     journalNachSpeichern({});
 }
 

@@ -307,6 +307,12 @@ bool bFkt_EAStackJournalNachgeholt();
 // again. Not under the store's locks.
 void vFkt_EAStackJournalPflegen();
 
+// The distributor's board words a set or unit change held back are in the
+// image file and the file of words on their way (WasserVerteiler.h): the
+// journal, kept for them once its words were stored, may go. The thread
+// that wrote them, holding none of the store's locks.
+void vFkt_EAStackBilderGeschrieben();
+
 // Before a trial makes the kept stores: a newer value a later write gave
 // to a kept store of a journal's word goes into the journal first. Under
 // the store's writer lock (vFkt_SchreibbarkeitPruefen).

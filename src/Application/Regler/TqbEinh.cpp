@@ -854,8 +854,10 @@ cEinheitenWechsel::~cEinheitenWechsel()
         stand.fetch_add(1);
         halter.store(std::thread::id());
         // The boards' words held back meanwhile, each computed once in the
-        // new units; before another change can begin.
-        vFkt_VerteilerNachEinheitenWechsel();
+        // new units; before another change can begin. Inside a set, once
+        // its journal is written: at the set's end.
+        if (!bFkt_ImEaSatz())
+            vFkt_VerteilerNachEinheitenWechsel();
     }
     sperre.unlock();
     if (letzter) {

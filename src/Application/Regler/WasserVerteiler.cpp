@@ -3,6 +3,8 @@
 
 #include "Application/Regler/WasserVerteiler.h"
 
+#include "Application/PC/EaStack.h"
+
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drstruct.h"
@@ -301,14 +303,17 @@ bool Push(const sBoard &b, T_INTEGER16 n)
 // and a word computed in between would take a value in one unit against a
 // limit in the other (a circuit minimum in m3/h read as OFF under the
 // l/min FLOW_MIN - 1). The end of the change computes each marked word
-// once, from the values and limits in the new units.
+// once, from the values and limits in the new units. So does a thread
+// making a set (cEaSatz): its words reach the image file, the board's
+// stack and the file of pending words only once the set's journal is
+// written, so that a stop before leaves the board as the store is.
 std::mutex aufschubLock;
 uint64_t aufgeschoben[2] = {0, 0}; // under aufschubLock: bit n for word n, by board
 
 bool Aufschieben(const sBoard &b, T_INTEGER16 n)
 {
     std::lock_guard<std::mutex> lock(aufschubLock);
-    if (!(u32Fkt_EinheitenStand() & 1u))
+    if (!(u32Fkt_EinheitenStand() & 1u) && !bFkt_ImEaSatz())
         return false;
     aufgeschoben[b.nummer - 1] |= uint64_t(1) << n;
     return true;
@@ -900,16 +905,27 @@ void vFkt_VerteilerNachEinheitenWechsel()
             aufgeschoben[b] = 0;
         }
     }
-    if (!WV_ParameterSatz || (worte[0] | worte[1]) == 0)
-        return;
-    WVBildDateiSammler sammler;
-    for (const sBoard *b : {&Board1(), &Board2()}) {
-        if (b->sperre)
-            continue;
-        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
-            if (worte[b->nummer - 1] & (uint64_t(1) << n))
-                SchreibeWort(*b, n);
+    if (WV_ParameterSatz && (worte[0] | worte[1]) != 0) {
+        WVBildDateiSammler sammler;
+        for (const sBoard *b : {&Board1(), &Board2()}) {
+            if (b->sperre)
+                continue;
+            for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+                if (worte[b->nummer - 1] & (uint64_t(1) << n))
+                    SchreibeWort(*b, n);
+        }
     }
+    // The image and the words on their way are on the medium (unless a
+    // batch holds the file back: then at its end): a set's journal, kept
+    // for them, may go.
+    if (dateiAufschub == 0)
+        vFkt_EAStackBilderGeschrieben();
+}
+
+bool bFkt_VerteilerWorteAufgeschoben()
+{
+    std::lock_guard<std::mutex> lock(aufschubLock);
+    return (aufgeschoben[0] | aufgeschoben[1]) != 0;
 }
 
 void vFkt_VerteilerNachJournal()
@@ -960,8 +976,13 @@ WVBildDateiSammler::WVBildDateiSammler() { ++dateiAufschub; }
 WVBildDateiSammler::~WVBildDateiSammler()
 {
     // An adoption still running writes the file at its own end.
-    if (--dateiAufschub == 0 && dateiAusstehend.exchange(false) && WV_ParameterSatz)
+    if (--dateiAufschub != 0)
+        return;
+    if (dateiAusstehend.exchange(false) && WV_ParameterSatz)
         WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash();
+    // The board words a set held back are on the medium now.
+    if (!bFkt_VerteilerWorteAufgeschoben())
+        vFkt_EAStackBilderGeschrieben();
 }
 
 void CopyQVMtoWV1() { KopiereBildZumBoard(Board1()); }

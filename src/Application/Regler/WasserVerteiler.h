@@ -322,13 +322,18 @@ void Schreibe_EEPROM_WV1(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 void Schreibe_EEPROM_WV2(T_INTEGER16 ParameterIndex, T_INTEGER16 iZone);
 
 // The end of a unit change (cEinheitenWechsel, in the changing thread, the
-// change's lock still held, its count even again): the write-throughs of
-// board parameters that came while it was being made were held back (a
-// word then would take a value in one unit against a limit in the other);
-// each of their words is computed now, once, from the values and limits in
-// the new units, into the image and onto the board's stack, and the image
-// file is written once.
+// change's lock still held, its count even again) or of a set (cEaSatz,
+// once its journal is written), whichever is the outer: the write-throughs
+// of board parameters that came while it was being made were held back (a
+// word then would take a value in one unit against a limit in the other,
+// or reach the board before the set's journal); each of their words is
+// computed now, once, from the values and limits in the new units, into
+// the image and onto the board's stack, and the image file is written once.
 void vFkt_VerteilerNachEinheitenWechsel();
+
+// Whether board words are held back for the end of a unit change or a set
+// (a set's journal is kept until they are written: EaStack.h). Any thread.
+bool bFkt_VerteilerWorteAufgeschoben();
 
 // A start that stored a set from its journal (a stop after the set's
 // journal, before its words and the boards' words it rewrote were all
