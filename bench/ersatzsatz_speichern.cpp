@@ -6,28 +6,28 @@
 // Each stored value is three EEPROM word writes; the argument is the
 // simulated cost of one in microseconds (0: the host file alone, 5000: an
 // I2C EEPROM's write cycle). Counters: drain_ms, the saving's time in the
-// writer's thread; stall_ms, the longest gap between two actual values
-// written; dropped, actual values dropped. Not a test: run it by hand.
+// writer's thread; lock_ms, the longest a writer that wants the unit change
+// lock meanwhile waited for it (SatzBench.h: the lock's hold, which is
+// what keeps the actual values off, plus the waiter's wake-up); idle_ms,
+// the same writer's longest wait for as long again right after, with no
+// set made (what this machine adds to lock_ms when the lock is free);
+// stall_ms, the longest gap between two actual values written (the
+// sampler's own 1 ms sleep and scheduling included, so beside other load
+// it reads well above the lock); dropped, actual values dropped. Not a
+// test: run it by hand.
 //
 //   build/bench/ersatzsatz_speichern [--benchmark_...]
 
-#include "Application/PC/Earom.h"
 #include "Application/Regler/Drpara.h"
-#include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
-#include "Application/Regler/TqbEinh.h"
-#include "platform/DevicePath.h"
-#include "support/HostRoot.h"
 #include "support/ParameterUmgebung.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "SatzBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -35,54 +35,38 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-std::atomic<int> kostenUs{0};
-
-void wortKosten()
-{
-    if (const int us = kostenUs.load())
-        std::this_thread::sleep_for(std::chrono::microseconds(us));
-}
-
 void BM_BackupSetSaveStallsActualValues(benchmark::State &state)
 {
-    kostenUs = int(state.range(0));
-    vFkt_EaromWortKostenSetzen(wortKosten);
-    double drainMs = 0, stallMs = 0, verworfen = 0;
+    WortKostenAn(int(state.range(0)));
+    double drainMs = 0, sperreMs = 0, leerMs = 0, stallMs = 0, verworfen = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SetzeParameterZurueck();
-        std::atomic<bool> ende{false};
-        double laengste = 0;
-        int fallen = 0;
-        std::thread istwerte([&] {
-            Uhr::time_point letzter = Uhr::now();
-            T_INTEGER16 v = 0;
-            while (!ende.load()) {
-                if (bFkt_IstwertSchreiben(u32Fkt_EinheitenStand(), ISTWERT_RUECKLAUF, 0, ++v)) {
-                    const Uhr::time_point jetzt = Uhr::now();
-                    laengste = std::max(laengste, std::chrono::duration<double, std::milli>(jetzt - letzter).count());
-                    letzter = jetzt;
-                } else {
-                    ++fallen;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
+        IstwertSchreiber istwerte;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        SperrWarten schreiber;
         state.ResumeTiming();
         const Uhr::time_point anfang = Uhr::now();
         put_parameter_pre(PARAMETER_STORE, 0, 1, SPEICHERN, false, false);
-        drainMs += std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
+        const Uhr::duration dauer = Uhr::now() - anfang;
+        drainMs += std::chrono::duration<double, std::milli>(dauer).count();
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ende = true;
-        istwerte.join();
-        stallMs = std::max(stallMs, laengste);
-        verworfen += fallen;
+        sperreMs = std::max(sperreMs, schreiber.Ende());
+        {
+            SperrWarten leer;
+            std::this_thread::sleep_for(dauer);
+            leerMs = std::max(leerMs, leer.Ende());
+        }
+        istwerte.Ende();
+        stallMs = std::max(stallMs, istwerte.LaengsteMs());
+        verworfen += istwerte.Verworfen();
         state.ResumeTiming();
     }
-    vFkt_EaromWortKostenSetzen(nullptr);
+    WortKostenAus();
     state.counters["drain_ms"] = drainMs / double(state.iterations());
+    state.counters["lock_ms"] = sperreMs;
+    state.counters["idle_ms"] = leerMs;
     state.counters["stall_ms"] = stallMs;
     state.counters["dropped"] = verworfen / double(state.iterations());
 }
@@ -90,15 +74,4 @@ BENCHMARK(BM_BackupSetSaveStallsActualValues)->Arg(0)->Arg(5000)->Iterations(3)-
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    // A host root of its own, with the application folder the set's
-    // journal goes to.
-    HostRoot root;
-    QDir().mkpath(platform::applicationDir());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return SatzBenchHaupt(argc, argv); }

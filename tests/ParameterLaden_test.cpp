@@ -5,17 +5,23 @@
 #include "Application/PC/Earom.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
+#include "Application/Regler/Feldbusse.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterLaden.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/WertText.h"
+#include "platform/Can.h"
 #include "support/HostRoot.h"
+#include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
 
 #include <QFile>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -516,4 +522,111 @@ TEST_F(ParameterLaden, FactoryResetWaitsWholeForItsJournalAndReloadsWhatItReset)
     EXPECT_EQ(gespeichert(SOLLWERT1), 0);
     EXPECT_EQ(gespeichert(TIMER_LOW), 0);
     EXPECT_EQ(err8, 0);
+}
+
+namespace {
+
+// The CANopen thread running on the loopback bus as node 7, and a master
+// that writes set point 1 (object 0x7402) while the interface restarts: its
+// callback waits for the unit change lock, as every callback that writes a
+// value the units change does.
+class ResetMitCanopen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StarteParameterSpeicher();
+        platform::setCanPortFactory([b = bus](unsigned) { return b->open(); });
+        vFeldbusseZuruecksetzen();
+        vFkt_CanopenAnmelden();
+        sio_remote = true;
+        // Counts the restarts that stop an interface; the master's write
+        // comes in the middle of each.
+        vFeldbusPauseSetzen([](int) {
+            ++stopps;
+            if (imStopp)
+                imStopp();
+        });
+    }
+    void TearDown() override
+    {
+        imStopp = nullptr;
+        vFeldbusPauseSetzen(nullptr);
+        sio_remote = false;
+        vFeldbusseZuruecksetzen();
+        vThreadHooksSetzen(THREAD_CANOPEN, {});
+        platform::setCanPortFactory(nullptr);
+        vAlarmeAufStartZustand();
+    }
+    // CANopen selected and stored, its thread started and on the bus.
+    void canopenLaeuft()
+    {
+        put_parameter(SIO_ADRESSE, 0, 7, SPEICHERN_SOFORT, FALSE);
+        put_parameter(SIO_PROTOKOLL, 0, 10, SPEICHERN_SOFORT, FALSE);
+        vInitFeldbusse();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return bus->waitSent([](const platform::CanFrame &f) { return f.id == 0x707 && f.dlc == 1; }, 10);
+            },
+            30000));
+    }
+    // The master's SDO download of 60.0 degC to 0x7402 sub 1; true when
+    // the unit answered within MS milliseconds.
+    bool sollwertGeschrieben(int ms)
+    {
+        platform::CanFrame sdo;
+        sdo.id = 0x607;
+        sdo.dlc = 8;
+        const uint8_t daten[8] = {0x2B, 0x02, 0x74, 0x01, 0x58, 0x02, 0x00, 0x00};
+        std::copy(daten, daten + 8, sdo.data);
+        bus->inject(sdo);
+        return bus->waitSent([](const platform::CanFrame &f) { return f.id == 0x587; }, ms);
+    }
+
+    HostRoot root;
+    std::shared_ptr<platform::CanLoopbackBus> bus = std::make_shared<platform::CanLoopbackBus>();
+    static inline std::atomic<int> stopps{0};
+    static inline std::function<void()> imStopp;
+};
+
+} // namespace
+
+// A factory reset or Init EEPROM with CANopen running, as the screens, a
+// peer and the production test make it: the remote interface restarts
+// once, after the reset's set is stored and outside the unit change lock,
+// so that a master's write in the middle of the restart is answered and
+// the CANopen thread ends when asked (the lock held across the restart
+// kept the thread from ending: 5 s, the caller and the actual values held).
+TEST_F(ResetMitCanopen, TheInterfaceRestartsOnceAfterTheSetWithoutTheUnitChangeLock)
+{
+    const struct {
+        const char *name;
+        std::function<void()> reset;
+    } faelle[] = {
+        {"factory settings (PARAMETER_STORE 3)", [] { put_parameter_pre(PARAMETER_STORE, 0, 3, SPEICHERN, false, false); }},
+        {"Init EEPROM level 10 (IEA)", [] { put_parameter_pre(IEA, 0, 10, SPEICHERN, false, true); }},
+        {"the production test's reset (init_earom alone)", [] { init_earom(10); }},
+    };
+    const QString journal = root.file(QStringLiteral("/home/root/EaSammel.dat"));
+    const QString nichtBeendet = QStringLiteral("CANopen thread did not end");
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        canopenLaeuft();
+        put_parameter(SOLLWERT2, 0, 55, SPEICHERN, FALSE);
+        bool beantwortet = false, gespeichert = false;
+        imStopp = [&] {
+            gespeichert = !QFile::exists(journal) && i16Fkt_EAStackAnzahl() == 0
+                          && get_parameter(SIO_PROTOKOLL, 0, LESE_EAROM_WERT) == 0
+                          && get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT) == dr_parameter[SOLLWERT2].initial_wert;
+            beantwortet = sollwertGeschrieben(2000);
+        };
+        stopps = 0;
+        LogMitschnitt log;
+        f.reset();
+        imStopp = nullptr;
+        EXPECT_EQ(stopps, 1) << "the interface restarted once";
+        EXPECT_TRUE(gespeichert) << "the restart came after the reset's set was stored";
+        EXPECT_TRUE(beantwortet) << "the master's write waited for the lock through the restart";
+        EXPECT_FALSE(log.enthaelt(nichtBeendet)) << nichtBeendet.toStdString();
+        EXPECT_FALSE(bFkt_CanopenLaeuft()) << "CANopen is not selected after the reset";
+    }
 }

@@ -669,6 +669,20 @@ protected:
         ausAmLimit(g, "in unit " + std::to_string(einheit));
     }
 
+    // Stored in degF: the distributor's highest circuit temperature
+    // TEMP_MAX 191, below the set-point limit 212, SP_MAX 203, ALARM_VL 208
+    // and WEITERE: every start lowers the limit to TEMP_MAX.
+    void grenzeUeberVerteiler(std::initializer_list<std::pair<T_INTEGER16, T_INTEGER16>> weitere = {})
+    {
+        wechsle(TEMPERATUR, F);
+        for (const auto &[index, wert] : {std::pair<T_INTEGER16, T_INTEGER16>{TEMP_MAX, 191},
+                                          {OBERE_GRENZE_SOLLWERT, 212}, {SP_MAX, 203}, {ALARM_VL, 208}})
+            ASSERT_TRUE(put_parameter_pre(index, 0, wert, SPEICHERN, true, true)) << index;
+        for (const auto &[index, wert] : weitere)
+            ASSERT_TRUE(put_parameter_pre(index, 0, wert, SPEICHERN, true, true)) << index;
+        abfliessen(0);
+    }
+
     // Every value of the quantity that is OFF is stored at its lower limit,
     // not below it (as OFF reads on a board, -1 for a temperature): every
     // OFF of the start lies at its limit, and so it stays in every unit.
@@ -1468,12 +1482,7 @@ namespace {
 // values, in RAM and stored.
 TEST_F(EinheitenNeustart, TheSameRoundTripGivesTheSameValuesAcrossTheStartsSetPointCheck)
 {
-    wechsle(TEMPERATUR, F);
-    ASSERT_TRUE(put_parameter_pre(TEMP_MAX, 0, 191, SPEICHERN, true, true));
-    ASSERT_TRUE(put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, 212, SPEICHERN, true, true));
-    ASSERT_TRUE(put_parameter_pre(SP_MAX, 0, 203, SPEICHERN, true, true));
-    ASSERT_TRUE(put_parameter_pre(ALARM_VL, 0, 208, SPEICHERN, true, true));
-    abfliessen(0);
+    ASSERT_NO_FATAL_FAILURE(grenzeUeberVerteiler());
     const std::vector<eDFTexte> gesenkt{T1433_DIALOG_IntSPzuGrossReduziertAufWV1_SP};
     std::optional<Stand> erste[2];
     for (int runde = 0; runde < 2; ++runde) {
@@ -1492,6 +1501,49 @@ TEST_F(EinheitenNeustart, TheSameRoundTripGivesTheSameValuesAcrossTheStartsSetPo
                 vergleicheWerte(*erste[einheit], s, wo);
         }
     }
+}
+
+// The same limits (TEMP_MAX entered as 191 degF, below the set-point
+// limit; set point 1 above it), a start in one temperature unit, then a
+// change into another: the set-point limits and the values the start pulled
+// down with them read in RAM as a start in the new unit gives them (191
+// degF, 88.3 degC, not 190 degF converted from the 88 degC RAM held), and
+// the stored ones as they were stored. Every pair of degC, degF and 0.1 degC.
+TEST_F(EinheitenNeustart, AChangeAfterTheStartsSetPointCheckGivesTheLimitsAStartGives)
+{
+    ASSERT_NO_FATAL_FAILURE(grenzeUeberVerteiler({{SOLLWERT1, 200}}));
+    const T_INTEGER16 grenzen[] = {OBERE_GRENZE_SOLLWERT, SP_MAX, SP_MIN, ALARM_VL, SOLLWERT1, SOLLWERT2, TEMP_MAX};
+    auto lies = [&](T_UNSIGNED8 wie) {
+        std::vector<T_INTEGER32> w;
+        for (T_INTEGER16 i : grenzen)
+            w.push_back(get_parameter(i, 0, wie));
+        return w;
+    };
+    const std::vector<eDFTexte> gesenkt{T1433_DIALOG_IntSPzuGrossReduziertAufWV1_SP};
+    const struct {
+        T_INTEGER16 von, nach;
+    } faelle[] = {{C, F}, {F, C}, {C, Z}, {Z, C}, {F, Z}, {Z, F}};
+    for (const auto &f : faelle) {
+        const std::string wo = "from " + std::to_string(f.von) + " to " + std::to_string(f.nach);
+        wechsle(TEMPERATUR, f.von);
+        ASSERT_EQ(starte(), gesenkt) << wo;
+        wechsle(TEMPERATUR, f.nach);
+        const std::vector<T_INTEGER32> ram = lies(LESE_RAM), gespeichert = lies(LESE_EAROM_WERT);
+        EXPECT_EQ(starte(), gesenkt) << wo;
+        EXPECT_EQ(ram, lies(LESE_RAM)) << wo << ": RAM, in the order " << ::testing::PrintToString(grenzen);
+        EXPECT_EQ(gespeichert, lies(LESE_EAROM_WERT)) << wo << ": stored";
+        EXPECT_EQ(Para(OBERE_GRENZE_SOLLWERT), Para(TEMP_MAX)) << wo;
+    }
+
+    // A set point a peer wrote to RAM alone after the start is its own:
+    // converted, not taken back to the stored one.
+    wechsle(TEMPERATUR, C);
+    ASSERT_EQ(starte(), gesenkt);
+    ASSERT_TRUE(put_parameter_pre(SOLLWERT1, 0, 50, NUR_RAM, true, true));
+    wechsle(TEMPERATUR, F);
+    EXPECT_EQ(Para(SOLLWERT1), 122);
+    EXPECT_EQ(Para(OBERE_GRENZE_SOLLWERT), 191);
+    EXPECT_EQ(Para(SP_MAX), 191);
 }
 
 // A temperature change from degF, its exact values from degC in the record

@@ -10,6 +10,7 @@
 #include "Application/PC/Earom.h"
 #include "Application/Regler/Crc16.h"
 #include "Application/Regler/Drpara.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
@@ -325,6 +326,35 @@ TEST_F(Rezepte, FailedApplyKeepsAValueQueuedJustBefore)
     EXPECT_FALSE(bFkt_WerkzeugAnwenden(ordner + name));
     EXPECT_EQ(Ram(SOLLWERT2), 77);
     EXPECT_EQ(Gespeichert(SOLLWERT2), 77);
+}
+
+// A recipe applied while 400 values of other words wait in the queue: its
+// values and its mark wait with its set instead of being refused, so the
+// apply that says so is stored, and a start brings the recipe back with
+// its mark, not the values before it.
+TEST_F(Rezepte, RecipeAppliedWhileTheQueueIsFullIsStoredWithItsMark)
+{
+    // The store of this host root, started as the unit starts.
+    StarteParameterSpeicher();
+    put_parameter(XP_H, 0, 35, NUR_RAM, FALSE);
+    put_parameter(SOLLWERT1, 0, 61, NUR_RAM, FALSE);
+    const QString name = Neu();
+    Setze(XP_H, 40);
+    Setze(SOLLWERT1, 50);
+    Setze(WERKZEUG_NR_AKTIV, -1);
+    err8 = 0;
+
+    FuelleEAStackMitFremdenWorten();
+    QString grund = QStringLiteral("unset");
+    ASSERT_TRUE(bFkt_WerkzeugAnwenden(ordner + name, &grund, 3)) << grund.toStdString();
+    EXPECT_EQ(grund, QString());
+    EXPECT_EQ(int(err8), 0) << "no store of the recipe refused";
+    CheckStackCountDelay();
+    StarteParameterSpeicher();
+    EXPECT_EQ(Ram(XP_H), 35);
+    EXPECT_EQ(Ram(SOLLWERT1), 61);
+    EXPECT_EQ(Ram(WERKZEUG_NR_AKTIV), 3);
+    EXPECT_EQ(Gespeichert(WERKZEUG_NR_AKTIV), 3);
 }
 
 TEST_F(Rezepte, DeviceRowsAreSkippedMovedIndexesMatchedAndOutOfLimitDistributorValuesSkipped)

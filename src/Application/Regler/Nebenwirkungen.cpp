@@ -228,8 +228,10 @@ void parameterSpeicher(T_INTEGER32 wert)
             if (verteiler1())
                 init_earom_wasserverteiler(1);
         }
-        // Stored before they are loaded again.
+        // Stored before they are loaded again; then the interface restart
+        // the reset left to the end of its set.
         CheckStackCountDelay();
+        vFkt_FeldbusseNachReset();
         init_ram();
         break;
     }
@@ -429,6 +431,8 @@ bool bFkt_Nebenwirkung(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, T_
                 init_earom_wasserverteiler(stufe);
         }
         CheckStackCountDelay();
+        // The interface restart the reset left to the end of its set.
+        vFkt_FeldbusseNachReset();
         return true;
     }
 

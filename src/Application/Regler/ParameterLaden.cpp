@@ -31,6 +31,7 @@
 #include <bitset>
 #include <functional>
 #include <optional>
+#include <utility>
 
 std::atomic<T_UNSIGNED32> u32_anz_betriebsstd{0};
 std::atomic<T_UNSIGNED32> u32_anz_ZaehlerZyklusKuehlen{0};
@@ -48,6 +49,10 @@ constexpr T_INTEGER16 LETZTER_HAUPT_PARAMETER = 376;
 // In the reset's sense the bit marks counters and the unit configuration,
 // which level 1 keeps (they are also the rows stored at once).
 constexpr T_UNSIGNED16 BEHALTEN_BEI_STUFE_1 = SPEICHER_SOFORT;
+
+// A reset made inside the thread's set whose remote interface restart
+// waits for the set's end (vFkt_FeldbusseNachReset).
+thread_local bool feldbusseNachReset = false;
 
 T_INTEGER16 ram0(T_INTEGER16 index) { return rz[0].anz_parameter[index].load(rlx); }
 
@@ -553,8 +558,22 @@ void init_earom(T_INTEGER16 init_wert)
         CheckStackCountDelay();
     vFkt_HerkunftVergessen();
     LoescheAlarmLogBuch(); // also rewrites the file with empty entries
-    vInitFeldbusse();
+    // The remote interface restarts once the set is stored, and never under
+    // the unit change lock a set holds: the restart waits for the interface
+    // threads to end, and a CANopen callback or the fieldbus process image
+    // waiting for that lock keeps its thread from ending (up to 5 s, the
+    // caller and the actual values held). Inside a caller's set the caller
+    // restarts it after the set (vFkt_FeldbusseNachReset).
+    feldbusseNachReset = true;
+    if (!bFkt_ImEaSatz())
+        vFkt_FeldbusseNachReset();
     vFkt_LaufendeWerteEintragen();
+}
+
+void vFkt_FeldbusseNachReset()
+{
+    if (std::exchange(feldbusseNachReset, false))
+        vInitFeldbusse();
 }
 
 T_BOOL init_earom_wasserverteiler(T_INTEGER16 init_wert)

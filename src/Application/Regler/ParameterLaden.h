@@ -98,8 +98,17 @@ void init_ParameterSatz2();
 // are in change as one unit change for every reader; once the controller
 // runs, the live values that are not stored are kept, converted into the
 // reset's units, as init_ram keeps them. Ends with the alarm
-// log cleared, the remote interface restarted and err8 cleared.
+// log cleared, the remote interface restarted and err8 cleared. Made
+// inside the caller's set (cEaSatz), the restart is left to the caller,
+// after its set: vFkt_FeldbusseNachReset.
 void init_earom(T_INTEGER16 init_wert);
+
+// The remote interface restart (vInitFeldbusse) of a reset made by
+// init_earom inside the calling thread's set: made now, once; nothing when
+// none waits. The thread that made the reset, once its set has ended and
+// been stored: the restart waits for the interface threads to end, whose
+// callbacks wait for the unit change lock the set holds.
+void vFkt_FeldbusseNachReset();
 
 // Factory reset of the distributor parameters 377 to 470 in every zone at
 // level 1 or 10, the distributor backup entries and the marker. False

@@ -10,6 +10,7 @@
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/ParameterLaden.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Tools/IstwertEintrag.h"
 #include "Application/Tools/Log.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -375,12 +377,54 @@ void grenz_check(T_UNSIGNED8 modus)
 // be stored in the new unit, and the same round trip would come back
 // with other values depending on whether a start came between. So the
 // store's number is converted and stored, and RAM's number converted and
-// kept in RAM alone, as before the change.
+// kept in RAM alone, as before the change; the start's lowering, though,
+// is made again as a start in the new unit makes it (gesenkt).
 struct NurImRam {
     T_INTEGER16 index, zone, wert;
     Herkunft h; // the exact value behind RAM's number
     bool aus;   // OFF before the change
 };
+
+// The values the start's check of the boards moved in RAM alone when it
+// lowered the set-point limit to the distributor's highest temperature
+// (the limit and what its follow-ups pulled down), each with the number it
+// gave them. A value that still holds that number is the lowering's: a
+// change converts its stored number and makes the lowering again from the
+// stored values, as a start does, since RAM's rounded number converted
+// reads otherwise (88 degC, from TEMP_MAX entered as 191 degF, is 190 degF).
+// Under sperre.
+std::vector<std::pair<T_INTEGER16, T_INTEGER16>> gesenkt;
+
+bool vomSenken(const NurImRam &b)
+{
+    return b.zone == 0 && std::find(gesenkt.begin(), gesenkt.end(), std::make_pair(b.index, b.wert)) != gesenkt.end();
+}
+
+// The start's lowering (bFkt_SollwertGrenzeAufVerteilerSenken); sperre held.
+bool senken()
+{
+    const T_INTEGER16 tempMax = p0(TEMP_MAX);
+    if (tempMax >= p0(OBERE_GRENZE_SOLLWERT))
+        return false;
+    std::vector<std::pair<T_INTEGER16, T_INTEGER16>> vorher;
+    for (const T_INTEGER16 *p = celsius10_abs_tab; *p != EINHEITEN_LISTE_ENDE; ++p)
+        if (istParameterAllg(*p) && gespeichert(*p, 0))
+            vorher.emplace_back(*p, p0(*p));
+    put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, tempMax, NUR_RAM, false, true);
+    gesenkt.clear();
+    for (const auto &[index, wert] : vorher)
+        if (p0(index) != wert)
+            gesenkt.emplace_back(index, p0(index));
+    return true;
+}
+
+// Whether the start's lowering stands among the values set aside: the
+// limit still at the number the lowering gave it.
+bool gesenktBeiseite(const std::vector<NurImRam> &beiseite)
+{
+    return std::any_of(beiseite.begin(), beiseite.end(),
+                       [](const NurImRam &b) { return b.index == OBERE_GRENZE_SOLLWERT && vomSenken(b); });
+}
 
 std::vector<NurImRam> nurImRamBeiseite(std::initializer_list<const T_INTEGER16 *> listen,
                                        std::initializer_list<T_INTEGER16> einzelne, T_INTEGER16 alt,
@@ -413,9 +457,13 @@ std::vector<NurImRam> nurImRamBeiseite(std::initializer_list<const T_INTEGER16 *
     return beiseite;
 }
 
-void nurImRamZurueck(const std::vector<NurImRam> &beiseite, T_INTEGER16 neu)
+// OHNE_GESENKTE: the lowering's values are left at their stored number,
+// converted, for the lowering to be made again.
+void nurImRamZurueck(const std::vector<NurImRam> &beiseite, T_INTEGER16 neu, bool ohneGesenkte = false)
 {
     for (const NurImRam &b : beiseite) {
+        if (ohneGesenkte && vomSenken(b))
+            continue;
         const eGroesse g = groesseVon(b.index);
         T_INTEGER16 n;
         if (b.aus)
@@ -631,11 +679,21 @@ void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus)
     const std::vector<NurImRam> beiseite =
         nurImRamBeiseite({celsius10_abs_tab, celsius10_rel_tab},
                          {HYST_LO, HYST_HI, HYST_2_LO, HYST_2_HI, ALARM_LIMIT, VALVE_DT_COM}, alt, modus);
+    const bool gesenkteNeu = gesenktBeiseite(beiseite);
     ALARM_TEMP_AUS_alt = static_cast<T_INTEGER16>(p0(TEMP_MIN) - 1);
     wandleTemperatur(alt, neu, modus);
-    nurImRamZurueck(beiseite, neu);
+    nurImRamZurueck(beiseite, neu, gesenkteNeu);
     grenz_check(modus);
+    // As a start: the limits checked against the stored ones, then lowered.
+    if (gesenkteNeu)
+        senken();
     vFkt_EinheitenWechselSchritt(4);
+}
+
+bool bFkt_SollwertGrenzeAufVerteilerSenken()
+{
+    std::lock_guard<platform::PiRecursiveMutex> lock(sperre);
+    return senken();
 }
 
 void vFkt_EinheitenDesSatzes(T_INTEGER16 grad, T_INTEGER16 druck, T_INTEGER16 fluss, T_UNSIGNED8 modus)

@@ -105,10 +105,22 @@ extern T_INTEGER16 ALARM_TEMP_AUS_alt;
 // MODUS that stores, the store's number is converted and stored, and
 // RAM's converted in RAM alone (the limit re-check clamps it there), so
 // that a round trip stores the same values whether a start came between
-// or not.
+// or not. The start check's lowering itself, while it stands, is made
+// again after a temperature change, as a start in the new unit makes it
+// (bFkt_SollwertGrenzeAufVerteilerSenken).
 void berechne_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_druck_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
 void berechne_durchfluss_einheiten(T_INTEGER16 alt, T_INTEGER16 neu, T_UNSIGNED8 modus);
+
+// The start's check of the distributor boards: when the set-point limit
+// OBERE_GRENZE_SOLLWERT lies above the distributor's highest temperature
+// TEMP_MAX, it is lowered to it in RAM alone, with its follow-ups (SP_MAX,
+// the set points, ...), so that the stored limit stays and the next start
+// checks again; true then. While the values it moved hold the numbers it
+// gave them, a temperature change that stores makes the lowering again
+// from the stored values, as a start in the new unit does, instead of
+// converting those numbers. Any thread (under the unit change lock).
+bool bFkt_SollwertGrenzeAufVerteilerSenken();
 
 // Before a set of values written in its own units is taken as it stands
 // (a parameter-set file, a mould recipe): the unit takes the set's units

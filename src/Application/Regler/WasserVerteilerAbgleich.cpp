@@ -3,6 +3,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WertText.h"
 #include "Application/Tools/Log.h"
@@ -36,7 +37,7 @@ void PruefeSollwertGrenze(const WVFrage &frage, eDFTexte text)
     QString wert;
     CreateZahlenString(tempMax, rz[0].mb_exp.load(), wert, TEMP_MAX, true, TRUE);
     Meldung(frage, text, wert);
-    put_parameter_pre(OBERE_GRENZE_SOLLWERT, 0, tempMax, NUR_RAM, false, true);
+    bFkt_SollwertGrenzeAufVerteilerSenken();
 }
 
 } // namespace

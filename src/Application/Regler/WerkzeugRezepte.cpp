@@ -432,6 +432,13 @@ bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund, int Nummer)
         cEinheitenWechsel wechsel;
         ok = !gross && leser.lies(daten);
         if (ok) {
+            // Stored as one set with its mark, its journal first, as an
+            // import is: what the queue has no room for waits with the set
+            // instead of being refused (the recipe would be shown loaded
+            // and a start bring back the values before it), and a stop at
+            // any moment leaves the recipe with its mark or neither. The
+            // change's own image-file batch covers the distributor rows.
+            cEaSatz satz;
             ram_to_earom();
             if (Nummer >= 0)
                 vFkt_SetzeWerkzeugNrAktiv(Nummer);
