@@ -1094,6 +1094,9 @@ private:
 TEST_F(EaStackJournal, ASetWhoseJournalFailsAfterItsCheckIsRefusedAndRamPutBack)
 {
     UsbStick stick;
+    const QString rezepte = platform::applicationDir() + QStringLiteral("/rezepte_test");
+    ASSERT_TRUE(QDir().mkpath(rezepte));
+    QString rezept;
     const struct {
         const char *weg;
         std::function<bool()> tun; // true: taken, as its caller sees it
@@ -1103,13 +1106,24 @@ TEST_F(EaStackJournal, ASetWhoseJournalFailsAfterItsCheckIsRefusedAndRamPutBack)
         {"the screens' unit change",
          [] { return put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN, true, false); }},
         {"an import", [] { return LeseParametersatz2(nullptr) == 0; }},
+        {"a recipe",
+         [&] {
+             QString grund;
+             const bool ok = bFkt_WerkzeugAnwenden(rezepte + QLatin1Char('/') + rezept, &grund);
+             EXPECT_TRUE(ok || grund == sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE))
+                 << grund.toStdString();
+             return ok;
+         }},
     };
     for (const auto &w : wege) {
         SCOPED_TRACE(w.weg);
-        // An import of the state before the fixture's change (l/min).
+        // An import and a recipe of the state before the fixture's change (l/min).
         starteMit(vorher);
         init_ram();
         stick.Schreibe(QStringLiteral("LogPara.bin"), baFkt_ParametersatzDatei());
+        rezept.clear();
+        ASSERT_TRUE(bFkt_WerkzeugSpeichern(rezepte, rezept, QStringLiteral("Test"), false,
+                                           QDateTime(QDate(2026, 1, 5), QTime(8, 0))));
         starteMit(nachher);
         init_ram();
         const Eeproms davor = leseEeproms();

@@ -438,10 +438,18 @@ bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund, int Nummer)
             // and a start bring back the values before it), and a stop at
             // any moment leaves the recipe with its mark or neither. The
             // change's own image-file batch covers the distributor rows.
-            cEaSatz satz;
-            ram_to_earom();
-            if (Nummer >= 0)
-                vFkt_SetzeWerkzeugNrAktiv(Nummer);
+            {
+                cEaSatz satz;
+                ram_to_earom();
+                if (Nummer >= 0)
+                    vFkt_SetzeWerkzeugNrAktiv(Nummer);
+            }
+            // Refused at its end (its journal could not be written after
+            // all): RAM is back as the store holds it, the recipe not taken.
+            if (bFkt_EAStackSatzAbgewiesen()) {
+                ok = false;
+                leser.grund = sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE);
+            }
         } else {
             qWarning().noquote() << "Werkzeug" << Pfad << "nicht geladen:" << leser.fehler;
             // Values queued just before would otherwise be lost between RAM
