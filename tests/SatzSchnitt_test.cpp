@@ -15,10 +15,12 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/ParameterSatz2.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/USB_Parametersatz.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "Application/Regler/WerkzeugRezepte.h"
 #include "platform/DevicePath.h"
+#include "support/EinheitenHaken.h"
 #include "support/HostRoot.h"
 #include "support/LogMitschnitt.h"
 #include "support/NachKill.h"
@@ -96,7 +98,10 @@ Dateien SichereSpeicher(const HostRoot &root)
 
 // What a start makes of the store: the value every triple of both devices
 // stands for (each word index that is a multiple of three, the set's mark
-// and the distributor marker aside), and the image words of board 1.
+// and the distributor marker aside), and the image words of board 1, each
+// as the value it gives its parameter in the unit in force (a word that
+// gives the same stored value another way, as an earlier board word the
+// value still agrees with, is the same; OFF in another unit's form is not).
 struct Stand {
     std::map<int, T_INTEGER16> worte;
     std::vector<T_INTEGER16> bild;
@@ -113,7 +118,8 @@ Stand LeseStand()
     for (int w = EXT_EAROM_INDEX + 3; w < EXT_EAROM_INDEX + EXT_EAROM_WORTE - 2; w += 3)
         s.worte[w] = stFkt_EntscheideTripel(lies(w, 0), lies(w, 1), lies(w, 2), -32768).wert;
     for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
-        s.bild.push_back(WV_ParameterSatz ? WV_ParameterSatz->InternWV1EEPROMcopy[n].load() : T_INTEGER16(0));
+        s.bild.push_back(WV_ParameterSatz ? BerechneWertFuerQVM1(WV_ParameterSatz->InternWV1EEPROMcopy[n].load(), n)
+                                          : T_INTEGER16(0));
     return s;
 }
 
@@ -193,6 +199,13 @@ protected:
         std::vector<Dateien> beimWort;
         vFkt_EaromWortKostenSetzen(&WortGeschrieben);
         beiWort = [&] { beimWort.push_back(SichereSpeicher(root)); };
+        // And the moment the journal is there, before the set's board words
+        // (a stop the moment the journal appears).
+        std::vector<Dateien> beimJournal;
+        EinheitenHaken journal([&](int schritt) {
+            if (schritt == EINHEITEN_SCHRITT_JOURNAL)
+                beimJournal.push_back(SichereSpeicher(root));
+        });
         err8 = 0;
         ASSERT_TRUE(weg.tun()) << weg.name;
         CheckStackCountDelay();
@@ -209,16 +222,25 @@ protected:
                 satz.insert(w);
         ASSERT_GT(satz.size(), 3u) << weg.name << ": the set changes too little to show a cut";
 
+        ASSERT_FALSE(beimJournal.empty()) << weg.name << ": no journal";
         const int n = int(beimWort.size());
         int wieVorher = 0, wieNachher = 0, schnitte = 0;
-        for (int k : Schnitte(n)) {
-            const std::string wo = std::string(weg.name) + ", cut after word write " + std::to_string(k) + " of "
-                                   + std::to_string(n);
+        // The cuts: after each chosen word write (k), then (k = 0) the
+        // moment each journal appeared.
+        std::vector<std::pair<int, const Dateien *>> alle;
+        for (int k : Schnitte(n))
+            alle.push_back({k, &beimWort[size_t(k - 1)]});
+        for (const Dateien &j : beimJournal)
+            alle.push_back({0, &j});
+        for (const auto &[k, beimSchnitt] : alle) {
+            const std::string wo = std::string(weg.name)
+                                   + (k > 0 ? ", cut after word write " + std::to_string(k) + " of " + std::to_string(n)
+                                            : std::string(", cut the moment its journal appeared"));
             // The store's files as the cut left them, the others as before.
             Dateien d = vorher;
             for (const QString &pfad : SpeicherDateien(root))
                 d.erase(pfad);
-            for (const auto &[pfad, inhalt] : beimWort[size_t(k - 1)])
+            for (const auto &[pfad, inhalt] : *beimSchnitt)
                 d[pfad] = inhalt;
             Stelle(root, d);
             LogMitschnitt log;
@@ -237,6 +259,8 @@ protected:
                                             << log.zeilen().join('\n').toStdString();
             wieVorher += ganzAlt;
             wieNachher += ganzNeu && !ganzAlt;
+            if (k == 0)
+                EXPECT_TRUE(ganzNeu) << wo << ": its journal was there";
             for (const auto &[w, v] : a.worte)
                 if (!satz.count(w) && !eigene.count(w) && c.worte.at(w) != v)
                     ADD_FAILURE() << wo << ": word " << w << " outside the set moved: " << v << " -> " << c.worte.at(w);

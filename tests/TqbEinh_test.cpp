@@ -61,6 +61,17 @@ protected:
         put_parameter(index, zone, wert, SPEICHERN_SOFORT, FALSE);
     }
     static T_INTEGER32 ram(T_INTEGER16 index, T_INTEGER16 zone = 0) { return get_parameter(index, zone, LESE_RAM); }
+    // What a start loads: the devices read anew, every parameter loaded in
+    // the units they store, nothing of RAM kept.
+    static void neuGeladen()
+    {
+        LeseEaromToRAM();
+        LeseExtEaromToRAM();
+        const auto vorher = ReglerInitState.load();
+        ReglerInitState = 1;
+        init_ram();
+        ReglerInitState = vorher;
+    }
     // Puts the unit ALT in force, then changes to NEU as the unit parameter's
     // write does: new unit first, then the conversion.
     static void wechsleTemperatur(T_INTEGER16 alt, T_INTEGER16 neu)
@@ -268,6 +279,92 @@ TEST_F(TqbEinhTest, AFlowInsideItsLimitsStaysInsideAndOnAcrossAChange)
         speichere(ALARM_FLOW_CIR_MIN_X, 1, 4);
         speichere(VALVE_FLOW_SET_X, 0, 5);
     }
+}
+
+// Units switched in RAM alone (a peer's write with storage mode 0), then a
+// value stored by another writer: it is stored in the unit the store
+// holds, OFF as its OFF, so that a restart, which loads the stored unit,
+// brings the value the writer meant; never a number of one unit beside
+// the unit parameter of another.
+TEST_F(TqbEinhTest, AValueStoredWhileUnitsWereSwitchedInRamAloneComesBackAsTheWriterMeantIt)
+{
+    constexpr T_INTEGER16 AUS = -32768; // the OFF of the unit in force
+    const struct {
+        const char *wer;
+        std::function<void(T_INTEGER16, T_INTEGER16, T_INTEGER16)> schreibe;
+    } schreiber[] = {
+        {"the companion", [](T_INTEGER16 i, T_INTEGER16 z, T_INTEGER16 w) {
+             EXPECT_TRUE(put_parameter_pre(i, z, w, SPEICHERN_ODER_ABLEHNEN, true, true));
+         }},
+        {"the screens", [](T_INTEGER16 i, T_INTEGER16 z, T_INTEGER16 w) {
+             EXPECT_TRUE(put_parameter_pre(i, z, w, SPEICHERN, true, false));
+         }},
+        {"a serial protocol's store",
+         [](T_INTEGER16 i, T_INTEGER16 z, T_INTEGER16 w) { EXPECT_FALSE(bFkt_SchreibeVonAussen({i, z, w})); }},
+        {"a store at once", [](T_INTEGER16 i, T_INTEGER16 z, T_INTEGER16 w) {
+             put_parameter(i, z, w, SPEICHERN_SOFORT, FALSE);
+         }},
+    };
+    const struct {
+        const char *fall;
+        T_INTEGER16 einheit, imRam; // the unit parameter, its value in RAM alone
+        T_INTEGER16 index, zone, wert;
+        T_INTEGER32 nachStart; // the value after the restart, in the stored unit
+    } faelle[] = {
+        {"degF in RAM, 80 degF", GRAD_C_F, F, SOLLWERT2, 0, 80, 27},
+        {"degF in RAM, 140 degF", GRAD_C_F, F, SOLLWERT2, 0, 140, 60},
+        {"0.1 degC in RAM, 55.5 degC", GRAD_C_F, Z, SOLLWERT2, 0, 555, 56},
+        {"m3/h in RAM, 1.2 m3/h", DURCHFLUSS_EINHEITEN, 2, ALARM_FLOW_HIGH, 0, 12, 200},
+        {"m3/h in RAM, a circuit's minimum OFF", DURCHFLUSS_EINHEITEN, 2, ALARM_FLOW_CIR_MIN_X, 3, AUS, AUS},
+    };
+    for (const auto &s : schreiber) {
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(std::string(s.wer) + ", " + f.fall);
+            SetzeParameterZurueck();
+            vFkt_EinheitenMerken();
+            const T_INTEGER16 gespeichert = T_INTEGER16(get_parameter(f.einheit, 0, LESE_EAROM_WERT));
+            ASSERT_TRUE(put_parameter_pre(f.einheit, 0, f.imRam, NUR_RAM, false, true));
+            ASSERT_EQ(ram(f.einheit), f.imRam);
+            const T_INTEGER16 wert =
+                f.wert == AUS ? T_INTEGER16(get_scan_grenze(f.index, T_UNSIGNED8(f.zone), false)) : f.wert;
+            s.schreibe(f.index, f.zone, wert);
+            EXPECT_EQ(ram(f.index, f.zone), wert) << "RAM takes it in its unit";
+            CheckStackCountDelay();
+            neuGeladen();
+            EXPECT_EQ(ram(f.einheit), gespeichert);
+            if (f.nachStart == AUS)
+                EXPECT_TRUE(bFkt_IstAus(f.index, f.zone, ram(f.index, f.zone))) << ram(f.index, f.zone);
+            else
+                EXPECT_EQ(ram(f.index, f.zone), f.nachStart);
+            EXPECT_EQ(int(err8), 0);
+        }
+    }
+}
+
+// The unit parameter itself stored while units were switched in RAM alone:
+// the store is converted from the unit it holds (RAM taken back to it in
+// RAM first), a value RAM held alone stays in RAM, converted; a restart
+// finds every stored value in the stored unit.
+TEST_F(TqbEinhTest, AUnitStoredAfterASwitchInRamAloneConvertsTheStoreFromItsOwnUnit)
+{
+    vFkt_EinheitenMerken();
+    speichere(SOLLWERT1, 30);
+    speichere(SP_MAX, 95);
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, F, NUR_RAM, false, true));
+    ASSERT_EQ(ram(SOLLWERT1), 86);
+    setze(SOLLWERT2, 100); // in RAM alone, degF
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, F, SPEICHERN, true, false));
+    CheckStackCountDelay();
+    EXPECT_EQ(ram(SOLLWERT1), 86);
+    EXPECT_EQ(ram(SOLLWERT2), 100) << "held in RAM alone, kept";
+    EXPECT_EQ(get_parameter(GRAD_C_F, 0, LESE_EAROM_WERT), F);
+    EXPECT_EQ(get_parameter(SOLLWERT1, 0, LESE_EAROM_WERT), 86);
+    EXPECT_EQ(get_parameter(SP_MAX, 0, LESE_EAROM_WERT), 203);
+    neuGeladen();
+    EXPECT_EQ(ram(GRAD_C_F), F);
+    EXPECT_EQ(ram(SOLLWERT1), 86);
+    EXPECT_EQ(ram(SP_MAX), 203);
+    EXPECT_EQ(int(err8), 0);
 }
 
 TEST_F(TqbEinhTest, PointConversions)

@@ -868,6 +868,7 @@ eEASammeln sammeln(bool satz)
     if (gesichert && !journalSchreiben())
         gesichert = false;
     if (gesichert) {
+        vFkt_EinheitenWechselSchritt(EINHEITEN_SCHRITT_JOURNAL);
         std::lock_guard<platform::PiMutex> lock(mutexPusPopStack);
         gesammeltGesichert = true;
         return eEASammeln::GESICHERT;

@@ -237,11 +237,16 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen);
 //                                  making (called in the reader's thread)
 //   EINHEITEN_SCHRITT_SCHREIBER_WARTET a requested write (cEinheitenWarten)
 //                                  is about to wait likewise
+//   EINHEITEN_SCHRITT_JOURNAL      a set's journal has just been written
+//                                  (EaStack.h), nothing of it stored yet
+//                                  (called under the store's locks: the
+//                                  hook must not store)
 // Without a hook (the unit) nothing happens.
 constexpr int EINHEITEN_SCHRITT_PARAMETER = 1;
 constexpr int EINHEITEN_SCHRITT_ENDE = 10;
 constexpr int EINHEITEN_SCHRITT_LESER_WARTET = 11;
 constexpr int EINHEITEN_SCHRITT_SCHREIBER_WARTET = 12;
+constexpr int EINHEITEN_SCHRITT_JOURNAL = 13;
 void vFkt_EinheitenWechselSchritt(int schritt);
 // HAKEN is called with the step, in the thread that reaches it; null: none.
 void vFkt_EinheitenWechselHakenSetzen(void (*haken)(int schritt));
