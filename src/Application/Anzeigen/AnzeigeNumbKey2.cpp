@@ -88,25 +88,13 @@ AnzeigeNumbKey2::AnzeigeNumbKey2(QWidget *parent)
         connect(NumberOFF, &QPushButton::clicked, this, &AnzeigeNumbKey2::onPushButton_OFF_clicked);
     }
 
-    // Unit, decimals, limits and old value all of one unit.
-    vFkt_InEinerEinheit([&] {
-        einheit_ = stFkt_EingabeEinheit(idx);
-        iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
-        iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
-        iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
-        iExp = i8Fkt_GetScanExp(idx);
-    });
-    eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
+    Laden();
     OFF_String = eingabe_.OffText;
 
     ScanWert = new QLineEdit(this);
     ScanWert->setGeometry(5, 276, 100, 20);
     ScanWert->hide();
     ScanWert->setText(eingabe_.Text);
-    // A secret starts empty, so that every entry counts as a change and
-    // nothing of the stored value reaches the screen.
-    if (!bFkt_IstGeheimerParameter(idx))
-        CreateZahlenString(iAlterWert, iExp, AlterWert, iParameterIndexAkt, false, FALSE);
 
     Number_MinusDot->setText(eingabe_.MinusText);
     LabelHilfe = new QLabel(this);
@@ -121,6 +109,18 @@ AnzeigeNumbKey2::AnzeigeNumbKey2(QWidget *parent)
     connect(timerSaveButton, &QTimer::timeout, this, &AnzeigeNumbKey2::OnTimer);
     timerSaveButton->start(500);
     Delay5sZaeler = 20;
+}
+
+void AnzeigeNumbKey2::Laden()
+{
+    const sTastenfeldWerte w = stFkt_TastenfeldLaden(T_INTEGER16(iParameterIndexAkt), T_INTEGER16(zone_));
+    einheit_ = w.einheit;
+    iValue = iAlterWert = w.wert;
+    iMin = w.unten;
+    iMax = w.oben;
+    iExp = w.exp;
+    eingabe_.Punkt = w.punkt;
+    AlterWert = w.alterText;
 }
 
 void AnzeigeNumbKey2::Zeige()

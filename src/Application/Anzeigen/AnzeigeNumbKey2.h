@@ -88,6 +88,9 @@ public slots:
     void OnTimer();
 
 private:
+    // Unit, value, limits, decimals and old value of the parameter in the
+    // units in force.
+    void Laden();
     void Zeige();
     // A refusal message; the idle close waits while it is open.
     void Meldung(eDFTexte text, const QString &zusatz = QString());

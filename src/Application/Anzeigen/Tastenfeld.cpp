@@ -4,7 +4,9 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WertEingabe.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "global.h"
 
@@ -200,6 +202,25 @@ sEingabeEinheit stFkt_EingabeEinheit(T_INTEGER16 index)
     e.groesse = eFkt_GroesseVon(index);
     e.einheit = i16Fkt_EinheitDer(e.groesse);
     return e;
+}
+
+sTastenfeldWerte stFkt_TastenfeldLaden(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    sTastenfeldWerte w;
+    const auto z = T_UNSIGNED8(zone);
+    vFkt_InEinerEinheit([&] {
+        w.einheit = stFkt_EingabeEinheit(index);
+        if (index >= 0 && index < ANZ_PARAMETER_ZEILEN)
+            w.einheitText = sFkt_EinheitText(index);
+        w.wert = get_parameter_pre(index, z, LESE_RAM, false);
+        w.unten = get_scan_grenze(index, z, false);
+        w.oben = get_scan_grenze(index, z, true);
+        w.exp = i8Fkt_GetScanExp(index);
+    });
+    if (!bFkt_IstGeheimerParameter(index))
+        CreateZahlenString(w.wert, w.exp, w.alterText, index, false, FALSE);
+    w.punkt = bFkt_NimmtPunkt(index, w.exp);
+    return w;
 }
 
 int i32Fkt_EingabeSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool aus, sEingabeEinheit e,

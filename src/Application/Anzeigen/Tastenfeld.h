@@ -119,6 +119,23 @@ struct sEingabeEinheit {
 };
 sEingabeEinheit stFkt_EingabeEinheit(T_INTEGER16 index);
 
+// What a numeric keypad shows and checks of INDEX in ZONE, all of one unit:
+// read wholly before or wholly after a unit change another thread is
+// making. WERT the value in RAM, UNTEN and OBEN its limits, EXP its
+// decimals, EINHEIT the unit they are in and EINHEITTEXT its name as the
+// value lists give it; ALTERTEXT the value as the keypad compares the
+// entry with it (no blank, no unit; empty for a secret, so that every
+// entry counts as a change and nothing of it reaches the screen); PUNKT
+// whether a number entry offers ".".
+struct sTastenfeldWerte {
+    sEingabeEinheit einheit;
+    QString einheitText;
+    T_INTEGER32 wert = 0, unten = 0, oben = 0, exp = 0;
+    QString alterText;
+    bool punkt = true;
+};
+sTastenfeldWerte stFkt_TastenfeldLaden(T_INTEGER16 index, T_INTEGER16 zone);
+
 // Writes a number entry WERT of INDEX in ZONE (AUS: the OFF entry, the
 // lower limit in force), typed in unit E, as an operator's edit: under the
 // unit lock, so that no unit change another writer makes comes between,
