@@ -123,6 +123,25 @@ void AnzeigeNumbKey2::Laden()
     AlterWert = w.alterText;
 }
 
+bool AnzeigeNumbKey2::ZeigtEinheitInKraft() const
+{
+    return i16Fkt_EinheitDer(einheit_.groesse) == einheit_.einheit;
+}
+
+QString AnzeigeNumbKey2::Eintrag() const { return eingabe_.IstLeer() ? QString() : eingabe_.Text; }
+
+void AnzeigeNumbKey2::SpracheGewechselt()
+{
+    const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
+    eingabe_.NeuerOffText(sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE));
+    OFF_String = eingabe_.OffText;
+    // Still in the unit the keypad shows (iAlterWert and iExp are of it).
+    AlterWert = sFkt_TastenfeldAlterText(idx, iAlterWert, iExp);
+    vFkt_HilfeFeld(LabelHilfe, idx);
+    Zeige();
+    WertVeraendert = eingabe_.Veraendert(AlterWert) ? 1 : 0;
+}
+
 void AnzeigeNumbKey2::Zeige()
 {
     ScanWert->setText(eingabe_.Text);
@@ -287,12 +306,16 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
             Meldung(ergebnis == 1 ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN);
             if (!selbst)
                 return;
-            if (i16Fkt_EinheitDer(einheit_.groesse) == einheit_.einheit) {
-                WertLoeschen();
-                return;
-            }
-            // Another writer changed the unit: the list shows the value in
-            // the new one, where the next keypad opens.
+            const bool einheitGleich = ZeigtEinheitInKraft();
+            if (!einheitGleich)
+                Laden();
+            WertLoeschen();
+            // Another writer changed the unit: open again in the one in
+            // force, the tile with the stored value, its limits and unit
+            // as the list shows them now.
+            if (!einheitGleich && AnzMListe)
+                AnzMListe->BearbeiteteKachelLaden();
+            return;
         } else if (ergebnis == 0) {
             vFkt_AenderungLoggen(idx, zone_, GetAktParameterNameIndex(), iAlterWert);
         }

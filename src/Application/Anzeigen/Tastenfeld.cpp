@@ -122,6 +122,13 @@ void cTastenfeldEingabe::Loeschen()
         MinusText = QStringLiteral("-");
 }
 
+void cTastenfeldEingabe::NeuerOffText(const QString &offText)
+{
+    if (Text == OffText)
+        Text = offText;
+    OffText = offText;
+}
+
 QString cTastenfeldEingabe::PunktText() const
 {
     return Art != EINGABE_ZAHL || Punkt ? QStringLiteral(".") : QString();
@@ -181,8 +188,12 @@ void vFkt_HilfeFeld(QLabel *label, T_INTEGER16 index)
     const T_UNSIGNED16 hilfe = index >= 0 && index < ANZ_PARAMETER_ZEILEN ? dr_parameter[index].u16_TextIndexHilfe
                                                                           : T_UNSIGNED16(T001_Leertext);
     const QString text = hilfe == T001_Leertext ? QString() : sFkt_DfText(hilfe, DF_GANZ);
-    if (text.isEmpty())
+    label->clear();
+    if (text.isEmpty()) {
+        label->setFrameStyle(QFrame::NoFrame);
+        label->setStyleSheet(QString());
         return;
+    }
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setStyleSheet(QStringLiteral("QLabel { background-color : #d8d8d8; color : blue; }"));
     label->setText(text);
@@ -204,6 +215,14 @@ sEingabeEinheit stFkt_EingabeEinheit(T_INTEGER16 index)
     return e;
 }
 
+QString sFkt_TastenfeldAlterText(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER32 exp)
+{
+    QString text;
+    if (!bFkt_IstGeheimerParameter(index))
+        CreateZahlenString(wert, exp, text, index, false, FALSE);
+    return text;
+}
+
 sTastenfeldWerte stFkt_TastenfeldLaden(T_INTEGER16 index, T_INTEGER16 zone)
 {
     sTastenfeldWerte w;
@@ -217,8 +236,7 @@ sTastenfeldWerte stFkt_TastenfeldLaden(T_INTEGER16 index, T_INTEGER16 zone)
         w.oben = get_scan_grenze(index, z, true);
         w.exp = i8Fkt_GetScanExp(index);
     });
-    if (!bFkt_IstGeheimerParameter(index))
-        CreateZahlenString(w.wert, w.exp, w.alterText, index, false, FALSE);
+    w.alterText = sFkt_TastenfeldAlterText(index, w.wert, w.exp);
     w.punkt = bFkt_NimmtPunkt(index, w.exp);
     return w;
 }
