@@ -4,8 +4,10 @@
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigeInfo.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
@@ -14,12 +16,14 @@
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
+#include "platform/DevicePath.h"
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/Pixel.h"
 #include "support/UsbStick.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
@@ -185,6 +189,52 @@ TEST_F(ImportExport, ImportAsksThenReadsOrReportsTheFile)
     EXPECT_TRUE(ja.gesehen[1].startsWith(TextVon(T341_ParameterListeImportiert) + "\n")) << ja.gesehen[1].toStdString();
     EXPECT_TRUE(ja.gesehen[1].contains(QStringLiteral("95"))) << ja.gesehen[1].toStdString();
     EXPECT_EQ(get_parameter(SP_MAX, 0, LESE_RAM), 80);
+}
+
+// An import the store refuses because it could not keep the set whole (a
+// folder in the place of its journal): one message, naming the parameter
+// memory, not the file, which is sound; the store's own report of it does
+// not come as a second box at the next refresh. Once the journal can be
+// written the same file is imported. For review in both languages, over
+// the screen with the navigation bar.
+TEST_F(ImportExport, ImportRefusedByTheStoreNamesTheParameterMemoryOnce)
+{
+    stick = std::make_unique<UsbStick>(b.root);
+    stick->Schreibe("LogPara.bin", baFkt_ParametersatzDatei());
+    const QString journal = platform::applicationDir() + QStringLiteral("/EaSammel.dat");
+    ASSERT_TRUE(QDir().mkpath(journal));
+    AnzeigeNaviLeiste leiste;
+    NaviLeisteZeigen(leiste, b.fenster);
+    for (int sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
+        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
+        put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(sprache), NUR_RAM, FALSE);
+        err8 = 0;
+        AnzeigeImportExport *s = Zeige();
+        s->show();
+        s->OnTimer();
+        Bediener bediener(Bediener::Rechts);
+        bediener.waehrendOffen = [&] {
+            if (bediener.gesehen.size() == 2)
+                Bildschirm::FotoMitFenster(b.fenster, QApplication::activeModalWidget(),
+                                           QStringLiteral("import_abgewiesen_%1").arg(sprache ? "en" : "de"));
+        };
+        Klick(s->PushButton_Import);
+        EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden),
+                                                          TextVon(T1385_ParameterListeNichtImportiert)}));
+        EXPECT_EQ(err8.load(), 0) << "answered by the import's own message";
+        s->OnTimer();
+        EXPECT_EQ(bediener.gesehen.size(), 2u) << "no second box";
+        Bildschirm::Aufraeumen();
+    }
+    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+    put_parameter(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE);
+    ASSERT_TRUE(QDir(journal).removeRecursively());
+    AnzeigeImportExport *s = Zeige();
+    Bediener bediener(Bediener::Rechts);
+    Klick(s->PushButton_Import);
+    EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden),
+                                                      TextVon(T341_ParameterListeImportiert)}));
 }
 
 TEST_F(ImportExport, ExportKeysReportTheirOutcome)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPainter>
 #include <QPixmap>
 #include <QtTest/QTest>
 
@@ -62,6 +63,19 @@ void Bildschirm::Foto(QWidget *widget, const QString &name)
     const QString ordner = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(ordner);
     widget->grab().save(ordner + QStringLiteral("/") + name + QStringLiteral(".png"));
+}
+
+void Bildschirm::FotoMitFenster(QWidget &fenster, QWidget *box, const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(ordner);
+    QPixmap bild = fenster.grab();
+    if (box) {
+        QPainter p(&bild);
+        // Placed on the 800x480 screen, where the unit's window lies at (0, 0).
+        p.drawPixmap(box->geometry().topLeft(), box->grab());
+    }
+    bild.save(ordner + QStringLiteral("/") + name + QStringLiteral(".png"));
 }
 
 void Bildschirm::Zugang() const

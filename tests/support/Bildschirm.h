@@ -31,6 +31,9 @@ public:
 
     // Writes the rendered WIDGET as NAME.png under the screenshot folder.
     static void Foto(QWidget *widget, const QString &name);
+    // The same for the main-window stand-in FENSTER with the window BOX (a
+    // message box, a keypad) over it where it lies on the 800x480 screen.
+    static void FotoMitFenster(QWidget &fenster, QWidget *box, const QString &name);
     // Deletes the screens scheduled for deletion.
     static void Aufraeumen();
     // The provisioning file with the service code "123.45".
