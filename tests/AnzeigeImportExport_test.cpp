@@ -16,7 +16,6 @@
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
-#include "platform/DevicePath.h"
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
@@ -199,37 +198,31 @@ TEST_F(ImportExport, ImportAsksThenReadsOrReportsTheFile)
 // the screen with the navigation bar.
 TEST_F(ImportExport, ImportRefusedByTheStoreNamesTheParameterMemoryOnce)
 {
-    stick = std::make_unique<UsbStick>(b.root);
-    stick->Schreibe("LogPara.bin", baFkt_ParametersatzDatei());
-    const QString journal = platform::applicationDir() + QStringLiteral("/EaSammel.dat");
-    ASSERT_TRUE(QDir().mkpath(journal));
     AnzeigeNaviLeiste leiste;
     NaviLeisteZeigen(leiste, b.fenster);
+    stick = std::make_unique<UsbStick>(b.root);
+    stick->Schreibe("LogPara.bin", baFkt_ParametersatzDatei());
+    GesperrtesJournal journal;
     for (int sprache : {0, 1}) {
         SCOPED_TRACE(sprache);
-        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(sprache), NUR_RAM, FALSE);
+        Bildschirm::Sprache(sprache);
         err8 = 0;
         AnzeigeImportExport *s = Zeige();
         s->show();
         s->OnTimer();
-        Bediener bediener(Bediener::Rechts);
-        bediener.waehrendOffen = [&] {
-            if (bediener.gesehen.size() == 2)
-                Bildschirm::FotoMitFenster(b.fenster, QApplication::activeModalWidget(),
-                                           QStringLiteral("import_abgewiesen_%1").arg(sprache ? "en" : "de"));
-        };
-        Klick(s->PushButton_Import);
-        EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden),
-                                                          TextVon(T1385_ParameterListeNichtImportiert)}));
+        const std::vector<QString> gesehen =
+            Bildschirm::AntwortenMitFoto(b.fenster, 2, QStringLiteral("import_abgewiesen_%1").arg(sprache ? "en" : "de"),
+                                         [&] { Klick(s->PushButton_Import); });
+        EXPECT_EQ(gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden),
+                                                 TextVon(T1385_ParameterListeNichtImportiert)}));
         EXPECT_EQ(err8.load(), 0) << "answered by the import's own message";
+        Bediener spaeter(Bediener::Rechts);
         s->OnTimer();
-        EXPECT_EQ(bediener.gesehen.size(), 2u) << "no second box";
+        EXPECT_TRUE(spaeter.gesehen.empty()) << "no second box";
         Bildschirm::Aufraeumen();
     }
-    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
-    put_parameter(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE);
-    ASSERT_TRUE(QDir(journal).removeRecursively());
+    Bildschirm::Sprache(0);
+    ASSERT_TRUE(journal.Frei());
     AnzeigeImportExport *s = Zeige();
     Bediener bediener(Bediener::Rechts);
     Klick(s->PushButton_Import);

@@ -26,13 +26,11 @@
 #include "Application/Tools/HW_USB.h"
 #include "Application/qt_menu.h"
 #include "global.h"
-#include "platform/DevicePath.h"
 #include "support/Bediener.h"
 #include "support/Bildschirm.h"
 #include "support/DiagnoseTechniker.h"
 #include "support/ParameterUmgebung.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -338,35 +336,28 @@ TEST_F(Info, FactoryResetRefusedByTheStoreSaysSoOnceAndLeavesTheNextTapToTheOper
 {
     StarteParameterSpeicher();
     RichteSicherungEin();
-    const QString journal = platform::applicationDir() + QStringLiteral("/EaSammel.dat");
-    ASSERT_TRUE(QDir().mkpath(journal));
+    GesperrtesJournal journal;
     AnzeigeNaviLeiste leiste;
     NaviLeisteZeigen(leiste, b.fenster);
     for (int sprache : {0, 1}) {
         SCOPED_TRACE(sprache);
-        ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(sprache), NUR_RAM, FALSE);
+        Bildschirm::Sprache(sprache);
         err8 = 0;
         AnzeigeInfo *s = Zeige();
-        s->OnTimer();
-        Bediener bediener(Bediener::Rechts);
-        bediener.waehrendOffen = [&] {
-            if (bediener.gesehen.size() == 2)
-                Bildschirm::FotoMitFenster(b.fenster, QApplication::activeModalWidget(),
-                                           QStringLiteral("werksreset_abgewiesen_%1").arg(sprache ? "en" : "de"));
-        };
-        Klick(s->ButWerksReset);
-        EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T120_DIALOG_RuecksetzenAufWerksp),
-                                                          TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen)}));
+        const std::vector<QString> gesehen = Bildschirm::AntwortenMitFoto(
+            b.fenster, 2, QStringLiteral("werksreset_abgewiesen_%1").arg(sprache ? "en" : "de"),
+            [&] { Klick(s->ButWerksReset); });
+        EXPECT_EQ(gesehen, (std::vector<QString>{TextVon(T120_DIALOG_RuecksetzenAufWerksp),
+                                                 TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen)}));
         EXPECT_EQ(err8.load(), 0) << "answered by the reset's own message";
+        Bediener spaeter(Bediener::Rechts);
         CheckForDialogBox(); // as the refresh of any screen
-        EXPECT_EQ(bediener.gesehen.size(), 2u) << "no second box";
+        EXPECT_TRUE(spaeter.gesehen.empty()) << "no second box";
         EXPECT_EQ(para(SOLLWERT1), 77) << "nothing changed";
         Bildschirm::Aufraeumen();
     }
-    ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
-    put_parameter(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE);
-    ASSERT_TRUE(QDir(journal).removeRecursively());
+    Bildschirm::Sprache(0);
+    ASSERT_TRUE(journal.Frei());
     AnzeigeInfo *s = Zeige();
     Bediener bediener(Bediener::Rechts);
     Klick(s->ButWerksReset);

@@ -5,14 +5,17 @@
 #include "Application/Anzeigen/ParameterSperre.h"
 #include "Application/Menu.h"
 #include "Application/PC/DataFlash.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "Application/qt_menu.h"
 #include "global.h"
 #include "platform/DevicePath.h"
+#include "support/Bediener.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -77,6 +80,33 @@ void Bildschirm::FotoMitFenster(QWidget &fenster, QWidget *box, const QString &n
     }
     bild.save(ordner + QStringLiteral("/") + name + QStringLiteral(".png"));
 }
+
+std::vector<QString> Bildschirm::AntwortenMitFoto(QWidget &fenster, size_t nr, const QString &name,
+                                                  const std::function<void()> &tippe)
+{
+    Bediener bediener(Bediener::Rechts);
+    bediener.waehrendOffen = [&] {
+        if (bediener.gesehen.size() == nr)
+            FotoMitFenster(fenster, QApplication::activeModalWidget(), name);
+    };
+    tippe();
+    return bediener.gesehen;
+}
+
+void Bildschirm::Sprache(int sprache)
+{
+    i32Fkt_InitSprachen(sprache);
+    put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(sprache), NUR_RAM, FALSE);
+}
+
+GesperrtesJournal::GesperrtesJournal() : pfad_(platform::applicationDir() + QStringLiteral("/EaSammel.dat"))
+{
+    QDir().mkpath(pfad_);
+}
+
+GesperrtesJournal::~GesperrtesJournal() { Frei(); }
+
+bool GesperrtesJournal::Frei() { return QDir(pfad_).removeRecursively(); }
 
 void Bildschirm::Zugang() const
 {
