@@ -491,8 +491,8 @@ void AnzeigeMenuListe::FolgeAenderungen()
     // A keypad that closed lives on hidden until the next editor replaces it.
     AnzeigeNumbKey2 *tasten = EditorOffen() && LastWindow == NumericKeyField ? NumericKeyField : nullptr;
     if (!tasten) {
-        // The choice tiles show their choices in the language they opened
-        // in: they close, the tile shows the stored value.
+        // Open choice tiles (their choices in the language they opened in)
+        // close at either change; the tile shows the stored value.
         SchliesseEditor();
         TexteLaden();
         return;

@@ -311,8 +311,8 @@ template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
 // A value the distributor measurement writes for a board this unit is not
 // configured with (the second board's circuits 9 to 16 and its inlet and
 // pressures, every board value without a distributor): never measured, it
-// stays as a start gives it (0), not a unit's offset of nothing (0 degF
-// read as -17.8 degC) that the next start would take back.
+// stays as a start gives it (0). Converted, it would read as a temperature
+// nothing measured (0 degF as -17.8 degC) until the next start.
 bool nieGemessen(T_INTEGER16 index, T_INTEGER16 zone)
 {
     int board;
