@@ -38,23 +38,24 @@ bool OeffneListe(const XvfbEinheit &e, QPoint tile)
     return Klick(e, Inhalt(tile.x() + 89, tile.y() + 46)) && !Warte(e, Frist(10000), ListeDa).isNull();
 }
 
-// The companion writes parameter P; true once it answered and the unit stored it.
+T_INTEGER16 Gespeichert(const XvfbEinheit &e, T_INTEGER16 p) { return T_INTEGER16(Tripel(e, p).value(0)); }
+
+// The companion writes parameter P; true once the unit answered that it
+// took it.
 bool VonAussen(const XvfbEinheit &e, T_INTEGER16 p, int wert)
 {
     const QByteArray antwort = zidBefehl(
         e.Root(), "send w::%%::set_param::%%::" + BegleiterId(p) + "::%%::" + QByteArray::number(wert), Frist(10000));
-    return antwort.contains("ok")
-           && WarteBis(e, Frist(10000), [&] { return T_INTEGER16(Tripel(e, p).value(0)) == wert; });
+    return antwort.contains("ok");
 }
-
-T_INTEGER16 Gespeichert(const XvfbEinheit &e, T_INTEGER16 p) { return T_INTEGER16(Tripel(e, p).value(0)); }
 
 // The list keypad open with an entry typed while the companion changes the
 // unit: the keypad stays (the list used to close it within 0.6 s), the
 // tile keeps the entry. In the temperature list "96" typed in degC, above
 // the set point's top (95 degC, 203 degF): "too big", nothing stored, the
 // keypad open again in degF, where "200" is stored. In the alarm list "5.5"
-// l/min is stored as 0.3 m3/h.
+// l/min, the companion switching the language to English first (the keypad
+// stays with its entry), is stored as 0.3 m3/h.
 TEST(AenderungVonAussenBedienung, ListKeypadTakesItsEntryInTheUnitItShowedUnderXvfb)
 {
     XvfbEinheit e(qEnvironmentVariable("ZRP2_BUILD_DIR"));
@@ -73,13 +74,15 @@ TEST(AenderungVonAussenBedienung, ListKeypadTakesItsEntryInTheUnitItShowedUnderX
         eParameterTabelle p;
         eParameterTabelle einheit;
         int nach;
+        int sprache; // SPRACHE_WAHL the companion writes before the unit
         const char *getippt;
         int gespeichert;    // -1: refused
+        int umgerechnet;    // after a refusal: the value before, converted
         const char *danach; // typed after the refusal
         int dann;
     } faelle[] = {
-        {"temperatur", QPoint(407, 50), MenuRegelung, SOLLWERT1, GRAD_C_F, 1, "96", -1, "200", 200},
-        {"durchfluss", QPoint(593, 50), MenuAlarm, ALARM_FLOW2, DURCHFLUSS_EINHEITEN, 2, "5.5", 3, nullptr, 0},
+        {"temperatur", QPoint(407, 50), MenuRegelung, SOLLWERT1, GRAD_C_F, 1, 0, "96", -1, 86, "200", 200},
+        {"durchfluss", QPoint(593, 50), MenuAlarm, ALARM_FLOW2, DURCHFLUSS_EINHEITEN, 2, 1, "5.5", 3, 0, nullptr, 0},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -87,18 +90,38 @@ TEST(AenderungVonAussenBedienung, ListKeypadTakesItsEntryInTheUnitItShowedUnderX
         ASSERT_GE(slot, 0);
         ASSERT_TRUE(OeffneListe(e, f.kachel)) << "the list";
         int offset = 0;
-        ASSERT_TRUE(Klick(e, ZeigeSlot(e, slot, offset)));
-        ASSERT_FALSE(Warte(e, Frist(10000), TastenfeldOffen).isNull()) << "the keypad";
+        const QPoint kachel = ZeigeSlot(e, slot, offset);
+        ASSERT_TRUE(Klick(e, kachel));
+        const QImage geoeffnet = Warte(e, Frist(10000), TastenfeldOffen);
+        ASSERT_FALSE(geoeffnet.isNull()) << "the keypad";
+        // The keypad closes itself 10 s after its last key: from here on
+        // each step waits for what it is to see, not for a fixed time.
         Tippe(e, f.getippt);
-        QThread::msleep(Frist(500));
-        Foto(e.Bildschirm(), QStringLiteral("liste_tastenfeld_%1_vorher").arg(QLatin1String(f.name)));
+        const QRect kachelFlaeche(kachel - QPoint(160, 29), QSize(320, 58));
+        const QImage getippt =
+            Warte(e, Frist(3000), [&](const QImage &i) { return Unterschied(i, geoeffnet, kachelFlaeche) > 20; });
+        ASSERT_FALSE(getippt.isNull()) << "the entry on its tile";
+        Foto(getippt, QStringLiteral("liste_tastenfeld_%1_vorher_de").arg(QLatin1String(f.name)));
+        const QRect liste(Inhalt(4, 5), QSize(320, 370));
+        const QString sprache = f.sprache ? QStringLiteral("en") : QStringLiteral("de");
+        QImage vorDerEinheit = getippt;
+        if (f.sprache != 0) {
+            ASSERT_TRUE(VonAussen(e, SPRACHE_WAHL, f.sprache));
+            // The list's names follow; the keypad stays with its entry.
+            vorDerEinheit =
+                Warte(e, Frist(3000), [&](const QImage &i) { return Unterschied(i, getippt, liste) > 200; });
+            ASSERT_FALSE(vorDerEinheit.isNull()) << "the list in English";
+            Foto(vorDerEinheit, QStringLiteral("liste_tastenfeld_%1_vorher_en").arg(QLatin1String(f.name)));
+            ASSERT_TRUE(TastenfeldOffen(vorDerEinheit)) << "a new language closed the keypad";
+        }
 
         ASSERT_TRUE(VonAussen(e, f.einheit, f.nach));
-        const T_INTEGER16 vorher = Gespeichert(e, f.p); // converted with the unit
-        // The list follows within its refresh; the keypad must outlast it.
-        QThread::msleep(Frist(1500));
-        const QImage nachher = e.Bildschirm();
-        Foto(nachher, QStringLiteral("liste_tastenfeld_%1_nachher").arg(QLatin1String(f.name)));
+        // The list follows at its next refresh, the other tiles in the new
+        // unit; the keypad outlasts it (it used to close in the same tick).
+        const QImage nachher =
+            Warte(e, Frist(3000), [&](const QImage &i) { return Unterschied(i, vorDerEinheit, liste) > 50; });
+        ASSERT_FALSE(nachher.isNull()) << "the list in the new unit";
+        Foto(nachher, QStringLiteral("liste_tastenfeld_%1_nachher_%2").arg(QLatin1String(f.name), sprache));
         ASSERT_TRUE(TastenfeldOffen(nachher)) << "the keypad closed by itself";
 
         ASSERT_TRUE(Klick(e, SAVE));
@@ -109,14 +132,16 @@ TEST(AenderungVonAussenBedienung, ListKeypadTakesItsEntryInTheUnitItShowedUnderX
         }
         const QImage box = Warte(e, Frist(10000), [](const QImage &i) { return Ist(i, BOX_PUNKT, BOX); });
         ASSERT_FALSE(box.isNull()) << "the message";
-        Foto(box, QStringLiteral("liste_tastenfeld_%1_zu_gross").arg(QLatin1String(f.name)));
+        ASSERT_TRUE(WarteBis(e, Frist(10000), [&] { return Gespeichert(e, f.einheit) == f.nach; }));
+        Foto(box, QStringLiteral("liste_tastenfeld_%1_zu_gross_%2").arg(QLatin1String(f.name), sprache));
         ASSERT_TRUE(e.KlickInBox(OK_TASTE));
         const QImage wieder = Warte(e, Frist(10000), [](const QImage &i) { return !Ist(i, BOX_PUNKT, BOX); });
         ASSERT_FALSE(wieder.isNull());
         QThread::msleep(Frist(500));
-        Foto(e.Bildschirm(), QStringLiteral("liste_tastenfeld_%1_wieder_offen").arg(QLatin1String(f.name)));
+        Foto(e.Bildschirm(), QStringLiteral("liste_tastenfeld_%1_wieder_offen_%2").arg(QLatin1String(f.name), sprache));
         ASSERT_TRUE(TastenfeldOffen(e.Bildschirm())) << "the keypad open again";
-        EXPECT_EQ(Gespeichert(e, f.p), vorher) << "nothing stored";
+        EXPECT_TRUE(WarteBis(e, Frist(10000), [&] { return Gespeichert(e, f.p) == f.umgerechnet; }))
+            << "nothing of the entry stored: " << Gespeichert(e, f.p);
         Tippe(e, f.danach);
         ASSERT_TRUE(Klick(e, SAVE));
         EXPECT_TRUE(WarteBis(e, Frist(10000), [&] { return Gespeichert(e, f.p) == f.dann; })) << Gespeichert(e, f.p);
@@ -135,8 +160,6 @@ TEST(AenderungVonAussenBedienung, FunctionMenuAndAlarmLogFollowALanguageWrittenF
     SpeichereVorStart(e, {{SPRACHE_WAHL, 0}});
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
-    const QByteArray sprache = BegleiterId(SPRACHE_WAHL);
-    ASSERT_FALSE(sprache.isEmpty());
 
     const struct {
         const char *name;
@@ -153,9 +176,7 @@ TEST(AenderungVonAussenBedienung, FunctionMenuAndAlarmLogFollowALanguageWrittenF
         for (int nach : {1, 0}) {
             SCOPED_TRACE(nach);
             const QImage vorher = e.Bildschirm();
-            const QByteArray antwort = zidBefehl(
-                e.Root(), "send w::%%::set_param::%%::" + sprache + "::%%::" + QByteArray::number(nach), Frist(10000));
-            ASSERT_TRUE(antwort.contains("ok")) << antwort.constData();
+            ASSERT_TRUE(VonAussen(e, SPRACHE_WAHL, nach));
             // Within a second of the answer (the screenshots' own poll added).
             ASSERT_FALSE(Warte(e, Frist(1300), [&](const QImage &i) {
                              return Unterschied(i, vorher, s.texte) > 200;
