@@ -9,6 +9,7 @@
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
@@ -550,6 +551,36 @@ TEST_F(AlarmLogSeite, FinishedLookInGermanAndEnglish)
         Bildschirm::Aufraeumen();
     }
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
+}
+
+// A language written from outside while the log is shown (through the
+// parameter layer, as the companion writes it): at the next tick headings
+// and entries read as on the screen opened afresh in it.
+TEST_F(AlarmLogSeite, HeadingsAndEntriesFollowALanguageWrittenFromOutside)
+{
+    Alarm(AL_ZRP2_RESET);
+    Alarm(AL_DRUCK_HIGH);
+    auto texte = [](AnzeigeAlarmLog *s) {
+        QStringList t;
+        for (QLabel *k : s->LKopf)
+            t << k->text();
+        for (AlarmEintrag *z : s->Eintrag)
+            if (!z->isHidden())
+                t << z->LAlarmText->text();
+        return t;
+    };
+    auto *s = Zeige();
+    const QStringList deutsch = texte(s);
+    ASSERT_EQ(deutsch.size(), 6);
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    Takte(s, 1);
+    const QStringList gefolgt = texte(s);
+    Bildschirm::Foto(s, QStringLiteral("alarmlog_sprache_en"));
+    EXPECT_EQ(gefolgt, texte(Zeige()));
+    // "Code" reads the same in both; the event heading and the texts do not.
+    for (int i = 3; i < deutsch.size(); ++i)
+        EXPECT_NE(gefolgt.at(i), deutsch.at(i)) << qPrintable(deutsch.at(i));
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 } // namespace

@@ -315,8 +315,8 @@ TEST_F(Update, StartWithTheUnitOnOrWithoutAFolderOnlyTellsWhy)
         std::vector<eDFTexte> meldungen;
     } faelle[] = {
         {"unit on", true, true, {T366_DIALOG_ErstGeraetAusschalten}},
-        {"neither stick nor folder", false, false, {T339_WarnungKeinUSBStickErkannt, T350_USB_KonnteDateiNichtLesen}},
-        {"stick without folder", false, true, {T350_USB_KonnteDateiNichtLesen}},
+        {"neither stick nor folder", false, false, {T339_WarnungKeinUSBStickErkannt, T1384_KeinSoftwareUpdateGefunden}},
+        {"stick without folder", false, true, {T1384_KeinSoftwareUpdateGefunden}},
     };
     for (const auto &f : faelle) {
         Leeren();

@@ -161,61 +161,100 @@ TEST_F(Grundbild, WidgetsSitAtTheirPlacesWithTheirPictures)
     EXPECT_EQ(bild.pixelColor(560, 5), QColor(227, 227, 227)) << "the screen's background";
 }
 
-// A unit that runs at 60.5 degC with every dial fitted, for review in both
-// languages; the texts must fit their boxes in each.
+// A unit that runs with every dial fitted, for review in both languages and
+// the three temperature units; the texts must fit their boxes in each. The
+// large set point and actual value write their decimals with a comma, in
+// both languages; every other number of the screen (dials, scale, the
+// keypad over it) keeps the point of the value texts.
 TEST_F(Grundbild, FinishedLookInGermanAndEnglish)
 {
     AlleTachos();
-    setze(SOLLWERT_AKT, 60);
-    setze(ISTWERT, 61);
     setze(Y_AKT, 35);
     setze(Y_PUMPE, 80);
     setze(ISTWERT_DURCHFLUSS, 23);
-    setze(ISTWERT_RUECKLAUF, 57);
     setze(ISTWERT_DRUCK_VL, 4);
-    setze(ISTWERT_EXT, 48);
     setze(ALARM_FLOW2, 10);
     setze(ALARM_FLOW_HIGH, 40);
-    setze(ALARM_RUECK, 88);
     setze(PRESSURE_LOW, 1);
     setze(HOCHDRUCK, 8);
     setze(ISTWERT_DRUCK_BEHAELTER, 3);
-    setze(ISTWERT_FILM, 52);
-    setze(ALARM_FILM, 88);
     u16_OutWord = 0x110;
     AktuellerIstwert = 3;
+    const struct {
+        int grad; // GRAD_C_F
+        const char *name;
+        T_INTEGER16 soll, ist, ruecklauf, ext, film, alarm;
+        const char *sollText, *istText, *ruecklaufText;
+    } einheiten[] = {
+        {0, "", 60, 61, 57, 48, 52, 88, "60", "61", "57"},
+        {2, "_zehntel", 605, 598, 571, 482, 523, 880, "60,5", "59,8", "57.1"},
+        {1, "_fahrenheit", 140, 142, 135, 118, 126, 190, "140", "142", "135"},
+    };
     for (int sprache : {0, 1}) {
         ASSERT_EQ(i32Fkt_InitSprachen(sprache), sprache);
-        auto *g = Zeige();
-        Takte(g, 1);
-        const QString name = sprache ? QStringLiteral("grundbild_en") : QStringLiteral("grundbild_de");
-        Bildschirm::Foto(g, name);
-        // The dial row of both turns (supply then vessel pressure, external
-        // then film), twice the size, for review.
-        {
-            const QPixmap erste = g->grab(QRect(0, 235, 800, 99));
-            Takte(g, 10);
-            const QPixmap zweite = g->grab(QRect(0, 235, 800, 99));
-            QPixmap beide(800, 198);
-            QPainter p(&beide);
-            p.drawPixmap(0, 0, erste);
-            p.drawPixmap(0, 99, zweite);
-            p.end();
-            QLabel bild;
-            bild.setPixmap(beide.scaled(1600, 396, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            bild.resize(1600, 396);
-            Bildschirm::Foto(&bild, name + QStringLiteral("_tachos"));
+        for (const auto &e : einheiten) {
+            SCOPED_TRACE(std::string(sprache ? "en" : "de") + e.name);
+            // The limits converted with the unit, as a change on the unit does.
+            ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, e.grad, NUR_RAM, false, true));
+            AlleTachos(); // the configuration the change derived anew
+            for (auto [p, w] : {std::pair<T_INTEGER16, T_INTEGER16>{SOLLWERT1, e.soll}, {SOLLWERT_AKT, e.soll},
+                                {ISTWERT, e.ist}, {ISTWERT_RUECKLAUF, e.ruecklauf}, {ISTWERT_EXT, e.ext},
+                                {ISTWERT_FILM, e.film}, {ALARM_RUECK, e.alarm}, {ALARM_FILM, e.alarm}})
+                setze(p, w);
+            auto *g = Zeige();
+            Takte(g, 1);
+            const QString name = QLatin1String(sprache ? "grundbild_en" : "grundbild_de") + QLatin1String(e.name);
+            Bildschirm::Foto(g, name);
+            EXPECT_EQ(g->LabelSollwert->text(), QString::fromLatin1(e.sollText));
+            EXPECT_EQ(g->LabelIstwert->text(), QString::fromLatin1(e.istText));
+            EXPECT_EQ(g->Tacho2a->text(), QString::fromLatin1(e.ruecklaufText));
+            EXPECT_EQ(g->Tacho1a->text(), QStringLiteral("2.3"));
+            for (const QString &t : {g->Tacho1a->StrMin, g->Tacho1a->StrMax, g->Tacho2a->StrMax, g->Tacho3a->text(),
+                                     g->BarTemperatur->MinString, g->BarTemperatur->MaxString})
+                EXPECT_FALSE(t.contains(QLatin1Char(','))) << qPrintable(t);
+            for (QLabel *l : {static_cast<QLabel *>(g->LabelIstwert), static_cast<QLabel *>(g->LabelSollwert)})
+                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << qPrintable(l->text());
+            if (e.grad == 0) {
+                // The dial row of both turns (supply then vessel pressure,
+                // external then film), twice the size, for review.
+                const QPixmap erste = g->grab(QRect(0, 235, 800, 99));
+                Takte(g, 10);
+                const QPixmap zweite = g->grab(QRect(0, 235, 800, 99));
+                QPixmap beide(800, 198);
+                QPainter p(&beide);
+                p.drawPixmap(0, 0, erste);
+                p.drawPixmap(0, 99, zweite);
+                p.end();
+                QLabel bild;
+                bild.setPixmap(beide.scaled(1600, 396, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                bild.resize(1600, 396);
+                Bildschirm::Foto(&bild, name + QStringLiteral("_tachos"));
+            }
+            if (e.grad == 2 && sprache == 0) {
+                // The set-point keypad over it writes the point of the value
+                // texts: its old value and range.
+                b.fenster.show();
+                g->ButtonSet->click();
+                ASSERT_NE(g->numerickeyboard, nullptr);
+                Bildschirm::Foto(g->numerickeyboard, QStringLiteral("grundbild_de_zehntel_tastenfeld"));
+                EXPECT_EQ(g->numerickeyboard->label_OldValue->text(), QStringLiteral("60.5"));
+                EXPECT_FALSE(g->numerickeyboard->label_range->text().contains(QLatin1Char(',')))
+                    << qPrintable(g->numerickeyboard->label_range->text());
+                g->numerickeyboard->close();
+                b.fenster.hide();
+            }
+            for (QLabel *l : {g->LabelIst, g->LabelSonderText, g->LabelCelsius1}) {
+                const QFontMetrics fm(l->font());
+                EXPECT_LE(fm.horizontalAdvance(l->text()), l->width()) << qPrintable(l->text());
+            }
+            // Dial captions may be set smaller than 18 px to fit, but not below 16.
+            QFont f = GemeinsameSchrift();
+            f.setPixelSize(16);
+            const QFontMetrics fm(f);
+            for (TachoMeter *t : {g->Tacho1a, g->Tacho2a, g->Tacho3a, g->Tacho3b, g->Tacho4a, g->Tacho4b})
+                EXPECT_LE(fm.horizontalAdvance(t->StrName), t->width() - 10) << qPrintable(t->StrName);
+            Bildschirm::Aufraeumen();
         }
-        for (QLabel *l : {g->LabelIst, g->LabelSonderText, g->LabelCelsius1}) {
-            const QFontMetrics fm(l->font());
-            EXPECT_LE(fm.horizontalAdvance(l->text()), l->width()) << sprache << " " << qPrintable(l->text());
-        }
-        // Dial captions may be set smaller than 18 px to fit, but not below 16.
-        QFont f = GemeinsameSchrift();
-        f.setPixelSize(16);
-        const QFontMetrics fm(f);
-        for (TachoMeter *t : {g->Tacho1a, g->Tacho2a, g->Tacho3a, g->Tacho3b, g->Tacho4a, g->Tacho4b})
-            EXPECT_LE(fm.horizontalAdvance(t->StrName), t->width() - 10) << qPrintable(t->StrName);
         // The longest texts the two status lines and the message window show.
         QFont t20 = GemeinsameSchrift();
         t20.setPixelSize(20);
@@ -226,31 +265,9 @@ TEST_F(Grundbild, FinishedLookInGermanAndEnglish)
         for (eDFTexte t : {T257_MeldungAbkuehlen, T376_MeldungAbkuehlenEntleeren, T258_MeldungEntleeren,
                            T1482_MeldungEinschaltVerzoegerung})
             EXPECT_LE(fm20.horizontalAdvance(sFkt_DfText(t, DF_ERSTE_ZEILE)), 370) << sprache << " " << t;
-        Bildschirm::Aufraeumen();
     }
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, true));
     ASSERT_EQ(i32Fkt_InitSprachen(0), 0);
-
-    // German in 0.1 degC, the set-point keypad open: one decimal separator
-    // on the large values, the dials, the scale and the keypad alike.
-    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 2, NUR_RAM, false, true)); // limits converted with it
-    for (auto [p, w] : {std::pair<T_INTEGER16, T_INTEGER16>{SOLLWERT1, 605}, {SOLLWERT_AKT, 605}, {ISTWERT, 598},
-                        {ISTWERT_RUECKLAUF, 571}, {ISTWERT_EXT, 482}, {ISTWERT_FILM, 523}, {ALARM_RUECK, 880}})
-        setze(p, w);
-    auto *g = Zeige();
-    b.fenster.show();
-    Takte(g, 1);
-    g->ButtonSet->click();
-    ASSERT_NE(g->numerickeyboard, nullptr);
-    Bildschirm::Foto(g, QStringLiteral("grundbild_de_zehntel"));
-    Bildschirm::Foto(g->numerickeyboard, QStringLiteral("grundbild_de_zehntel_tastenfeld"));
-    EXPECT_EQ(g->LabelIstwert->text(), QStringLiteral("59.8"));
-    EXPECT_EQ(g->LabelSollwert->text(), QStringLiteral("60.5"));
-    EXPECT_EQ(g->Tacho2a->text(), QStringLiteral("57.1"));
-    EXPECT_EQ(g->numerickeyboard->label_OldValue->text(), QStringLiteral("60.5"));
-    for (const QString &t : {g->Tacho2a->StrMax, g->numerickeyboard->label_range->text()})
-        EXPECT_FALSE(t.contains(QLatin1Char(','))) << qPrintable(t);
-    g->numerickeyboard->close();
-    put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, false, true);
 }
 
 // ---- Temperature scale ----
@@ -357,9 +374,9 @@ TEST_F(Grundbild, ScaleFollowsTheSetPointAtTheNextTick)
 
 // ---- Values ----
 
-// The large values write their decimals as every value text of the unit
-// does, the tiles, lists and keypads on the same screen included.
-TEST_F(Grundbild, ValuesShowTheDecimalPointOfEveryValueTextAndGreyWhileTheUnitIsOff)
+// The large values write their decimals with a comma (the dials beside them
+// with the point of the value texts).
+TEST_F(Grundbild, ValuesShowADecimalCommaAndGreyWhileTheUnitIsOff)
 {
     rz[0].mb_exp = 1;
     Konfig(KONF_DURCHFLUSS_ANZEIGE);
@@ -368,8 +385,8 @@ TEST_F(Grundbild, ValuesShowTheDecimalPointOfEveryValueTextAndGreyWhileTheUnitIs
     setze(ISTWERT_DURCHFLUSS, 20);
     ses_ein_flag = false;
     auto *g = Zeige();
-    EXPECT_EQ(g->LabelIstwert->text(), QStringLiteral("59.8"));
-    EXPECT_EQ(g->LabelSollwert->text(), QStringLiteral("60.5"));
+    EXPECT_EQ(g->LabelIstwert->text(), QStringLiteral("59,8"));
+    EXPECT_EQ(g->LabelSollwert->text(), QStringLiteral("60,5"));
     for (QLabel *l : {static_cast<QLabel *>(g->LabelIstwert), static_cast<QLabel *>(g->LabelSollwert),
                       g->LabelCelsius1, g->LabelCelsius2})
         EXPECT_EQ(l->styleSheet(), QStringLiteral("color: gray;"));
@@ -385,15 +402,15 @@ TEST_F(Grundbild, ValuesShowTheDecimalPointOfEveryValueTextAndGreyWhileTheUnitIs
     EXPECT_EQ(g->Tacho1a->text(), QStringLiteral("2.0"));
     bild = ::Bild(g);
     EXPECT_TRUE(HatFarbe(bild, QRect(220, 30, 300, 100), Qt::black)) << "black digits";
-    if (i32Fkt_InitSprachen(0) == 0) // for review: German, 0.1 degC
-        Bildschirm::Foto(g, QStringLiteral("grundbild_de_zehntel"));
+    if (i32Fkt_InitSprachen(0) == 0) // for review: German, 0.1 degC, the flow dial alone
+        Bildschirm::Foto(g, QStringLiteral("grundbild_de_zehntel_nur_durchfluss"));
 
     // The longest values are set smaller rather than cut.
     setze(ISTWERT, -300);
     setze(SOLLWERT_AKT, -300);
     Takte(g, 1);
     for (QLabel *l : {static_cast<QLabel *>(g->LabelIstwert), static_cast<QLabel *>(g->LabelSollwert)}) {
-        EXPECT_EQ(l->text(), QStringLiteral("-30.0"));
+        EXPECT_EQ(l->text(), QStringLiteral("-30,0"));
         EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width());
     }
     EXPECT_GE(g->LabelIstwert->font().pixelSize(), 90);

@@ -4,8 +4,10 @@
 #include "Application/Anzeigen/AnzeigeGraph.h"
 #include "Application/Anzeigen/AnzeigeImportExport.h"
 #include "Application/Anzeigen/AnzeigeInfo.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Ablaufsteuerung.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/SioProtokolle.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
@@ -20,6 +22,7 @@
 #include "support/Pixel.h"
 #include "support/UsbStick.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
@@ -185,6 +188,46 @@ TEST_F(ImportExport, ImportAsksThenReadsOrReportsTheFile)
     EXPECT_TRUE(ja.gesehen[1].startsWith(TextVon(T341_ParameterListeImportiert) + "\n")) << ja.gesehen[1].toStdString();
     EXPECT_TRUE(ja.gesehen[1].contains(QStringLiteral("95"))) << ja.gesehen[1].toStdString();
     EXPECT_EQ(get_parameter(SP_MAX, 0, LESE_RAM), 80);
+}
+
+// An import the store refuses because it could not keep the set whole (a
+// folder in the place of its journal): one message, naming the parameter
+// memory, not the file, which is sound; the store's own report of it does
+// not come as a second box at the next refresh. Once the journal can be
+// written the same file is imported. For review in both languages, over
+// the screen with the navigation bar.
+TEST_F(ImportExport, ImportRefusedByTheStoreNamesTheParameterMemoryOnce)
+{
+    AnzeigeNaviLeiste leiste;
+    NaviLeisteZeigen(leiste, b.fenster);
+    stick = std::make_unique<UsbStick>(b.root);
+    stick->Schreibe("LogPara.bin", baFkt_ParametersatzDatei());
+    GesperrtesJournal journal;
+    for (int sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
+        Bildschirm::Sprache(sprache);
+        err8 = 0;
+        AnzeigeImportExport *s = Zeige();
+        s->show();
+        s->OnTimer();
+        const std::vector<QString> gesehen =
+            Bildschirm::AntwortenMitFoto(b.fenster, 2, QStringLiteral("import_abgewiesen_%1").arg(sprache ? "en" : "de"),
+                                         [&] { Klick(s->PushButton_Import); });
+        EXPECT_EQ(gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden),
+                                                 TextVon(T1385_ParameterListeNichtImportiert)}));
+        EXPECT_EQ(err8.load(), 0) << "answered by the import's own message";
+        Bediener spaeter(Bediener::Rechts);
+        s->OnTimer();
+        EXPECT_TRUE(spaeter.gesehen.empty()) << "no second box";
+        Bildschirm::Aufraeumen();
+    }
+    Bildschirm::Sprache(0);
+    ASSERT_TRUE(journal.Frei());
+    AnzeigeImportExport *s = Zeige();
+    Bediener bediener(Bediener::Rechts);
+    Klick(s->PushButton_Import);
+    EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T351_USB_ParameterSatzLaden),
+                                                      TextVon(T341_ParameterListeImportiert)}));
 }
 
 TEST_F(ImportExport, ExportKeysReportTheirOutcome)

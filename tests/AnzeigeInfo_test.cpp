@@ -8,6 +8,8 @@
 #include "Application/Anzeigen/AnzeigeInfo.h"
 #include "Application/Anzeigen/AnzeigeKontakt.h"
 #include "Application/Anzeigen/AnzeigeLogbuch.h"
+#include "Application/Anzeigen/BedienerAnfragen.h"
+#include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Anzeigen/AnzeigeReset.h"
 #include "Application/PC/EaStack.h"
 #include "Application/PC/LogBuch.h"
@@ -330,6 +332,46 @@ TEST_F(Info, FactoryResetWhoseStoresFailSaysSoInsteadOfReset)
     EXPECT_EQ(err8.load(), 1) << "the earlier report stays for its own message";
 }
 
+// A factory reset the store refuses because it could not keep the set
+// whole (a folder in the place of its journal): its own message, once; the
+// store's report of it comes as no second box at the next refresh (which
+// would take the operator's next tap), and the next tap on the key, once
+// the journal can be written, resets. For review in both languages, over
+// the screen with the navigation bar.
+TEST_F(Info, FactoryResetRefusedByTheStoreSaysSoOnceAndLeavesTheNextTapToTheOperator)
+{
+    StarteParameterSpeicher();
+    RichteSicherungEin();
+    GesperrtesJournal journal;
+    AnzeigeNaviLeiste leiste;
+    NaviLeisteZeigen(leiste, b.fenster);
+    for (int sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
+        Bildschirm::Sprache(sprache);
+        err8 = 0;
+        AnzeigeInfo *s = Zeige();
+        const std::vector<QString> gesehen = Bildschirm::AntwortenMitFoto(
+            b.fenster, 2, QStringLiteral("werksreset_abgewiesen_%1").arg(sprache ? "en" : "de"),
+            [&] { Klick(s->ButWerksReset); });
+        EXPECT_EQ(gesehen, (std::vector<QString>{TextVon(T120_DIALOG_RuecksetzenAufWerksp),
+                                                 TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen)}));
+        EXPECT_EQ(err8.load(), 0) << "answered by the reset's own message";
+        Bediener spaeter(Bediener::Rechts);
+        CheckForDialogBox(); // as the refresh of any screen
+        EXPECT_TRUE(spaeter.gesehen.empty()) << "no second box";
+        EXPECT_EQ(para(SOLLWERT1), 77) << "nothing changed";
+        Bildschirm::Aufraeumen();
+    }
+    Bildschirm::Sprache(0);
+    ASSERT_TRUE(journal.Frei());
+    AnzeigeInfo *s = Zeige();
+    Bediener bediener(Bediener::Rechts);
+    Klick(s->ButWerksReset);
+    EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T120_DIALOG_RuecksetzenAufWerksp),
+                                                      TextVon(T352_DIALOG_ParameterZurueckgesetzt)}));
+    EXPECT_EQ(AbweichendeZeilen(), QStringList());
+}
+
 TEST_F(Info, DiagnosisKeyAsksThenStartsTheGuidedDiagnosisWhoseCancelLeadsBack)
 {
     put_parameter(EN_DIAGN, 0, 1, NUR_RAM, FALSE);
@@ -372,7 +414,7 @@ TEST_F(Info, UpdateKeyStartsTheSoftwareUpdate)
     } faelle[] = {
         {"unit on", true, true, {TextVon(T366_DIALOG_ErstGeraetAusschalten)}},
         {"no stick, no folder", false, false,
-         {TextVon(T339_WarnungKeinUSBStickErkannt), TextVon(T350_USB_KonnteDateiNichtLesen)}},
+         {TextVon(T339_WarnungKeinUSBStickErkannt), TextVon(T1384_KeinSoftwareUpdateGefunden)}},
         {"local folder", false, true,
          {TextVon(T1083_MoechtenSieFirmwareAktualisieren).replace(QLatin1Char('#'), QStringLiteral("\nA.QVM"))}},
     };

@@ -21,6 +21,7 @@
 #include "support/Bildschirm.h"
 #include "support/Pixel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -103,7 +104,12 @@ TEST_F(LogbuchSeite, WidgetsSitAtTheirPlacesWithTheirPictures)
         EXPECT_EQ(s->ButDown->geometry(), QRect(745, 232, 50, 60));
         EXPECT_EQ(s->ButUp->StatusEcke, 3);
         EXPECT_EQ(s->ButDown->StatusEcke, 12);
-        EXPECT_EQ(s->lineEditkeyboard->geometry(), QRect(20, 120, 760, 360));
+        EXPECT_EQ(s->lineEditkeyboard->geometry(), QRect(20, 126, 760, 354));
+        // Opened, it leaves the headings whole (the screen lies at y 100).
+        for (QLabel *k : {s->LKopfDatum, s->LKopfEreignis}) {
+            EXPECT_LT(100 + k->geometry().bottom(), s->lineEditkeyboard->geometry().top()) << qPrintable(k->text());
+            EXPECT_LE(QFontMetrics(k->font()).height(), k->height()) << qPrintable(k->text());
+        }
         EXPECT_TRUE(s->lineEditkeyboard->isHidden());
         EXPECT_TRUE(s->line->isHidden());
 

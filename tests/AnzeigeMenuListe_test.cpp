@@ -237,52 +237,71 @@ QStringList KachelTexte(AnzeigeMenuListe *l)
 
 // The alarm list shown while the temperature unit and then the language
 // are written from outside (through the parameter layer, as the companion
-// writes them): at the list's next tick every tile shows what the list
-// opened afresh shows, values, limits and their unit converted. A keypad
-// open on a temperature with a number typed closes at either change (an
-// entry typed in degC would be taken in degF; the tile shows the stored
-// value again, so the typed number is no longer seen) and nothing typed is
-// stored.
-TEST_F(Liste, FollowsAUnitAndALanguageWrittenFromOutside)
+// writes them), the keypad open on SP_MAX with 90 typed in degC: at the
+// list's next tick every other tile shows what the list opened afresh
+// shows, values, limits and their unit converted. The keypad stays open
+// with its entry; its tile keeps the entry and the degC limits the entry
+// was typed against (the keypad takes it in degC). The new language
+// renames that tile too and keeps the entry, and SAVE takes 90 degC as
+// 194 degF.
+TEST_F(Liste, FollowsAUnitAndALanguageWrittenFromOutsideAndTheKeypadKeepsItsEntry)
 {
     put_parameter(SP_MAX, 0, 95, NUR_RAM, FALSE);
     auto *l = Zeige(&MenuAlarm);
     const int vl = Kachel(l, SP_MAX);
     ASSERT_GE(vl, 0);
     const int offset = l->ZeilenOffset;
-    l->OnButtonEditClicked(vl);
-    ASSERT_NE(l->NumericKeyField, nullptr);
-    const QString vorher = KachelTexte(l).join(QLatin1Char('|'));
-    ASSERT_TRUE(vorher.contains(QStringLiteral("°C"))) << qPrintable(vorher);
-
-    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, FALSE, TRUE));
-    l->TimingUpdate();
-    EXPECT_EQ(l->LastWindow, nullptr) << "the keypad closed";
-    const QString gefolgt = KachelTexte(l).join(QLatin1Char('|'));
-    EXPECT_TRUE(gefolgt.contains(QStringLiteral("203") + QChar(0x202F) + QStringLiteral("°F"))) << qPrintable(gefolgt);
-    EXPECT_FALSE(gefolgt.contains(QStringLiteral("°C"))) << qPrintable(gefolgt);
-
+    // The page as a list opened afresh shows it now, the tile being
+    // edited left out.
+    auto andere = [&](AnzeigeMenuListe *liste) {
+        QStringList t = KachelTexte(liste);
+        t.erase(t.begin() + 4 * vl, t.begin() + 4 * vl + 4);
+        return t.join(QLatin1Char('|'));
+    };
+    auto frisch = [&] {
+        AnzeigeMenuListe *f = Zeige(&MenuAlarm);
+        while (f->ZeilenOffset < offset)
+            f->OnButtonDownClicked();
+        return f;
+    };
     l->OnButtonEditClicked(vl);
     QPointer<AnzeigeNumbKey2> tasten = l->NumericKeyField;
     ASSERT_NE(tasten, nullptr);
-    tasten->onPushButton_1_clicked();
-    tasten->onPushButton_5_clicked();
+    tasten->onPushButton_9_clicked();
     tasten->onPushButton_0_clicked();
-    ASSERT_EQ(PB.at(vl)->TextUnten, QStringLiteral("150"));
+    const KachelButton *kachel = PB.at(vl);
+    ASSERT_EQ(kachel->TextUnten, QStringLiteral("90"));
+    const QString grenzeC = kachel->MaxValue, nameDe = kachel->TextOben;
+    ASSERT_TRUE(KachelTexte(l).join(QLatin1Char('|')).contains(QStringLiteral("°C")));
+
+    ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, FALSE, TRUE));
+    l->TimingUpdate();
+    EXPECT_EQ(l->LastWindow, tasten.data()) << "the keypad stays open";
+    ASSERT_FALSE(tasten.isNull());
+    EXPECT_FALSE(tasten->isHidden());
+    EXPECT_EQ(kachel->TextUnten, QStringLiteral("90")) << "the entry";
+    EXPECT_EQ(kachel->MaxValue, grenzeC) << "the limit the entry is typed against";
+    const QString gefolgt = andere(l);
+    EXPECT_TRUE(gefolgt.contains(QStringLiteral("°F"))) << qPrintable(gefolgt);
+    EXPECT_FALSE(gefolgt.contains(QStringLiteral("°C"))) << qPrintable(gefolgt);
+
     ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
     l->TimingUpdate();
-    EXPECT_EQ(l->LastWindow, nullptr) << "a new language closes the keypad";
-    EXPECT_TRUE(tasten.isNull() || tasten->isHidden()) << "no touch reaches the keypad";
-    Bildschirm::Aufraeumen();
-    EXPECT_TRUE(tasten.isNull());
-    EXPECT_EQ(para(SP_MAX), 203) << "nothing typed stored";
-    const QStringList englisch = KachelTexte(l);
+    EXPECT_EQ(l->LastWindow, tasten.data()) << "a new language keeps the keypad";
+    EXPECT_EQ(kachel->TextUnten, QStringLiteral("90"));
+    EXPECT_EQ(kachel->MaxValue, grenzeC);
+    EXPECT_NE(kachel->TextOben, nameDe) << "the tile's name in English";
+    const QString englisch = andere(l);
+    EXPECT_NE(englisch, gefolgt) << "the names in English";
 
-    auto *frisch = Zeige(&MenuAlarm);
-    while (frisch->ZeilenOffset < offset)
-        frisch->OnButtonDownClicked();
-    EXPECT_EQ(englisch.join(QLatin1Char('|')).toStdString(), KachelTexte(frisch).join(QLatin1Char('|')).toStdString());
-    EXPECT_NE(englisch.join(QLatin1Char('|')), gefolgt) << "the names in English";
+    // SAVE takes the entry in degC; the list then shows what a fresh one
+    // shows.
+    tasten->NumberSave->click();
+    EXPECT_EQ(para(SP_MAX), 194);
+    EXPECT_TRUE(tasten.isNull() || tasten->isHidden()) << "closed";
+    const QString nachher = KachelTexte(l).join(QLatin1Char('|'));
+    auto *f = frisch();
+    EXPECT_EQ(nachher.toStdString(), KachelTexte(f).join(QLatin1Char('|')).toStdString());
 
     ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
     ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));

@@ -12,6 +12,7 @@
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/drnodepara_fix_index.h"
 #include "Application/Tools/ButtonSimple.h"
+#include "Application/Tools/KachelButton.h"
 #include "Application/qt_menu.h"
 #include "global.h"
 #include "support/Bediener.h"
@@ -232,47 +233,108 @@ TEST_F(Tastenfeld2, TenSecondsWithoutAKeyCloseWithoutStoring)
     EXPECT_EQ(para(SOLLWERT1), alt);
 }
 
-// The companion changes the temperature unit while the list keypad is open:
-// the entry is taken in the unit the list showed, converted and stored
-// within the limits in force, or refused with its message, nothing stored,
-// and the keypad closes over the list in the new unit.
+// The companion changes a unit while the list keypad is open with an entry
+// typed: the list follows at its next tick and leaves the keypad open with
+// its entry. SAVE takes the entry in the unit the list showed: converted
+// and stored within the limits in force, or refused with its message,
+// nothing stored, and the keypad opens again in the unit in force (its
+// tile with the stored value, limits and unit of that unit, grey while
+// nothing is typed), where the next entry is taken.
 TEST_F(Tastenfeld2, AnEntryIsTakenInTheUnitTheListShowed)
 {
     const struct {
         const char *name;
-        const char *getippt; // degC
-        int gespeichert;     // degF; -1: refused
+        eParameterTabelle einheit; // the unit parameter the companion writes
+        int von, nach;
+        const sMenu *menu;
+        eParameterTabelle p;
+        T_INTEGER16 vorher;  // in unit VON
+        const char *getippt; // in unit VON
+        int gespeichert;     // in unit NACH; -1: refused
+        const char *danach;  // after a refusal, in unit NACH
+        int dann;
+        const char *einheitText; // of unit NACH, on the tile after a refusal
     } faelle[] = {
-        {"within the limits of degF", "90", 194},
-        {"above the top of degF", "96", -1},
+        {"degC shown, degF in force", GRAD_C_F, 0, 1, &MenuRegelung, SOLLWERT1, 30, "90", 194, nullptr, 0, nullptr},
+        {"degC shown, above the top of degF", GRAD_C_F, 0, 1, &MenuRegelung, SOLLWERT1, 30, "96", -1, "200", 200,
+         "°F"},
+        {"l/min shown, m3/h in force", DURCHFLUSS_EINHEITEN, 1, 2, &MenuAlarm, ALARM_FLOW2, 10, "5.5", 3, nullptr, 0,
+         nullptr},
     };
+    put_parameter(EN_FLOW, 0, 1, NUR_RAM, FALSE);
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
-        ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
-        put_parameter(SOLLWERT1, 0, 30, NUR_RAM, FALSE);
-        auto *k = Oeffne(&MenuRegelung, SOLLWERT1);
+        ASSERT_TRUE(put_parameter_pre(f.einheit, 0, f.von, NUR_RAM, FALSE, TRUE));
+        put_parameter(f.p, 0, f.vorher, NUR_RAM, FALSE);
+        auto *k = Oeffne(f.menu, f.p);
         ASSERT_NE(k, nullptr);
+        KachelButton *kachel = PB.at(liste->valAlt);
         Tippe(k, f.getippt);
-        std::thread begleiter([] { put_parameter_pre(GRAD_C_F, 0, 1, NUR_RAM, FALSE, TRUE); });
+        std::thread begleiter([&] { put_parameter_pre(f.einheit, 0, f.nach, NUR_RAM, FALSE, TRUE); });
         begleiter.join();
-        ASSERT_EQ(get_scan_grenze(SOLLWERT1, 0, true), 203);
-        const int vorher = para(SOLLWERT1);
+        liste->TimingUpdate();
+        ASSERT_EQ(liste->LastWindow, k) << "the keypad stays open";
+        EXPECT_EQ(kachel->TextUnten, QString::fromLatin1(f.getippt)) << "its entry on the tile";
+        const int vorher = para(f.p);
         QSignalSpy zu(k, &QDialog::finished);
-        // The list may close its editor while the message is open.
         const QPointer<AnzeigeNumbKey2> offen(k);
         Bediener bediener(Bediener::Rechts);
         k->NumberSave->click();
         if (f.gespeichert >= 0) {
             EXPECT_TRUE(bediener.gesehen.empty());
-            EXPECT_EQ(para(SOLLWERT1), f.gespeichert);
-        } else {
-            EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T118_DIALOG_ZU_GROSS)});
-            EXPECT_EQ(para(SOLLWERT1), vorher);
+            EXPECT_EQ(para(f.p), f.gespeichert);
+            EXPECT_TRUE(!offen || zu.count() == 1) << "closed";
+            Bildschirm::Aufraeumen();
+            continue;
         }
-        EXPECT_TRUE(!offen || zu.count() == 1) << "closed";
+        EXPECT_EQ(bediener.gesehen, std::vector<QString>{TextVon(T118_DIALOG_ZU_GROSS)});
+        EXPECT_EQ(para(f.p), vorher) << "nothing stored";
+        ASSERT_FALSE(offen.isNull());
+        EXPECT_EQ(zu.count(), 0) << "the keypad open again";
+        EXPECT_TRUE(k->ZeigtEinheitInKraft());
+        EXPECT_EQ(kachel->TextUnten, kachel->AlterText) << "the stored value, grey";
+        EXPECT_TRUE(kachel->TextUnten.endsWith(QString::fromUtf8(f.einheitText))) << qPrintable(kachel->TextUnten);
+        EXPECT_EQ(kachel->MaxValue, QString::number(get_scan_grenze(f.p, 0, true)));
+        Tippe(k, f.danach);
+        k->NumberSave->click();
+        EXPECT_EQ(para(f.p), f.dann);
+        EXPECT_EQ(zu.count(), 1) << "closed";
         Bildschirm::Aufraeumen();
     }
     ASSERT_TRUE(put_parameter_pre(GRAD_C_F, 0, 0, NUR_RAM, FALSE, TRUE));
+    ASSERT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, NUR_RAM, FALSE, TRUE));
+    put_parameter(EN_FLOW, 0, 0, NUR_RAM, FALSE);
+}
+
+// A language written from outside while the list keypad shows the OFF
+// entry: the list redraws the keypad in the new language and keeps the
+// entry, now the new language's OFF text, and SAVE stores OFF.
+TEST_F(Tastenfeld2, ANewLanguageKeepsTheEntry)
+{
+    const T_INTEGER16 aus = T_INTEGER16(get_scan_grenze(ALARM_LIMIT, 0, false));
+    put_parameter(ALARM_LIMIT, 0, 50, NUR_RAM, FALSE);
+    auto *k = Oeffne(&MenuAlarm, ALARM_LIMIT);
+    ASSERT_NE(k, nullptr);
+    ASSERT_NE(k->NumberOFF, nullptr);
+    KachelButton *kachel = PB.at(liste->valAlt);
+    const QString nameDe = kachel->TextOben;
+    k->NumberOFF->click();
+    const QString offDe = k->Eintrag();
+    ASSERT_EQ(kachel->TextUnten, offDe);
+
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    liste->TimingUpdate();
+    ASSERT_EQ(liste->LastWindow, k) << "the keypad stays open";
+    const QString offEn = TextVon(T1109_OFF).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_NE(offEn, offDe);
+    EXPECT_EQ(k->Eintrag(), offEn);
+    EXPECT_EQ(kachel->TextUnten, offEn);
+    EXPECT_NE(kachel->TextOben, nameDe) << "the name in English";
+    EXPECT_NE(kachel->AlterText, offEn) << "the stored value, to tell the entry from";
+    Bildschirm::Foto(liste, QStringLiteral("liste_tastenfeld_sprache_en"));
+    k->NumberSave->click();
+    EXPECT_EQ(para(ALARM_LIMIT), aus);
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 } // namespace

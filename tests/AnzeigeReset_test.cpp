@@ -356,14 +356,12 @@ TEST_F(Wartung, ResetWhoseStoreFailsSaysSoAndCancelDoesNothing)
     EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T1196_DIALOG_ZaehlerZuruecksetzen),
                                                       TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen)}));
     EXPECT_EQ(Ereignisse(), QStringList{Erste(MeldungListe[ME_RESET_COUNTER_VALVEFILLING])});
-    EXPECT_NE(err8.load(), 0) << "left for the store's own message";
-    // The next refresh shows it, once.
+    EXPECT_EQ(err8.load(), 0) << "the failure's message names the parameter memory";
+    // The next refresh shows no second box for it.
     s->OnTimer();
     s->OnTimer();
     EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T1196_DIALOG_ZaehlerZuruecksetzen),
-                                                      TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen),
-                                                      TextVon(T122_DIALOG_Err8Fehlermeldung)}));
-    EXPECT_EQ(err8.load(), 0);
+                                                      TextVon(T826_DIALOG_ZuruecksetzenFehlgeschlagen)}));
 }
 
 TEST_F(Wartung, BackKeyReturnsToTheInfoScreen)

@@ -9,6 +9,7 @@
 #include "Application/Regler/Formentleerung.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/qt_menu.h"
@@ -162,6 +163,34 @@ TEST(FunktionenTexte, LabelsFitUnderTheirKeysInEveryLanguage)
             EXPECT_LE(noetig.height(), 36) << sprache << " " << qPrintable(text);
         }
     }
+}
+
+// A language written from outside while the screen is shown (through the
+// parameter layer, as the companion writes it): within one refresh cycle
+// (nine 70 ms ticks) every label is that of the screen opened afresh in it.
+TEST_F(Funktionen, LabelsFollowALanguageWrittenFromOutsideWithinACycle)
+{
+    auto texte = [](AnzeigeSettings *s) {
+        QStringList t;
+        for (QLabel *l : s->LabelsOben)
+            if (l)
+                t << l->text();
+        for (QLabel *l : s->LabelsUnten)
+            t << l->text();
+        return t;
+    };
+    auto *s = Zeige();
+    const QStringList deutsch = texte(s);
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 1, NUR_RAM, FALSE, TRUE));
+    for (int i = 0; i < 9; ++i)
+        s->on_timer();
+    const QStringList gefolgt = texte(s);
+    Bildschirm::Foto(s, QStringLiteral("geraetefunktionen_sprache_en"));
+    EXPECT_EQ(gefolgt, texte(Zeige()));
+    // "DavOzer", the last, is a name in both languages.
+    for (int i = 0; i + 1 < deutsch.size(); ++i)
+        EXPECT_NE(gefolgt.at(i), deutsch.at(i)) << qPrintable(deutsch.at(i));
+    ASSERT_TRUE(put_parameter_pre(SPRACHE_WAHL, 0, 0, NUR_RAM, FALSE, TRUE));
 }
 
 } // namespace

@@ -583,7 +583,7 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
                 if (t->isHidden())
                     continue;
                 Lesbar(t->StrDurchflussMin, 40, 14, 11, "flow limit");
-                Lesbar(t->StrEinheit, 40, 14, 11, "unit");
+                Lesbar(t->StrEinheit, 31, 14, 11, "unit");
                 Lesbar(t->StrDurchfluss, 80, 28, 22, "flow");
                 Lesbar(t->StrTemperatur, 88, 18, 16, "temperature");
                 Lesbar(t->StrMin, 45, 16, 14, "min");
@@ -595,6 +595,10 @@ TEST_F(Zonen, FinishedLookInGermanAndEnglish)
                 // The flow in its band and the number badge: drawn, not empty.
                 EXPECT_GT(Dunkel(bild, QRect(t->pos() + QPoint(46, 5), QSize(80, 30))), 20) << "flow of " << k;
                 EXPECT_TRUE(HatFarbe(bild, QRect(t->pos() + QPoint(198 - 37, 4), QSize(30, 22)), Qt::white)) << k;
+                // The unit keeps clear of the badge: nothing drawn in the
+                // three columns left of it.
+                EXPECT_EQ(Dunkel(bild, QRect(t->pos() + QPoint(198 - 37 - 3, 8), QSize(3, 24))), 0)
+                    << "the unit touches the badge of " << k;
             }
             EXPECT_TRUE(s->Kreis[14]->isHidden()) << "board 2 has six circuits";
             const GesamtKreis *g = s->GesKreis;

@@ -37,9 +37,9 @@ QPoint EditFlaeche(int r) { return Inhalt(30 + 595 + 24, 27 + 58 * r + 6 + 4); }
 QPoint EditMitte(int r) { return Inhalt(30 + 595 + 24, 27 + 58 * r + 6 + 24); }
 QPoint LoeschMitte(int r) { return Inhalt(30 + 649 + 24, 27 + 58 * r + 6 + 24); }
 const QPoint RUNTER = Inhalt(745 + 25, 232 + 30), NEU = Inhalt(745 + 24, 33 + 24);
-// Keys of the text keyboard (a window at (20, 120), 760x360), by the
+// Keys of the text keyboard (a window at (20, 126), 760x354), by the
 // centres its grid gives them.
-QPoint Tastatur(int x, int y) { return QPoint(20 + x, 120 + y); }
+QPoint Tastatur(int x, int y) { return QPoint(20 + x, 126 + y); }
 const QPoint T_O = Tastatur(640, 142), T_K = Tastatur(565, 202), T_4 = Tastatur(268, 82), T_2 = Tastatur(120, 82),
              T_CLEAR = Tastatur(50, 30), T_ENTER = Tastatur(714, 262);
 const QPoint LINKS_TASTE(260, 340);

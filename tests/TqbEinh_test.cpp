@@ -204,6 +204,41 @@ TEST_F(TqbEinhTest, EqualOrUnknownUnitsChangeNothing)
     EXPECT_EQ(ram(ISTWERT), 20);
 }
 
+// The live values of distributor circuits and boards the unit is not
+// configured with are never measured: a unit change leaves them as a start
+// gives them (0 stays 0, not -17.8 degC after degF), while those of a
+// configured board convert.
+TEST_F(TqbEinhTest, LiveValuesOfAbsentCircuitsAndBoardsAreNotConverted)
+{
+    const struct {
+        int konfig; // GER_KONF_QVM_WQX: 0 no distributor, 1 the first board, 2 both
+        bool brett1, brett2;
+    } faelle[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.konfig);
+        SetzeParameterZurueck();
+        setze(GER_KONF_QVM_WQX, T_INTEGER16(f.konfig));
+        load_mb_konstanten(0);
+        load_mb_konstanten(0);
+        ASSERT_EQ((rz[0].status_betriebsart.load() & KONF_VERTEILER_2) != 0, f.brett2);
+        for (T_INTEGER16 z : {0, 9})
+            setze(IST_TEMP_CIR_X, 122, z);
+        setze(IST_TEMP_IN_1, 122);
+        setze(IST_TEMP_IN_2, 0);
+        setze(IST_PRESS_IN_1, 50);
+        setze(IST_PRESS_IN_2, 50);
+        wechsleTemperatur(F, Z);
+        EXPECT_EQ(ram(IST_TEMP_CIR_X, 0), f.brett1 ? 500 : 122);
+        EXPECT_EQ(ram(IST_TEMP_CIR_X, 9), f.brett2 ? 500 : 122);
+        EXPECT_EQ(ram(IST_TEMP_IN_1), f.brett1 ? 500 : 122);
+        EXPECT_EQ(ram(IST_TEMP_IN_2), f.brett2 ? -178 : 0) << "0 degF, or nothing measured";
+        setze(DRUCK_EINHEITEN, 2);
+        berechne_druck_einheiten(1, 2, SPEICHERN);
+        EXPECT_EQ(ram(IST_PRESS_IN_1), f.brett1 ? 73 : 50);
+        EXPECT_EQ(ram(IST_PRESS_IN_2), f.brett2 ? 73 : 50);
+    }
+}
+
 TEST_F(TqbEinhTest, PressuresConvertAndOffStays)
 {
     struct Fall {

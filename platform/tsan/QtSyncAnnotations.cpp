@@ -430,19 +430,57 @@ int QMetaType::registerNormalizedTypedef(const ::QByteArray &name, int aliasId)
 // here with the same inline operations: the count is seen, and a free of
 // data that another thread still reads without a reference (or an
 // assignment while another thread reads the object) is reported as the
-// race it is. Qt's other libraries reach Qt's own implementation, whose
-// frees on Qt's data scripts/tsan.supp names.
+// race it is. Qt's other libraries reach Qt's own implementation (below).
 //
 // Each entry point only jumps to the function that does the work, without
 // a frame of its own (not instrumented, a tail call): no report on our
-// data carries the name that scripts/tsan.supp gives Qt's frames.
+// data carries a frame that scripts/tsan.supp names.
+//
+// Qt's other libraries (QtDBus, QtGui, ...) reach Qt's own clear and
+// assignment here, for strings of their own, through two frames of ours. A
+// report shows each function of ours as the place of the call it made, so
+// the innermost one, whose call into Qt is not recorded, never shows; its
+// caller (QtLeertSeineBytes, QtWeistSeinenTextZu) stands in the stack of
+// every free Qt makes there, and scripts/tsan.supp names that frame rather
+// than Qt's function: QtCore calls its own functions directly, past this
+// library, and a free of our data inside them is not hidden.
 namespace {
+
+__attribute__((noinline)) void QtRuftLeerenAuf(void (*qt)(::QByteArray *), ::QByteArray *selbst)
+{
+    qt(selbst);
+    asm volatile("" ::: "memory"); // a call, never a jump: its caller shows
+}
+
+__attribute__((noinline)) void QtLeertSeineBytes(void (*qt)(::QByteArray *), ::QByteArray *selbst)
+{
+    QtRuftLeerenAuf(qt, selbst);
+    asm volatile("" ::: "memory");
+}
+
+template <typename Wert>
+__attribute__((noinline)) QString &QtRuftZuweisungAuf(QString &(*qt)(QString *, Wert), QString *selbst,
+                                                      Wert andere) noexcept
+{
+    QString &ergebnis = qt(selbst, andere);
+    asm volatile("" ::: "memory");
+    return ergebnis;
+}
+
+template <typename Wert>
+__attribute__((noinline)) QString &QtWeistSeinenTextZu(QString &(*qt)(QString *, Wert), QString *selbst,
+                                                       Wert andere) noexcept
+{
+    QString &ergebnis = QtRuftZuweisungAuf<Wert>(qt, selbst, andere);
+    asm volatile("" ::: "memory");
+    return ergebnis;
+}
 
 __attribute__((noinline)) void LeereBytes(::QByteArray *selbst, const void *aufrufer)
 {
     static const auto qt = qtEigene<void (*)(::QByteArray *)>("_ZN10QByteArray5clearEv");
     if (!VonUns(aufrufer)) {
-        qt(selbst);
+        QtLeertSeineBytes(qt, selbst);
         return;
     }
     ::QByteArray leer;
@@ -478,7 +516,7 @@ __attribute__((noinline)) QString &WeiseTextZu(QString *selbst, Wert andere, con
     // Each instantiation is called with one symbol only.
     static const auto qt = qtEigene<QString &(*)(QString *, Wert)>(symbol);
     if (!VonUns(aufrufer))
-        return qt(selbst, andere);
+        return QtWeistSeinenTextZu<Wert>(qt, selbst, andere);
     QString kopie(andere);
     qSwap(selbst->data_ptr(), kopie.data_ptr());
     return *selbst;

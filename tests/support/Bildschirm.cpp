@@ -5,18 +5,22 @@
 #include "Application/Anzeigen/ParameterSperre.h"
 #include "Application/Menu.h"
 #include "Application/PC/DataFlash.h"
+#include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Tools/ClickButton.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "Application/qt_menu.h"
 #include "global.h"
 #include "platform/DevicePath.h"
+#include "support/Bediener.h"
 #include "support/ParameterUmgebung.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPainter>
 #include <QPixmap>
 #include <QtTest/QTest>
 
@@ -63,6 +67,46 @@ void Bildschirm::Foto(QWidget *widget, const QString &name)
     QDir().mkpath(ordner);
     widget->grab().save(ordner + QStringLiteral("/") + name + QStringLiteral(".png"));
 }
+
+void Bildschirm::FotoMitFenster(QWidget &fenster, QWidget *box, const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("ZRP2_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(ordner);
+    QPixmap bild = fenster.grab();
+    if (box) {
+        QPainter p(&bild);
+        // Placed on the 800x480 screen, where the unit's window lies at (0, 0).
+        p.drawPixmap(box->geometry().topLeft(), box->grab());
+    }
+    bild.save(ordner + QStringLiteral("/") + name + QStringLiteral(".png"));
+}
+
+std::vector<QString> Bildschirm::AntwortenMitFoto(QWidget &fenster, size_t nr, const QString &name,
+                                                  const std::function<void()> &tippe)
+{
+    Bediener bediener(Bediener::Rechts);
+    bediener.waehrendOffen = [&] {
+        if (bediener.gesehen.size() == nr)
+            FotoMitFenster(fenster, QApplication::activeModalWidget(), name);
+    };
+    tippe();
+    return bediener.gesehen;
+}
+
+void Bildschirm::Sprache(int sprache)
+{
+    i32Fkt_InitSprachen(sprache);
+    put_parameter(SPRACHE_WAHL, 0, T_INTEGER16(sprache), NUR_RAM, FALSE);
+}
+
+GesperrtesJournal::GesperrtesJournal() : pfad_(platform::applicationDir() + QStringLiteral("/EaSammel.dat"))
+{
+    QDir().mkpath(pfad_);
+}
+
+GesperrtesJournal::~GesperrtesJournal() { Frei(); }
+
+bool GesperrtesJournal::Frei() { return QDir(pfad_).removeRecursively(); }
 
 void Bildschirm::Zugang() const
 {

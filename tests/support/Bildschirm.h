@@ -12,6 +12,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class AnzeigeNaviLeiste;
 class ClickButton;
 
@@ -24,6 +27,20 @@ void Klick(QWidget *w);
 // True when key T's released face is the picture BILD (":/images/...").
 bool ZeigtLosgelassen(const ClickButton *t, const char *bild);
 
+// The store's journal blocked while the object lives (a folder in the
+// place of EaSammel.dat): the store refuses every set it could not keep
+// whole, as the screens' refusals meet it.
+class GesperrtesJournal {
+public:
+    GesperrtesJournal();
+    ~GesperrtesJournal();
+    // The journal can be written again; true when the folder was removed.
+    bool Frei();
+
+private:
+    QString pfad_;
+};
+
 class Bildschirm {
 public:
     Bildschirm();
@@ -31,6 +48,17 @@ public:
 
     // Writes the rendered WIDGET as NAME.png under the screenshot folder.
     static void Foto(QWidget *widget, const QString &name);
+    // The same for the main-window stand-in FENSTER with the window BOX (a
+    // message box, a keypad) over it where it lies on the 800x480 screen.
+    static void FotoMitFenster(QWidget &fenster, QWidget *box, const QString &name);
+    // Runs TIPPE, every box answered with its right-hand key; the NR-th box
+    // (from 1) is photographed over FENSTER as NAME. The main texts of the
+    // boxes, in order.
+    static std::vector<QString> AntwortenMitFoto(QWidget &fenster, size_t nr, const QString &name,
+                                                 const std::function<void()> &tippe);
+    // Language SPRACHE loaded and in SPRACHE_WAHL (RAM), as a screen opened
+    // in it finds them.
+    static void Sprache(int sprache);
     // Deletes the screens scheduled for deletion.
     static void Aufraeumen();
     // The provisioning file with the service code "123.45".

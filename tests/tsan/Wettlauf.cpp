@@ -41,6 +41,10 @@
 //   tsan-wettlauf sperre    a QString of ours that QLockFile::getLockInfo
 //                           assigns (with Qt's own assignment) while main()
 //                           reads its data
+//   tsan-wettlauf qtkern    a QString of ours that QtCore rewrites itself
+//                           (QString::replace with a QRegExp reallocates
+//                           its data), past the annotation library, while
+//                           main() reads its data
 //   tsan-wettlauf ereignisklasse
 //                           the same in the destructor of an event class
 //                           of ours, posted to the event loop: the
@@ -67,6 +71,7 @@
 #include <QList>
 #include <QLockFile>
 #include <QObject>
+#include <QRegExp>
 #include <QString>
 #include <QThread>
 
@@ -476,6 +481,17 @@ int Sperre(QCoreApplication &)
     });
 }
 
+// QtCore reallocates the string's data to write the result into it, past
+// the annotation library: Qt's own writes are not seen, the realloc it
+// calls is.
+int QtKern(QCoreApplication &)
+{
+    const QRegExp alles(QStringLiteral("^.*$"));
+    return Schreibe(text, [&alles](int i) {
+        text.replace(alles, i % 2 ? QStringLiteral("Anfang und Ende") : QStringLiteral("Ende"));
+    });
+}
+
 struct EigenesEreignis : QEvent {
     EigenesEreignis() : QEvent(QEvent::User) {}
     ~EigenesEreignis() override { zahl = zahl + 1; }
@@ -545,11 +561,11 @@ int main(int argc, char **argv)
         {"leeren", Leeren}, {"zuweisen", Zuweisen}, {"latin1", Latin1},
         {"zeichen", Zeichen}, {"zeichenkette", Zeichenkette}, {"freigeben", Freigeben},
         {"signal", Signal}, {"traeger", Traeger}, {"strom", StromLesen},
-        {"sperre", Sperre}, {"ereignisklasse", Ereignisklasse}, {"geteilt", Geteilt},
+        {"sperre", Sperre}, {"qtkern", QtKern}, {"ereignisklasse", Ereignisklasse}, {"geteilt", Geteilt},
     };
     const auto art = arten.find(argc > 1 ? argv[1] : "");
     if (art == arten.end()) {
-        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|absender|leeren|zuweisen|latin1|zeichen|zeichenkette|freigeben|signal|traeger|strom|sperre|ereignisklasse|geteilt\n");
+        std::fprintf(stderr, "usage: tsan-wettlauf direkt|ereignis|memcmp|memmove|liste|funktor|absender|leeren|zuweisen|latin1|zeichen|zeichenkette|freigeben|signal|traeger|strom|sperre|qtkern|ereignisklasse|geteilt\n");
         return 2;
     }
     std::printf("%d\n", art->second(app));

@@ -5,6 +5,8 @@
 #include "Application/Regler/Ablaufsteuerung.h"
 #include "Application/Regler/AlarmLogBuch.h"
 #include "Application/Regler/Drproto.h"
+#include "Application/Regler/Parameter.h"
+#include "Application/Regler/Sprachen.h"
 #include "Application/Regler/USB_Log.h"
 #include "Application/Tools/ButtonSimple.h"
 #include "Application/Tools/ClickButton.h"
@@ -40,6 +42,14 @@ ClickButton *Taste(QWidget *parent, const QRect &r, const char *los, const char 
 }
 
 bool StickDa() { return UsbKanal && UsbKanal->StickErkannt(); }
+
+const struct {
+    eDFTexte text;
+    int x, breite;
+} KOEPFE[4] = {{T1093_TabelleHeadDatum, 48, 55},
+               {T1094_TabelleHeadCode, 103, 55},
+               {T1095_TabelleHeadHilfe, 158, 45},
+               {T1096_TabelleHeadEreignis, 203, 70}};
 
 // Whether the log entry of alarm INDEX in zone word ZONE names a row of
 // the alarm tables; anything else is shown as an empty row.
@@ -158,18 +168,9 @@ AnzeigeAlarmLog::AnzeigeAlarmLog(QWidget *parent) : QDialog(parent)
 {
     resize(800, 380);
     setStyleSheet(QStringLiteral("background-color: #e3e3e3;"));
-    const struct {
-        eDFTexte text;
-        int x, breite;
-    } koepfe[] = {{T1093_TabelleHeadDatum, 48, 55},
-                  {T1094_TabelleHeadCode, 103, 55},
-                  {T1095_TabelleHeadHilfe, 158, 45},
-                  {T1096_TabelleHeadEreignis, 203, 70}};
-    for (int i = 0; i < 4; ++i) {
-        LKopf[i] =
-            Beschriftung(this, QRect(koepfe[i].x, 5, koepfe[i].breite, 20), 14, Qt::AlignLeft | Qt::AlignVCenter);
-        LKopf[i]->setText(sFkt_DfText(koepfe[i].text, DF_ERSTE_ZEILE));
-    }
+    for (int i = 0; i < 4; ++i)
+        LKopf[i] = Beschriftung(this, QRect(KOEPFE[i].x, 5, KOEPFE[i].breite, 20), 14, Qt::AlignLeft | Qt::AlignVCenter);
+    KoepfeLaden();
     for (int k = 0; k < ZEILEN; ++k) {
         Eintrag[k] = new AlarmEintrag(this);
         Eintrag[k]->setGeometry(30, 27 + 58 * k, 680, 60);
@@ -205,6 +206,13 @@ AnzeigeAlarmLog::AnzeigeAlarmLog(QWidget *parent) : QDialog(parent)
     timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &AnzeigeAlarmLog::update);
     timer->start(80);
+}
+
+void AnzeigeAlarmLog::KoepfeLaden()
+{
+    SpracheGezeigt = para(SPRACHE_WAHL);
+    for (int i = 0; i < 4; ++i)
+        LKopf[i]->setText(sFkt_DfText(KOEPFE[i].text, DF_ERSTE_ZEILE));
 }
 
 void AnzeigeAlarmLog::FuelleZeilen()
@@ -245,8 +253,13 @@ void AnzeigeAlarmLog::FuelleZeilen()
 void AnzeigeAlarmLog::update()
 {
     CheckForDialogBox();
+    // A language written from outside (an interface, the companion, an
+    // imported set): headings and the entries' texts follow.
+    const bool neueSprache = para(SPRACHE_WAHL) != SpracheGezeigt;
+    if (neueSprache)
+        KoepfeLaden();
     const int index = GetZaehlerAlarmLogIndex();
-    if (AnzAlarmLogUpdate.load() || index != LogIndexAlt) {
+    if (neueSprache || AnzAlarmLogUpdate.load() || index != LogIndexAlt) {
         LogIndexAlt = index;
         AnzAlarmLogUpdate = false;
         FuelleZeilen();

@@ -30,9 +30,13 @@
 //
 // The screen refreshes every 80 ms: it refills its rows when the log's
 // write index moved or a delete asked for it, looks at one row's colour
-// class per tick (so a changed state shows within 480 ms) and follows the
-// stick's presence with the save key. Deleting an entry and clearing the
-// log are refused under the key lock; acknowledging is not. GUI thread only.
+// class per tick (so a changed state shows within 480 ms), follows the
+// stick's presence with the save key and a language written from outside
+// (headings and entry texts anew at the next tick). Deleting an entry and
+// clearing the log are refused under the key lock; acknowledging is not.
+// GUI thread only.
+
+#include "Application/Regler/Def.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -104,4 +108,7 @@ public slots:
 
 private:
     void ZeigeSeite();
+    // The headings in the language in force.
+    void KoepfeLaden();
+    T_INTEGER32 SpracheGezeigt = -1; // SPRACHE_WAHL of the texts shown
 };

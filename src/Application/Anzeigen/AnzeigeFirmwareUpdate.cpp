@@ -172,7 +172,7 @@ void vFkt_StarteSoftwareUpdate()
     if (ordner.isEmpty()) {
         if (!mitStick)
             vFkt_Meldung(T339_WarnungKeinUSBStickErkannt);
-        vFkt_Meldung(T350_USB_KonnteDateiNichtLesen);
+        vFkt_Meldung(T1384_KeinSoftwareUpdateGefunden);
         return;
     }
     if (CreateFrage(T1083_MoechtenSieFirmwareAktualisieren, T115_DIALOG_ABBRUCH, T112_DIALOG_JA, false,

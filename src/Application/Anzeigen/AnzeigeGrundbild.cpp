@@ -72,6 +72,14 @@ QString ZahlText(T_INTEGER32 wert, int decimals, int parameter)
     return s;
 }
 
+// The large set point and actual value alone write their decimals with a
+// comma, in every language; every other number of the screen (dials,
+// scale, keypads) keeps the point of the value texts.
+QString KommaText(T_INTEGER32 wert, int decimals, int parameter)
+{
+    return ZahlText(wert, decimals, parameter).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 // Value text and colour of a dial.
 struct sTachoStand {
     QString text;
@@ -190,11 +198,11 @@ void AnzeigeGrundbild::on_load()
     LabelIst->setText(Text(T225_GrundbildText_Ist));
     LabelIstwert = new ClickableLabel(this);
     Beschrifte(LabelIstwert, QRect(220, 30, 300, 100), 100, Qt::AlignRight | Qt::AlignVCenter);
-    ZeigeWert(LabelIstwert, ZahlText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
+    ZeigeWert(LabelIstwert, KommaText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
     LabelCelsius1 = Beschrifte(new QLabel(this), QRect(520, 95, 30, 20), 20, Qt::AlignLeft | Qt::AlignVCenter);
     LabelSollwert = new ClickableLabel(this);
     Beschrifte(LabelSollwert, QRect(320, 150, 120, 50), 38, Qt::AlignRight | Qt::AlignVCenter, true);
-    ZeigeWert(LabelSollwert, ZahlText(para(SOLLWERT_AKT), iExp, SOLLWERT_AKT), 38, true);
+    ZeigeWert(LabelSollwert, KommaText(para(SOLLWERT_AKT), iExp, SOLLWERT_AKT), 38, true);
     LabelCelsius2 = Beschrifte(new QLabel(this), QRect(440, 175, 30, 20), 20, Qt::AlignLeft | Qt::AlignVCenter);
     ButtonMinus = new ClickButton(270, 150, 50, 50, this);
     ButtonMinus->Released_Picture = Bild(":images/Cockpit/minus_r");
@@ -324,7 +332,7 @@ bool AnzeigeGrundbild::EinheitenGefolgt()
         return false;
     EinheitenLaden();
     SollwertAlt = para(SOLLWERT_AKT);
-    ZeigeWert(LabelSollwert, ZahlText(SollwertAlt, iExp, SOLLWERT_AKT), 38, true);
+    ZeigeWert(LabelSollwert, KommaText(SollwertAlt, iExp, SOLLWERT_AKT), 38, true);
     GetSkalaMinMax(SollwertAlt);
     SetzeTemperaturSkala();
     GenerateDurchflussTacho();
@@ -363,7 +371,7 @@ void AnzeigeGrundbild::on_timer()
     const T_INTEGER32 sollwert = para(SOLLWERT_AKT);
     if (sollwert != SollwertAlt) {
         SollwertAlt = sollwert;
-        ZeigeWert(LabelSollwert, ZahlText(sollwert, iExp, SOLLWERT_AKT), 38, true);
+        ZeigeWert(LabelSollwert, KommaText(sollwert, iExp, SOLLWERT_AKT), 38, true);
         GetSkalaMinMax(sollwert);
         SetzeTemperaturSkala();
     }
@@ -372,7 +380,7 @@ void AnzeigeGrundbild::on_timer()
         ses_ein_flagAlt = ein;
         SetzeWertFarben(ein != 0);
     }
-    ZeigeWert(LabelIstwert, ZahlText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
+    ZeigeWert(LabelIstwert, KommaText(Wert(ISTWERT), iExp, ISTWERT), 100, false);
 
     SetzeVentil();
     SetzePumpenStatus();

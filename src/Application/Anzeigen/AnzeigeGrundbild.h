@@ -13,7 +13,7 @@
 //   DavOzer icon           35, 156     68x68     Cockpit/eco_*, always disabled
 //   set key                103, 156    68x68     Cockpit/set_*, keypad of SOLLWERT1
 //   "actual value"         320, 6      200x24    20 px, right-aligned above the digits
-//   actual value           220, 30     300x100   100 px, decimal point as every value text
+//   actual value           220, 30     300x100   100 px, decimal comma (set point alike)
 //   unit                   520, 95     30x20
 //   minus, set point, plus 270/320/470, 150      50x50, 120x50 (bold 38 px), 50x50
 //   unit                   440, 175    30x20

@@ -4,7 +4,9 @@
 #include "Application/Anzeigen/AnzeigeNaviLeiste.h"
 #include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Anzeigen/ParameterSperre.h"
+#include "Application/PC/EaStack.h"
 #include "Application/Regler/AlarmLogBuch.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/USB_Log.h"
@@ -153,10 +155,20 @@ void AnzeigeImportExport::OnPushButton_ImportPara_clicked()
         return;
     // The values the unit could not take as they stood are named below.
     QString nicht;
-    if (LeseParametersatz2(&nicht))
+    T_BOOL nichtGenommen = 1;
+    const T_UNSIGNED8 frueher = err8.load();
+    // A set refused because the store could not keep it whole (or a store
+    // error meanwhile) is the parameter memory's fault, not the file's: one
+    // message names it, and the store's report of it is answered with it.
+    const bool ohneSpeicherFehler = bFkt_OhneSpeicherFehler([&] { nichtGenommen = LeseParametersatz2(&nicht); });
+    if (nichtGenommen && !ohneSpeicherFehler) {
+        vFkt_SpeicherFehlerGemeldet(frueher);
+        meldung(T1385_ParameterListeNichtImportiert);
+    } else if (nichtGenommen) {
         meldung(T350_USB_KonnteDateiNichtLesen);
-    else
+    } else {
         meldung(T341_ParameterListeImportiert, nicht);
+    }
 }
 
 void AnzeigeImportExport::OnPushButton_ExportPara_clicked()

@@ -7,6 +7,7 @@
 #include "Application/PC/EaStack.h"
 #include "Application/PC/LogBuch.h"
 #include "Application/Regler/Betriebsstunden.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/Parameter.h"
@@ -250,7 +251,15 @@ void AnzeigeInfo::OnPushButton_WerksReset_clicked()
     if (CreateFrage(T120_DIALOG_RuecksetzenAufWerksp, T115_DIALOG_ABBRUCH, T112_DIALOG_JA, false, QString()) != 1)
         return;
     // The rows keep the values they were built with until the next visit.
-    vFkt_Meldung(bFkt_WerksReset() ? T352_DIALOG_ParameterZurueckgesetzt : T826_DIALOG_ZuruecksetzenFehlgeschlagen);
+    const T_UNSIGNED8 frueher = err8.load();
+    if (bFkt_WerksReset()) {
+        vFkt_Meldung(T352_DIALOG_ParameterZurueckgesetzt);
+        return;
+    }
+    // Its own message names the parameter memory: the store's report of the
+    // refusal is answered with it, and comes as no second box.
+    vFkt_SpeicherFehlerGemeldet(frueher);
+    vFkt_Meldung(T826_DIALOG_ZuruecksetzenFehlgeschlagen);
 }
 
 void AnzeigeInfo::OnPushButtonDiagnose_clicked()

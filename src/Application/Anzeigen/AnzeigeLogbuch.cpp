@@ -40,7 +40,9 @@ AnzeigeLogbuch::AnzeigeLogbuch(QWidget *parent) : QDialog(parent)
 
     // A window of its own without a parent; it closes with the screen.
     lineEditkeyboard = new Keyboard(nullptr);
-    lineEditkeyboard->setGeometry(20, 120, 760, 360);
+    // Screen coordinates: the headings end at 125 (the screen lies at y 100),
+    // and the keyboard would cover their lower edge ("Ereignis" lost its g).
+    lineEditkeyboard->setGeometry(20, 126, 760, 354);
     lineEditkeyboard->hide();
     line = new QLineEdit(this);
     line->hide();

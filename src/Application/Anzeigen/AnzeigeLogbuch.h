@@ -12,8 +12,9 @@
 //   up key         745, 140     50x60     "▲", top corners rounded
 //   position       745, 200     50x32     ScrollRad
 //   down key       745, 232     50x60     "▼", bottom corners rounded
-//   keyboard       20, 120      760x360   a window of its own, modal, hidden
-//                                         until a row asks for text
+//   keyboard       20, 126      760x354   a window of its own, modal, hidden
+//                                         until a row asks for text; on the
+//                                         screen just below the headings
 //
 // Pages run from 0 (newest) to SeiteMax = max(1, (n + 3) / 6) for n
 // entries, so the last page can be empty. An entry is a line of exactly two

@@ -183,6 +183,8 @@ KachelButton *AnzeigeMenuListe::Kachel(int m) const
     return m >= 0 && m < KACHELN ? k[m] : nullptr;
 }
 
+bool AnzeigeMenuListe::EditorOffen() const { return LastWindow && !LastWindow->isHidden(); }
+
 bool AnzeigeMenuListe::SlotLeer(int slot) const
 {
     return slot < 0 || slot >= SLOTS || ListenEintrag[slot].IndexDF == T001_Leertext;
@@ -485,13 +487,48 @@ void AnzeigeMenuListe::FolgeAenderungen()
     const sGezeigtMit jetzt = sGezeigtMit::jetzt();
     if (jetzt == gezeigtMit)
         return;
-    // The editor closes: a value being typed in the old unit would be taken
-    // in the new one, and the reload shows every tile's stored value, the
-    // one being edited too, so that its entry would no longer be seen (in
-    // a new language as in a new unit) and SAVE would store a number the
-    // screen does not show.
-    SchliesseEditor();
+    const bool neueSprache = jetzt.sprache != gezeigtMit.sprache;
+    // A keypad that closed lives on hidden until the next editor replaces it.
+    AnzeigeNumbKey2 *tasten = EditorOffen() && LastWindow == NumericKeyField ? NumericKeyField : nullptr;
+    if (!tasten) {
+        // Open choice tiles (their choices in the language they opened in)
+        // close at either change; the tile shows the stored value.
+        SchliesseEditor();
+        TexteLaden();
+        return;
+    }
+    // The keypad stays open with its entry: it takes it in the unit it
+    // showed (converted as a unit change converts a value, or refused) and
+    // speaks the new language.
+    KachelButton *k = Kachel(valAlt);
+    const sKachelInhalt vorher = Inhalt(k);
     TexteLaden();
+    sKachelInhalt neu = Inhalt(k);
+    if (tasten->ZeigtEinheitInKraft()) {
+        k->AlterText = neu.unten;
+    } else {
+        // Value and limits as the keypad takes them, its name in the
+        // language in force.
+        neu.unten = vorher.unten;
+        neu.min = vorher.min;
+        neu.max = vorher.max;
+    }
+    // Its texts; an OFF entry becomes the new language's OFF text.
+    if (neueSprache)
+        tasten->SpracheGewechselt();
+    if (!tasten->Eintrag().isEmpty())
+        neu.unten = tasten->Eintrag();
+    Zeige(k, neu);
+}
+
+void AnzeigeMenuListe::BearbeiteteKachelLaden()
+{
+    KachelButton *k = Kachel(valAlt);
+    const int slot = ZeilenOffset + valAlt;
+    if (!k || SlotLeer(slot))
+        return;
+    Zeige(k, Inhalt(ListenEintrag[slot]));
+    k->AlterText = k->TextUnten;
 }
 
 void AnzeigeMenuListe::TimingUpdate()
@@ -501,7 +538,7 @@ void AnzeigeMenuListe::TimingUpdate()
     const int m = iParameterStandort;
     const int slot = ZeilenOffset + m;
     // The tile being edited shows the entry, not the stored value.
-    const bool bearbeitet = LastWindow && m == valAlt;
+    const bool bearbeitet = EditorOffen() && m == valAlt;
     if (!SlotLeer(slot) && !bearbeitet && !IstAdresse(ListenEintrag[slot].IndexPara)) {
         // Whatever changed the tile's value, its limits or their unit (a
         // write from outside, a unit conversion still under way when the

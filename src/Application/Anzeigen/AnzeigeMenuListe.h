@@ -9,7 +9,10 @@
 // name, value, limits and unit as they would be loaded now (the tile being
 // edited excepted; network addresses only under DHCP, every 12 s). A
 // language or unit change made from outside reloads every tile at the next
-// tick, and a unit change closes an open editor. The screen also opens the
+// tick. An open keypad stays with its entry: its tile keeps the entry, and
+// while the keypad takes numbers in a unit no longer in force also the
+// limits in that unit; a new language renames the tile and redraws the
+// keypad's texts. Open choice tiles close. The screen also opens the
 // service and factory levels that the keypads request through
 // u8SonderBefehl.
 //
@@ -117,6 +120,12 @@ public slots:
     void SetzeAktWert(const QString &NeuerWert);
     void LadeNeueListe();
 
+public:
+    // The tile being edited as when its keypad opened: the stored value,
+    // its limits and unit in force, the value grey while nothing is typed
+    // (the keypad opened again in another unit).
+    void BearbeiteteKachelLaden();
+
 private:
     // The language and units the tiles were last loaded in.
     struct sGezeigtMit {
@@ -127,11 +136,13 @@ private:
             return sprache == o.sprache && grad == o.grad && druck == o.druck && fluss == o.fluss;
         }
     } gezeigtMit;
-    // Reloads the tiles after a language or unit change, closing the
-    // editor.
+    // Reloads the tiles after a language or unit change (see above).
     void FolgeAenderungen();
     KachelButton *Kachel(int m) const;
     bool SlotLeer(int slot) const;
+    // An editor is open on the screen (one that closed stays hidden until
+    // the next replaces it).
+    bool EditorOffen() const;
     void SchliesseEditor();
     void Hoch(int zeilen);
     void Runter(int zeilen);

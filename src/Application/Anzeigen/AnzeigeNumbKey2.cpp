@@ -88,25 +88,13 @@ AnzeigeNumbKey2::AnzeigeNumbKey2(QWidget *parent)
         connect(NumberOFF, &QPushButton::clicked, this, &AnzeigeNumbKey2::onPushButton_OFF_clicked);
     }
 
-    // Unit, decimals, limits and old value all of one unit.
-    vFkt_InEinerEinheit([&] {
-        einheit_ = stFkt_EingabeEinheit(idx);
-        iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
-        iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
-        iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
-        iExp = i8Fkt_GetScanExp(idx);
-    });
-    eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
+    Laden();
     OFF_String = eingabe_.OffText;
 
     ScanWert = new QLineEdit(this);
     ScanWert->setGeometry(5, 276, 100, 20);
     ScanWert->hide();
     ScanWert->setText(eingabe_.Text);
-    // A secret starts empty, so that every entry counts as a change and
-    // nothing of the stored value reaches the screen.
-    if (!bFkt_IstGeheimerParameter(idx))
-        CreateZahlenString(iAlterWert, iExp, AlterWert, iParameterIndexAkt, false, FALSE);
 
     Number_MinusDot->setText(eingabe_.MinusText);
     LabelHilfe = new QLabel(this);
@@ -121,6 +109,37 @@ AnzeigeNumbKey2::AnzeigeNumbKey2(QWidget *parent)
     connect(timerSaveButton, &QTimer::timeout, this, &AnzeigeNumbKey2::OnTimer);
     timerSaveButton->start(500);
     Delay5sZaeler = 20;
+}
+
+void AnzeigeNumbKey2::Laden()
+{
+    const sTastenfeldWerte w = stFkt_TastenfeldLaden(T_INTEGER16(iParameterIndexAkt), T_INTEGER16(zone_));
+    einheit_ = w.einheit;
+    iValue = iAlterWert = w.wert;
+    iMin = w.unten;
+    iMax = w.oben;
+    iExp = w.exp;
+    eingabe_.Punkt = w.punkt;
+    AlterWert = w.alterText;
+}
+
+bool AnzeigeNumbKey2::ZeigtEinheitInKraft() const
+{
+    return i16Fkt_EinheitDer(einheit_.groesse) == einheit_.einheit;
+}
+
+QString AnzeigeNumbKey2::Eintrag() const { return eingabe_.IstLeer() ? QString() : eingabe_.Text; }
+
+void AnzeigeNumbKey2::SpracheGewechselt()
+{
+    const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
+    eingabe_.NeuerOffText(sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE));
+    OFF_String = eingabe_.OffText;
+    // Still in the unit the keypad shows (iAlterWert and iExp are of it).
+    AlterWert = sFkt_TastenfeldAlterText(idx, iAlterWert, iExp);
+    vFkt_HilfeFeld(LabelHilfe, idx);
+    Zeige();
+    WertVeraendert = eingabe_.Veraendert(AlterWert) ? 1 : 0;
 }
 
 void AnzeigeNumbKey2::Zeige()
@@ -287,12 +306,16 @@ void AnzeigeNumbKey2::onPushButton_save_clicked()
             Meldung(ergebnis == 1 ? T118_DIALOG_ZU_GROSS : T119_DIALOG_ZU_KLEIN);
             if (!selbst)
                 return;
-            if (i16Fkt_EinheitDer(einheit_.groesse) == einheit_.einheit) {
-                WertLoeschen();
-                return;
-            }
-            // Another writer changed the unit: the list shows the value in
-            // the new one, where the next keypad opens.
+            const bool einheitGleich = ZeigtEinheitInKraft();
+            if (!einheitGleich)
+                Laden();
+            WertLoeschen();
+            // Another writer changed the unit: open again in the one in
+            // force, the tile with the stored value, its limits and unit
+            // as the list shows them now.
+            if (!einheitGleich && AnzMListe)
+                AnzMListe->BearbeiteteKachelLaden();
+            return;
         } else if (ergebnis == 0) {
             vFkt_AenderungLoggen(idx, zone_, GetAktParameterNameIndex(), iAlterWert);
         }

@@ -8,7 +8,10 @@
 // A number is taken in the unit the list showed when the keypad opened:
 // after another writer changed the unit it is converted as a unit change
 // would and checked against the limits in force, both under the unit lock;
-// refused there, the keypad closes and the list shows the new unit.
+// refused there (the message of its side), the keypad opens again in the
+// unit in force, the entry empty and the tile showing the stored value,
+// its limits and unit anew. A language written meanwhile redraws its help
+// text (and an OFF entry) in the new language and keeps the entry.
 // The same path recognises the access codes (service level from SOLLWERT2
 // and SYSTEM_DATE, factory level from ZUGANG_HARLOW_SERVICE) and stores a
 // new lock code SPERR_CODE without side effects. Ten seconds without a key
@@ -69,6 +72,16 @@ public:
     void SetzeSaveFarbe();
     void WertLoeschen();
 
+    // Whether the numbers it takes are of the unit in force: another writer
+    // may have changed the unit since the keypad opened.
+    bool ZeigtEinheitInKraft() const;
+    // The entry as the tile shows it; empty while nothing is typed.
+    QString Eintrag() const;
+    // After a language change: help text, OFF text (an OFF entry in the new
+    // one) and the old value it compares with in the language in force; the
+    // entry is kept.
+    void SpracheGewechselt();
+
 public slots:
     void onPushButton_0_clicked();
     void onPushButton_1_clicked();
@@ -88,6 +101,9 @@ public slots:
     void OnTimer();
 
 private:
+    // Unit, value, limits, decimals and old value of the parameter in the
+    // units in force.
+    void Laden();
     void Zeige();
     // A refusal message; the idle close waits while it is open.
     void Meldung(eDFTexte text, const QString &zusatz = QString());

@@ -29,14 +29,6 @@ eEingabeArt Art(int index) { return HatParameterDoppelPunkt(T_INTEGER16(index)) 
 
 } // namespace
 
-QString AnzeigeNumbKeyboard::sFkt_EinheitText(T_INTEGER16 index)
-{
-    if (index < 0 || index >= ANZ_PARAMETER_ZEILEN)
-        return QString();
-    // The label the value lists give it: the unit its number is in.
-    return ::sFkt_EinheitText(index);
-}
-
 AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
     : QDialog(parent), zone_(i16Fkt_EingabeZone()), tasteOff_(bTasteOFF),
       eingabe_(Art(GetAktParameterIndex()), 6, sFkt_DfText(T1109_OFF, DF_ERSTE_ZEILE))
@@ -119,23 +111,16 @@ AnzeigeNumbKeyboard::AnzeigeNumbKeyboard(bool bTasteOFF, QWidget *parent)
 void AnzeigeNumbKeyboard::Laden()
 {
     const T_INTEGER16 idx = T_INTEGER16(iParameterIndexAkt);
-    // Unit, decimals, limits and old value all of one unit, wholly before
-    // or wholly after a change another thread is making.
-    QString einheit;
-    vFkt_InEinerEinheit([&] {
-        einheit_ = stFkt_EingabeEinheit(idx);
-        einheit = sFkt_EinheitText(idx);
-        iValue = iAlterWert = get_parameter_pre(idx, T_UNSIGNED8(zone_), LESE_RAM, false);
-        iMin = get_scan_grenze(idx, T_UNSIGNED8(zone_), false);
-        iMax = get_scan_grenze(idx, T_UNSIGNED8(zone_), true);
-        iExp = i8Fkt_GetScanExp(idx);
-    });
-    label_Einheit->setText(einheit);
-    eingabe_.Punkt = bFkt_NimmtPunkt(idx, iExp);
-    if (!bFkt_IstGeheimerParameter(idx)) {
-        CreateZahlenString(iAlterWert, iExp, AlterWert, iParameterIndexAkt, false, FALSE);
-        label_OldValue->setText(AlterWert);
-    }
+    const sTastenfeldWerte w = stFkt_TastenfeldLaden(idx, T_INTEGER16(zone_));
+    einheit_ = w.einheit;
+    iValue = iAlterWert = w.wert;
+    iMin = w.unten;
+    iMax = w.oben;
+    iExp = w.exp;
+    label_Einheit->setText(w.einheitText);
+    eingabe_.Punkt = w.punkt;
+    AlterWert = w.alterText;
+    label_OldValue->setText(AlterWert);
     iMinTemp = iMin + ((dr_parameter[idx].StatusAnzeige & 0x202) ? 1 : 0);
     QString von, bis;
     CreateZahlenString(iMinTemp, iExp, von, iParameterIndexAkt, false, FALSE);

@@ -92,9 +92,6 @@ public:
     void SetzeSaveFarbe();
     void WertLoeschen();
 
-    // The unit text of INDEX as the units in force name it.
-    static QString sFkt_EinheitText(T_INTEGER16 index);
-
     // Program mode for the value of ZEILE (see above).
     void SetzeProgrammParameter(ProgrammEintrag *Zeile);
     void SetzeProgrammParameter(ProgSchrittEintrag *Zeile);

@@ -6,6 +6,7 @@
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Betriebsstunden.h"
 #include "Application/Regler/DavozerChiller.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/NiveauPumpe.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterLaden.h"
@@ -162,7 +163,11 @@ void AnzeigeReset::Zuruecksetzen(eParameterTabelle sperre, const std::function<v
         return;
     if (CreateFrage(T1196_DIALOG_ZaehlerZuruecksetzen, T115_DIALOG_ABBRUCH, T114_DIALOG_OK, false, QString()) != 1)
         return;
+    const T_UNSIGNED8 frueher = err8.load();
     const bool ok = bFkt_OhneSpeicherFehler(reset);
+    // The failure's message names the parameter memory: no second box.
+    if (!ok)
+        vFkt_SpeicherFehlerGemeldet(frueher);
     vFkt_Meldung(ok ? T1197_DIALOG_ZaehlerZurueckgesetzt : T826_DIALOG_ZuruecksetzenFehlgeschlagen);
     LadeWerte();
     SetzeLogbuchEintragAusListe(ereignis);
@@ -178,8 +183,11 @@ void AnzeigeReset::OnPushButton_ResetWartung_clicked()
     }
     if (CreateFrage(T325_DIALOG_WartungDurchfuehren, T115_DIALOG_ABBRUCH, T114_DIALOG_OK, false, QString()) != 1)
         return;
+    const T_UNSIGNED8 frueher = err8.load();
     const bool ok = bFkt_OhneSpeicherFehler([] { WartungIntervallZaehlerZuruecksetzen(); });
     SetzeLogbuchEintragAusListe(ME_RESET_WARTUNG);
+    if (!ok)
+        vFkt_SpeicherFehlerGemeldet(frueher);
     vFkt_Meldung(ok ? T353_DIALOG_WartungsZaehlerZurueckgesetzt : T826_DIALOG_ZuruecksetzenFehlgeschlagen);
     LadeWerte();
 }

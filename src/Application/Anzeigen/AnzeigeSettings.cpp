@@ -70,7 +70,7 @@ AnzeigeSettings::AnzeigeSettings(QWidget *parent) : QDialog(parent)
         QStringLiteral(":images/Settings/DavOzer_on"),
         QStringLiteral(":images/Settings/DavOzer_disabled"), this);
 
-    auto beschriftung = [&](int x, int y, eDFTexte text) {
+    auto beschriftung = [&](int x, int y) {
         auto *l = new QLabel(this);
         l->setGeometry(x, y, 120, 36);
         QFont &f = GemeinsameSchrift();
@@ -78,20 +78,13 @@ AnzeigeSettings::AnzeigeSettings(QWidget *parent) : QDialog(parent)
         l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color: #676767;"));
-        IndexDF = text;
-        qTempString = sFkt_DfText(text, DF_GANZ);
-        l->setText(qTempString);
         return l;
     };
-    const eDFTexte oben[4] = {T627_MenueDirektAlarmWert, T628_MenueDirektLeckstopp, T629_MenueDirektKommuniKation,
-                              T630_MenueDirektFormEntleerung};
-    const eDFTexte unten[5] = {T632_MenueDirektKuehlenAus, T633_MenueDirektPumpenSteuerung,
-                               T634_MenueDirektSelbstOptimierung, T635__MenueDirektWasserWechsel,
-                               T636_MenueDirektDavOzer};
     for (int i = 0; i < 4; ++i)
-        LabelsOben[i] = beschriftung(95 + 123 * i, 144, oben[i]);
+        LabelsOben[i] = beschriftung(95 + 123 * i, 144);
     for (int i = 0; i < 5; ++i)
-        LabelsUnten[i] = beschriftung(95 + 123 * i, 280, unten[i]);
+        LabelsUnten[i] = beschriftung(95 + 123 * i, 280);
+    TexteLaden();
 
     SetzeDirektFunktion(0, ButtonAlarmValue);
     SetzeDirektFunktion(1, ButtonLeckstopp);
@@ -124,6 +117,21 @@ AnzeigeSettings::AnzeigeSettings(QWidget *parent) : QDialog(parent)
     timerSettings = new QTimer(this);
     connect(timerSettings, &QTimer::timeout, this, &AnzeigeSettings::on_timer);
     timerSettings->start(70);
+}
+
+void AnzeigeSettings::TexteLaden()
+{
+    static const eDFTexte oben[4] = {T627_MenueDirektAlarmWert, T628_MenueDirektLeckstopp,
+                                     T629_MenueDirektKommuniKation, T630_MenueDirektFormEntleerung};
+    static const eDFTexte unten[5] = {T632_MenueDirektKuehlenAus, T633_MenueDirektPumpenSteuerung,
+                                      T634_MenueDirektSelbstOptimierung, T635__MenueDirektWasserWechsel,
+                                      T636_MenueDirektDavOzer};
+    SpracheGezeigt = para(SPRACHE_WAHL);
+    for (int i = 0; i < 9; ++i) {
+        IndexDF = i < 4 ? oben[i] : unten[i - 4];
+        qTempString = sFkt_DfText(IndexDF, DF_GANZ);
+        (i < 4 ? LabelsOben[i] : LabelsUnten[i - 4])->setText(qTempString);
+    }
 }
 
 void AnzeigeSettings::paintEvent(QPaintEvent *event)
@@ -207,6 +215,12 @@ void AnzeigeSettings::on_timer()
 {
     switch (Zeitscheibe) {
     case 0: SetzeDirektFunktion(1, ButtonLeckstopp); break;
+    case 1:
+        // A language written from outside (an interface, the companion, an
+        // imported set).
+        if (para(SPRACHE_WAHL) != SpracheGezeigt)
+            TexteLaden();
+        break;
     case 2: SetzeDirektFunktion(3, ButtonLeeren); break;
     case 3: SetzeDirektFunktion(5, ButtonKuehlenAus); break;
     case 4: SetzeDirektFunktion(6, ButtonPumpenSteuerung); break;

@@ -20,7 +20,8 @@
 //   DavOzer          602, 190    DavOzer          9  DAVOZER_AKTIV
 //
 // Keys are 87x88; the labels 120x36 below them. The keys refresh one per
-// 70 ms tick. GUI thread only.
+// 70 ms tick; once a cycle (630 ms) the labels follow a language written
+// from outside. GUI thread only.
 
 #include "eDFTexte.h"
 
@@ -73,4 +74,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The labels in the language in force.
+    void TexteLaden();
+    int SpracheGezeigt = -1; // SPRACHE_WAHL of the labels shown
 };

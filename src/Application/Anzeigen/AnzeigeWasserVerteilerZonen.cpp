@@ -175,7 +175,9 @@ void VerteilerKreis::paintEvent(QPaintEvent *)
     QPainter p(this);
     MaleKarte(p, "kreis");
     Text(p, 14, Box(6, 45, 15, 34), StrDurchflussMin);
-    Text(p, 14, Box(126, 165, 15, 34), StrEinheit);
+    // The unit ends 4 px before the number badge (at width - 37), so that a
+    // wide unit ("l/min", "G/min") never touches it.
+    Text(p, 14, Box(126, width() - 42, 15, 34), StrEinheit);
     Text(p, 28, Box(46, 125, 5, 34), StrDurchfluss);
     Text(p, 18, Box(51, 138, 35, 56), StrTemperatur);
     Text(p, 16, Box(6, 50, 37, 56), StrMin);

@@ -18,7 +18,7 @@
 //
 // Circuit tile (texts centred in their boxes, x1..x2, y1..y2):
 //
-//   flow limit 6..45, 15..34 (14 px)   flow 46..125, 5..34 (28 px)   unit 126..165 (14 px)   number badge
+//   flow limit 6..45, 15..34 (14 px)   flow 46..125, 5..34 (28 px)   unit 126..156 (14 px)   number badge 161..190
 //   min 6..50, 37..56 (16 px)          temperature 51..138, 35..56 (18 px)                   max 139..183
 //
 // The refresh (500 ms) compares every text of a tile, its values as its

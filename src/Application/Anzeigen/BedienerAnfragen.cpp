@@ -125,6 +125,24 @@ void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::funct
     }
 }
 
+namespace {
+
+// The store error counts as seen by the operator.
+void speicherFehlerQuittiert()
+{
+    DelayError8 = 20;
+    err8 = 0;
+    QuittiereAlarmLogbuchEintrag(AL_EAROM, 1);
+}
+
+} // namespace
+
+void vFkt_SpeicherFehlerGemeldet(T_UNSIGNED8 frueher)
+{
+    if (frueher == 0)
+        speicherFehlerQuittiert();
+}
+
 void CheckForDialogBox()
 {
     if (!imGuiThread() || boxOffen)
@@ -149,11 +167,8 @@ void CheckForDialogBox()
         meldung(T363_DIALOG_EMO_Ausgeloest);
         emo_DisplayFlag = 0;
     }
-    if (err8.load() != 0 && DelayError8 == 0 && meldung(T122_DIALOG_Err8Fehlermeldung)) {
-        DelayError8 = 20;
-        err8 = 0;
-        QuittiereAlarmLogbuchEintrag(AL_EAROM, 1);
-    }
+    if (err8.load() != 0 && DelayError8 == 0 && meldung(T122_DIALOG_Err8Fehlermeldung))
+        speicherFehlerQuittiert();
     if (err0.load() != 0 && err0_Alt == 0 && meldung(T123_DIALOG_err0Fehlermeldung))
         err0_Alt = err0.load();
     if (remote_flag.load() && meldung(T111_ParameterRemote))

@@ -35,6 +35,17 @@ void vFkt_Meldung(eDFTexte text);
 void vFkt_Frage(eDFTexte text, eDFTexte links, eDFTexte rechts, const std::function<void()> &ja,
                 const std::function<void()> &nein = {});
 
+// The caller is about to show a message of its own that names the
+// parameter memory's error its run raised (a refused import, a reset that
+// failed); FRUEHER is err8 as it stood before that run. The run's report
+// then counts as acknowledged, as after the store-error message of
+// CheckForDialogBox (err8 cleared, AL_EAROM acknowledged, the next such
+// message not before its delay): no second box says it again, over the
+// caller's (a screen's refresh runs while that one is open) or after it,
+// taking the operator's next tap. A report pending before the run
+// (FRUEHER not 0) is left for its own message. GUI thread.
+void vFkt_SpeicherFehlerGemeldet(T_UNSIGNED8 frueher);
+
 // Shows the pending requests, in a fixed order, each in the small box with
 // an OK key, then the waiting messages and questions in the order they
 // came. GUI thread only; a call made while a box of an earlier call is

@@ -4,7 +4,9 @@
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/ParameterPre.h"
 #include "Application/Regler/Sprachen.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WertEingabe.h"
+#include "Application/Regler/WertText.h"
 #include "Application/Tools/LogParaWrite.h"
 #include "global.h"
 
@@ -120,6 +122,13 @@ void cTastenfeldEingabe::Loeschen()
         MinusText = QStringLiteral("-");
 }
 
+void cTastenfeldEingabe::NeuerOffText(const QString &offText)
+{
+    if (Text == OffText)
+        Text = offText;
+    OffText = offText;
+}
+
 QString cTastenfeldEingabe::PunktText() const
 {
     return Art != EINGABE_ZAHL || Punkt ? QStringLiteral(".") : QString();
@@ -179,8 +188,12 @@ void vFkt_HilfeFeld(QLabel *label, T_INTEGER16 index)
     const T_UNSIGNED16 hilfe = index >= 0 && index < ANZ_PARAMETER_ZEILEN ? dr_parameter[index].u16_TextIndexHilfe
                                                                           : T_UNSIGNED16(T001_Leertext);
     const QString text = hilfe == T001_Leertext ? QString() : sFkt_DfText(hilfe, DF_GANZ);
-    if (text.isEmpty())
+    label->clear();
+    if (text.isEmpty()) {
+        label->setFrameStyle(QFrame::NoFrame);
+        label->setStyleSheet(QString());
         return;
+    }
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setStyleSheet(QStringLiteral("QLabel { background-color : #d8d8d8; color : blue; }"));
     label->setText(text);
@@ -200,6 +213,32 @@ sEingabeEinheit stFkt_EingabeEinheit(T_INTEGER16 index)
     e.groesse = eFkt_GroesseVon(index);
     e.einheit = i16Fkt_EinheitDer(e.groesse);
     return e;
+}
+
+QString sFkt_TastenfeldAlterText(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER32 exp)
+{
+    QString text;
+    if (!bFkt_IstGeheimerParameter(index))
+        CreateZahlenString(wert, exp, text, index, false, FALSE);
+    return text;
+}
+
+sTastenfeldWerte stFkt_TastenfeldLaden(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    sTastenfeldWerte w;
+    const auto z = T_UNSIGNED8(zone);
+    vFkt_InEinerEinheit([&] {
+        w.einheit = stFkt_EingabeEinheit(index);
+        if (index >= 0 && index < ANZ_PARAMETER_ZEILEN)
+            w.einheitText = sFkt_EinheitText(index);
+        w.wert = get_parameter_pre(index, z, LESE_RAM, false);
+        w.unten = get_scan_grenze(index, z, false);
+        w.oben = get_scan_grenze(index, z, true);
+        w.exp = i8Fkt_GetScanExp(index);
+    });
+    w.alterText = sFkt_TastenfeldAlterText(index, w.wert, w.exp);
+    w.punkt = bFkt_NimmtPunkt(index, w.exp);
+    return w;
 }
 
 int i32Fkt_EingabeSchreiben(T_INTEGER16 index, T_INTEGER16 zone, T_INTEGER32 wert, bool aus, sEingabeEinheit e,

@@ -56,6 +56,9 @@ public:
     void Aus(bool hatAus);
     // Back to empty.
     void Loeschen();
+    // The OFF text of another language: an entry of the OFF value stays
+    // one, in the new text.
+    void NeuerOffText(const QString &offText);
     // True while the entry differs from ALTERWERT and is not empty.
     bool Veraendert(const QString &alterWert) const;
     bool IstLeer() const { return Text == LEER; }
@@ -98,8 +101,9 @@ qint64 i64Fkt_EingabeWert(eEingabeArt art, const QString &eintrag, int exp);
 // A value without a choice text shows as the plain number.
 QString sFkt_AuswahlText(T_INTEGER16 index, T_INTEGER32 v, T_INTEGER32 modus);
 
-// Fills the help field LABEL with the help text of INDEX: empty and plain
-// without one, else sunken, grey with blue text.
+// Fills the help field LABEL with the help text of INDEX in the language in
+// force: empty and plain without one, else sunken, grey with blue text.
+// Called again after a language change, it replaces what it showed.
 void vFkt_HilfeFeld(QLabel *label, T_INTEGER16 index);
 
 // The zone a value-entry dialog reads and writes: the current zone when it
@@ -118,6 +122,26 @@ struct sEingabeEinheit {
     T_INTEGER16 einheit = 0;
 };
 sEingabeEinheit stFkt_EingabeEinheit(T_INTEGER16 index);
+
+// What a numeric keypad shows and checks of INDEX in ZONE, all of one unit:
+// read wholly before or wholly after a unit change another thread is
+// making. WERT the value in RAM, UNTEN and OBEN its limits, EXP its
+// decimals, EINHEIT the unit they are in and EINHEITTEXT its name as the
+// value lists give it; ALTERTEXT the value as the keypad compares the
+// entry with it (no blank, no unit; empty for a secret, so that every
+// entry counts as a change and nothing of it reaches the screen); PUNKT
+// whether a number entry offers ".".
+// The old value WERT of INDEX with EXP decimals as sTastenfeldWerte gives
+// it (in the language in force: an OFF value reads as its OFF text).
+QString sFkt_TastenfeldAlterText(T_INTEGER16 index, T_INTEGER32 wert, T_INTEGER32 exp);
+struct sTastenfeldWerte {
+    sEingabeEinheit einheit;
+    QString einheitText;
+    T_INTEGER32 wert = 0, unten = 0, oben = 0, exp = 0;
+    QString alterText;
+    bool punkt = true;
+};
+sTastenfeldWerte stFkt_TastenfeldLaden(T_INTEGER16 index, T_INTEGER16 zone);
 
 // Writes a number entry WERT of INDEX in ZONE (AUS: the OFF entry, the
 // lower limit in force), typed in unit E, as an operator's edit: under the

@@ -320,6 +320,35 @@ template <typename Fn> void fuerJedeZone(T_INTEGER16 index, Fn fn)
         fn(z, static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM)));
 }
 
+// A value the distributor measurement writes for a board this unit is not
+// configured with (the second board's circuits 9 to 16 and its inlet and
+// pressures, every board value without a distributor): never measured, it
+// stays as a start gives it (0). Converted, it would read as a temperature
+// nothing measured (0 degF as -17.8 degC) until the next start.
+bool nieGemessen(T_INTEGER16 index, T_INTEGER16 zone)
+{
+    int board;
+    switch (index) {
+    case IST_TEMP_CIR_X:
+    case IST_FLOW_X: board = zone / 8; break;
+    case IST_TEMP_IN_2:
+    case IST_PRESS_IN_2:
+    case IST_PRESS_OUT_2:
+    case IST_FLOW_COM_2: board = 1; break;
+    // The averages and the outlet are computed with the first board.
+    case IST_TEMP_IN_1:
+    case IST_PRESS_IN_1:
+    case IST_PRESS_OUT_1:
+    case IST_FLOW_COM_1:
+    case AV_IST_TEMP_IN_1:
+    case AV_IST_TEMP_IN_2:
+    case AV_IST_TEMP_OUT:
+    case IST_TEMP_OUT: board = 0; break;
+    default: return false;
+    }
+    return (rz[0].status_betriebsart.load() & (board == 0 ? KONF_VERTEILER_1 : KONF_VERTEILER_2)) == 0;
+}
+
 // Converts every parameter of LISTE; a distributor temperature alarm at or
 // below OFF in the old unit (OFF, as the alarms read it) becomes OFF in the
 // new unit instead.
@@ -328,6 +357,8 @@ void wandleListe(const T_INTEGER16 *liste, T_INTEGER16 alt, T_INTEGER16 neu, T_U
     for (; *liste != EINHEITEN_LISTE_ENDE; ++liste) {
         const T_INTEGER16 index = *liste;
         fuerJedeZone(index, [&](T_INTEGER16 z, T_INTEGER16 v) {
+            if (nieGemessen(index, z))
+                return;
             if (istTemperaturAlarm(index) && v <= ALARM_TEMP_AUS_alt)
                 schreibeAus(index, z, v, alt, neu, untereGrenze(index), modus);
             else
@@ -357,6 +388,9 @@ std::optional<T_INTEGER16> andersGespeichert(T_INTEGER16 index, T_INTEGER16 zone
 void grenz_check(T_UNSIGNED8 modus)
 {
     for (const T_INTEGER16 *p = gesamt_tab; *p != EINHEITEN_LISTE_ENDE; ++p) {
+        // Left as it was, in no unit's limits.
+        if (nieGemessen(*p, 0))
+            continue;
         const T_INTEGER16 v = p0(*p);
         const T_INTEGER32 unten = get_scan_grenze(*p, 0, false);
         const T_INTEGER32 oben = get_scan_grenze(*p, 0, true);
@@ -536,6 +570,8 @@ std::vector<Vorher> vorher(const T_INTEGER16 *liste, bool alleZonen)
         const T_INTEGER16 index = *liste;
         const T_INTEGER16 zonen = alleZonen && !istParameterAllg(index) ? ANZ_ZONEN : 1;
         for (T_INTEGER16 z = 0; z < zonen; ++z) {
+            if (nieGemessen(index, z))
+                continue;
             const auto v = static_cast<T_INTEGER16>(get_parameter(index, z, LESE_RAM));
             const bool drinnen = dr_parameter[index].earom_adr >= 0 && check_scan_grenzen(index, T_UNSIGNED8(z), v) == 0;
             werte.push_back({index, z, v, bFkt_IstAus(index, z, v), drinnen});
