@@ -881,7 +881,7 @@ TEST_F(EaStackJournal, AJournalThatCannotBeRemovedLosesItsMarkAndIsRemovedOnceIt
 {
     schreibeDatei(journalPfad(), journal);
     if (!ordnerSperren(platform::applicationDir(), true))
-        GTEST_SKIP() << "the folder cannot be made to refuse new entries here";
+        FAIL() << "the folder cannot be made to refuse new entries here: the case cannot run, and must not pass unseen";
     LogMitschnitt log;
     starteMit(gesichert);
     EXPECT_TRUE(leseEeproms() == nachher);
@@ -990,6 +990,13 @@ TEST_F(EaStackJournal, EverySetThatCouldNotBeKeptWholeIsRefusedWithNothingChange
     } ursachen[] = {
         {"a folder in the journal's place", "EaSammel.dat nicht schreibbar",
          [] { ASSERT_TRUE(QDir().mkpath(journalPfad())); }, [] { QDir(journalPfad()).removeRecursively(); }},
+        {"the application folder taking no new entry", "EaSammel.dat nicht schreibbar",
+         [] {
+             ASSERT_TRUE(ordnerSperren(platform::applicationDir(), true))
+                 << "the folder cannot be made to refuse new entries here: the case cannot run, and must not pass "
+                    "unseen";
+         },
+         [] { ordnerSperren(platform::applicationDir(), false); }},
         {"the main EEPROM file gone", "EEPROM nicht beschreibbar", [&] { geraet.emplace(false); },
          [&] { geraet.reset(); }},
         {"the external EEPROM file gone", "externes EEPROM nicht beschreibbar",
@@ -1176,7 +1183,7 @@ TEST_F(EaStack, APeersWriteIsRefusedWhenTheEepromFileHasBecomeImmutable)
         return ok;
     };
     if (!unveraenderlich(true))
-        GTEST_SKIP() << "no right to make a file immutable here";
+        FAIL() << "no right to make a file immutable here: the case cannot run, and must not pass unseen";
     const T_INTEGER32 alt = get_parameter(SOLLWERT2, 0, LESE_RAM);
     const T_BOOL abgelehnt = put_parameter(SOLLWERT2, 0, T_INTEGER16(alt + 5), SPEICHERN_ODER_ABLEHNEN, FALSE);
     unveraenderlich(false);

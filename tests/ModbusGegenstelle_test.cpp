@@ -126,7 +126,8 @@ TEST_F(ModbusGegenstelle, MbpollWriteIsRefusedWhileTheEepromCannotBeWritten)
         return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(was), eeprom}) == 0;
     };
     if (!chattr("+i"))
-        GTEST_SKIP() << "no immutable files here (chattr needs root and ext4 or the like)";
+        FAIL() << "no immutable files here (chattr needs root and ext4 or the like): the case cannot run, and must "
+                  "not pass unseen";
     struct Zurueck {
         std::function<void()> f;
         ~Zurueck() { f(); }

@@ -345,7 +345,9 @@ TEST_F(ParameterTest, ReferencedLimitsFollowTheOtherParameter)
 // alarms' factory OFF -1 lies below TEMP_MIN - 1 and is stored as it stands.
 TEST_F(ParameterTest, AStoredWordIsInRangeAsTheStoredReferencesGiveItOffBelowTheLowerLimit)
 {
-    put_parameter(TEMP_MIN, 0, 25, NUR_RAM, FALSE); // RAM is no matter
+    // RAM is no matter: its limits differ from the stored ones both ways.
+    put_parameter(TEMP_MIN, 0, 25, NUR_RAM, FALSE);
+    put_parameter(TEMP_MAX, 0, 90, NUR_RAM, FALSE);
     const auto gespeichert = [](T_INTEGER16 wort) -> T_INTEGER16 {
         return wort == i32Fkt_ParameterWort(TEMP_MIN, 0) ? 10 : wort == i32Fkt_ParameterWort(TEMP_MAX, 0) ? 120 : 0;
     };
@@ -357,6 +359,8 @@ TEST_F(ParameterTest, AStoredWordIsInRangeAsTheStoredReferencesGiveItOffBelowThe
         {ALARM_TEMP_CIR_MIN_X, 1, -30000, true}, {ALARM_TEMP_CIR_MIN_X, 15, 120, true},
         {ALARM_TEMP_CIR_MIN_X, 1, 121, false},   {ALARM_TEMP_CIR_MAX_X, 3, -1, true},
         {TEMP_MAX, 0, 10, true},                 {TEMP_MAX, 0, 9, false},
+        {ALARM_TEMP_CIR_MIN_X, 1, 100, true},    {ALARM_TEMP_CIR_MAX_X, 3, 100, true},
+        {TEMP_MAX, 0, 20, true},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(bFkt_WortImBereich(T_INTEGER16(i32Fkt_ParameterWort(f.index, f.zone)), f.wert, gespeichert),

@@ -10,6 +10,7 @@
 // change every stored value is as the writer leaves it.
 
 #include "Application/Anzeigen/AnzeigeInfo.h"
+#include "Application/Anzeigen/Tastenfeld.h"
 #include "Application/PC/EaStack.h"
 #include "Application/Regler/Drproto.h"
 #include "Application/Regler/Drstruct.h"
@@ -245,8 +246,8 @@ TEST_F(Schreiber, EveryWriterOfAUnitParameterMakesTheChangeOneStep)
 // A set point written from outside while another thread changes the
 // temperature unit (degC to degF): the writer waits for the change and its
 // value is taken in degF, the unit in force then. A writer that sends
-// 0.1 degC (Modbus) gets 30.0 degC as 86 degF; one that sends the unit's
-// own numbers gets 30 as 30 degF. Never converted a second time (86 degF
+// 0.1 degC (Modbus) gets 30.0 degC as 86 degF, as does a keypad opened in
+// degC; one that sends the unit's own numbers gets 30 as 30 degF. Never converted a second time (86 degF
 // read as degC: 187), nor in the unit of before (30 degC taken as 30 degF).
 // The writer comes as the change begins (before the unit parameter is
 // written) and right after the unit parameter is written, before the set
@@ -269,6 +270,12 @@ TEST_F(Schreiber, AValueWrittenDuringAChangeIsConvertedOnce)
         {"serial protocol", [] { return PutData(SOLLWERT1, 0, 30, 0) == PUT_OK; }, 30},
         {"fieldbus parameter channel", [] { return DpPutData(SOLLWERT1, 0, 30, 0, false) == 0; }, 30},
         {"screen", [] { return put_parameter_pre(SOLLWERT1, 0, 30, SPEICHERN, true, false); }, 30},
+        // A keypad opened in degC: its 30 is 30 degC, converted once.
+        {"screen keypad opened in degC", [] {
+             T_INTEGER32 alt = 0;
+             return i32Fkt_EingabeSchreiben(SOLLWERT1, 0, 30, false, {eEinheitGroesse::Temperatur, 0}, false, &alt)
+                    == 0;
+         }, 86},
     };
     const struct {
         const char *name;

@@ -1840,7 +1840,7 @@ protected:
                 break;
             }
             if (fall == Fall::ORDNER_GESPERRT && !sperreOrdner(true)) {
-                std::fprintf(stderr, "%s: left out, no unchangeable folders here\n", wo.c_str());
+                ADD_FAILURE() << wo << ": no unchangeable folders here: the case cannot run, and must not pass unseen";
                 continue;
             }
             LogMitschnitt log;
@@ -1925,22 +1925,41 @@ TEST_F(VerteilerAusstehend, AnAdoptionTakesTheOffWordOfAnotherUnitAsOffNeverAsAL
 TEST_F(VerteilerAusstehend, AUnitChangeWhoseBoardWordsCannotBeKeptOnTheirWayIsRefusedWhole)
 {
     wechsle(FLUSS, 1);
-    for (const bool gesperrt : {false, true}) {
-        const std::string wo = gesperrt ? "the folder not writable" : "a folder in the file's place";
+    enum Weise { ORDNER_STATT_DATEI, ORDNER_GESPERRT, DATEI_GESPERRT };
+    const auto chattr = [](const char *was, const QString &pfad) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(was), pfad}) == 0;
+    };
+    for (const Weise weise : {ORDNER_STATT_DATEI, ORDNER_GESPERRT, DATEI_GESPERRT}) {
+        const std::string wo = weise == ORDNER_GESPERRT  ? "the folder not writable"
+                               : weise == DATEI_GESPERRT ? "the file, holding a word on its way, unchangeable"
+                                                         : "a folder in the file's place";
         const QString pfad = root.file(datei);
-        if (gesperrt) {
+        switch (weise) {
+        case ORDNER_GESPERRT:
             if (!sperreOrdner(true)) {
-                std::fprintf(stderr, "%s: left out, no unchangeable folders here\n", wo.c_str());
+                ADD_FAILURE() << wo << ": no unchangeable folders here: the case cannot run, and must not pass unseen";
                 continue;
             }
-        } else {
+            break;
+        case DATEI_GESPERRT:
+            // A circuit's limit on its way to the board: the file holds it.
+            put_parameter(ALARM_FLOW_CIR_MIN_X, 0, T_INTEGER16(Para(ALARM_FLOW_CIR_MIN_X, 0) + 1), SPEICHERN, FALSE);
+            ASSERT_TRUE(QFile::exists(pfad)) << wo;
+            if (!chattr("+i", pfad)) {
+                ADD_FAILURE() << wo << ": no unchangeable files here: the case cannot run, and must not pass unseen";
+                continue;
+            }
+            break;
+        case ORDNER_STATT_DATEI:
             QFile::remove(pfad);
             ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/x")));
             // The image is written, and its caller told that the words on
             // their way were not.
             EXPECT_FALSE(WV_ParameterSatz->SchreibeWv1Wv2ArrayToFlash()) << wo;
+            break;
         }
         const Stand vorher = stand(FLUSS);
+        const T_INTEGER16 unterwegs = i16SchreibAdresseWV1;
         LogMitschnitt log;
         err8 = 0;
         EXPECT_FALSE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true)) << wo;
@@ -1950,18 +1969,26 @@ TEST_F(VerteilerAusstehend, AUnitChangeWhoseBoardWordsCannotBeKeptOnTheirWayIsRe
         EXPECT_EQ(int(err8), 1) << wo << ": the parameter memory message";
         err8 = 0;
         // With the folder not writable the store's journal refuses it
-        // first; a folder in the file's place only the board words' file.
-        EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"))
-                    || log.enthaelt(QStringLiteral("Einheitenwechsel abgewiesen")))
-            << wo;
+        // first; otherwise only the board words' file.
+        if (weise == ORDNER_GESPERRT)
+            EXPECT_TRUE(log.enthaelt(QStringLiteral("Einheitenwechsel abgewiesen"))) << wo;
+        else
+            EXPECT_TRUE(log.enthaelt(QStringLiteral("WV_Ausstehend.dat nicht geschrieben"))) << wo;
         EXPECT_EQ(para(DURCHFLUSS_EINHEITEN), 1) << wo;
         EXPECT_EQ(get_parameter(DURCHFLUSS_EINHEITEN, 0, LESE_EAROM_WERT), 1) << wo;
-        EXPECT_EQ(i16SchreibAdresseWV1, 0) << wo << ": board words on their way";
+        EXPECT_EQ(i16SchreibAdresseWV1, unterwegs) << wo << ": board words on their way";
         vergleiche(vorher, stand(FLUSS), wo);
-        if (gesperrt)
+        switch (weise) {
+        case ORDNER_GESPERRT:
             ASSERT_TRUE(sperreOrdner(false));
-        else
+            break;
+        case DATEI_GESPERRT:
+            ASSERT_TRUE(chattr("-i", pfad));
+            break;
+        case ORDNER_STATT_DATEI:
             QDir(pfad).removeRecursively();
+            break;
+        }
         EXPECT_TRUE(put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 2, SPEICHERN_ODER_ABLEHNEN, true, true)) << wo;
         EXPECT_TRUE(QFile::exists(pfad)) << wo << ": the words on their way";
         abfliessen(0);
