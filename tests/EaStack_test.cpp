@@ -685,6 +685,16 @@ T_INTEGER16 markeIn(const Eeproms &e)
 // Both files with the mark's words blanked: what the parameters hold.
 Eeproms ohneMarke(const Eeproms &e) { return {OhneSatzMarke(e.first), e.second}; }
 
+// A recipe applied as its screen applies it: true when taken; refused, it
+// names the parameter memory as its reason.
+bool RezeptAnwenden(const QString &pfad)
+{
+    QString grund;
+    const bool ok = bFkt_WerkzeugAnwenden(pfad, &grund);
+    EXPECT_TRUE(ok || grund == sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE)) << grund.toStdString();
+    return ok;
+}
+
 class EaStackJournal : public EaStack {
 protected:
     Eeproms vorher, gesichert, nachher; // before the set, with its journal and mark, after its store
@@ -972,13 +982,7 @@ TEST_F(EaStackJournal, EverySetThatCouldNotBeKeptWholeIsRefusedWithNothingChange
         {"the info screen's factory reset", [] { return bFkt_WerksReset(); }, true, true},
         {"an import", [] { return LeseParametersatz2(nullptr) == 0; }, true, true},
         {"a recipe",
-         [&] {
-             QString grund;
-             const bool ok = bFkt_WerkzeugAnwenden(rezepte + QLatin1Char('/') + rezept, &grund);
-             EXPECT_TRUE(ok || grund == sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE))
-                 << grund.toStdString();
-             return ok;
-         },
+         [&] { return RezeptAnwenden(rezepte + QLatin1Char('/') + rezept); },
          false, true},
     };
     // Each way the store could not keep a set whole: set up, and undone.
@@ -1114,13 +1118,7 @@ TEST_F(EaStackJournal, ASetWhoseJournalFailsAfterItsCheckIsRefusedAndRamPutBack)
          [] { return put_parameter_pre(DURCHFLUSS_EINHEITEN, 0, 1, SPEICHERN, true, false); }},
         {"an import", [] { return LeseParametersatz2(nullptr) == 0; }},
         {"a recipe",
-         [&] {
-             QString grund;
-             const bool ok = bFkt_WerkzeugAnwenden(rezepte + QLatin1Char('/') + rezept, &grund);
-             EXPECT_TRUE(ok || grund == sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE))
-                 << grund.toStdString();
-             return ok;
-         }},
+         [&] { return RezeptAnwenden(rezepte + QLatin1Char('/') + rezept); }},
     };
     for (const auto &w : wege) {
         SCOPED_TRACE(w.weg);
