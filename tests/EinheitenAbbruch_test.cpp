@@ -1,7 +1,9 @@
 // A unit change on the running unit (bin/ZRP2 with unit-sim and the
 // companion stand-in, no distributor) cut off by a kill (SIGKILL, as a
-// power cut leaves the files) at moments from its answer to well after its
-// storing, and by an orderly stop (SIGTERM) right after its answer. The
+// power cut leaves the files) at moments from its journal's appearance,
+// through its word writes (each word takes the device's time, as on the
+// device), to well after its storing, and by an orderly stop (SIGTERM)
+// right after its answer. The
 // change is acknowledged before the cut, so every restart must come back
 // in the new unit with the unit parameter, every stored value of its
 // quantity (every zone, every OFF) and the record of exact values as the
@@ -17,6 +19,7 @@
 #include "support/NachKill.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
+#include "support/SatzStoerung.h"
 #include "support/VerteilerUmgebung.h"
 #include "support/ZidKonsole.h"
 
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -49,12 +53,20 @@ constexpr T_INTEGER32 UNGESUND = std::numeric_limits<T_INTEGER32>::min();
 // zone.
 using Werte = std::map<std::pair<int, int>, T_INTEGER32>;
 
-// Kill points after the change's answer, in ms: within the first write
-// steps, after the set's step, long after; -1: as soon as the change's
-// journal is written, before its answer, when the set's step (within 50
-// ms) has stored little or nothing of it yet, so that the start stores it
-// from the journal.
-const int KILL_NACH_MS[] = {-1, 50, 150, 400, 1500};
+// Kill points: as soon as the change's journal is written, before its
+// answer, when the set's step (within 50 ms) has stored little or nothing
+// of it yet, so that the start stores it from the journal; 50 ms after
+// its answer, within the first write steps; inside the set's word writes,
+// at 60 % of the time its journal lived in the clean change, counted from
+// its appearance (at 40 % and 80 % too while no kill has landed inside);
+// 400 ms and 1.5 s after its answer, after the set's step and long after.
+enum KillArt { AM_JOURNAL, NACH_ANTWORT, IM_SATZ };
+struct KillPunkt {
+    KillArt art;
+    double wert; // ms after the answer, or the share of the journal's life
+};
+const KillPunkt KILL_PUNKTE[] = {{AM_JOURNAL, 0},     {NACH_ANTWORT, 50}, {IM_SATZ, 0.6},      {IM_SATZ, 0.4},
+                                 {IM_SATZ, 0.8},      {NACH_ANTWORT, 400}, {NACH_ANTWORT, 1500}};
 
 // The values IST holds other than SOLL, one "index/zone: soll -> ist" each.
 std::string unterschiede(const Werte &soll, const Werte &ist)
@@ -90,6 +102,9 @@ protected:
         for (T_INTEGER16 grenze : {SP_MAX, OBERE_GRENZE_SOLLWERT})
             put_parameter(grenze, 0, hoechste, SPEICHERN_SOFORT, FALSE);
         installiereZidStandIn(unit.root().path());
+        // Each word written takes the device's time: a set's store lasts as
+        // long as on the device, and kills land inside its writes.
+        unit.Umgebung(QStringLiteral("ZRP2_EEPROM_WORT_US"), QString::number(GERAETE_WORT_US));
     }
 
     // The stored values as the unit's files hold them now, read the way a
@@ -228,17 +243,27 @@ protected:
         const Werte inA = gespeichertNachDemSatz(g);
         EXPECT_EQ(unterschiede(anfang, inA), "") << "the first start changed stored values";
 
-        // The clean changes, the unit left running.
+        // The clean changes, the unit left running; how long each one's
+        // journal lives, from its appearance to its removal.
+        const QString journalDatei = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
+        double journalMs[2] = {0, 0};
+        std::optional<JournalWaechter> beobachter(std::in_place, journalDatei, 0, std::chrono::microseconds(0), 60000);
         ASSERT_TRUE(wechsle(g, b));
         const Werte inB = gespeichertNachDemSatz(g);
+        beobachter->Ende();
+        journalMs[0] = beobachter->SpanneMs();
         const QByteArray aufzeichnungB = aufzeichnung();
         ASSERT_EQ(inB.at({p, 0}), b);
         int umgerechnet = 0;
         for (const auto &[schluessel, w] : inB)
             umgerechnet += w != inA.at(schluessel);
         EXPECT_GE(umgerechnet, 3) << "the change converts the quantity's values";
+        beobachter.emplace(journalDatei, 0, std::chrono::microseconds(0), 60000);
         ASSERT_TRUE(wechsle(g, a));
         const Werte zurueck = gespeichertNachDemSatz(g);
+        beobachter->Ende();
+        journalMs[1] = beobachter->SpanneMs();
+        ASSERT_TRUE(journalMs[0] > 0 && journalMs[1] > 0) << "a clean change wrote no journal";
         const QByteArray aufzeichnungA = aufzeichnung();
         EXPECT_EQ(unterschiede(inA, zurueck), "") << "there and back leaves every stored value";
         pruefeLeben("the clean changes");
@@ -246,32 +271,58 @@ protected:
         const Werte *soll[2] = {&inB, &zurueck};
         const QByteArray *sollAufzeichnung[2] = {&aufzeichnungB, &aufzeichnungA};
         const T_INTEGER16 nach[2] = {b, a};
+        const Werte *vor[2] = {&zurueck, &inB};
         const QString journal = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
-        for (int ms : KILL_NACH_MS) {
+        int imSatz = 0, innen = 0;
+        for (const KillPunkt &k : KILL_PUNKTE) {
+            if (k.art == IM_SATZ && imSatz > 0 && innen > 0)
+                continue;
+            imSatz += k.art == IM_SATZ;
             for (int r = 0; r < 2; ++r) {
                 const std::string wo = "parameter " + std::to_string(p) + " to " + std::to_string(nach[r])
-                                       + (ms < 0 ? std::string(", killed at its journal")
-                                                 : ", killed " + std::to_string(ms) + " ms after its answer");
-                std::thread senden;
-                if (ms < 0) {
-                    // The change is sent and the journal watched for; its
+                                       + (k.art == AM_JOURNAL ? std::string(", killed at its journal")
+                                          : k.art == IM_SATZ  ? ", killed at " + std::to_string(int(100 * k.wert))
+                                                                   + " % of its store"
+                                                              : ", killed " + std::to_string(int(k.wert))
+                                                                   + " ms after its answer");
+                if (k.art == NACH_ANTWORT) {
+                    ASSERT_TRUE(wechsle(g, nach[r])) << wo;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(int(k.wert)));
+                    unit.EinheitToeten();
+                } else {
+                    // The change is sent and its journal watched for; its
                     // answer may not come before the kill.
+                    JournalWaechter waechter(journal, unit.EinheitPid(),
+                                             std::chrono::microseconds(qint64(k.wert * journalMs[r] * 1000)), 10000);
                     const QByteArray anfrageText = "send e" + QByteArray::number(++anfrage) + "::%%::set_param::%%::"
                                                    + BegleiterId(p) + "::%%::" + QByteArray::number(nach[r]);
-                    senden = std::thread([anfrageText, pfad = unit.root().path()] { zidBefehl(pfad, anfrageText, 5000); });
-                    const Uhr::time_point frist = Uhr::now() + std::chrono::seconds(10);
-                    while (!QFile::exists(journal) && Uhr::now() < frist)
-                        std::this_thread::sleep_for(std::chrono::microseconds(500));
-                    EXPECT_TRUE(QFile::exists(journal)) << wo << ": no journal";
-                } else {
-                    ASSERT_TRUE(wechsle(g, nach[r])) << wo;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-                }
-                unit.EinheitToeten();
-                if (senden.joinable())
+                    std::thread senden([anfrageText, pfad = unit.root().path()] { zidBefehl(pfad, anfrageText, 5000); });
+                    while (!waechter.Vorbei())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    waechter.Ende();
+                    EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
+                    unit.EinheitToeten();
                     senden.join();
+                }
                 ++kills;
-                killsVorDemSatz += QFile::exists(journal);
+                // Inside the writes: the journal there and some, not all,
+                // of the values the change moves stored, as the files hold
+                // them at the kill.
+                const bool mitDemJournal = QFile::exists(journal);
+                killsVorDemSatz += mitDemJournal;
+                const Werte beimKill = ausDenDateien(g);
+                int bewegt = 0, neu = 0;
+                for (const auto &[schluessel, w] : *soll[r]) {
+                    if (vor[r]->at(schluessel) == w)
+                        continue;
+                    ++bewegt;
+                    neu += beimKill.count(schluessel) && beimKill.at(schluessel) == w;
+                }
+                const bool drin = mitDemJournal && neu > 0 && neu < bewegt;
+                innen += drin;
+                std::printf("%s: at the kill %s, %d of %d values the change moves stored%s\n", wo.c_str(),
+                            mitDemJournal ? "the journal there" : "no journal", neu, bewegt,
+                            drin ? ": inside the writes" : "");
                 pruefeLeben(wo);
                 pruefeNeustart(g, *soll[r], *sollAufzeichnung[r], wo);
             }
@@ -287,11 +338,13 @@ protected:
             pruefeNeustart(g, *soll[r], *sollAufzeichnung[r], wo);
         }
         pruefeLeben("the last start");
-        std::printf("parameter %d: %d of %d kills with the set still in its journal, %d starts stored words of it\n", p,
-                    killsVorDemSatz, kills, nachgeholt);
+        std::printf("parameter %d: its journal lived %.0f and %.0f ms; %d of %d kills with the set still in its journal, "
+                    "%d inside the word writes, %d starts stored words of it\n",
+                    p, journalMs[0], journalMs[1], killsVorDemSatz, kills, innen, nachgeholt);
         // The kill at the journal comes before the set's step: the start's
         // store of a journal is exercised.
         EXPECT_GT(nachgeholt, 0) << "no start found a set in its journal that was not stored yet";
+        EXPECT_GT(innen, 0) << "no kill landed inside the set's word writes";
     }
 };
 

@@ -7,7 +7,8 @@
 // once cleanly from a root prepared so that it changes many stored words:
 // the words it changes are those that differ between the state before and
 // after it. Then it is cut off at moments from the appearance of its
-// journal to well after its storing, each time from the same state before
+// journal, through its word writes (each word takes the device's time, as
+// on the device), to well after its storing, each time from the same state before
 // (the EEPROM files and the record of exact values put back while the unit
 // is down); every restart must hold every such word as before or every one
 // as after, never a mix, and start without a question, a store error or a
@@ -24,6 +25,7 @@
 #include "platform/DevicePath.h"
 #include "support/NachKill.h"
 #include "support/ParameterUmgebung.h"
+#include "support/SatzStoerung.h"
 #include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
 
@@ -35,17 +37,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -235,14 +232,19 @@ protected:
         ASSERT_FALSE(vorher.empty());
         PruefeLog("the first start");
         // The state before, taken with the unit down (a kill of the settled
-        // unit loses nothing), and the unit started on it again.
+        // unit loses nothing), and the unit started on it again; from now on
+        // each word written takes the device's time, so that the set's
+        // store lasts as long as on the device.
         e.ToeteEinheit();
         MerkeVorher();
+        e.Umgebung.insert(QStringLiteral("ZRP2_EEPROM_WORT_US"), QString::number(GERAETE_WORT_US));
         ASSERT_TRUE(Neustart()) << qPrintable(e.Fehler);
         ASSERT_FALSE(Gesetzt("the start before the clean run").empty());
 
-        // The clean run, the unit left running.
+        // The clean run, the unit left running; how long the set's journal
+        // lives, from its appearance to its removal.
         ASSERT_TRUE(weg.hin(e)) << weg.name << ": the way to the set\n" << qPrintable(e.EinheitLog());
+        JournalWaechter beobachter(Pfad(JOURNAL), 0, {}, Frist(120000));
         ASSERT_TRUE(weg.bestaetigen(e));
         ASSERT_TRUE(weg.fertig(e)) << weg.name << ": the clean run does not end\n" << qPrintable(e.EinheitLog());
         // A store the screen does not close with a message: until its first
@@ -250,6 +252,11 @@ protected:
         for (int i = 0; i < Frist(200) && Verschieden(vorher, Worte(e.Root())).empty(); ++i)
             QThread::msleep(100);
         const std::vector<quint16> nachher = Still("the clean run");
+        beobachter.Ende();
+        const double journalMs = beobachter.SpanneMs();
+        for (const JournalWaechter::JournalLeben &l : beobachter.Leben())
+            std::printf("%s: the clean run's journal from %.0f to %.0f ms\n", weg.name, l.von, l.bis);
+        ASSERT_GT(journalMs, 0) << weg.name << ": the clean run wrote no journal";
         ASSERT_EQ(nachher.size(), vorher.size());
         const std::vector<int> satz = Verschieden(vorher, nachher);
         ASSERT_GE(satz.size(), 30u) << weg.name << ": the set changes too few stored words to show anything";
@@ -304,46 +311,63 @@ protected:
         };
 
         const QString journal = Pfad(JOURNAL);
-        // The kill at the journal comes before the set's write step unless
-        // the machine keeps the watcher from running for that long: then it
-        // is made again, up to three times, so that a start stores the set
-        // from its journal.
-        for (int ms : {-1, -1, -1, 50, 1500}) {
-            if (ms < 0 && nachgeholt > 0)
+        // Kill moments: the moment the journal appears, before the set's
+        // write step unless the machine keeps the watcher from running for
+        // that long (then it is made again, up to three times, so that a
+        // start stores the set from its journal); 50 ms after the click;
+        // inside the set's word writes, at 60 % of the time its journal
+        // lived in the clean run, counted from its appearance (at 40 % and
+        // 80 % too while no kill has landed inside); 1.5 s after the click.
+        enum Art { JOURNAL, NACH_KLICK, IM_SATZ };
+        struct Moment {
+            Art art;
+            double wert; // ms after the click, or the share of the journal's life
+        };
+        const Moment momente[] = {{JOURNAL, 0},   {JOURNAL, 0},   {JOURNAL, 0},   {NACH_KLICK, 50},
+                                  {IM_SATZ, 0.6}, {IM_SATZ, 0.4}, {IM_SATZ, 0.8}, {NACH_KLICK, 1500}};
+        int imSatz = 0, innen = 0;
+        for (const Moment &m : momente) {
+            if (m.art == JOURNAL && nachgeholt > 0)
                 continue;
-            const std::string wo = std::string(weg.name) + (ms < 0 ? ", killed at its journal"
-                                                                   : ", killed " + std::to_string(ms) + " ms after the click");
+            if (m.art == IM_SATZ && imSatz > 0 && innen > 0)
+                continue;
+            const std::string wo = std::string(weg.name)
+                                   + (m.art == JOURNAL  ? std::string(", killed at its journal")
+                                      : m.art == IM_SATZ ? ", killed at " + std::to_string(int(100 * m.wert))
+                                                               + " % of its store"
+                                                         : ", killed " + std::to_string(int(m.wert)) + " ms after the click");
             ASSERT_TRUE(vonVorne(wo)) << wo << "\n" << qPrintable(e.EinheitLog());
-            if (ms < 0) {
-                // Watched from the moment of the click; killed the moment it is there.
-                std::atomic<bool> gesehen{false}, ende{false};
-                const qint64 pid = e.EinheitPid();
-                const QByteArray name = QFile::encodeName(journal);
-                std::thread waechter([&] {
-                    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(Frist(20));
-                    while (!ende.load() && std::chrono::steady_clock::now() < bis) {
-                        if (::access(name.constData(), F_OK) == 0) {
-                            ::kill(-pid_t(pid), SIGKILL); // the unit's group
-                            gesehen.store(true);
-                            return;
-                        }
-                        std::this_thread::sleep_for(std::chrono::microseconds(200));
-                    }
-                });
-                const bool geklickt = weg.bestaetigen(e);
-                for (int i = 0; i < Frist(4000) && !gesehen.load() && e.LaeuftEinheit(); ++i)
-                    QThread::msleep(5);
-                ende.store(true);
-                waechter.join();
-                EXPECT_TRUE(geklickt);
-                EXPECT_TRUE(gesehen.load()) << wo << ": no journal";
-            } else {
+            if (m.art == NACH_KLICK) {
                 ASSERT_TRUE(weg.bestaetigen(e));
-                QThread::msleep(ms);
+                QThread::msleep(ulong(m.wert));
+            } else {
+                // Watched from the moment of the click; killed the moment
+                // it is there, or that share of its life later.
+                imSatz += m.art == IM_SATZ;
+                JournalWaechter waechter(journal, e.EinheitPid(),
+                                         std::chrono::microseconds(qint64(m.wert * journalMs * 1000)), Frist(20000));
+                const bool geklickt = weg.bestaetigen(e);
+                for (int i = 0; i < Frist(4000) && !waechter.Vorbei() && e.LaeuftEinheit(); ++i)
+                    QThread::msleep(5);
+                waechter.Ende();
+                EXPECT_TRUE(geklickt);
+                EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
             }
             e.ToeteEinheit();
             ++kills;
-            mitJournal += QFile::exists(journal);
+            // Inside the writes: the journal there and some, not all, of
+            // the set's words stored, as the files hold them at the kill.
+            const bool mitDemJournal = QFile::exists(journal);
+            mitJournal += mitDemJournal;
+            const std::vector<quint16> beimKill = Worte(e.Root());
+            int neu = 0;
+            for (int w : satz)
+                neu += beimKill[size_t(w)] == nachher[size_t(w)];
+            const bool drin = mitDemJournal && neu > 0 && neu < int(satz.size());
+            innen += drin;
+            std::printf("%s: at the kill %s, %d of %zu words of the set stored%s\n", wo.c_str(),
+                        mitDemJournal ? "the journal there" : "no journal", neu, satz.size(),
+                        drin ? ": inside the writes" : "");
             nachDemAbbruch(wo);
         }
 
@@ -360,10 +384,13 @@ protected:
         pruefeGanz(Worte(e.Root()), wo + ", the files at its end");
         nachDemAbbruch(wo);
 
-        std::printf("%s: %zu words of the set; %d kills, %d with the journal present, %d starts stored words from it; "
-                    "%d states whole as after, %d as before, %d mixed\n",
-                    weg.name, satz.size(), kills, mitJournal, nachgeholt, ganz, keins, geprueft - ganz - keins);
+        std::printf("%s: %zu words of the set, its journal lived %.0f ms; %d kills, %d with the journal present, %d "
+                    "inside the word writes, %d starts stored words from it; %d states whole as after, %d as before, "
+                    "%d mixed\n",
+                    weg.name, satz.size(), journalMs, kills, mitJournal, innen, nachgeholt, ganz, keins,
+                    geprueft - ganz - keins);
         EXPECT_GT(nachgeholt, 0) << weg.name << ": no start stored a set from its journal";
+        EXPECT_GT(innen, 0) << weg.name << ": no kill landed inside the set's word writes";
     }
 };
 

@@ -82,6 +82,8 @@ bool LaufendeEinheit::Starten(QString *fehler)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZRP2_ROOT"), root_.path());
+    for (auto it = umgebung_.cbegin(); it != umgebung_.cend(); ++it)
+        env.insert(it.key(), it.value());
     unit_.setProcessEnvironment(env);
     unit_.setStandardOutputFile(QProcess::nullDevice());
     unit_.setStandardErrorFile(root_.path() + QStringLiteral("/unit.log"), QIODevice::Append);
@@ -95,6 +97,14 @@ bool LaufendeEinheit::Starten(QString *fehler)
         return false;
     }
     return true;
+}
+
+void LaufendeEinheit::Umgebung(const QString &name, const QString &wert)
+{
+    if (wert.isEmpty())
+        umgebung_.remove(name);
+    else
+        umgebung_.insert(name, wert);
 }
 
 bool LaufendeEinheit::MaschinenPortVerbinden(QString *fehler)

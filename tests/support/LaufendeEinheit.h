@@ -11,6 +11,7 @@
 #include "support/EinheitProzess.h"
 #include "support/HostRoot.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,10 @@ public:
     // Further options of unit-sim (for example {"--profibus"}), taken at its
     // next start.
     void SimulatorOptionen(const QStringList &optionen) { simOptionen_ = optionen; }
+    // A variable of the unit's environment from its next start on (an
+    // empty WERT: none), for the host build's test settings
+    // (ZRP2_EEPROM_WORT_US).
+    void Umgebung(const QString &name, const QString &wert);
     // The unit's process id, 0 while it does not run.
     qint64 EinheitPid() const { return unit_.processId(); }
     // Stops the unit only (the simulator and the line stay): SIGTERM, and
@@ -83,6 +88,7 @@ private:
     QString build_;
     QStringList vorsatz_;
     QStringList simOptionen_;
+    QMap<QString, QString> umgebung_;
     bool portBeimStart_ = true;
     HostRoot root_;
     QProcess socat_, sim_;
