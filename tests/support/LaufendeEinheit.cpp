@@ -138,6 +138,26 @@ QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const
     return SimKonsolenBefehl(root_.path(), befehl, sim_.processId());
 }
 
+QStringList LaufendeEinheit::AsciiMaster(const QString &baud, const QStringList &schritte, int ms) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/tests/support/ascii_master.py"),
+                        MasterPort(), baud}
+                + schritte);
+    p.waitForFinished(ms);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString AsciiHexLinie(const QString &zeile)
+{
+    const QStringList t = zeile.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (t.size() != 1 || !t[0].endsWith(QLatin1String(":ok")))
+        return {};
+    return t[0].chopped(3);
+}
+
 void LaufendeEinheit::EinheitToeten()
 {
     unit_.ToeteGruppe();

@@ -24,6 +24,11 @@
 // in the board EEPROM file under ROOT.
 std::array<T_UNSIGNED16, 3> EepromTripel(const HostRoot &root, T_INTEGER16 index);
 
+// One reply line of the ASCII-hex protocol from ascii_master.py's
+// "TEXT:ok" token (without LF and CR); empty unless it is one well-framed
+// line.
+QString AsciiHexLinie(const QString &zeile);
+
 class LaufendeEinheit {
 public:
     // BUILDDIR holds bin/ZRP2 and bin/unit-sim.
@@ -80,6 +85,10 @@ public:
     QString Log() const;
     // A line command to unit-sim (SimKonsole.h).
     QByteArray Simulator(const QByteArray &befehl) const;
+    // The lines of tests/support/ascii_master.py, run with SCHRITTE on the
+    // master's end of the machine port at BAUD (one line per step, within
+    // MS).
+    QStringList AsciiMaster(const QString &baud, const QStringList &schritte, int ms = 120000) const;
     const HostRoot &root() const { return root_; }
 
 private:

@@ -1,10 +1,18 @@
 #include "support/SatzStoerung.h"
 
+#include "Application/PC/DataFlash.h"
+#include "Application/Regler/Sprachen.h"
+#include "platform/DevicePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,6 +96,25 @@ const char *UnbeschreibbareDatei::Weise() const
     return "not made unwritable";
 }
 
+std::string MeldungsText(int id, int sprache)
+{
+    static int geladen = -1;
+    if (geladen != sprache) {
+        geladen = -1;
+        QDir().mkpath(platform::applicationDir());
+        const QString ziel = platform::applicationDir() + QStringLiteral("/DataFlash.bin");
+        QFile::remove(ziel);
+        if (QFile::copy(qEnvironmentVariable("ZRP2_BUILD_DIR") + QStringLiteral("/data/DataFlash.bin"), ziel)) {
+            vFkt_ResetSprachen();
+            PC_InitDataFlash();
+            if (i32Fkt_InitSprachen(sprache) == 0)
+                geladen = sprache;
+        }
+    }
+    const QString text = geladen == sprache ? sFkt_DfText(id).simplified() : QString();
+    return text.isEmpty() ? "text " + std::to_string(id) : text.toStdString();
+}
+
 void SatzTabellenZeile(const std::string &tabelle, const std::string &weg, const std::string &fall,
                        const std::string &ausgang, const std::string &gesagt)
 {
@@ -105,4 +132,33 @@ void SatzTabellenZeile(const std::string &tabelle, const std::string &weg, const
     }
     std::printf("set table: %s", zeile.c_str());
     std::fflush(stdout);
+}
+
+// Makes FOLDER take no new entry (immutable; mode 0555 for a user without
+// the right to that); false when neither works.
+bool OrdnerSperren(const QString &ordner, bool sperren)
+{
+    const QByteArray name = QFile::encodeName(ordner);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = sperren ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    if (!sperren) {
+        ::chmod(name.constData(), 0755);
+        return true;
+    }
+    ::chmod(name.constData(), 0555);
+    const QByteArray probe = name + "/.probe";
+    const int p = ::open(probe.constData(), O_WRONLY | O_CREAT, 0644);
+    if (p < 0)
+        return true;
+    ::close(p);
+    ::unlink(probe.constData());
+    OrdnerSperren(ordner, false);
+    return false;
 }

@@ -79,6 +79,19 @@ private:
     QString pfad_;
 };
 
+// The text of message ID (a text id the unit logs as "Meldung ID" when it
+// shows it) in language SPRACHE (0 German, 1 English) of the unit's
+// language file (the build folder's data/DataFlash.bin), loaded once into
+// the test process's language system under the host root in force;
+// "text ID" when it cannot be read.
+std::string MeldungsText(int id, int sprache);
+
+// Makes FOLDER take no new entry (immutable; mode 0555 for a user without
+// the right to that) with SPERREN, or takes entries again without; false
+// when it could not be made to refuse one (the case cannot run and must
+// fail).
+bool OrdnerSperren(const QString &ordner, bool sperren);
+
 // One row of the table of outcomes (the set's way, the case, what it left
 // after the restart, what the operator or the peer was told): printed at
 // once, and written to <build>/satztabelle/TABELLE.txt, which the first row
