@@ -955,7 +955,7 @@ TEST_F(EaStackJournal, EverySetThatCouldNotBeKeptWholeIsRefusedWithNothingChange
         {"an import", [] { return LeseParametersatz2(nullptr) == 0; }, true, true},
         {"a recipe",
          [&] { return RezeptAnwenden(rezepte + QLatin1Char('/') + rezept); },
-         false, true},
+         true, true},
     };
     // Each way the store could not keep a set whole: set up, and undone.
     std::optional<UnbeschreibbaresEeprom> geraet;
