@@ -7,6 +7,7 @@
 #include "Application/qt_menu.h"
 #include "Application/Tools/InitThread.h"
 #include "Application/Regler/CANopenNodeBindings/socket_main_thread.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/EthernetIP/EthernetIP.h"
 #include "Application/Regler/Profinet/Profinet.h"
 #include "Application/Regler/Sprachen.h"
@@ -131,6 +132,8 @@ void MainWindow::load()
     StarteArbeiter(this, new MainIdleThread(), QThread::HighPriority);
     StarteArbeiter(this, new eeprom_thread(), QThread::LowPriority);
 
+    // No peer of the companion's before the parameters are in RAM.
+    vFkt_BegleiterStartErst([] { return ReglerInitState.load() <= 1; });
     auto *bruecke = new NodeProcess();
     proc = bruecke;
     QThread *nodeThread = StarteArbeiter(this, bruecke, QThread::LowestPriority);

@@ -4,8 +4,10 @@
 // a plugged stick.
 
 #include "Application/Anzeigen/AnzeigeWerkzeug.h"
+#include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/Menu.h"
 #include "Application/PC/EaStack.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/Parameter.h"
 #include "Application/Regler/Sprachen.h"
 #include "Application/Regler/USB_Ordner.h"
@@ -177,6 +179,22 @@ TEST_F(WerkzeugAnzeige, ApplyMarksTheRowActiveAndAFailedApplyShowsItsMessageAndC
     EXPECT_EQ(para(SOLLWERT1), 30);
     EXPECT_EQ(Aktiv(), 1);
     EXPECT_TRUE(ZeigtLosgelassen(a->Eintrag[2]->WerkzeugAktivButton, ":images/Werkzeug/button_off"));
+
+    // A sound recipe the store refuses (it could not keep it whole): one
+    // message, naming the parameter memory below it; the store's report of
+    // the refusal is answered with it and comes as no second box.
+    {
+        GesperrtesJournal journal;
+        err8 = 0;
+        Bediener bediener(Bediener::Rechts);
+        Klick(a->Eintrag[0]->WerkzeugAktivButton);
+        CheckForDialogBox();
+        EXPECT_EQ(bediener.gesehen, (std::vector<QString>{TextVon(T1084_DIALOG_FehlerBeimWerkzeugLaden) + "\n"
+                                                          + TextVon(T122_DIALOG_Err8Fehlermeldung)}));
+        EXPECT_EQ(err8.load(), 0) << "answered by the recipe's own message";
+    }
+    EXPECT_EQ(para(SOLLWERT1), 30);
+    EXPECT_EQ(Aktiv(), 1);
 }
 
 TEST_F(WerkzeugAnzeige, NewKeyMarksTheNewRecipeOnlyOnceItIsSaved)

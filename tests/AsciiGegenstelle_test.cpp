@@ -5,7 +5,6 @@
 #include "Application/Regler/Drpara.h"
 #include "support/LaufendeEinheit.h"
 
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,16 +28,6 @@ QByteArray Block(const QString &zeile)
     return QByteArray::fromHex(t[0].chopped(3).toLatin1());
 }
 
-// One reply line of the ASCII-hex protocol (without LF and CR); empty
-// unless it is one well-framed line.
-QString Linie(const QString &zeile)
-{
-    const QStringList t = zeile.split(' ', Qt::SkipEmptyParts);
-    if (t.size() != 1 || !t[0].endsWith(QLatin1String(":ok")))
-        return {};
-    return t[0].chopped(3);
-}
-
 const QByteArray NAK = QByteArray("1007\x7F") + "47";
 
 class AsciiGegenstelle : public ::testing::Test {
@@ -52,17 +41,7 @@ protected:
         ASSERT_TRUE(unit.Starten(&fehler)) << fehler.toStdString();
     }
     // The master's lines, one per step.
-    QStringList Master(const QStringList &schritte)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral("/usr/bin/python3"),
-                QStringList{qEnvironmentVariable("ZRP2_SOURCE_DIR") + "/tests/support/ascii_master.py",
-                            unit.MasterPort(), baud} +
-                    schritte);
-        p.waitForFinished(120000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList Master(const QStringList &schritte) { return unit.AsciiMaster(baud, schritte); }
     QString Einmal(const QStringList &schritt)
     {
         const QStringList r = Master(schritt);
@@ -160,7 +139,7 @@ TEST_F(AsciiGegenstelle, AsciiHexProtocolWritesWithoutRelease)
     ASSERT_NO_FATAL_FAILURE(Start({{SIO_PROTOKOLL, 6}, {SIO_ADRESSE, 1}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 0},
                                    {SIO_REMOTE_STATUS, 0}, {INTERFACE_WV_ON, 0}, {GER_KONF_QVM_WQX, 0},
                                    {SP_MAX, 95}, {SOLLWERT1, 40}}));
-    ASSERT_TRUE(WarteAuf({"line", "01011021"}, [](const QString &z) { return !Linie(z).isEmpty(); }))
+    ASSERT_TRUE(WarteAuf({"line", "01011021"}, [](const QString &z) { return !AsciiHexLinie(z).isEmpty(); }))
         << unit.Log().toStdString();
 
     const QStringList r = Master({
@@ -177,19 +156,19 @@ TEST_F(AsciiGegenstelle, AsciiHexProtocolWritesWithoutRelease)
         "line", "01011021",
     });
     ASSERT_EQ(r.size(), 11) << r.join('\n').toStdString();
-    EXPECT_EQ(Linie(r[0]), "01011021002800" + Linie(r[0]).right(2)) << r[0].toStdString();
-    EXPECT_EQ(Linie(r[1]).size(), 26 - 2) << "group 7: both status words";
-    EXPECT_TRUE(Linie(r[1]).mid(6, 2) == "70" && Linie(r[1]).mid(14, 2) == "78") << r[1].toStdString();
-    EXPECT_EQ(Linie(r[2]).mid(6, 2), "78") << "group 11 without distributor";
-    EXPECT_EQ(Linie(r[2]).size(), 18 - 2);
+    EXPECT_EQ(AsciiHexLinie(r[0]), "01011021002800" + AsciiHexLinie(r[0]).right(2)) << r[0].toStdString();
+    EXPECT_EQ(AsciiHexLinie(r[1]).size(), 26 - 2) << "group 7: both status words";
+    EXPECT_TRUE(AsciiHexLinie(r[1]).mid(6, 2) == "70" && AsciiHexLinie(r[1]).mid(14, 2) == "78") << r[1].toStdString();
+    EXPECT_EQ(AsciiHexLinie(r[2]).mid(6, 2), "78") << "group 11 without distributor";
+    EXPECT_EQ(AsciiHexLinie(r[2]).size(), 18 - 2);
     const QString codes[] = {"05", "06", "04", "02", "00"};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(Linie(r[3 + i]).size(), 10) << r[3 + i].toStdString();
-        EXPECT_EQ(Linie(r[3 + i]).mid(6, 2), codes[i]) << r[3 + i].toStdString();
+        EXPECT_EQ(AsciiHexLinie(r[3 + i]).size(), 10) << r[3 + i].toStdString();
+        EXPECT_EQ(AsciiHexLinie(r[3 + i]).mid(6, 2), codes[i]) << r[3 + i].toStdString();
     }
     EXPECT_EQ(r[8], "none") << "another address";
     EXPECT_EQ(r[9], "none") << "261 characters without CR";
-    EXPECT_EQ(Linie(r[10]).left(14), "01011021003700") << r[10].toStdString();
+    EXPECT_EQ(AsciiHexLinie(r[10]).left(14), "01011021003700") << r[10].toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return unit.Tripel(SOLLWERT1) == Tripel(55); }, 5000))
         << "command 21 stores, release or not";
     EXPECT_TRUE(unit.EinheitLaeuft()) << unit.Log().toStdString();

@@ -20,6 +20,7 @@
 #include "support/LogMitschnitt.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
+#include "support/SatzStoerung.h"
 #include "support/UsbStick.h"
 #include "support/EinheitenHaken.h"
 
@@ -641,35 +642,6 @@ QList<QByteArray> saetzeDes(const QByteArray &journal)
     return s;
 }
 
-// Makes FOLDER take no new entry (immutable; mode 0555 for a user without
-// the right to that); false when neither works.
-bool ordnerSperren(const QString &ordner, bool sperren)
-{
-    const QByteArray name = QFile::encodeName(ordner);
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = sperren ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
-    if (!sperren) {
-        ::chmod(name.constData(), 0755);
-        return true;
-    }
-    ::chmod(name.constData(), 0555);
-    const QByteArray probe = name + "/.probe";
-    const int p = ::open(probe.constData(), O_WRONLY | O_CREAT, 0644);
-    if (p < 0)
-        return true;
-    ::close(p);
-    ::unlink(probe.constData());
-    ordnerSperren(ordner, false);
-    return false;
-}
-
 // The mark of the set in the main EEPROM (words SATZ_MARKE_WORT to + 2) as
 // a start decides it: 0 for none, or erased.
 T_INTEGER16 markeIn(const Eeproms &e)
@@ -737,7 +709,7 @@ protected:
 
     void TearDown() override
     {
-        ordnerSperren(platform::applicationDir(), false);
+        OrdnerSperren(platform::applicationDir(), false);
         for (const QString &p : {journalPfad(), journalPfad() + QStringLiteral(".verworfen")}) {
             QDir(p).removeRecursively();
             QFile::remove(p);
@@ -890,7 +862,7 @@ TEST_F(EaStackJournal, AStartStoresTheSetOnlyWhileItsMarkStandsAndRefusesEveryOt
 TEST_F(EaStackJournal, AJournalThatCannotBeRemovedLosesItsMarkAndIsRemovedOnceItCanBe)
 {
     schreibeDatei(journalPfad(), journal);
-    if (!ordnerSperren(platform::applicationDir(), true))
+    if (!OrdnerSperren(platform::applicationDir(), true))
         FAIL() << "the folder cannot be made to refuse new entries here: the case cannot run, and must not pass unseen";
     LogMitschnitt log;
     starteMit(gesichert);
@@ -910,7 +882,7 @@ TEST_F(EaStackJournal, AJournalThatCannotBeRemovedLosesItsMarkAndIsRemovedOnceIt
     EXPECT_TRUE(log.enthaelt(QStringLiteral("gehoert zu keinem offenen Satz")));
     EXPECT_EQ(int(err8.exchange(0)), 1);
 
-    ordnerSperren(platform::applicationDir(), false);
+    OrdnerSperren(platform::applicationDir(), false);
     vFkt_EAStackJournalPflegen();
     EXPECT_FALSE(QFile::exists(journalPfad())) << log.zeilen().join('\n').toStdString();
     EXPECT_TRUE(bFkt_EAStackSatzMoeglich(&grund)) << grund.toStdString();
@@ -927,7 +899,7 @@ TEST_F(EaStackJournal, AUnitChangeWhoseJournalCannotBeWrittenIsRefusedWithNothin
         SCOPED_TRACE(wie);
         if (wie[0] == 'a') {
             ASSERT_TRUE(QDir().mkpath(journalPfad()));
-        } else if (!ordnerSperren(platform::applicationDir(), true)) {
+        } else if (!OrdnerSperren(platform::applicationDir(), true)) {
             ADD_FAILURE() << "the folder cannot be made to refuse new entries here";
             continue;
         }
@@ -983,7 +955,7 @@ TEST_F(EaStackJournal, EverySetThatCouldNotBeKeptWholeIsRefusedWithNothingChange
         {"an import", [] { return LeseParametersatz2(nullptr) == 0; }, true, true},
         {"a recipe",
          [&] { return RezeptAnwenden(rezepte + QLatin1Char('/') + rezept); },
-         false, true},
+         true, true},
     };
     // Each way the store could not keep a set whole: set up, and undone.
     std::optional<UnbeschreibbaresEeprom> geraet;
@@ -996,11 +968,11 @@ TEST_F(EaStackJournal, EverySetThatCouldNotBeKeptWholeIsRefusedWithNothingChange
          [] { ASSERT_TRUE(QDir().mkpath(journalPfad())); }, [] { QDir(journalPfad()).removeRecursively(); }},
         {"the application folder taking no new entry", "EaSammel.dat nicht schreibbar",
          [] {
-             ASSERT_TRUE(ordnerSperren(platform::applicationDir(), true))
+             ASSERT_TRUE(OrdnerSperren(platform::applicationDir(), true))
                  << "the folder cannot be made to refuse new entries here: the case cannot run, and must not pass "
                     "unseen";
          },
-         [] { ordnerSperren(platform::applicationDir(), false); }},
+         [] { OrdnerSperren(platform::applicationDir(), false); }},
         {"the main EEPROM file gone", "EEPROM nicht beschreibbar", [&] { geraet.emplace(false); },
          [&] { geraet.reset(); }},
         {"the external EEPROM file gone", "externes EEPROM nicht beschreibbar",

@@ -1,7 +1,9 @@
 // A unit change on the running unit (bin/ZRP2 with unit-sim and the
 // companion stand-in, no distributor) cut off by a kill (SIGKILL, as a
-// power cut leaves the files) at moments from its answer to well after its
-// storing, and by an orderly stop (SIGTERM) right after its answer. The
+// power cut leaves the files) at moments from its journal's appearance,
+// through its word writes (each word takes the device's time, as on the
+// device), to well after its storing, and by an orderly stop (SIGTERM)
+// right after its answer. The
 // change is acknowledged before the cut, so every restart must come back
 // in the new unit with the unit parameter, every stored value of its
 // quantity (every zone, every OFF) and the record of exact values as the
@@ -12,11 +14,13 @@
 #include "Application/Regler/Drpara.h"
 #include "Application/Regler/Drstruct.h"
 #include "Application/Regler/Parameter.h"
+#include "Application/Regler/TqbEinh.h"
 #include "Application/Regler/WasserVerteiler.h"
 #include "support/LaufendeEinheit.h"
 #include "support/NachKill.h"
 #include "support/ParameterUmgebung.h"
 #include "support/RundeWerte.h"
+#include "support/SatzStoerung.h"
 #include "support/VerteilerUmgebung.h"
 #include "support/ZidKonsole.h"
 
@@ -24,6 +28,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -49,12 +55,20 @@ constexpr T_INTEGER32 UNGESUND = std::numeric_limits<T_INTEGER32>::min();
 // zone.
 using Werte = std::map<std::pair<int, int>, T_INTEGER32>;
 
-// Kill points after the change's answer, in ms: within the first write
-// steps, after the set's step, long after; -1: as soon as the change's
-// journal is written, before its answer, when the set's step (within 50
-// ms) has stored little or nothing of it yet, so that the start stores it
-// from the journal.
-const int KILL_NACH_MS[] = {-1, 50, 150, 400, 1500};
+// Kill points: as soon as the change's journal is written, before its
+// answer, when the set's step (within 50 ms) has stored little or nothing
+// of it yet, so that the start stores it from the journal; 50 ms after
+// its answer, within the first write steps; inside the set's word writes,
+// at 60 % of the time its journal lived in the clean change, counted from
+// its appearance (at 40 % and 80 % too while no kill has landed inside);
+// 400 ms and 1.5 s after its answer, after the set's step and long after.
+enum KillArt { AM_JOURNAL, NACH_ANTWORT, IM_SATZ };
+struct KillPunkt {
+    KillArt art;
+    double wert; // ms after the answer, or the share of the journal's life
+};
+const KillPunkt KILL_PUNKTE[] = {{AM_JOURNAL, 0},     {NACH_ANTWORT, 50}, {IM_SATZ, 0.6},      {IM_SATZ, 0.4},
+                                 {IM_SATZ, 0.8},      {NACH_ANTWORT, 400}, {NACH_ANTWORT, 1500}};
 
 // The values IST holds other than SOLL, one "index/zone: soll -> ist" each.
 std::string unterschiede(const Werte &soll, const Werte &ist)
@@ -114,6 +128,11 @@ protected:
         }
         return w;
     }
+
+    // Each word written takes the device's time from the next start on: a
+    // set's store lasts as long as on the device, and kills land inside
+    // its writes.
+    void WieAufDemGeraet() { unit.Umgebung(QStringLiteral("ZRP2_EEPROM_WORT_US"), QString::number(GERAETE_WORT_US)); }
 
     // The record of exact values as it stands.
     QByteArray aufzeichnung() const { return unit.root().read(QStringLiteral("/home/root/EinheitenHerkunft.dat")); }
@@ -221,6 +240,7 @@ protected:
     // kill point of the table in both directions, and the orderly stop.
     void tabelle(eGroesse g, T_INTEGER16 a, T_INTEGER16 b)
     {
+        WieAufDemGeraet();
         const T_INTEGER16 p = einheitParameter[g];
         const Werte anfang = ausDenDateien(g);
         ASSERT_EQ(anfang.at({p, 0}), a);
@@ -228,17 +248,27 @@ protected:
         const Werte inA = gespeichertNachDemSatz(g);
         EXPECT_EQ(unterschiede(anfang, inA), "") << "the first start changed stored values";
 
-        // The clean changes, the unit left running.
+        // The clean changes, the unit left running; how long each one's
+        // journal lives, from its appearance to its removal.
+        const QString journalDatei = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
+        double journalMs[2] = {0, 0};
+        std::optional<JournalWaechter> beobachter(std::in_place, journalDatei, 0, std::chrono::microseconds(0), 60000);
         ASSERT_TRUE(wechsle(g, b));
         const Werte inB = gespeichertNachDemSatz(g);
+        beobachter->Ende();
+        journalMs[0] = beobachter->SpanneMs();
         const QByteArray aufzeichnungB = aufzeichnung();
         ASSERT_EQ(inB.at({p, 0}), b);
         int umgerechnet = 0;
         for (const auto &[schluessel, w] : inB)
             umgerechnet += w != inA.at(schluessel);
         EXPECT_GE(umgerechnet, 3) << "the change converts the quantity's values";
+        beobachter.emplace(journalDatei, 0, std::chrono::microseconds(0), 60000);
         ASSERT_TRUE(wechsle(g, a));
         const Werte zurueck = gespeichertNachDemSatz(g);
+        beobachter->Ende();
+        journalMs[1] = beobachter->SpanneMs();
+        ASSERT_TRUE(journalMs[0] > 0 && journalMs[1] > 0) << "a clean change wrote no journal";
         const QByteArray aufzeichnungA = aufzeichnung();
         EXPECT_EQ(unterschiede(inA, zurueck), "") << "there and back leaves every stored value";
         pruefeLeben("the clean changes");
@@ -246,32 +276,58 @@ protected:
         const Werte *soll[2] = {&inB, &zurueck};
         const QByteArray *sollAufzeichnung[2] = {&aufzeichnungB, &aufzeichnungA};
         const T_INTEGER16 nach[2] = {b, a};
+        const Werte *vor[2] = {&zurueck, &inB};
         const QString journal = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
-        for (int ms : KILL_NACH_MS) {
+        int imSatz = 0, innen = 0;
+        for (const KillPunkt &k : KILL_PUNKTE) {
+            if (k.art == IM_SATZ && imSatz > 0 && innen > 0)
+                continue;
+            imSatz += k.art == IM_SATZ;
             for (int r = 0; r < 2; ++r) {
                 const std::string wo = "parameter " + std::to_string(p) + " to " + std::to_string(nach[r])
-                                       + (ms < 0 ? std::string(", killed at its journal")
-                                                 : ", killed " + std::to_string(ms) + " ms after its answer");
-                std::thread senden;
-                if (ms < 0) {
-                    // The change is sent and the journal watched for; its
+                                       + (k.art == AM_JOURNAL ? std::string(", killed at its journal")
+                                          : k.art == IM_SATZ  ? ", killed at " + std::to_string(int(100 * k.wert))
+                                                                   + " % of its store"
+                                                              : ", killed " + std::to_string(int(k.wert))
+                                                                   + " ms after its answer");
+                if (k.art == NACH_ANTWORT) {
+                    ASSERT_TRUE(wechsle(g, nach[r])) << wo;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(int(k.wert)));
+                    unit.EinheitToeten();
+                } else {
+                    // The change is sent and its journal watched for; its
                     // answer may not come before the kill.
+                    JournalWaechter waechter(journal, unit.EinheitPid(),
+                                             std::chrono::microseconds(qint64(k.wert * journalMs[r] * 1000)), 10000);
                     const QByteArray anfrageText = "send e" + QByteArray::number(++anfrage) + "::%%::set_param::%%::"
                                                    + BegleiterId(p) + "::%%::" + QByteArray::number(nach[r]);
-                    senden = std::thread([anfrageText, pfad = unit.root().path()] { zidBefehl(pfad, anfrageText, 5000); });
-                    const Uhr::time_point frist = Uhr::now() + std::chrono::seconds(10);
-                    while (!QFile::exists(journal) && Uhr::now() < frist)
-                        std::this_thread::sleep_for(std::chrono::microseconds(500));
-                    EXPECT_TRUE(QFile::exists(journal)) << wo << ": no journal";
-                } else {
-                    ASSERT_TRUE(wechsle(g, nach[r])) << wo;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-                }
-                unit.EinheitToeten();
-                if (senden.joinable())
+                    std::thread senden([anfrageText, pfad = unit.root().path()] { zidBefehl(pfad, anfrageText, 5000); });
+                    while (!waechter.Vorbei())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    waechter.Ende();
+                    EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
+                    unit.EinheitToeten();
                     senden.join();
+                }
                 ++kills;
-                killsVorDemSatz += QFile::exists(journal);
+                // Inside the writes: the journal there and some, not all,
+                // of the values the change moves stored, as the files hold
+                // them at the kill.
+                const bool mitDemJournal = QFile::exists(journal);
+                killsVorDemSatz += mitDemJournal;
+                const Werte beimKill = ausDenDateien(g);
+                int bewegt = 0, neu = 0;
+                for (const auto &[schluessel, w] : *soll[r]) {
+                    if (vor[r]->at(schluessel) == w)
+                        continue;
+                    ++bewegt;
+                    neu += beimKill.count(schluessel) && beimKill.at(schluessel) == w;
+                }
+                const bool drin = mitDemJournal && neu > 0 && neu < bewegt;
+                innen += drin;
+                std::printf("%s: at the kill %s, %d of %d values the change moves stored%s\n", wo.c_str(),
+                            mitDemJournal ? "the journal there" : "no journal", neu, bewegt,
+                            drin ? ": inside the writes" : "");
                 pruefeLeben(wo);
                 pruefeNeustart(g, *soll[r], *sollAufzeichnung[r], wo);
             }
@@ -287,11 +343,13 @@ protected:
             pruefeNeustart(g, *soll[r], *sollAufzeichnung[r], wo);
         }
         pruefeLeben("the last start");
-        std::printf("parameter %d: %d of %d kills with the set still in its journal, %d starts stored words of it\n", p,
-                    killsVorDemSatz, kills, nachgeholt);
+        std::printf("parameter %d: its journal lived %.0f and %.0f ms; %d of %d kills with the set still in its journal, "
+                    "%d inside the word writes, %d starts stored words of it\n",
+                    p, journalMs[0], journalMs[1], killsVorDemSatz, kills, innen, nachgeholt);
         // The kill at the journal comes before the set's step: the start's
         // store of a journal is exercised.
         EXPECT_GT(nachgeholt, 0) << "no start found a set in its journal that was not stored yet";
+        EXPECT_GT(innen, 0) << "no kill landed inside the set's word writes";
     }
 };
 
@@ -302,36 +360,7 @@ protected:
 // ends as the clean change leaves it.
 class EinheitenAbbruchVerteiler : public EinheitenAbbruch {
 protected:
-    // Board 1's words 0 to 56 as the unit's image file holds them; empty
-    // while the file is missing or incomplete.
-    std::vector<int> bild() const
-    {
-        std::vector<int> w;
-        const QRegularExpression zeile(QStringLiteral(R"(^(\d{4}):(-\d{5}|\d{6}):(-\d{5}|\d{6}):)"));
-        for (const QByteArray &z : unit.root().read(QStringLiteral("/home/root/public/WV1_WV2_EEPROM.dat")).split('\n')) {
-            const QRegularExpressionMatch m = zeile.match(QString::fromLatin1(z));
-            if (m.hasMatch() && m.captured(1).toInt() == int(w.size()))
-                w.push_back(m.captured(2).toInt());
-        }
-        if (w.size() <= size_t(WV_EA_SERVICE_LETZTES))
-            w.clear();
-        w.resize(w.empty() ? 0 : WV_EA_SERVICE_LETZTES + 1);
-        return w;
-    }
-
-    // Board 1's words 0 to 56 as unit-sim's board holds them.
-    std::vector<int> board() const
-    {
-        std::vector<int> w(WV_EA_SERVICE_LETZTES + 1, std::numeric_limits<int>::min());
-        const QRegularExpression zeile(QStringLiteral(R"(word (\d+) (-?\d+))"));
-        auto it = zeile.globalMatch(QString::fromLatin1(unit.Simulator("eeprom 1")));
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            if (m.captured(1).toInt() <= WV_EA_SERVICE_LETZTES)
-                w[size_t(m.captured(1).toInt())] = m.captured(2).toInt();
-        }
-        return w;
-    }
+    std::vector<int> bild() const { return VerteilerBild1(unit.root().path()); }
 
     QString lebenslog() const
     {
@@ -339,57 +368,40 @@ protected:
     }
 
     // After a start: the boards compared with the images without a
-    // question, then board 1 holds the image (words 4 to 56) within 40 s
-    // (two words every 0.6 s); the image.
+    // question, and board 1 holding the image; the image.
     std::vector<int> abgeglichen(const std::string &wo)
     {
-        const Uhr::time_point ende = Uhr::now() + std::chrono::seconds(40);
-        while (!lebenslog().contains(QStringLiteral("Verteiler-Abgleich beendet")) && Uhr::now() < ende)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_TRUE(lebenslog().contains(QStringLiteral("Verteiler-Abgleich beendet")))
-            << wo << ": the start's comparison of the boards did not end\n"
-            << lebenslog().right(3000).toStdString();
-        EXPECT_FALSE(lebenslog().contains(QStringLiteral("Verteiler-Abgleich: Frage")))
-            << wo << ": a question about the board at the start\n"
-            << lebenslog().right(3000).toStdString();
-        std::vector<int> b, w;
-        while (Uhr::now() < ende) {
-            b = board();
-            w = bild();
-            if (!w.empty() && std::equal(b.begin() + WV_EA_BOARD_ERSTES, b.end(), w.begin() + WV_EA_BOARD_ERSTES))
-                return w;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        ADD_FAILURE() << wo << ": the board does not come to hold the image";
-        for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES && !w.empty(); ++n)
-            EXPECT_EQ(b[size_t(n)], w[size_t(n)]) << wo << ": board word " << n;
-        return w;
+        return VerteilerAbgeglichen(unit.root().path(), [this] { return lebenslog(); }, wo);
+    }
+
+    // Distributor 1 configured, its image built from the parameters as a
+    // first start builds it; the board holds it and this unit's
+    // identification, as after an adoption. The unit started on it, the
+    // board compared: the image in BILD.
+    void gepaart(std::vector<int> &bild_)
+    {
+        put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE);
+        KonfiguriereVerteiler(1);
+        if (!WV_ParameterSatz)
+            WV_ParameterSatz = new WV1_WV2_EEPROM;
+        WV_ParameterSatz->LadeWv1Wv2Array();
+        const std::vector<int> w = bild();
+        ASSERT_FALSE(w.empty()) << "no image file";
+        starte(); // unit-sim and its boards, the unit along with them
+        ASSERT_TRUE(unit.EinheitStoppen());
+        ASSERT_EQ(bild(), w) << "the unit's first moments changed its image";
+        ASSERT_TRUE(PaareVerteilerBoard1(unit.root().path(), w,
+                                         T_INTEGER16(get_parameter(DEVICE_NR_LO, 0, LESE_EAROM_WERT)),
+                                         T_INTEGER16(get_parameter(DEVICE_NR_HI, 0, LESE_EAROM_WERT))));
+        starte();
+        bild_ = abgeglichen("paired");
     }
 };
 
 TEST_F(EinheitenAbbruchVerteiler, ABoardGetsTheWordsOfAChangeStoppedBeforeThemAtTheStartWithoutAQuestion)
 {
-    // Distributor 1 configured, its image built from the parameters as a
-    // first start builds it; the board holds it and this unit's
-    // identification, as after an adoption.
-    put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE);
-    KonfiguriereVerteiler(1);
-    if (!WV_ParameterSatz)
-        WV_ParameterSatz = new WV1_WV2_EEPROM;
-    WV_ParameterSatz->LadeWv1Wv2Array();
-    const std::vector<int> w = bild();
-    ASSERT_FALSE(w.empty()) << "no image file";
-    const QByteArray lo = QByteArray::number(get_parameter(DEVICE_NR_LO, 0, LESE_EAROM_WERT));
-    const QByteArray hi = QByteArray::number(get_parameter(DEVICE_NR_HI, 0, LESE_EAROM_WERT) + 0x2000);
-    starte(); // unit-sim and its boards, the unit along with them
-    ASSERT_TRUE(unit.EinheitStoppen());
-    ASSERT_EQ(bild(), w) << "the unit's first moments changed its image";
-    ASSERT_EQ(unit.Simulator("eeprom 1 0 " + lo), "ok\n");
-    ASSERT_EQ(unit.Simulator("eeprom 1 1 " + hi), "ok\n");
-    for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
-        ASSERT_EQ(unit.Simulator("eeprom 1 " + QByteArray::number(n) + " " + QByteArray::number(w[size_t(n)])), "ok\n");
-    starte();
-    const std::vector<int> inC = abgeglichen("paired");
+    std::vector<int> inC;
+    ASSERT_NO_FATAL_FAILURE(gepaart(inC));
 
     // The clean changes to 0.1 degC and back.
     ASSERT_TRUE(wechsle(TEMPERATUR, 2));
@@ -421,6 +433,202 @@ TEST_F(EinheitenAbbruchVerteiler, ABoardGetsTheWordsOfAChangeStoppedBeforeThemAt
     EXPECT_GT(nachgeschrieben, 0) << "no stop came before the board had the change's words";
 }
 
+// The unit change of each peer (the companion, the ASCII-hex protocol on
+// the machine port) with distributor 1 paired, each row of the table of
+// outcomes (SatzStoerung.h) checked and printed: with (a) the external
+// and (b) the main EEPROM file not writable for 3 s, killed, started
+// again writable: every stored value of the quantity and the board all as
+// before or all as after, never mixed, and what the peer was answered;
+// (c) killed the moment its journal appears: values and board as the
+// clean change leaves them, without a question; (d) the unit switched in
+// RAM alone by the ASCII-hex protocol (a write without store), then a
+// write of the companion stored, then a restart: what the companion meant,
+// in the unit the store holds.
+TEST_F(EinheitenAbbruchVerteiler, EachPeersUnitChangeIsWholeOrRefusedWhenAFileTakesNoWriteOrItsJournalIsCut)
+{
+    enum Schreiber { BEGLEITER, ASCII_HEX };
+    const char *schreiberName[2] = {"unit change by the companion", "unit change by the ASCII-hex protocol"};
+    const char *tabelle = "peers";
+    // The ASCII-hex protocol at address 1, 9600 baud, on the machine port.
+    for (auto [p, w] : {std::pair{SIO_PROTOKOLL, 6}, {SIO_ADRESSE, 1}, {SIO_BAUDRATE, 3}, {SIO_FORMAT, 0}})
+        put_parameter(p, 0, T_INTEGER16(w), SPEICHERN_SOFORT, FALSE);
+    WieAufDemGeraet();
+    std::vector<int> inC;
+    ASSERT_NO_FATAL_FAILURE(gepaart(inC));
+    const Werte wC = gespeichertNachDemSatz(TEMPERATUR);
+    ASSERT_TRUE(wechsle(TEMPERATUR, 2));
+    const std::vector<int> inZ = abgeglichen("the clean change");
+    const Werte wZ = gespeichertNachDemSatz(TEMPERATUR);
+    ASSERT_TRUE(wechsle(TEMPERATUR, 0));
+    ASSERT_EQ(abgeglichen("the clean change back"), inC);
+    ASSERT_NE(inZ, inC) << "the change rewrites no board word: nothing to prove";
+
+    // A line of the ASCII-hex protocol: command 0x20 (write) or 0x21 (write
+    // and store) of parameter code CODE (GRAD_C_F 0x1B), the value with
+    // exponent 0; the reply's result, "no reply" without one. Each waits
+    // first until the protocol answers a read (the interface starts some
+    // 2 s after the unit).
+    const auto asciiHex = [&](int befehl, int code, T_INTEGER16 wert) {
+        const bool bereit = QTest::qWaitFor(
+            [&] { return !AsciiHexLinie(unit.AsciiMaster("9600", {"line", "0101101B"}).value(0)).isEmpty(); }, 20000);
+        EXPECT_TRUE(bereit) << "the ASCII-hex protocol does not answer";
+        const QString zeile = QString::asprintf("0101%02X%02X%04X00", befehl, code, unsigned(quint16(wert)));
+        const QString antwort = AsciiHexLinie(unit.AsciiMaster("9600", {"line", zeile}).value(0));
+        return antwort.size() == 10 ? "result " + antwort.mid(6, 2).toStdString() : std::string("no reply");
+    };
+    // The unit change to EINHEIT by writer S (stored), its answer awaited
+    // for at most MS; what the peer was answered.
+    const auto aendere = [&](Schreiber s, T_INTEGER16 einheit, int ms = 10000) {
+        if (s == ASCII_HEX) {
+            const std::string r = asciiHex(0x21, 0x1B, einheit);
+            return r == "no reply" ? std::string("no answer") : "answered " + r;
+        }
+        const QByteArray a =
+            befehl("set_param::%%::" + BegleiterId(GRAD_C_F) + "::%%::" + QByteArray::number(einheit), ms);
+        return a.isEmpty() ? std::string("no answer") : "answered \"" + a.left(a.indexOf('\n')).toStdString() + "\"";
+    };
+    // The lines of the unit's current life that say why it refused a
+    // store, without their time stamps.
+    const auto abweisungen = [&] {
+        std::string g;
+        for (const QString &z : lebenslog().split(QLatin1Char('\n')))
+            if (z.contains(QStringLiteral("abgewiesen")) && g.size() < 400)
+                g += (g.empty() ? "log: " : "; ") + z.section(QLatin1Char('"'), 3, -2).toStdString();
+        return g;
+    };
+    // After a restart: the stored values and the board all as before the
+    // change to EINHEIT (FALSE) or all as after it (TRUE), or mixed (none);
+    // the outcome as the table says it.
+    const auto ausgang = [&](const std::string &wo, T_INTEGER16 einheit, std::optional<bool> &nachher) {
+        const std::vector<int> b = abgeglichen(wo);
+        const Werte w = gespeichertNachDemSatz(TEMPERATUR);
+        const Werte &vorW = einheit == 2 ? wC : wZ, &nachW = einheit == 2 ? wZ : wC;
+        const std::vector<int> &vorB = einheit == 2 ? inC : inZ, &nachB = einheit == 2 ? inZ : inC;
+        nachher.reset();
+        if (unterschiede(vorW, w).empty() && b == vorB)
+            nachher = false;
+        else if (unterschiede(nachW, w).empty() && b == nachB)
+            nachher = true;
+        const bool frage = lebenslog().contains(QStringLiteral("Verteiler-Abgleich: Frage"));
+        return std::string(!nachher ? "MIXED: " + unterschiede(vorW, w).substr(0, 300)
+                           : *nachher ? "whole: every value and the board as the clean change leaves them"
+                                      : "refused: every value and the board as before")
+               + (frage ? ", a question" : ", no question");
+    };
+
+    // (a) and (b): the change asked while a file takes no write; killed
+    // 3 s later, started writable.
+    const QString dateien[2] = {unit.root().file(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0050/eeprom")),
+                                unit.root().file(QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eeprom"))};
+    const char *dateiFall[2] = {"(a) external EEPROM file not writable for 3 s, killed, started writable",
+                                "(b) main EEPROM file not writable for 3 s, killed, started writable"};
+    for (Schreiber sch : {BEGLEITER, ASCII_HEX}) {
+        for (int d = 0; d < 2; ++d) {
+            const std::string wo = std::string(schreiberName[sch]) + ", " + dateiFall[d];
+            const Uhr::time_point anfang = Uhr::now();
+            UnbeschreibbareDatei datei(dateien[d]);
+            ASSERT_TRUE(datei.Gelungen()) << wo << ": the file cannot be made unwritable here";
+            const std::string antwort = aendere(sch, 2);
+            std::this_thread::sleep_until(anfang + std::chrono::seconds(3));
+            unit.EinheitToeten();
+            const std::string gesagt = antwort + "; " + abweisungen() + " (" + datei.Weise() + ")";
+            ASSERT_TRUE(datei.Freigeben()) << wo;
+            starte();
+            std::optional<bool> nachher;
+            const std::string a = ausgang(wo, 2, nachher);
+            // Never mixed; and since the store refuses a set it could not
+            // keep whole before anything of it changes, refused, and the
+            // peer told so.
+            EXPECT_EQ(nachher, std::optional<bool>(false)) << wo << ": " << a;
+            EXPECT_TRUE(antwort == "answered \"1\"" || (sch == ASCII_HEX && antwort != "answered result 00"))
+                << wo << ": " << antwort;
+            pruefeLeben(wo + ", the start after it");
+            SatzTabellenZeile(tabelle, schreiberName[sch], dateiFall[d], a, gesagt);
+            if (nachher.value_or(false)) {
+                ASSERT_TRUE(wechsle(TEMPERATUR, 0)) << wo;
+                ASSERT_EQ(abgeglichen(wo + ", back"), inC);
+            }
+        }
+    }
+
+    // (c): killed the moment the journal appears, the companion's change to
+    // 0.1 degC, the ASCII-hex protocol's back to degC (whole, as a clean
+    // change leaves it: the journal stands for the set).
+    const QString journal = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
+    for (Schreiber sch : {BEGLEITER, ASCII_HEX}) {
+        const T_INTEGER16 einheit = sch == BEGLEITER ? 2 : 0;
+        const std::string wo = std::string(schreiberName[sch]) + " to " + std::to_string(einheit) + ", killed at its journal";
+        std::string antwort;
+        {
+            JournalWaechter waechter(journal, unit.EinheitPid(), std::chrono::microseconds(0), 20000);
+            std::thread senden([&] { antwort = aendere(sch, einheit, 3000); });
+            while (!waechter.Vorbei())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            waechter.Ende();
+            EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
+            unit.EinheitToeten();
+            senden.join();
+        }
+        pruefeLeben(wo);
+        starte();
+        std::optional<bool> nachher;
+        const std::string a = ausgang(wo, einheit, nachher);
+        EXPECT_EQ(nachher, std::optional<bool>(true)) << wo << ": " << a;
+        EXPECT_TRUE(lebenslog().contains(QStringLiteral("Werte nachgeholt"))) << wo << ": the start did not store it";
+        pruefeLeben(wo + ", the start after it");
+        SatzTabellenZeile(tabelle, schreiberName[sch],
+                          "(c) killed the moment its journal appeared (to " + std::to_string(einheit) + ")", a,
+                          antwort + " before the kill; the start stored it from the journal");
+    }
+
+    // (d): the unit switched to degF in RAM alone, then a stored write of
+    // the companion, then a restart (an orderly stop: the single value's
+    // store is not a set): first the unit itself, to 0.1 degC; then a set
+    // point of 80 degF, meant in the unit the companion saw.
+    const char *dFall = "(d) degF in RAM alone by the ASCII-hex protocol, then a stored write of the companion, restart";
+    {
+        const std::string wo = "GRAD_C_F 2 stored by the companion after degF in RAM alone";
+        const std::string ram = asciiHex(0x20, 0x1B, 1);
+        EXPECT_EQ(ram, "result 00") << wo;
+        const std::string antwort = aendere(BEGLEITER, 2);
+        EXPECT_EQ(antwort, "answered \"0\"") << wo;
+        EXPECT_TRUE(unit.EinheitStoppen()) << wo;
+        starte();
+        std::optional<bool> nachher;
+        const std::string a = ausgang(wo, 2, nachher);
+        EXPECT_EQ(nachher, std::optional<bool>(true)) << wo << ": " << a;
+        pruefeLeben(wo);
+        SatzTabellenZeile(tabelle, "unit change by the companion", dFall, a + " (from degC, the stored unit)",
+                          "RAM-only write " + ram + "; the change " + antwort);
+        ASSERT_TRUE(wechsle(TEMPERATUR, 0));
+        ASSERT_EQ(abgeglichen(wo + ", back"), inC);
+    }
+    {
+        const std::string wo = "SOLLWERT2 80 stored by the companion after degF in RAM alone";
+        const std::string ram = asciiHex(0x20, 0x1B, 1);
+        EXPECT_EQ(ram, "result 00") << wo;
+        const QByteArray a = befehl("set_param::%%::" + BegleiterId(SOLLWERT2) + "::%%::80");
+        EXPECT_EQ(a, "0\nok\n") << wo;
+        EXPECT_TRUE(unit.EinheitStoppen()) << wo;
+        const std::map<QByteArray, T_INTEGER32> liste = starte();
+        const T_INTEGER16 gemeint = i16Fkt_TemperaturUmrechnen(80, 1, 0, FALSE);
+        ASSERT_NE(gemeint, 80);
+        const Werte w = gespeichertNachDemSatz(TEMPERATUR);
+        Werte soll = wC;
+        soll[{SOLLWERT2, 0}] = gemeint;
+        EXPECT_EQ(unterschiede(soll, w), "") << wo;
+        EXPECT_EQ(liste.at(BegleiterId(GRAD_C_F)), 0) << wo;
+        EXPECT_EQ(liste.at(BegleiterId(SOLLWERT2)), gemeint) << wo;
+        pruefeLeben(wo);
+        SatzTabellenZeile(tabelle, "SOLLWERT2 80 (degF) by the companion", dFall,
+                          "SOLLWERT2 " + std::to_string(w.count({SOLLWERT2, 0}) ? w.at({SOLLWERT2, 0}) : UNGESUND)
+                              + " degC stored, GRAD_C_F " + std::to_string(liste.at(BegleiterId(GRAD_C_F)))
+                              + "; every other value as before",
+                          "RAM-only write " + ram + "; the value answered \"" + a.left(a.indexOf('\n')).toStdString()
+                              + "\"");
+    }
+}
+
 // While the application folder takes no new entry (immutable; the EEPROM
 // files still writable) the journal of a unit change cannot be written:
 // the change through the companion is refused ("1") with nothing changed,
@@ -430,17 +638,15 @@ TEST_F(EinheitenAbbruchVerteiler, ABoardGetsTheWordsOfAChangeStoppedBeforeThemAt
 TEST_F(EinheitenAbbruch, AUnitChangeIsRefusedWhileItsJournalCannotBeWrittenAndTakenOnceItCan)
 {
     const QString ordner = unit.root().file(QStringLiteral("/home/root"));
-    const auto chattr = [&](const char *was) {
-        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(was), ordner}) == 0;
-    };
     const Werte anfang = ausDenDateien(FLUSS);
     ASSERT_EQ(anfang.at({DURCHFLUSS_EINHEITEN, 0}), 1);
     starte();
-    if (!chattr("+i"))
-        GTEST_SKIP() << "no immutable folders here (chattr needs root and ext4 or the like)";
+    if (!OrdnerSperren(ordner, true))
+        FAIL() << "the application folder cannot be made to refuse a new entry here: the case cannot run, and must "
+                  "not pass unseen";
     const QByteArray antwort = befehl("set_param::%%::" + BegleiterId(DURCHFLUSS_EINHEITEN) + "::%%::2");
     const std::map<QByteArray, T_INTEGER32> liste = BegleiterWerte(befehl("get_param_data"));
-    ASSERT_TRUE(chattr("-i"));
+    ASSERT_TRUE(OrdnerSperren(ordner, false));
     EXPECT_EQ(antwort, "1\nok\n") << unit.Log().right(2000).toStdString();
     EXPECT_EQ(liste.at(BegleiterId(DURCHFLUSS_EINHEITEN)), 1) << "the unit in force";
     EXPECT_EQ(unterschiede(anfang, gespeichertNachDemSatz(FLUSS)), "") << "stored values moved";

@@ -7,7 +7,8 @@
 // once cleanly from a root prepared so that it changes many stored words:
 // the words it changes are those that differ between the state before and
 // after it. Then it is cut off at moments from the appearance of its
-// journal to well after its storing, each time from the same state before
+// journal, through its word writes (each word takes the device's time, as
+// on the device), to well after its storing, each time from the same state before
 // (the EEPROM files and the record of exact values put back while the unit
 // is down); every restart must hold every such word as before or every one
 // as after, never a mix, and start without a question, a store error or a
@@ -24,28 +25,26 @@
 #include "platform/DevicePath.h"
 #include "support/NachKill.h"
 #include "support/ParameterUmgebung.h"
+#include "support/SatzStoerung.h"
+#include "support/VerteilerUmgebung.h"
 #include "support/XvfbBedienung.h"
 #include "support/XvfbEinheit.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -54,6 +53,8 @@ const QString HAUPT = QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0052/eep
 const QString EXTERN = QStringLiteral("/sys/class/i2c-dev/i2c-0/device/0-0050/eeprom");
 const QString JOURNAL = QStringLiteral("/home/root/EaSammel.dat");
 const QString HERKUNFT = QStringLiteral("/home/root/EinheitenHerkunft.dat");
+const QString BILD = QStringLiteral("/home/root/public/WV1_WV2_EEPROM.dat");
+const QString AUSSTEHEND = QStringLiteral("/home/root/WV_Ausstehend.dat");
 
 const QColor BLAU(80, 150, 200);      // key face
 const QColor AUS_GRAU(98, 104, 110);  // recipe not active
@@ -128,6 +129,9 @@ struct Weg {
     std::function<bool(XvfbEinheit &)> fertig;
     // Parameters whose stored value the set must change (and so carry).
     std::vector<T_INTEGER16> imSatz = {};
+    // False: only the rows of the table of outcomes (a file not writable,
+    // the kill at the journal), not the kills at further moments.
+    bool alleKills = true;
 };
 
 class SatzAbbruch : public ::testing::Test {
@@ -135,8 +139,10 @@ protected:
     XvfbEinheit e{qEnvironmentVariable("ZRP2_BUILD_DIR")};
     qint64 logAnfang = 0, startLogEnde = 0; // the log of the unit's life: its start, where it had settled
     std::set<int> eigene = EigeneWorte();
-    QByteArray vorHaupt, vorExtern, vorHerkunft;
+    QByteArray vorHaupt, vorExtern, vorHerkunft, vorBild;
     bool vorHerkunftDa = false;
+    std::vector<int> vorBoard; // distributor board 1's words before the set
+    int sprache = 0;           // the unit's language, for the messages it showed
 
     QString Pfad(const QString &p) const { return e.Root() + p; }
     QString LebensLog() const { return QString::fromLocal8Bit(Lies(Pfad(QStringLiteral("/unit.log"))).mid(logAnfang)); }
@@ -205,19 +211,39 @@ protected:
 
     // The state before the set, with the unit down: its EEPROM files and
     // the record of exact values as they were, no journal.
+    // The distributor's image file and board 1's words go with them: the
+    // board as the unit left it, no board word on its way.
     void MerkeVorher()
     {
         vorHaupt = Lies(Pfad(HAUPT));
         vorExtern = Lies(Pfad(EXTERN));
         vorHerkunftDa = QFile::exists(Pfad(HERKUNFT));
         vorHerkunft = Lies(Pfad(HERKUNFT));
+        vorBild = Lies(Pfad(BILD));
+        vorBoard = VerteilerBoard1(e.Root());
     }
     bool SetzeVorherEin()
     {
         QFile::remove(Pfad(JOURNAL));
         QFile::remove(Pfad(HERKUNFT));
-        return Schreibe(Pfad(HAUPT), vorHaupt) && Schreibe(Pfad(EXTERN), vorExtern)
-               && (!vorHerkunftDa || Schreibe(Pfad(HERKUNFT), vorHerkunft));
+        QFile::remove(Pfad(AUSSTEHEND));
+        bool ok = Schreibe(Pfad(HAUPT), vorHaupt) && Schreibe(Pfad(EXTERN), vorExtern)
+                  && (!vorHerkunftDa || Schreibe(Pfad(HERKUNFT), vorHerkunft)) && Schreibe(Pfad(BILD), vorBild);
+        // The board's words too, until they hold: a write the killed unit
+        // sent just before its end may reach the board after them (unit-sim
+        // reads its line when the loaded machine lets it).
+        for (int versuch = 0; ok && versuch < 5; ++versuch) {
+            for (size_t n = 0; n < vorBoard.size() && ok; ++n)
+                ok = e.Simulator("eeprom 1 " + QByteArray::number(int(n)) + " " + QByteArray::number(vorBoard[n])) == "ok\n";
+            QThread::msleep(Frist(300));
+            const std::vector<int> b = VerteilerBoard1(e.Root());
+            if (b == vorBoard)
+                return ok;
+            for (size_t n = 0; n < b.size(); ++n)
+                if (b[n] != vorBoard[n])
+                    std::printf("board word %zu: %d after it was put back to %d\n", n, b[n], vorBoard[n]);
+        }
+        return false;
     }
     bool Neustart()
     {
@@ -225,24 +251,84 @@ protected:
         return e.StarteEinheitWieder();
     }
 
+    // The last lines of the unit's lives about the distributor's boards
+    // and images and its starts, for a failure's message.
+    std::string WvZeilen() const
+    {
+        QStringList z;
+        for (const QString &zeile : QString::fromLocal8Bit(Lies(Pfad(QStringLiteral("/unit.log")))).split(QLatin1Char('\n')))
+            if (zeile.contains(QStringLiteral("WV")) || zeile.contains(QStringLiteral("Verteiler"))
+                || zeile.contains(QStringLiteral("ZID-Start")) || zeile.contains(QStringLiteral("EaSammel")))
+                z << zeile;
+        return z.mid(std::max(0, int(z.size()) - 60)).join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The messages the unit showed in its current life from log offset AB
+    // on ("Meldung N" and their texts), and the lines that say why it
+    // refused a store.
+    std::string Gesagt(qint64 ab) const
+    {
+        std::string g;
+        const QString log = QString::fromLocal8Bit(Lies(Pfad(QStringLiteral("/unit.log"))).mid(ab));
+        const QRegularExpression meldung(QStringLiteral(R"(Meldung (\d+)\b(?! beantwortet))"));
+        for (const QString &zeile : log.split(QLatin1Char('\n'))) {
+            std::string teil;
+            const QRegularExpressionMatch m = meldung.match(zeile);
+            if (m.hasMatch())
+                teil = "message \"" + MeldungsText(m.captured(1).toInt(), sprache) + "\"";
+            else if (zeile.contains(QStringLiteral("abgewiesen")))
+                teil = "log: " + zeile.section(QLatin1Char('"'), 3, -2).toStdString();
+            if (!teil.empty() && g.find(teil) == std::string::npos && g.size() < 600)
+                g += (g.empty() ? "" : "; ") + teil;
+        }
+        return g.empty() ? "no message" : g;
+    }
+
     void Tabelle(const Weg &weg)
     {
         QDir(e.Root()).mkpath(QStringLiteral("home/root"));
         QDir(e.Root()).mkpath(QStringLiteral("media"));
+        // Distributor 1 configured (its rows initialised); once the way has
+        // prepared the root, its image built from the parameters as a first
+        // start builds it, and unit-sim's board paired with the unit before
+        // its first start (its words and this unit's identification, as an
+        // adoption leaves them): no start asks.
+        SpeichereVorStart(e, {{GER_KONF_QVM_WQX, 1}}, [] {
+            KonfiguriereVerteiler(1);
+            // Its rows marked as given their initial values, as configuring
+            // the distributor on the unit leaves them.
+            ext_earom_write(0, VERTEILER_MARKE);
+        });
         weg.vorbereiten(e);
+        T_INTEGER16 lo = 0, hi = 0;
+        SpeichereVorStart(e, {}, [&] {
+            KonfiguriereVerteiler(1);
+            LadeVerteilerBilder();
+            lo = T_INTEGER16(get_parameter(DEVICE_NR_LO, 0, LESE_EAROM_WERT));
+            hi = T_INTEGER16(get_parameter(DEVICE_NR_HI, 0, LESE_EAROM_WERT));
+            sprache = int(get_parameter(SPRACHE_WAHL, 0, LESE_RAM));
+        });
+        ASSERT_FALSE(VerteilerBild1(e.Root()).empty()) << "no image file";
+        e.VorEinheit = [this, lo, hi] { return PaareVerteilerBoard1(e.Root(), VerteilerBild1(e.Root()), lo, hi); };
         ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
         const std::vector<quint16> vorher = Gesetzt("the first start");
         ASSERT_FALSE(vorher.empty());
         PruefeLog("the first start");
+        BoardWieBild(e.Root(), "the first start");
         // The state before, taken with the unit down (a kill of the settled
-        // unit loses nothing), and the unit started on it again.
+        // unit loses nothing), and the unit started on it again; from now on
+        // each word written takes the device's time, so that the set's
+        // store lasts as long as on the device.
         e.ToeteEinheit();
         MerkeVorher();
+        e.Umgebung.insert(QStringLiteral("ZRP2_EEPROM_WORT_US"), QString::number(GERAETE_WORT_US));
         ASSERT_TRUE(Neustart()) << qPrintable(e.Fehler);
         ASSERT_FALSE(Gesetzt("the start before the clean run").empty());
 
-        // The clean run, the unit left running.
+        // The clean run, the unit left running; how long the set's journal
+        // lives, from its appearance to its removal.
         ASSERT_TRUE(weg.hin(e)) << weg.name << ": the way to the set\n" << qPrintable(e.EinheitLog());
+        JournalWaechter beobachter(Pfad(JOURNAL), 0, {}, Frist(120000));
         ASSERT_TRUE(weg.bestaetigen(e));
         ASSERT_TRUE(weg.fertig(e)) << weg.name << ": the clean run does not end\n" << qPrintable(e.EinheitLog());
         // A store the screen does not close with a message: until its first
@@ -250,6 +336,11 @@ protected:
         for (int i = 0; i < Frist(200) && Verschieden(vorher, Worte(e.Root())).empty(); ++i)
             QThread::msleep(100);
         const std::vector<quint16> nachher = Still("the clean run");
+        beobachter.Ende();
+        const double journalMs = beobachter.SpanneMs();
+        for (const JournalWaechter::JournalLeben &l : beobachter.Leben())
+            std::printf("%s: the clean run's journal from %.0f to %.0f ms\n", weg.name, l.von, l.bis);
+        ASSERT_GT(journalMs, 0) << weg.name << ": the clean run wrote no journal";
         ASSERT_EQ(nachher.size(), vorher.size());
         const std::vector<int> satz = Verschieden(vorher, nachher);
         ASSERT_GE(satz.size(), 30u) << weg.name << ": the set changes too few stored words to show anything";
@@ -259,19 +350,35 @@ protected:
                 EXPECT_TRUE(std::find(satz.begin(), satz.end(), w) != satz.end())
                     << weg.name << ": parameter " << p << " word " << w << " not changed by the set";
         }
+        // The board as the clean run leaves it (once its words have reached
+        // it), where the set leaves the distributor configured.
+        const std::vector<int> konfiguration = TripelWorte(GER_KONF_QVM_WQX);
+        ASSERT_FALSE(konfiguration.empty());
+        const auto verteilerIn = [&](const std::vector<quint16> &w) { return w[size_t(konfiguration[0])] != 0; };
+        const std::vector<int> nachBoard =
+            verteilerIn(nachher) ? BoardWieBild(e.Root(), "the clean run") : VerteilerBoard1(e.Root());
+        std::printf("%s: the set %s the distributor board's words\n", weg.name,
+                    std::equal(vorBoard.begin() + WV_EA_BOARD_ERSTES, vorBoard.end(),
+                               nachBoard.begin() + WV_EA_BOARD_ERSTES)
+                        ? "leaves"
+                        : "changes");
 
-        // Whole or none: the words of the set all as before or all as after.
+        // Whole or none: the words of the set all as before (0) or all as
+        // after (1), never a mix (-1).
         int ganz = 0, keins = 0, geprueft = 0, kills = 0, mitJournal = 0, nachgeholt = 0;
         const auto pruefeGanz = [&](const std::vector<quint16> &ist, const std::string &wo) {
             int wieVorher = 0, wieNachher = 0;
-            std::string gemischt;
+            std::string alsVorher, alsNachher, weder;
             for (int w : satz) {
-                wieVorher += ist[size_t(w)] == vorher[size_t(w)];
-                wieNachher += ist[size_t(w)] == nachher[size_t(w)];
-                if (gemischt.size() < 2000)
-                    gemischt += WortName(w) + ": " + std::to_string(vorher[size_t(w)]) + " -> "
-                                + std::to_string(nachher[size_t(w)]) + ", now " + std::to_string(ist[size_t(w)]) + "\n";
+                const bool v = ist[size_t(w)] == vorher[size_t(w)], a = ist[size_t(w)] == nachher[size_t(w)];
+                wieVorher += v;
+                wieNachher += a;
+                std::string &liste = v ? alsVorher : a ? alsNachher : weder;
+                if (liste.size() < 1500)
+                    liste += WortName(w) + ": " + std::to_string(vorher[size_t(w)]) + " -> "
+                             + std::to_string(nachher[size_t(w)]) + ", now " + std::to_string(ist[size_t(w)]) + "\n";
             }
+            const std::string gemischt = "as after:\n" + alsNachher + "neither:\n" + weder + "as before:\n" + alsVorher;
             const int n = int(satz.size());
             EXPECT_TRUE(wieVorher == n || wieNachher == n)
                 << wo << ": a mix of " << wieVorher << " words as before and " << wieNachher << " as after of " << n
@@ -279,76 +386,190 @@ protected:
             ++geprueft;
             ganz += wieNachher == n;
             keins += wieVorher == n && wieNachher != n;
+            return wieNachher == n ? 1 : wieVorher == n ? 0 : -1;
         };
 
         // Each round from the state before: the unit killed settled, the
-        // files put back, started and settled again.
+        // files and the board put back, started and settled again; not
+        // where the last round's start found every word as before (a set
+        // refused), which leaves that state.
+        bool aufVorher = false;
         const auto vonVorne = [&](const std::string &wo) {
-            e.ToeteEinheit();
-            if (!SetzeVorherEin() || !Neustart())
-                return false;
-            const std::vector<quint16> start = Gesetzt(wo + ", the start before it");
-            return !start.empty() && weg.hin(e);
+            if (!aufVorher) {
+                e.ToeteEinheit();
+                if (!SetzeVorherEin() || !Neustart())
+                    return false;
+                const std::vector<quint16> start = Gesetzt(wo + ", the start before it");
+                if (start.empty())
+                    return false;
+            }
+            aufVorher = false;
+            return weg.hin(e);
         };
-        const auto nachDemAbbruch = [&](const std::string &wo) {
+        // The start after a cut: whole or none; with BOARD the board
+        // compared without a question and holding what the clean run left
+        // (or what it held before, for a set that is not stored).
+        const auto nachDemAbbruch = [&](const std::string &wo, bool board = false) {
             PruefeLog(wo + ", its life before the cut", true);
             const std::string start = wo + ", the start after it";
-            ASSERT_TRUE(Neustart()) << qPrintable(e.Fehler);
+            EXPECT_TRUE(Neustart()) << qPrintable(e.Fehler);
             const std::vector<quint16> ist = Gesetzt(start);
-            ASSERT_EQ(ist.size(), vorher.size());
+            if (ist.size() != vorher.size()) {
+                ADD_FAILURE() << start << ": no stored words";
+                return std::string("no start");
+            }
             PruefeLog(start);
             const QRegularExpressionMatch m =
                 QRegularExpression(QStringLiteral(R"(EaSammel\.dat: (\d+) Werte nachgeholt)")).match(LebensLog());
-            nachgeholt += m.hasMatch() && m.captured(1).toInt() > 0;
-            pruefeGanz(ist, start);
+            const bool ausJournal = m.hasMatch() && m.captured(1).toInt() > 0;
+            nachgeholt += ausJournal;
+            const int zustand = pruefeGanz(ist, start);
+            std::string ausgang = zustand == 1   ? "whole: every word of the set stored"
+                                  : zustand == 0 ? "refused: every word as before"
+                                                 : "MIXED";
+            if (ausJournal)
+                ausgang += " (the start stored it from the journal)";
+            if (board && zustand >= 0) {
+                const std::vector<int> b = verteilerIn(ist) ? VerteilerAbgeglichen(e.Root(), [this] { return LebensLog(); }, start)
+                                                            : VerteilerBoard1(e.Root());
+                const std::vector<int> &soll = zustand == 1 ? nachBoard : vorBoard;
+                const bool gleich = b.size() == soll.size()
+                                    && std::equal(b.begin() + WV_EA_BOARD_ERSTES, b.end(), soll.begin() + WV_EA_BOARD_ERSTES);
+                const auto text = [](const std::vector<int> &v) {
+                    std::string t;
+                    for (int w : v)
+                        t += " " + std::to_string(w);
+                    return t;
+                };
+                EXPECT_TRUE(gleich) << start << ": the board's words are not as "
+                                    << (zustand == 1 ? "the clean run leaves them" : "they were before") << "\nboard:     "
+                                    << text(b) << "\nimage:     " << text(VerteilerBild1(e.Root()))
+                                    << "\nbefore:    " << text(vorBoard) << "\nclean run: " << text(nachBoard)
+                                    << "\nthe distributor's lines of the unit's lives:\n" << WvZeilen();
+                ausgang += zustand == 1 ? (gleich ? ", the board as the clean run leaves it" : ", the board OTHER than the clean run's")
+                                        : (gleich ? ", the board as before" : ", the board OTHER than before");
+            }
+            aufVorher = zustand == 0;
+            return ausgang + ", no message or question at the start";
         };
 
         const QString journal = Pfad(JOURNAL);
-        // The kill at the journal comes before the set's write step unless
-        // the machine keeps the watcher from running for that long: then it
-        // is made again, up to three times, so that a start stores the set
-        // from its journal.
-        for (int ms : {-1, -1, -1, 50, 1500}) {
-            if (ms < 0 && nachgeholt > 0)
-                continue;
-            const std::string wo = std::string(weg.name) + (ms < 0 ? ", killed at its journal"
-                                                                   : ", killed " + std::to_string(ms) + " ms after the click");
+        const std::string tabelle = std::string("screens_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+        // (a) and (b): the set asked for while the external or the main
+        // EEPROM file takes no write, killed 3 s later, started again with
+        // the file writable: whole or refused, and what the screen said.
+        const QString dateien[2] = {Pfad(EXTERN), Pfad(HAUPT)};
+        const char *dateiFall[2] = {"(a) external EEPROM file not writable for 3 s, killed, started writable",
+                                    "(b) main EEPROM file not writable for 3 s, killed, started writable"};
+        for (int d = 0; d < 2; ++d) {
+            const std::string wo = std::string(weg.name) + ", " + dateiFall[d];
             ASSERT_TRUE(vonVorne(wo)) << wo << "\n" << qPrintable(e.EinheitLog());
-            if (ms < 0) {
-                // Watched from the moment of the click; killed the moment it is there.
-                std::atomic<bool> gesehen{false}, ende{false};
-                const qint64 pid = e.EinheitPid();
-                const QByteArray name = QFile::encodeName(journal);
-                std::thread waechter([&] {
-                    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(Frist(20));
-                    while (!ende.load() && std::chrono::steady_clock::now() < bis) {
-                        if (::access(name.constData(), F_OK) == 0) {
-                            ::kill(-pid_t(pid), SIGKILL); // the unit's group
-                            gesehen.store(true);
-                            return;
-                        }
-                        std::this_thread::sleep_for(std::chrono::microseconds(200));
-                    }
-                });
-                const bool geklickt = weg.bestaetigen(e);
-                for (int i = 0; i < Frist(4000) && !gesehen.load() && e.LaeuftEinheit(); ++i)
-                    QThread::msleep(5);
-                ende.store(true);
-                waechter.join();
-                EXPECT_TRUE(geklickt);
-                EXPECT_TRUE(gesehen.load()) << wo << ": no journal";
-            } else {
+            const qint64 klick = Lies(Pfad(QStringLiteral("/unit.log"))).size();
+            std::string weise;
+            {
+                UnbeschreibbareDatei datei(dateien[d]);
+                ASSERT_TRUE(datei.Gelungen()) << wo << ": the file cannot be made unwritable here";
+                weise = datei.Weise();
+                QElapsedTimer t;
+                t.start();
+                EXPECT_TRUE(weg.bestaetigen(e)) << wo;
+                QThread::msleep(ulong(std::max<qint64>(0, Frist(2500) - t.elapsed())));
+                e.Bildschirm().save(Ordner() + QStringLiteral("/satz_%1_%2.png")
+                                                   .arg(QString::fromLatin1(weg.name).replace(QLatin1Char(' '), QLatin1Char('_')))
+                                                   .arg(d == 0 ? QStringLiteral("extern") : QStringLiteral("haupt")));
+                QThread::msleep(ulong(std::max<qint64>(0, Frist(3000) - t.elapsed())));
+                e.ToeteEinheit();
+                ++kills;
+                ASSERT_TRUE(datei.Freigeben()) << wo;
+            }
+            const std::string gesagt = Gesagt(klick) + " (the file " + weise + ")";
+            logAnfang = Lies(Pfad(QStringLiteral("/unit.log"))).size(); // its life's store errors are the case's own
+            const std::string ausgang = nachDemAbbruch(wo, true);
+            // Never mixed; and since the store refuses a set it could not
+            // keep whole before anything of it changes, refused, and the
+            // screen said so.
+            EXPECT_EQ(ausgang.rfind("refused", 0), 0u) << wo << ": " << ausgang;
+            EXPECT_NE(gesagt.find("message"), std::string::npos) << wo << ": the screen said nothing";
+            SatzTabellenZeile(tabelle, weg.name, dateiFall[d], ausgang, gesagt);
+        }
+
+        // Kill moments: (c) the moment the journal appears, before the set's
+        // write step unless the machine keeps the watcher from running for
+        // that long (then it is made again, up to three times, so that a
+        // start stores the set from its journal); with every kill, 50 ms
+        // after the click; inside the set's word writes, at 60 % of the
+        // time its journal lived in the clean run, counted from its
+        // appearance (at 40 % and 80 % too while no kill has landed
+        // inside); 1.5 s after the click.
+        enum Art { JOURNAL, NACH_KLICK, IM_SATZ };
+        struct Moment {
+            Art art;
+            double wert; // ms after the click, or the share of the journal's life
+        };
+        const Moment momente[] = {{JOURNAL, 0},   {JOURNAL, 0},   {JOURNAL, 0},   {NACH_KLICK, 50},
+                                  {IM_SATZ, 0.6}, {IM_SATZ, 0.4}, {IM_SATZ, 0.8}, {NACH_KLICK, 1500}};
+        int imSatz = 0, innen = 0;
+        for (const Moment &m : momente) {
+            if (m.art == JOURNAL && nachgeholt > 0)
+                continue;
+            if (m.art != JOURNAL && !weg.alleKills)
+                continue;
+            if (m.art == IM_SATZ && imSatz > 0 && innen > 0)
+                continue;
+            const std::string wo = std::string(weg.name)
+                                   + (m.art == JOURNAL  ? std::string(", killed at its journal")
+                                      : m.art == IM_SATZ ? ", killed at " + std::to_string(int(100 * m.wert))
+                                                               + " % of its store"
+                                                         : ", killed " + std::to_string(int(m.wert)) + " ms after the click");
+            ASSERT_TRUE(vonVorne(wo)) << wo << "\n" << qPrintable(e.EinheitLog());
+            const qint64 klick = Lies(Pfad(QStringLiteral("/unit.log"))).size();
+            if (m.art == NACH_KLICK) {
                 ASSERT_TRUE(weg.bestaetigen(e));
-                QThread::msleep(ms);
+                QThread::msleep(ulong(m.wert));
+            } else {
+                // Watched from the moment of the click; killed the moment
+                // it is there, or that share of its life later.
+                imSatz += m.art == IM_SATZ;
+                JournalWaechter waechter(journal, e.EinheitPid(),
+                                         std::chrono::microseconds(qint64(m.wert * journalMs * 1000)), Frist(20000));
+                const bool geklickt = weg.bestaetigen(e);
+                for (int i = 0; i < Frist(4000) && !waechter.Vorbei() && e.LaeuftEinheit(); ++i)
+                    QThread::msleep(5);
+                waechter.Ende();
+                EXPECT_TRUE(geklickt);
+                EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
             }
             e.ToeteEinheit();
             ++kills;
-            mitJournal += QFile::exists(journal);
-            nachDemAbbruch(wo);
+            // Inside the writes: the journal there and some, not all, of
+            // the set's words stored, as the files hold them at the kill.
+            const bool mitDemJournal = QFile::exists(journal);
+            mitJournal += mitDemJournal;
+            const std::vector<quint16> beimKill = Worte(e.Root());
+            int neu = 0;
+            for (int w : satz)
+                neu += beimKill[size_t(w)] == nachher[size_t(w)];
+            const bool drin = mitDemJournal && neu > 0 && neu < int(satz.size());
+            innen += drin;
+            std::printf("%s: at the kill %s, %d of %zu words of the set stored%s\n", wo.c_str(),
+                        mitDemJournal ? "the journal there" : "no journal", neu, satz.size(),
+                        drin ? ": inside the writes" : "");
+            const std::string gesagt = Gesagt(klick);
+            const std::string ausgang = nachDemAbbruch(wo, m.art == JOURNAL);
+            if (m.art == JOURNAL && nachgeholt > 0)
+                SatzTabellenZeile(tabelle, weg.name, "(c) killed the moment its journal appeared", ausgang,
+                                  gesagt + " before the kill");
         }
+        EXPECT_GT(nachgeholt, 0) << weg.name << ": no start stored a set from its journal";
+        if (!weg.alleKills)
+            return;
 
-        // The orderly stop right after the click ends by itself, everything
-        // stored, no journal left.
+        // The orderly stop right after the click ends by itself, every word
+        // of the set stored. A journal it leaves holds no word: only the
+        // mark of the set's board words not yet in the distributor's image
+        // file, which the start then writes, the board as the clean run
+        // leaves it.
         const std::string wo = std::string(weg.name) + ", SIGTERM 50 ms after the click";
         ASSERT_TRUE(vonVorne(wo)) << wo << "\n" << qPrintable(e.EinheitLog());
         ASSERT_TRUE(weg.bestaetigen(e));
@@ -356,20 +577,27 @@ protected:
         e.BeendeEinheit();
         EXPECT_EQ(e.WarteAufEnde(Frist(30000)), 0) << wo << ": the unit did not end by itself with exit code 0\n"
                                                   << qPrintable(e.EinheitLog());
-        EXPECT_FALSE(QFile::exists(journal)) << wo << ": a journal left";
+        if (QFile::exists(journal)) {
+            EXPECT_TRUE(Lies(journal).startsWith("EaSammel3:0000:")) << wo << ": a journal with words left\n"
+                                                                     << Lies(journal).left(200).toStdString();
+            std::printf("%s: the journal left with its mark alone\n", wo.c_str());
+        }
         pruefeGanz(Worte(e.Root()), wo + ", the files at its end");
-        nachDemAbbruch(wo);
+        nachDemAbbruch(wo, true);
 
-        std::printf("%s: %zu words of the set; %d kills, %d with the journal present, %d starts stored words from it; "
-                    "%d states whole as after, %d as before, %d mixed\n",
-                    weg.name, satz.size(), kills, mitJournal, nachgeholt, ganz, keins, geprueft - ganz - keins);
-        EXPECT_GT(nachgeholt, 0) << weg.name << ": no start stored a set from its journal";
+        std::printf("%s: %zu words of the set, its journal lived %.0f ms; %d kills, %d with the journal present, %d "
+                    "inside the word writes, %d starts stored words from it; %d states whole as after, %d as before, "
+                    "%d mixed\n",
+                    weg.name, satz.size(), journalMs, kills, mitJournal, innen, nachgeholt, ganz, keins,
+                    geprueft - ganz - keins);
+        EXPECT_GT(innen, 0) << weg.name << ": no kill landed inside the set's word writes";
     }
 };
 
-// A unit in degF: its parameters, in an application folder of its own,
-// with the set point at 140 degF (140 degC would be plainly wrong); WAS
-// then makes what the test takes from it.
+// A unit in degF with distributor 1: its parameters, in an application
+// folder of its own, with the set point at 140 degF (140 degC would be
+// plainly wrong) and circuit 1's lower temperature alarm at 86 degF (a
+// board word); WAS then makes what the test takes from it.
 void AufEinerFahrenheitEinheit(const std::function<void()> &was)
 {
     static QTemporaryDir andere;
@@ -377,36 +605,31 @@ void AufEinerFahrenheitEinheit(const std::function<void()> &was)
     platform::setDeviceRoot(andere.path());
     QDir().mkpath(platform::applicationDir());
     StarteParameterSpeicher();
+    put_parameter(GER_KONF_QVM_WQX, 0, 1, SPEICHERN_SOFORT, FALSE);
+    KonfiguriereVerteiler(1);
     SetzeTemperaturEinheit(1);
     put_parameter(SOLLWERT1, 0, 140, SPEICHERN_SOFORT, FALSE);
+    put_parameter(ALARM_TEMP_MIN_1, 0, 86, SPEICHERN_SOFORT, FALSE);
     was();
     platform::setDeviceRoot(alt);
 }
 
-// The factory service list reached from the basic settings with the
-// service code; its entry SLOT's choice tile WERT chosen, SAVE not pressed.
-bool WerksServiceWahl(const XvfbEinheit &e, int wert)
+// Settings, basic settings: their list on screen.
+bool Grundeinstellungen(const XvfbEinheit &e)
 {
-    const int zugang = Slot(MenuBasic, ZUGANG_HARLOW_SERVICE);
-    const int service = Slot(MenuWerksparameter, &MenuWerksServiceParameter);
-    const int speicher = Slot(MenuWerksServiceParameter, PARAMETER_STORE);
-    if (zugang < 0 || service < 0 || speicher < 0)
-        return false;
-    QString fehler;
-    if (!Klick(e, EINSTELLUNGEN)
-        || Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull()
-        || !Klick(e, Inhalt(35 + 89, 50 + 46))
-        || Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull()
-        || !GibInListeEin(e, zugang, SERVICE_CODE, &fehler))
-        return false;
-    QThread::msleep(Frist(1000)); // the list opens the factory level on its next refresh
-    int offset = 0;
-    if (!Klick(e, ZeigeSlot(e, service, offset)))
-        return false;
-    QThread::msleep(Frist(1000));
+    return Klick(e, EINSTELLUNGEN)
+           && !Warte(e, 10000, [](const QImage &i) { return Ist(i, QPoint(291, 51), DUNKELBLAU); }).isNull()
+           && Klick(e, Inhalt(35 + 89, 50 + 46))
+           && !Warte(e, 10000, [](const QImage &i) { return Ist(i, Inhalt(8, 9), KACHEL); }).isNull();
+}
+
+// In the list on screen: the choice tiles of slot SLOT opened and tile
+// WERT chosen, SAVE not pressed.
+bool KachelGewaehlt(const XvfbEinheit &e, int slot, int wert)
+{
     const auto kachel = [](int v) { return Inhalt(396 + 4 + 204 * (v / 4) + 100, 5 + 62 * (v % 4) + 29); };
-    offset = 0;
-    if (!Klick(e, ZeigeSlot(e, speicher, offset))
+    int offset = 0;
+    if (slot < 0 || !Klick(e, ZeigeSlot(e, slot, offset))
         || Warte(e, 10000, [&](const QImage &i) { return !Ist(i, kachel(0), INHALT); }).isNull()
         || !Klick(e, kachel(wert)))
         return false;
@@ -414,12 +637,37 @@ bool WerksServiceWahl(const XvfbEinheit &e, int wert)
     return true;
 }
 
+// The basic settings with SLOT's keypad opened by the service code typed
+// into the entry CODESLOT (the factory access or the date): the level it
+// opens on screen.
+bool MitServiceCode(const XvfbEinheit &e, int codeSlot)
+{
+    QString fehler;
+    if (codeSlot < 0 || !Grundeinstellungen(e) || !GibInListeEin(e, codeSlot, SERVICE_CODE, &fehler))
+        return false;
+    QThread::msleep(Frist(1000)); // the list opens the level on its next refresh
+    return true;
+}
+
+// The factory service list reached from the basic settings with the
+// service code; its entry SLOT's choice tile WERT chosen, SAVE not pressed.
+bool WerksServiceWahl(const XvfbEinheit &e, int wert)
+{
+    const int service = Slot(MenuWerksparameter, &MenuWerksServiceParameter);
+    int offset = 0;
+    if (service < 0 || !MitServiceCode(e, Slot(MenuBasic, ZUGANG_HARLOW_SERVICE))
+        || !Klick(e, ZeigeSlot(e, service, offset)))
+        return false;
+    QThread::msleep(Frist(1000));
+    return KachelGewaehlt(e, Slot(MenuWerksServiceParameter, PARAMETER_STORE), wert);
+}
+
 bool ListeSpeichern(const XvfbEinheit &e) { return Klick(e, Inhalt(396 + 273 + 30, 5 + 248 + 29)); }
 
 // Working values other than the backup set: the backup written from the
-// initial values in degC, then the unit changed to degF and two values
-// changed; the provisioning file with the service code, for the factory
-// level.
+// initial values in degC, then the unit changed to degF and three values
+// changed (one of them a distributor board's word); the provisioning file
+// with the service code, for the factory and service levels.
 void SicherungUndAndereWerte(XvfbEinheit &e)
 {
     const QString zugang = e.Root() + QStringLiteral("/home/root/zugang.conf");
@@ -431,6 +679,7 @@ void SicherungUndAndereWerte(XvfbEinheit &e)
         SetzeTemperaturEinheit(1);
         put_parameter(SOLLWERT1, 0, 140, SPEICHERN_SOFORT, FALSE);
         put_parameter(XP_H, 0, T_INTEGER16(para(XP_H) + 5), SPEICHERN_SOFORT, FALSE);
+        put_parameter(ALARM_TEMP_MIN_1, 0, 86, SPEICHERN_SOFORT, FALSE);
     });
 }
 
@@ -511,6 +760,37 @@ TEST_F(SatzAbbruch, TheFactoryInitialValuesRestoredFromTheServiceListAndCutOffCo
 {
     Tabelle({"factory initial values", SicherungUndAndereWerte, [](XvfbEinheit &u) { return WerksServiceWahl(u, 3); },
              ListeSpeichern, [](XvfbEinheit &) { return true; }});
+}
+
+// The unit change of the basic settings (l/min to m3/h, the distributor's
+// OFF words with it) and Init EEPROM of the service level (level 1, the
+// parameters without counters and configuration): the rows of the table
+// of outcomes only; the kills at further moments of a set are the other
+// sets' (and the unit changes' through the companion).
+TEST_F(SatzAbbruch, AUnitChangeByClicksWithAFileNotWritableOrCutAtItsJournalIsWholeOrRefused)
+{
+    Tabelle({"unit change by clicks (l/min to m3/h)", [](XvfbEinheit &) {},
+             [](XvfbEinheit &u) {
+                 return Grundeinstellungen(u) && KachelGewaehlt(u, Slot(MenuBasic, DURCHFLUSS_EINHEITEN), 2);
+             },
+             ListeSpeichern, [](XvfbEinheit &) { return true; }, {DURCHFLUSS_EINHEITEN}, false});
+}
+
+TEST_F(SatzAbbruch, InitEepromFromTheServiceLevelWithAFileNotWritableOrCutAtItsJournalIsWholeOrRefused)
+{
+    Tabelle({"Init EEPROM (service level, level 1)", SicherungUndAndereWerte,
+             [](XvfbEinheit &u) {
+                 const int iea = Slot(MenuServiceEbeneQzm, IEA);
+                 int offset = 0;
+                 if (iea < 0 || !MitServiceCode(u, Slot(MenuBasic, SYSTEM_DATE)) || !Klick(u, ZeigeSlot(u, iea, offset))
+                     || Warte(u, 10000, [](const QImage &i) { return Ist(i, Taste(74, 69) - QPoint(28, 28), TASTE); })
+                            .isNull())
+                     return false;
+                 Tippe(u, "1");
+                 return true;
+             },
+             [](XvfbEinheit &u) { return Klick(u, Taste(212, 207)); }, // SAVE
+             [](XvfbEinheit &) { return true; }, {}, false});
 }
 
 } // namespace

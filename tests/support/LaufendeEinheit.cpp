@@ -82,6 +82,8 @@ bool LaufendeEinheit::Starten(QString *fehler)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZRP2_ROOT"), root_.path());
+    for (auto it = umgebung_.cbegin(); it != umgebung_.cend(); ++it)
+        env.insert(it.key(), it.value());
     unit_.setProcessEnvironment(env);
     unit_.setStandardOutputFile(QProcess::nullDevice());
     unit_.setStandardErrorFile(root_.path() + QStringLiteral("/unit.log"), QIODevice::Append);
@@ -95,6 +97,14 @@ bool LaufendeEinheit::Starten(QString *fehler)
         return false;
     }
     return true;
+}
+
+void LaufendeEinheit::Umgebung(const QString &name, const QString &wert)
+{
+    if (wert.isEmpty())
+        umgebung_.remove(name);
+    else
+        umgebung_.insert(name, wert);
 }
 
 bool LaufendeEinheit::MaschinenPortVerbinden(QString *fehler)
@@ -126,6 +136,26 @@ bool LaufendeEinheit::EinheitStoppen()
 QByteArray LaufendeEinheit::Simulator(const QByteArray &befehl) const
 {
     return SimKonsolenBefehl(root_.path(), befehl, sim_.processId());
+}
+
+QStringList LaufendeEinheit::AsciiMaster(const QString &baud, const QStringList &schritte, int ms) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{qEnvironmentVariable("ZRP2_SOURCE_DIR") + QStringLiteral("/tests/support/ascii_master.py"),
+                        MasterPort(), baud}
+                + schritte);
+    p.waitForFinished(ms);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString AsciiHexLinie(const QString &zeile)
+{
+    const QStringList t = zeile.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (t.size() != 1 || !t[0].endsWith(QLatin1String(":ok")))
+        return {};
+    return t[0].chopped(3);
 }
 
 void LaufendeEinheit::EinheitToeten()

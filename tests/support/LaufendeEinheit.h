@@ -11,6 +11,7 @@
 #include "support/EinheitProzess.h"
 #include "support/HostRoot.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@
 // The stored triple (value, copy, complement) of parameter INDEX of zone 0
 // in the board EEPROM file under ROOT.
 std::array<T_UNSIGNED16, 3> EepromTripel(const HostRoot &root, T_INTEGER16 index);
+
+// One reply line of the ASCII-hex protocol from ascii_master.py's
+// "TEXT:ok" token (without LF and CR); empty unless it is one well-framed
+// line.
+QString AsciiHexLinie(const QString &zeile);
 
 class LaufendeEinheit {
 public:
@@ -52,6 +58,10 @@ public:
     // Further options of unit-sim (for example {"--profibus"}), taken at its
     // next start.
     void SimulatorOptionen(const QStringList &optionen) { simOptionen_ = optionen; }
+    // A variable of the unit's environment from its next start on (an
+    // empty WERT: none), for the host build's test settings
+    // (ZRP2_EEPROM_WORT_US).
+    void Umgebung(const QString &name, const QString &wert);
     // The unit's process id, 0 while it does not run.
     qint64 EinheitPid() const { return unit_.processId(); }
     // Stops the unit only (the simulator and the line stay): SIGTERM, and
@@ -75,6 +85,10 @@ public:
     QString Log() const;
     // A line command to unit-sim (SimKonsole.h).
     QByteArray Simulator(const QByteArray &befehl) const;
+    // The lines of tests/support/ascii_master.py, run with SCHRITTE on the
+    // master's end of the machine port at BAUD (one line per step, within
+    // MS).
+    QStringList AsciiMaster(const QString &baud, const QStringList &schritte, int ms = 120000) const;
     const HostRoot &root() const { return root_; }
 
 private:
@@ -83,6 +97,7 @@ private:
     QString build_;
     QStringList vorsatz_;
     QStringList simOptionen_;
+    QMap<QString, QString> umgebung_;
     bool portBeimStart_ = true;
     HostRoot root_;
     QProcess socat_, sim_;

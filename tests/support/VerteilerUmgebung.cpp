@@ -10,9 +10,14 @@
 #include "Application/Regler/Konfiguration.h"
 #include "Application/Regler/MainIdle.h"
 #include "Application/Regler/WasserVerteiler.h"
+#include "support/SimKonsole.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <atomic>
 
@@ -161,4 +166,94 @@ SchreibstapelGehalten::~SchreibstapelGehalten()
 {
     if (t_.joinable())
         t_.join();
+}
+
+std::vector<int> VerteilerBild1(const QString &root)
+{
+    std::vector<int> w;
+    QFile f(root + QStringLiteral("/home/root/public/WV1_WV2_EEPROM.dat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return w;
+    const QRegularExpression zeile(QStringLiteral(R"(^(\d{4}):(-\d{5}|\d{6}):(-\d{5}|\d{6}):)"));
+    for (const QByteArray &z : f.readAll().split('\n')) {
+        const QRegularExpressionMatch m = zeile.match(QString::fromLatin1(z));
+        if (m.hasMatch() && m.captured(1).toInt() == int(w.size()))
+            w.push_back(m.captured(2).toInt());
+    }
+    if (w.size() <= size_t(WV_EA_SERVICE_LETZTES))
+        w.clear();
+    w.resize(w.empty() ? 0 : WV_EA_SERVICE_LETZTES + 1);
+    return w;
+}
+
+std::vector<int> VerteilerBoard1(const QString &root)
+{
+    std::vector<int> w(WV_EA_SERVICE_LETZTES + 1, std::numeric_limits<int>::min());
+    const QRegularExpression zeile(QStringLiteral(R"(word (\d+) (-?\d+))"));
+    auto it = zeile.globalMatch(QString::fromLatin1(SimKonsolenBefehl(root, "eeprom 1")));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).toInt() <= WV_EA_SERVICE_LETZTES)
+            w[size_t(m.captured(1).toInt())] = m.captured(2).toInt();
+    }
+    return w;
+}
+
+bool PaareVerteilerBoard1(const QString &root, const std::vector<int> &bild, T_INTEGER16 lo, T_INTEGER16 hi)
+{
+    const auto setze = [&](int n, int v) {
+        return SimKonsolenBefehl(root, "eeprom 1 " + QByteArray::number(n) + " " + QByteArray::number(v)) == "ok\n";
+    };
+    if (bild.size() != size_t(WV_EA_SERVICE_LETZTES + 1) || !setze(0, lo) || !setze(1, hi + 0x2000))
+        return false;
+    for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+        if (!setze(n, bild[size_t(n)]))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool boardHaeltBild(const std::vector<int> &b, const std::vector<int> &w)
+{
+    return !w.empty() && std::equal(b.begin() + WV_EA_BOARD_ERSTES, b.end(), w.begin() + WV_EA_BOARD_ERSTES);
+}
+
+std::vector<int> boardHaeltBildBis(const QString &root, std::chrono::steady_clock::time_point ende,
+                                   const std::string &wo)
+{
+    std::vector<int> b, w;
+    while (std::chrono::steady_clock::now() < ende) {
+        b = VerteilerBoard1(root);
+        w = VerteilerBild1(root);
+        if (boardHaeltBild(b, w))
+            return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    ADD_FAILURE() << wo << ": the board does not come to hold the image";
+    for (int n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES && !w.empty(); ++n)
+        EXPECT_EQ(b[size_t(n)], w[size_t(n)]) << wo << ": board word " << n;
+    return w;
+}
+
+} // namespace
+
+std::vector<int> VerteilerAbgeglichen(const QString &root, const std::function<QString()> &lebensLog,
+                                      const std::string &wo)
+{
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(Frist(40000));
+    while (!lebensLog().contains(QStringLiteral("Verteiler-Abgleich beendet")) && std::chrono::steady_clock::now() < ende)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(lebensLog().contains(QStringLiteral("Verteiler-Abgleich beendet")))
+        << wo << ": the start's comparison of the boards did not end\n"
+        << lebensLog().right(3000).toStdString();
+    EXPECT_FALSE(lebensLog().contains(QStringLiteral("Verteiler-Abgleich: Frage")))
+        << wo << ": a question about the board at the start\n"
+        << lebensLog().right(3000).toStdString();
+    return boardHaeltBildBis(root, ende, wo);
+}
+
+std::vector<int> BoardWieBild(const QString &root, const std::string &wo)
+{
+    return boardHaeltBildBis(root, std::chrono::steady_clock::now() + std::chrono::milliseconds(Frist(40000)), wo);
 }

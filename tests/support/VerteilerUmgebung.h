@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 // Fixture of the distributor tests: a fresh host root and harness, the
 // controller released and no restart delay.
@@ -74,6 +76,29 @@ void PasseVerteilerAnSimulatorAn(sim::Simulator *sim = nullptr);
 // host root in force, so that a write-through rewrites that file; the
 // boards' write stacks empty.
 void LadeVerteilerBilder();
+
+// Board 1 of the running unit on the host root ROOT (unit-sim beside it):
+//
+// VerteilerBild1: its words 0 to 56 as the unit's image file holds them;
+// empty while the file is missing or incomplete.
+// VerteilerBoard1: its words 0 to 56 as unit-sim's board holds them (INT_MIN
+// for a word it did not list).
+// PaareVerteilerBoard1: unit-sim's board given words 4 to 56 of BILD and the
+// unit's identification (DEVICE_NR_LO and DEVICE_NR_HI as stored), as an
+// adoption leaves it: a start then compares it without a question. False
+// when unit-sim did not take a word.
+// VerteilerAbgeglichen: after a start, the unit's comparison of the boards
+// ended (its log LEBENSLOG, of this life, says so) without a question, and
+// the board holding the image (words 4 to 56) within 40 s (two words every
+// 0.6 s); the image. Failures are added to the running test, named WO.
+// BoardWieBild: the same without the comparison, for a unit that runs: the
+// board holding the image within 40 s.
+std::vector<int> VerteilerBild1(const QString &root);
+std::vector<int> VerteilerBoard1(const QString &root);
+bool PaareVerteilerBoard1(const QString &root, const std::vector<int> &bild, T_INTEGER16 lo, T_INTEGER16 hi);
+std::vector<int> VerteilerAbgeglichen(const QString &root, const std::function<QString()> &lebensLog,
+                                      const std::string &wo);
+std::vector<int> BoardWieBild(const QString &root, const std::string &wo);
 
 // Board BOARD's (0 or 1) write stack held for MS milliseconds from
 // Halte() on, on a thread of its own, as the distributor port's writer

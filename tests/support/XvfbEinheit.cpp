@@ -129,6 +129,8 @@ bool XvfbEinheit::starteEinheit()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     env.insert(QStringLiteral("ZRP2_ROOT"), root_.path());
+    for (auto it = Umgebung.cbegin(); it != Umgebung.cend(); ++it)
+        env.insert(it.key(), it.value());
     einheit_->setProcessEnvironment(env);
     einheit_->setWorkingDirectory(root_.path() + QStringLiteral("/home/root"));
     einheit_->setProcessChannelMode(QProcess::MergedChannels);

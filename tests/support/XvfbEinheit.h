@@ -10,6 +10,7 @@
 #include "support/Warte.h" // Frist
 
 #include <QImage>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -88,6 +89,9 @@ public:
     // (a peer of the test's own on a port; false stops the start).
     QString SimKonfig;
     std::function<bool()> VorEinheit;
+    // Variables of the unit's environment, taken at each start of the unit
+    // (the host build's test settings: ZRP2_EEPROM_WORT_US).
+    QMap<QString, QString> Umgebung;
 
     QString Root() const { return root_.path(); }
     QString Display() const { return display_; }

@@ -408,8 +408,9 @@ bool bFkt_WerkzeugSpeichern(const QString &Ordner, QString &Name, const QString 
 bool bFkt_WerkzeugAnwenden(const QString &Pfad, QString *Grund, int Nummer)
 {
     // A recipe is stored whole or not taken (nothing of it changes then).
-    // The operator hears why in the recipe's error message.
-    if (!bFkt_SatzSpeicherbar(QStringLiteral("Werkzeug ") + Pfad, false)) {
+    // The store's error is reported as for every set; the operator hears
+    // why in the recipe's error message, which answers that report.
+    if (!bFkt_SatzSpeicherbar(QStringLiteral("Werkzeug ") + Pfad, true)) {
         if (Grund)
             *Grund = sFkt_DfText(T122_DIALOG_Err8Fehlermeldung, DF_ERSTE_ZEILE);
         return false;

@@ -326,7 +326,13 @@ namespace {
 std::atomic<qint64> begleiterPid{0};
 // Set once the unit ends: the companion is not started again.
 std::atomic<bool> begleiterEnde{false};
+// What the companion's start waits for (vFkt_BegleiterStartErst); set
+// before the bridge's thread starts, read there only.
+std::function<bool()> startBereit;
+bool startWartetGemeldet = false;
 } // namespace
+
+void vFkt_BegleiterStartErst(std::function<bool()> bereit) { startBereit = std::move(bereit); }
 
 void vFkt_BegleiterZumEnde()
 {
@@ -340,6 +346,13 @@ void NodeProcess::StartProcess()
 {
     if (begleiterEnde)
         return;
+    if (startBereit && !startBereit()) {
+        if (!startWartetGemeldet)
+            LogS(QStringLiteral("Companion start waits for the parameters to be loaded"));
+        startWartetGemeldet = true;
+        nodeTimer3->start(kStartVerzoegerungMs);
+        return;
+    }
     if (nodeProcess) {
         // The object of the ended run; it may still be delivering the end
         // notification that led here.

@@ -128,6 +128,15 @@ class NodeNet;
 class QProcess;
 class QTimer;
 
+// The unit's start: the companion is started only once BEREIT holds
+// (asked every 100 ms by the bridge), so that no peer reads or writes a
+// parameter before the start-up load has brought them into RAM: a set
+// stored again from its journal there takes seconds on the device, and a
+// value read meanwhile would be 0, a value written be overwritten by the
+// load after it was answered "0". Not set (the bridge alone, in tests):
+// started at once. GUI thread, before the bridge's thread starts.
+void vFkt_BegleiterStartErst(std::function<bool()> bereit);
+
 // The orderly end of the unit: the companion is asked to end (SIGTERM)
 // rather than left to answer its console for a unit that is gone, until it
 // notices its closed input. Any thread; nothing when none runs.

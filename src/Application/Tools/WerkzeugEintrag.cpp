@@ -3,7 +3,10 @@
 #include "Application/Anzeigen/AnzeigeFrage.h"
 #include "Application/Anzeigen/AnzeigeProgramm.h"
 #include "Application/Anzeigen/AnzeigeWerkzeug.h"
+#include "Application/Anzeigen/BedienerAnfragen.h"
 #include "Application/PC/DateiNamen.h"
+#include "Application/PC/EaStack.h"
+#include "Application/Regler/Drproto.h"
 #include "Application/Regler/USB_Ordner.h"
 #include "Application/Regler/WerkzeugRezepte.h"
 #include "Application/Tools/ClickButton.h"
@@ -118,7 +121,15 @@ void WerkzeugEintrag::OnAktivateButtonClicked()
         return;
     QString grund;
     // The recipe is stored with its mark as active.
-    if (LoadFromFlash(&grund)) {
+    const T_UNSIGNED8 frueher = err8.load();
+    bool fehler = false;
+    const bool ohneSpeicherFehler = bFkt_OhneSpeicherFehler([&] { fehler = LoadFromFlash(&grund); });
+    if (fehler) {
+        // Refused by the store, the message names the parameter memory
+        // below it: the store's report of the refusal is answered with it
+        // and comes as no second box.
+        if (!ohneSpeicherFehler)
+            vFkt_SpeicherFehlerGemeldet(frueher);
         Meldung(T1084_DIALOG_FehlerBeimWerkzeugLaden, grund);
         return;
     }
