@@ -510,7 +510,20 @@ TEST_F(EinheitenAbbruchVerteiler, EachPeersUnitChangeIsWholeOrRefusedWhenAFileTa
         else if (unterschiede(nachW, w).empty() && b == nachB)
             nachher = true;
         const bool frage = lebenslog().contains(QStringLiteral("Verteiler-Abgleich: Frage"));
-        return std::string(!nachher ? "MIXED: " + unterschiede(vorW, w).substr(0, 300)
+        const auto gemischt = [&] {
+            // Which part is neither as before nor as after: the values, or
+            // the board beside values that are whole.
+            if (!unterschiede(vorW, w).empty() && !unterschiede(nachW, w).empty())
+                return "MIXED: the values, as before but " + unterschiede(vorW, w).substr(0, 300);
+            std::string t = unterschiede(nachW, w).empty() ? "MIXED: every value as after, the board not:"
+                                                            : "MIXED: every value as before, the board not:";
+            const std::vector<int> &soll = unterschiede(nachW, w).empty() ? nachB : vorB;
+            for (size_t n = WV_EA_BOARD_ERSTES; n < b.size() && n < soll.size() && t.size() < 400; ++n)
+                if (b[n] != soll[n])
+                    t += " word " + std::to_string(n) + " " + std::to_string(b[n]) + " where " + std::to_string(soll[n]) + ";";
+            return t;
+        };
+        return std::string(!nachher ? gemischt()
                            : *nachher ? "whole: every value and the board as the clean change leaves them"
                                       : "refused: every value and the board as before")
                + (frage ? ", a question" : ", no question");

@@ -132,6 +132,9 @@ struct Weg {
     // False: only the rows of the table of outcomes (a file not writable,
     // the kill at the journal), not the kills at further moments.
     bool alleKills = true;
+    // The set must change the distributor board's words, so that the start
+    // after a cut shows the board rebuilt.
+    bool aendertBoard = false;
 };
 
 class SatzAbbruch : public ::testing::Test {
@@ -357,11 +360,10 @@ protected:
         const auto verteilerIn = [&](const std::vector<quint16> &w) { return w[size_t(konfiguration[0])] != 0; };
         const std::vector<int> nachBoard =
             verteilerIn(nachher) ? BoardWieBild(e.Root(), "the clean run") : VerteilerBoard1(e.Root());
-        std::printf("%s: the set %s the distributor board's words\n", weg.name,
-                    std::equal(vorBoard.begin() + WV_EA_BOARD_ERSTES, vorBoard.end(),
-                               nachBoard.begin() + WV_EA_BOARD_ERSTES)
-                        ? "leaves"
-                        : "changes");
+        const bool boardGleich =
+            std::equal(vorBoard.begin() + WV_EA_BOARD_ERSTES, vorBoard.end(), nachBoard.begin() + WV_EA_BOARD_ERSTES);
+        std::printf("%s: the set %s the distributor board's words\n", weg.name, boardGleich ? "leaves" : "changes");
+        EXPECT_TRUE(!weg.aendertBoard || !boardGleich) << weg.name << ": the set changes no board word: nothing to prove";
 
         // Whole or none: the words of the set all as before (0) or all as
         // after (1), never a mix (-1).
@@ -762,18 +764,16 @@ TEST_F(SatzAbbruch, TheFactoryInitialValuesRestoredFromTheServiceListAndCutOffCo
              ListeSpeichern, [](XvfbEinheit &) { return true; }});
 }
 
-// The unit change of the basic settings (l/min to m3/h, the distributor's
-// OFF words with it) and Init EEPROM of the service level (level 1, the
-// parameters without counters and configuration): the rows of the table
-// of outcomes only; the kills at further moments of a set are the other
-// sets' (and the unit changes' through the companion).
+// The unit change of the basic settings (degC to 0.1 degC: the
+// distributor board's temperature words with it) and Init EEPROM of the service level
+// (level 1, the parameters without counters and configuration): the rows
+// of the table of outcomes only; the kills at further moments of a set are
+// the other sets' (and the unit changes' through the companion).
 TEST_F(SatzAbbruch, AUnitChangeByClicksWithAFileNotWritableOrCutAtItsJournalIsWholeOrRefused)
 {
-    Tabelle({"unit change by clicks (l/min to m3/h)", [](XvfbEinheit &) {},
-             [](XvfbEinheit &u) {
-                 return Grundeinstellungen(u) && KachelGewaehlt(u, Slot(MenuBasic, DURCHFLUSS_EINHEITEN), 2);
-             },
-             ListeSpeichern, [](XvfbEinheit &) { return true; }, {DURCHFLUSS_EINHEITEN}, false});
+    Tabelle({"unit change by clicks (degC to 0.1 degC)", [](XvfbEinheit &) {},
+             [](XvfbEinheit &u) { return Grundeinstellungen(u) && KachelGewaehlt(u, Slot(MenuBasic, GRAD_C_F), 2); },
+             ListeSpeichern, [](XvfbEinheit &) { return true; }, {GRAD_C_F}, false, true});
 }
 
 TEST_F(SatzAbbruch, InitEepromFromTheServiceLevelWithAFileNotWritableOrCutAtItsJournalIsWholeOrRefused)
