@@ -134,6 +134,25 @@ protected:
     // its writes.
     void WieAufDemGeraet() { unit.Umgebung(QStringLiteral("ZRP2_EEPROM_WORT_US"), QString::number(GERAETE_WORT_US)); }
 
+    QString journalPfad() const { return unit.root().file(QStringLiteral("/home/root/EaSammel.dat")); }
+
+    // SENDEN runs on a thread of its own while the journal is watched for;
+    // the unit is killed NACH after the journal's appearance (its answer
+    // may not come before), then for sure, and SENDEN ended.
+    void toeteAmJournal(const std::function<void()> &senden, std::chrono::microseconds nach, int fristMs,
+                        const std::string &wo)
+    {
+        JournalWaechter waechter(journalPfad(), unit.EinheitPid(), nach,
+                                 fristMs);
+        std::thread t(senden);
+        while (!waechter.Vorbei())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        waechter.Ende();
+        EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
+        unit.EinheitToeten();
+        t.join();
+    }
+
     // The record of exact values as it stands.
     QByteArray aufzeichnung() const { return unit.root().read(QStringLiteral("/home/root/EinheitenHerkunft.dat")); }
 
@@ -169,7 +188,7 @@ protected:
     // the stored values.
     Werte gespeichertNachDemSatz(eGroesse g)
     {
-        const QString journal = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
+        const QString journal = journalPfad();
         Werte vorher;
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -250,7 +269,7 @@ protected:
 
         // The clean changes, the unit left running; how long each one's
         // journal lives, from its appearance to its removal.
-        const QString journalDatei = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
+        const QString journalDatei = journalPfad();
         double journalMs[2] = {0, 0};
         std::optional<JournalWaechter> beobachter(std::in_place, journalDatei, 0, std::chrono::microseconds(0), 60000);
         ASSERT_TRUE(wechsle(g, b));
@@ -277,7 +296,7 @@ protected:
         const QByteArray *sollAufzeichnung[2] = {&aufzeichnungB, &aufzeichnungA};
         const T_INTEGER16 nach[2] = {b, a};
         const Werte *vor[2] = {&zurueck, &inB};
-        const QString journal = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
+        const QString journal = journalPfad();
         int imSatz = 0, innen = 0;
         for (const KillPunkt &k : KILL_PUNKTE) {
             if (k.art == IM_SATZ && imSatz > 0 && innen > 0)
@@ -295,19 +314,10 @@ protected:
                     std::this_thread::sleep_for(std::chrono::milliseconds(int(k.wert)));
                     unit.EinheitToeten();
                 } else {
-                    // The change is sent and its journal watched for; its
-                    // answer may not come before the kill.
-                    JournalWaechter waechter(journal, unit.EinheitPid(),
-                                             std::chrono::microseconds(qint64(k.wert * journalMs[r] * 1000)), 10000);
                     const QByteArray anfrageText = "send e" + QByteArray::number(++anfrage) + "::%%::set_param::%%::"
                                                    + BegleiterId(p) + "::%%::" + QByteArray::number(nach[r]);
-                    std::thread senden([anfrageText, pfad = unit.root().path()] { zidBefehl(pfad, anfrageText, 5000); });
-                    while (!waechter.Vorbei())
-                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                    waechter.Ende();
-                    EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
-                    unit.EinheitToeten();
-                    senden.join();
+                    toeteAmJournal([anfrageText, pfad = unit.root().path()] { zidBefehl(pfad, anfrageText, 5000); },
+                                   std::chrono::microseconds(qint64(k.wert * journalMs[r] * 1000)), 10000, wo);
                 }
                 ++kills;
                 // Inside the writes: the journal there and some, not all,
@@ -567,21 +577,11 @@ TEST_F(EinheitenAbbruchVerteiler, EachPeersUnitChangeIsWholeOrRefusedWhenAFileTa
     // (c): killed the moment the journal appears, the companion's change to
     // 0.1 degC, the ASCII-hex protocol's back to degC (whole, as a clean
     // change leaves it: the journal stands for the set).
-    const QString journal = unit.root().file(QStringLiteral("/home/root/EaSammel.dat"));
     for (Schreiber sch : {BEGLEITER, ASCII_HEX}) {
         const T_INTEGER16 einheit = sch == BEGLEITER ? 2 : 0;
         const std::string wo = std::string(schreiberName[sch]) + " to " + std::to_string(einheit) + ", killed at its journal";
         std::string antwort;
-        {
-            JournalWaechter waechter(journal, unit.EinheitPid(), std::chrono::microseconds(0), 20000);
-            std::thread senden([&] { antwort = aendere(sch, einheit, 3000); });
-            while (!waechter.Vorbei())
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            waechter.Ende();
-            EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
-            unit.EinheitToeten();
-            senden.join();
-        }
+        toeteAmJournal([&] { antwort = aendere(sch, einheit, 3000); }, std::chrono::microseconds(0), 20000, wo);
         pruefeLeben(wo);
         starte();
         std::optional<bool> nachher;
