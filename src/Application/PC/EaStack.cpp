@@ -298,37 +298,6 @@ T_INTEGER16 gespeicherteMarke()
     return m.befund == TRIPEL_ERSATZ ? T_INTEGER16(0) : m.wert;
 }
 
-// CRC-16 of the journal (Crc16.h's, over any length).
-T_UNSIGNED16 journalCrc(const QByteArray &inhalt, int laenge)
-{
-    T_UNSIGNED16 crc = 0xFFFF;
-    for (int i = 0; i < laenge; ++i) {
-        crc ^= T_UNSIGNED8(inhalt[i]);
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? T_UNSIGNED16((crc >> 1) ^ 0xA001) : T_UNSIGNED16(crc >> 1);
-    }
-    return crc;
-}
-
-// Which of the three units (GRAD_C_F 0, DRUCK_EINHEITEN 1,
-// DURCHFLUSS_EINHEITEN 2) a quantity follows; -1 for none.
-int einheitDer(eEinheitGroesse g)
-{
-    switch (g) {
-    case eEinheitGroesse::Temperatur:
-    case eEinheitGroesse::TemperaturRelativ:
-    case eEinheitGroesse::Hysterese:
-        return 0;
-    case eEinheitGroesse::Druck:
-        return 1;
-    case eEinheitGroesse::Fluss:
-        return 2;
-    case eEinheitGroesse::Keine:
-        break;
-    }
-    return -1;
-}
-
 // The units the store holds once the words WERTE are stored over it:
 // GRAD_C_F, DRUCK_EINHEITEN and DURCHFLUSS_EINHEITEN.
 std::array<T_INTEGER16, 3> einheitenNach(const std::vector<JournalWort> &werte)
@@ -366,7 +335,7 @@ QByteArray journalInhalt(const Journal &j)
         inhalt += zeile(QString::asprintf("%05d:%06d:%06d:", e.index, e.wert, e.vorher).toLatin1());
     inhalt += j.herkunft;
     const int herkunftZeilen = int(j.herkunft.count('\n'));
-    const T_UNSIGNED16 crc = journalCrc(inhalt, inhalt.size());
+    const T_UNSIGNED16 crc = u16Fkt_Crc16Lang(inhalt.constData(), T_UNSIGNED32(inhalt.size()));
     return inhalt + zeile(QString::asprintf("Ende:%04d:%05u:", herkunftZeilen, unsigned(crc)).toLatin1());
 }
 
@@ -446,10 +415,9 @@ std::optional<Journal> journalLesen(const QByteArray &inhalt, QString &grund)
         grund = QStringLiteral("Endzeile");
         return std::nullopt;
     }
-    // The earlier build summed the first 65535 bytes at most.
-    const T_UNSIGNED16 crc =
-        j.format == 3 ? journalCrc(inhalt, anfang)
-                      : u16Fkt_Crc16(reinterpret_cast<const T_UNSIGNED8 *>(inhalt.constData()), T_UNSIGNED16(anfang));
+    // The earlier build took the length modulo 65536.
+    const T_UNSIGNED16 crc = u16Fkt_Crc16Lang(inhalt.constData(),
+                                              j.format == 3 ? T_UNSIGNED32(anfang) : T_UNSIGNED32(T_UNSIGNED16(anfang)));
     if (m.captured(1).toInt() != j.herkunft.count('\n') || m.captured(2).toUInt() != crc) {
         grund = QStringLiteral("Pruefsumme");
         return std::nullopt;
@@ -496,7 +464,8 @@ QString journalPasstNicht(const Journal &j)
                 continue;
             const bool mitWerten = std::any_of(j.werte.begin(), j.werte.end(), [&](const JournalWort &w) {
                 T_INTEGER16 index = 0, zone = 0;
-                return bFkt_ParameterDesWortes(w.index, index, zone) && einheitDer(eFkt_GroesseVon(index)) == q;
+                return bFkt_ParameterDesWortes(w.index, index, zone)
+                       && i16Fkt_EinheitParameterDer(eFkt_GroesseVon(index)) == parameter[q];
             });
             if (!mitWerten)
                 return QStringLiteral("Parameter %1 wechselt ohne umgerechnete Werte").arg(parameter[q]);

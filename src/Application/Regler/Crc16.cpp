@@ -69,12 +69,18 @@ T_UNSIGNED16 u16Fkt_Crc16Arc(const void *pData, T_UNSIGNED32 len)
     return crc;
 }
 
-T_UNSIGNED16 u16Fkt_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen)
+T_UNSIGNED16 u16Fkt_Crc16Lang(const void *pData, T_UNSIGNED32 len)
 {
     T_UNSIGNED16 crc = 0xFFFF;
-    for (T_UNSIGNED16 i = 0; i < usDataLen; ++i)
-        AddCRC(crc, pu8_Msg[i]);
+    const T_UNSIGNED8 *p = static_cast<const T_UNSIGNED8 *>(pData);
+    for (T_UNSIGNED32 i = 0; i < len; ++i)
+        AddCRC(crc, p[i]);
     return crc;
+}
+
+T_UNSIGNED16 u16Fkt_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen)
+{
+    return u16Fkt_Crc16Lang(pu8_Msg, usDataLen);
 }
 
 T_UNSIGNED16 u16Fkt_MB_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen)

@@ -46,8 +46,10 @@ extern const T_UNSIGNED8 u8_CRCLoTable[256];
 // One byte step on CRC (reflected, 0xA001).
 void AddCRC(T_UNSIGNED16 &crc, T_UNSIGNED8 byte);
 
-// CRC-16/MODBUS of usDataLen bytes at pu8_Msg.
+// CRC-16/MODBUS of usDataLen bytes at pu8_Msg; u16Fkt_Crc16Lang for more
+// than 65535 bytes (the store's journal).
 T_UNSIGNED16 u16Fkt_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen);
+T_UNSIGNED16 u16Fkt_Crc16Lang(const void *pData, T_UNSIGNED32 len);
 T_UNSIGNED16 u16Fkt_MB_Crc16(const T_UNSIGNED8 *pu8_Msg, T_UNSIGNED16 usDataLen);
 
 // CRC-16/ARC of len bytes (start value 0).

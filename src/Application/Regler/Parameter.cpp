@@ -400,7 +400,7 @@ void vFkt_GespeicherteWerteZurueck(const std::vector<T_INTEGER16> &worte)
     // Units switched with the set go back first, in RAM, with every value
     // that follows them and the actual values (they are not stored).
     for (T_INTEGER16 p : {GRAD_C_F, DRUCK_EINHEITEN, DURCHFLUSS_EINHEITEN}) {
-        const auto w = T_INTEGER16(3 * dr_parameter[p].earom_adr);
+        const auto w = T_INTEGER16(wortIndex(dr_parameter[p], 0));
         if (std::find(worte.begin(), worte.end(), w) != worte.end())
             vFkt_EinheitImRam(p, i16Fkt_GetEaromZielwert(w));
     }

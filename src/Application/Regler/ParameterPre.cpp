@@ -110,8 +110,7 @@ T_INTEGER32 get_parameter_pre(T_INTEGER16 index, T_UNSIGNED8 zone, T_UNSIGNED8 r
 bool bFkt_SatzSpeicherbar(const QString &was, bool melden)
 {
     QString grund;
-    if (!bFkt_EAStackSatzMoeglich(&grund)) {
-    } else if (!bFkt_VerteilerAusstehendeSchreibbar())
+    if (bFkt_EAStackSatzMoeglich(&grund) && !bFkt_VerteilerAusstehendeSchreibbar())
         grund = QStringLiteral("die Worte der Verteiler koennen nicht gesichert werden");
     if (grund.isEmpty())
         return true;

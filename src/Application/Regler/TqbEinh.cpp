@@ -140,10 +140,7 @@ eGroesse groesseVon(T_INTEGER16 index);
 // the quantity G: the stored value of its unit parameter.
 T_INTEGER16 gespeicherteEinheit(eGroesse g)
 {
-    const T_INTEGER16 p = g == eGroesse::Druck ? DRUCK_EINHEITEN
-                          : g == eGroesse::Fluss ? DURCHFLUSS_EINHEITEN
-                                                 : GRAD_C_F;
-    return i16Fkt_GetEaromZielwert(T_INTEGER16(i32Fkt_ParameterWort(p, 0)));
+    return i16Fkt_GetEaromZielwert(T_INTEGER16(i32Fkt_ParameterWort(i16Fkt_EinheitParameterDer(g), 0)));
 }
 
 uint64_t packe(const Herkunft &h, uint32_t stand)
@@ -1014,14 +1011,19 @@ void vFkt_InEinerEinheit(const std::function<void()> &lesen)
 
 // ---- Exact values beside the converted ones ----
 
-T_INTEGER16 i16Fkt_EinheitDer(eEinheitGroesse g)
+T_INTEGER16 i16Fkt_EinheitParameterDer(eEinheitGroesse g)
 {
     switch (g) {
-    case eGroesse::Keine: return 0;
-    case eGroesse::Druck: return p0(DRUCK_EINHEITEN);
-    case eGroesse::Fluss: return p0(DURCHFLUSS_EINHEITEN);
-    default: return p0(GRAD_C_F);
+    case eGroesse::Keine: return -1;
+    case eGroesse::Druck: return DRUCK_EINHEITEN;
+    case eGroesse::Fluss: return DURCHFLUSS_EINHEITEN;
+    default: return GRAD_C_F;
     }
+}
+
+T_INTEGER16 i16Fkt_EinheitDer(eEinheitGroesse g)
+{
+    return g == eGroesse::Keine ? T_INTEGER16(0) : p0(i16Fkt_EinheitParameterDer(g));
 }
 
 T_INTEGER16 i16Fkt_GroesseUmrechnen(eEinheitGroesse g, T_INTEGER16 wert, T_INTEGER16 von, T_INTEGER16 nach)

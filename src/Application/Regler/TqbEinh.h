@@ -267,6 +267,9 @@ T_INTEGER16 i16Fkt_GroesseUmrechnen(eEinheitGroesse g, T_INTEGER16 wert, T_INTEG
 // The unit in force of quantity G (its unit parameter in RAM; 0 for
 // Keine). Any thread.
 T_INTEGER16 i16Fkt_EinheitDer(eEinheitGroesse g);
+// The unit parameter G follows (GRAD_C_F, DRUCK_EINHEITEN or
+// DURCHFLUSS_EINHEITEN); -1 for Keine. Any thread.
+T_INTEGER16 i16Fkt_EinheitParameterDer(eEinheitGroesse g);
 
 // The value of a flow parameter INDEX in ZONE (RAM) in tenths of l/min,
 // unrounded: from the exact value it was converted from where it still

@@ -905,21 +905,19 @@ void vFkt_VerteilerNachEinheitenWechsel()
             aufgeschoben[b] = 0;
         }
     }
-    if (WV_ParameterSatz && (worte[0] | worte[1]) != 0) {
-        WVBildDateiSammler sammler;
-        for (const sBoard *b : {&Board1(), &Board2()}) {
-            if (b->sperre)
-                continue;
-            for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
-                if (worte[b->nummer - 1] & (uint64_t(1) << n))
-                    SchreibeWort(*b, n);
-        }
+    // The batch's end writes the image file once and, the words on their
+    // way on the medium, lets a set's journal kept for them go (an outer
+    // batch's end, where one holds the file back).
+    WVBildDateiSammler sammler;
+    if (!WV_ParameterSatz || (worte[0] | worte[1]) == 0)
+        return;
+    for (const sBoard *b : {&Board1(), &Board2()}) {
+        if (b->sperre)
+            continue;
+        for (T_INTEGER16 n = WV_EA_BOARD_ERSTES; n <= WV_EA_SERVICE_LETZTES; ++n)
+            if (worte[b->nummer - 1] & (uint64_t(1) << n))
+                SchreibeWort(*b, n);
     }
-    // The image and the words on their way are on the medium (unless a
-    // batch holds the file back: then at its end): a set's journal, kept
-    // for them, may go.
-    if (dateiAufschub == 0)
-        vFkt_EAStackBilderGeschrieben();
 }
 
 bool bFkt_VerteilerWorteAufgeschoben()
