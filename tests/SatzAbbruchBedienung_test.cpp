@@ -540,7 +540,10 @@ protected:
                     QThread::msleep(5);
                 waechter.Ende();
                 EXPECT_TRUE(geklickt);
-                EXPECT_TRUE(waechter.Getoetet()) << wo << ": no journal";
+                EXPECT_TRUE(waechter.Getoetet())
+                    << wo << ": no journal; the unit " << (e.LaeuftEinheit() ? "runs" : "had ended") << ", said "
+                    << Gesagt(klick) << "\nits log since the click:\n"
+                    << QString::fromLocal8Bit(Lies(Pfad(QStringLiteral("/unit.log"))).mid(klick)).right(3000).toStdString();
             }
             e.ToeteEinheit();
             ++kills;
