@@ -250,6 +250,36 @@ TEST_F(UsbTest, MountSucceedsOnlyWhenTheStickReallyIsMounted)
     EXPECT_EQ(root.commandCount("umount"), 3);
 }
 
+// A process killed while it held the stick mounted and started again
+// without a power cut finds the mount still there: the first use mounts
+// the stick now plugged (the same or another one) and reads its files.
+TEST_F(UsbTest, AMountLeftByAnEarlierLifeIsUnmountedSoTheFirstUseWorks)
+{
+    for (const QString &altes : {QString("sdb1"), QString("sda1")}) {
+        SCOPED_TRACE(altes.toStdString());
+        steckeEin(root, altes);
+        root.write("/sticks/" + altes + "/von.txt", altes.toUtf8());
+        QDir().mkpath(root.file("/media/usb-drive"));
+        ASSERT_TRUE(platform::runCommand("mount", {"/dev/" + altes, "/media/usb-drive"}, 1000).ok());
+        ziehe(root, altes);
+        steckeEin(root, "sdb1");
+        if (altes != "sdb1")
+            root.write("/sticks/sdb1/von.txt", "sdb1");
+        HW_USB neu;
+        neu.init();
+        neu.usb_zyklisch();
+        ASSERT_EQ(neu.getUsbDevice(), "sdb1");
+        ASSERT_TRUE(neu.MountStick());
+        EXPECT_EQ(root.read("/media/usb-drive/von.txt"), "sdb1");
+        neu.UnMountStick();
+        EXPECT_FALSE(platform::isMountPoint("/media/usb-drive"));
+        EXPECT_EQ(root.read("/sticks/sdb1/von.txt"), "sdb1") << "the stick's files back in place";
+        EXPECT_EQ(root.read("/sticks/" + altes + "/von.txt"), altes.toUtf8());
+        QFile::remove(root.file("/var/log/commands.log"));
+        QDir(root.file("/sticks")).removeRecursively();
+    }
+}
+
 TEST_F(UsbTest, NothingIsMountedWithoutAStickOrForAStrangeDeviceName)
 {
     EXPECT_FALSE(kanal.MountStick());

@@ -23,6 +23,7 @@
 #include "Application/Regler/USB_Parametersatz.h"
 #include "Application/Regler/WerkzeugRezepte.h"
 #include "platform/DevicePath.h"
+#include "support/LogMitschnitt.h"
 #include "support/NachKill.h"
 #include "support/ParameterUmgebung.h"
 #include "support/SatzStoerung.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -135,10 +137,19 @@ struct Weg {
     // The set must change the distributor board's words, so that the start
     // after a cut shows the board rebuilt.
     bool aendertBoard = false;
+    // The set is read from the USB stick: also killed the moment the stick
+    // is mounted, and the next round's click must find it again (a restart
+    // without a power cut keeps the mount; here the kill keeps the host's
+    // mount table).
+    bool vomStick = false;
 };
 
 class SatzAbbruch : public ::testing::Test {
 protected:
+    // The test process's own log (its preparations of the roots) kept off
+    // the output, where hundreds of lines would bury a failure's; the
+    // unit's lives log into their root's unit.log.
+    LogMitschnitt eigenesLog;
     XvfbEinheit e{qEnvironmentVariable("ZRP2_BUILD_DIR")};
     qint64 logAnfang = 0, startLogEnde = 0; // the log of the unit's life: its start, where it had settled
     std::set<int> eigene = EigeneWorte();
@@ -500,27 +511,32 @@ protected:
         // write step unless the machine keeps the watcher from running for
         // that long (then it is made again, up to three times, so that a
         // start stores the set from its journal); with every kill, 50 ms
-        // after the click; inside the set's word writes, at 60 % of the
+        // after the click; for a set read from the stick, the moment the
+        // stick's file shows under the mount point, the next round's click
+        // then made on a unit started with the stick still mounted; inside
+        // the set's word writes, at 60 % of the
         // time its journal lived in the clean run, counted from its
         // appearance (at 40 % and 80 % too while no kill has landed
         // inside); 1.5 s after the click.
-        enum Art { JOURNAL, NACH_KLICK, IM_SATZ };
+        enum Art { JOURNAL, NACH_KLICK, STICK, IM_SATZ };
         struct Moment {
             Art art;
             double wert; // ms after the click, or the share of the journal's life
         };
-        const Moment momente[] = {{JOURNAL, 0},   {JOURNAL, 0},   {JOURNAL, 0},   {NACH_KLICK, 50},
+        const Moment momente[] = {{JOURNAL, 0}, {JOURNAL, 0},   {JOURNAL, 0},   {NACH_KLICK, 50}, {STICK, 0},
                                   {IM_SATZ, 0.6}, {IM_SATZ, 0.4}, {IM_SATZ, 0.8}, {NACH_KLICK, 1500}};
+        const QString stickDatei = Pfad(QStringLiteral("/media/usb-drive/LogPara.bin"));
         int imSatz = 0, innen = 0;
         for (const Moment &m : momente) {
             if (m.art == JOURNAL && nachgeholt > 0)
                 continue;
-            if (m.art != JOURNAL && !weg.alleKills)
+            if ((m.art != JOURNAL && !weg.alleKills) || (m.art == STICK && !weg.vomStick))
                 continue;
             if (m.art == IM_SATZ && imSatz > 0 && innen > 0)
                 continue;
             const std::string wo = std::string(weg.name)
                                    + (m.art == JOURNAL  ? std::string(", killed at its journal")
+                                      : m.art == STICK   ? std::string(", killed the moment the stick is mounted")
                                       : m.art == IM_SATZ ? ", killed at " + std::to_string(int(100 * m.wert))
                                                                + " % of its store"
                                                          : ", killed " + std::to_string(int(m.wert)) + " ms after the click");
@@ -533,7 +549,7 @@ protected:
                 // Watched from the moment of the click; killed the moment
                 // it is there, or that share of its life later.
                 imSatz += m.art == IM_SATZ;
-                JournalWaechter waechter(journal, e.EinheitPid(),
+                JournalWaechter waechter(m.art == STICK ? stickDatei : journal, e.EinheitPid(),
                                          std::chrono::microseconds(qint64(m.wert * journalMs * 1000)), Frist(20000));
                 const bool geklickt = weg.bestaetigen(e);
                 for (int i = 0; i < Frist(4000) && !waechter.Vorbei() && e.LaeuftEinheit(); ++i)
@@ -541,12 +557,16 @@ protected:
                 waechter.Ende();
                 EXPECT_TRUE(geklickt);
                 EXPECT_TRUE(waechter.Getoetet())
-                    << wo << ": no journal; the unit " << (e.LaeuftEinheit() ? "runs" : "had ended") << ", said "
+                    << wo << (m.art == STICK ? ": the stick's file never showed" : ": no journal") << "; the unit " << (e.LaeuftEinheit() ? "runs" : "had ended") << ", said "
                     << Gesagt(klick) << "\nits log since the click:\n"
                     << QString::fromLocal8Bit(Lies(Pfad(QStringLiteral("/unit.log"))).mid(klick)).right(3000).toStdString();
             }
             e.ToeteEinheit();
             ++kills;
+            if (m.art == STICK)
+                std::printf("%s: at the kill the stick %s\n", wo.c_str(),
+                            QFileInfo::exists(Pfad(QStringLiteral("/var/lib/host-mounts/sdb1"))) ? "still mounted"
+                                                                                                 : "unmounted again");
             // Inside the writes: the journal there and some, not all, of
             // the set's words stored, as the files hold them at the kill.
             const bool mitDemJournal = QFile::exists(journal);
@@ -714,7 +734,11 @@ TEST_F(SatzAbbruch, AParameterSetImportedFromADegFUnitCutOffComesBackWholeOrNotA
              [](XvfbEinheit &u) { return u.KlickInBox(OK_TASTE); },
              [this](XvfbEinheit &u) {
                  return Abschluss(u, [this] { return LogHat(QStringLiteral("LogPara.bin eingelesen")); });
-             }});
+             },
+             {},
+             true,
+             false,
+             true});
 }
 
 TEST_F(SatzAbbruch, ARecipeOfADegFUnitLoadedAndCutOffComesBackWholeOrNotAtAll)

@@ -192,6 +192,11 @@ QString mount_it(const QString &AktUSBDevice, bool *pbOk)
         qDebug().noquote() << "Device abgelehnt:" << AktUSBDevice;
         return AktUSBDevice;
     }
+    if (platform::isMountPoint(QString::fromLatin1(USB_MOUNTPUNKT))) {
+        qDebug().noquote() << QStringLiteral("%1 noch gemountet (frueherer Lauf), wird ausgehaengt")
+                                  .arg(QLatin1String(USB_MOUNTPUNKT));
+        platform::runCommand(QStringLiteral("umount"), {QString::fromLatin1(USB_MOUNTPUNKT)}, BEFEHL_ZEIT_MS);
+    }
     const QStringList args = MOUNT_OPTIONEN + QStringList{QStringLiteral("/dev/") + AktUSBDevice,
                                                           QString::fromLatin1(USB_MOUNTPUNKT)};
     debugProzess("mount", args);
