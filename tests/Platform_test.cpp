@@ -231,6 +231,32 @@ TEST(HostMount, FailsWithStatus32AndChangesNothing)
     EXPECT_EQ(platform::runCommand("umount", {"/dev/sdd1"}, 1000).exitCode, 32);
 }
 
+// The unit's process killed inside the stand-in's mount (table written,
+// nothing moved; or the mount point's folder moved aside, the medium not
+// yet in its place): an unmount undoes it, the folders as before, and the
+// next mount works.
+TEST(HostMount, AMountCutBetweenItsStepsIsUndoneByTheUnmount)
+{
+    for (const bool beiseite : {false, true}) {
+        SCOPED_TRACE(beiseite ? "mount point moved aside" : "nothing moved");
+        HostRoot root;
+        root.write("/media/usb-drive/darunter.txt", "Flash");
+        steckeEin(root, "sdb1", "Stick");
+        root.write("/var/lib/host-mounts/sdb1/mountpoint", "/media/usb-drive");
+        if (beiseite)
+            ASSERT_TRUE(QDir().rename(root.file("/media/usb-drive"), root.file("/var/lib/host-mounts/sdb1/under")));
+        EXPECT_TRUE(platform::isMountPoint("/media/usb-drive"));
+        EXPECT_EQ(platform::runCommand("umount", {"/media/usb-drive"}, 1000).exitCode, 32);
+        EXPECT_FALSE(platform::isMountPoint("/media/usb-drive"));
+        EXPECT_EQ(root.read("/media/usb-drive/darunter.txt"), QByteArray("Flash"));
+        EXPECT_FALSE(QFileInfo::exists(root.file("/var/lib/host-mounts/sdb1")));
+        ASSERT_TRUE(platform::runCommand("mount", {"/dev/sdb1", "/media/usb-drive"}, 1000).ok());
+        ASSERT_TRUE(platform::runCommand("umount", {"/media/usb-drive"}, 1000).ok());
+        EXPECT_EQ(root.read("/media/usb-drive/darunter.txt"), QByteArray("Flash"));
+        EXPECT_TRUE(QFileInfo(root.file("/sticks/sdb1")).isDir());
+    }
+}
+
 TEST(PeriodicTimer, TellsTheDeadlinesPassedAndHowLateTheFirstOfThemIs)
 {
     // Before its first deadline take() finds nothing and does not wait.

@@ -90,16 +90,34 @@ QStringList operands(const QStringList &args)
     return out;
 }
 
+void dropEntry(const QString &entry)
+{
+    QFile::remove(entry + QStringLiteral("/mountpoint"));
+    QDir().rmdir(entry);
+}
+
 bool unmount(const QString &device)
 {
     const QString entry = tableDir() + QLatin1Char('/') + device;
     const QString target = devicePath(mountPointOf(device));
+    // A mount the process's kill cut between its steps (the kernel's is
+    // one step): nothing moved yet, or the mount point's own folder moved
+    // aside and the medium not yet in its place. Undone; nothing was
+    // mounted.
+    if (!QFileInfo::exists(entry + QStringLiteral("/under"))) {
+        dropEntry(entry);
+        return false;
+    }
+    if (!QFileInfo::exists(target)) {
+        moveDir(entry + QStringLiteral("/under"), target);
+        dropEntry(entry);
+        return false;
+    }
     QDir().mkpath(devicePath(QStringLiteral("/sticks")));
     if (!moveDir(target, fileSystemDir(device)))
         return false;
     moveDir(entry + QStringLiteral("/under"), target);
-    QFile::remove(entry + QStringLiteral("/mountpoint"));
-    QDir().rmdir(entry);
+    dropEntry(entry);
     return true;
 }
 

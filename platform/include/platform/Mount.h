@@ -25,7 +25,9 @@
 // is no folder or already a mount point.
 // "umount TARGET..." (a device "/dev/D" or a mount point) moves the folder
 // back to sticks/D and the mount point's own folder into place; status 32
-// when none of the targets was mounted. Both are recorded in commands.log.
+// when none of the targets was mounted. A mount the process's kill cut
+// between its steps is undone by the unmount (status 32: nothing was
+// mounted). Both are recorded in commands.log.
 //
 // Thread: any thread.
 
