@@ -118,8 +118,13 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
 
     // A unit without distributors: the home screen is the first of four
-    // pages, with no arrow to the left.
-    const QImage start = e.Bildschirm();
+    // pages, with no arrow to the left. Once its first paint has reached
+    // the screen (a loaded machine shows the bar before the page below).
+    QImage start = Warte(e, 15000, [](const QImage &i) {
+        return Ist(i, HOME, DUNKELBLAU) && Ist(i, Inhalt(340 + 26, 353), DOT_HIER);
+    });
+    if (start.isNull())
+        start = e.Bildschirm();
     start.save(Ordner() + QStringLiteral("/grundbild_start.png"));
     EXPECT_TRUE(Ist(start, HOME, DUNKELBLAU)) << "home page";
     EXPECT_TRUE(Ist(start, Inhalt(5 + 89, 328 + 20), INHALT)) << "no left arrow";
@@ -204,15 +209,21 @@ TEST(Bedienung, HomeScreenSetPointKeysAndPageCarouselUnderXvfb)
     e.Stoppe();
     ASSERT_TRUE(e.Starte()) << qPrintable(e.Fehler);
     ASSERT_TRUE(WarteAufLeiste(e)) << qPrintable(e.EinheitLog());
-    const QImage neu = e.Bildschirm();
+    // The same page as after the arrow; live values may have moved a
+    // little. Once its first paint has reached the screen.
+    const auto anders = [&liste](const QImage &i) {
+        int n = 0;
+        for (int y = 100; y < 480; ++y)
+            for (int x = 0; x < 800; ++x)
+                n += i.pixel(x, y) != liste.pixel(x, y);
+        return n;
+    };
+    QImage neu = Warte(e, 15000, [&](const QImage &i) { return anders(i) < 800 * 380 / 20; });
+    if (neu.isNull())
+        neu = e.Bildschirm();
     neu.save(Ordner() + QStringLiteral("/grundbild_neustart.png"));
     EXPECT_FALSE(Ist(neu, HOME, DUNKELBLAU)) << "not the home page";
-    // The same page as after the arrow; live values may have moved a little.
-    int anders = 0;
-    for (int y = 100; y < 480; ++y)
-        for (int x = 0; x < 800; ++x)
-            anders += neu.pixel(x, y) != liste.pixel(x, y);
-    EXPECT_LT(anders, 800 * 380 / 20) << "process list 1 again";
+    EXPECT_LT(anders(neu), 800 * 380 / 20) << "process list 1 again";
     EXPECT_TRUE(e.LaeuftEinheit());
 }
 
