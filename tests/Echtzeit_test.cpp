@@ -524,76 +524,95 @@ TEST(TaktGeber, BytesWaitingAfterALateWakeUpGoBetweenTheSlotsByWhenTheyCame)
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
-        sTaktDiagnose diagnose;
-        std::string folge; // from the hold on: "S" a slot, "B" a byte
-        bool aufzeichnen = false;
-        int schlitze = 0, gegeben = 0;
-        int rohr[2];
-        ASSERT_EQ(::pipe2(rohr, O_NONBLOCK), 0);
-        auto schreiben = [&](int n) { return ::write(rohr[1], std::string(size_t(n), 'x').data(), size_t(n)) == n; };
-        auto halten = [&] {
-            EXPECT_TRUE(schreiben(f.waehrend));
-            QThread::msleep(f.haltMs);
-            aufzeichnen = true;
-        };
-        ImThread([&] {
-            platform::setRealTimePriority(1, nullptr); // as it is when refused
-            // First: it gives the plain thread its event dispatcher.
-            QEventLoop schleife;
-            TaktGeber geber(10000000, diagnose, [&] {
-                if (aufzeichnen)
-                    folge += 'S';
-                // The third deadline: the thread has settled in its loop.
-                if (++schlitze == 3) {
-                    if (f.vorher > 0)
-                        EXPECT_TRUE(schreiben(f.vorher));
-                    else
-                        halten();
-                }
-                if (schlitze == 20)
-                    schleife.quit();
+        // A few bytes after a quiet line came as late as the line allows, the
+        // last at the wake-up; a wake-up within their span after a deadline
+        // (a loaded machine's late one) rightly puts that deadline's slot
+        // between them. That is not the case shown here: it is made again.
+        for (int versuch = 1;; ++versuch) {
+            sTaktDiagnose diagnose;
+            std::string folge; // from the hold on: "S" a slot, "B" a byte
+            bool aufzeichnen = false;
+            int schlitze = 0, gegeben = 0;
+            int64_t beginnNs = 0, ersteBNs = 0; // the tick's start, the first byte after the hold handed on
+            int rohr[2];
+            ASSERT_EQ(::pipe2(rohr, O_NONBLOCK), 0);
+            auto schreiben = [&](int n) { return ::write(rohr[1], std::string(size_t(n), 'x').data(), size_t(n)) == n; };
+            auto halten = [&] {
+                EXPECT_TRUE(schreiben(f.waehrend));
+                QThread::msleep(f.haltMs);
+                aufzeichnen = true;
+            };
+            ImThread([&] {
+                platform::setRealTimePriority(1, nullptr); // as it is when refused
+                // First: it gives the plain thread its event dispatcher.
+                QEventLoop schleife;
+                TaktGeber geber(10000000, diagnose, [&] {
+                    if (aufzeichnen)
+                        folge += 'S';
+                    // The third deadline: the thread has settled in its loop.
+                    if (++schlitze == 3) {
+                        if (f.vorher > 0)
+                            EXPECT_TRUE(schreiben(f.vorher));
+                        else
+                            halten();
+                    }
+                    if (schlitze == 20)
+                        schleife.quit();
+                });
+                geber.SetzeEingang({[&] {
+                                        pollfd p{rohr[0], POLLIN, 0};
+                                        return ::poll(&p, 1, 0) > 0;
+                                    },
+                                    [&](const QByteArray &b) {
+                                        if (aufzeichnen && ersteBNs == 0)
+                                            ersteBNs = platform::monotonicNs();
+                                        if (aufzeichnen)
+                                            folge += std::string(size_t(b.size()), 'B');
+                                        gegeben += b.size();
+                                        if (!aufzeichnen && gegeben == f.vorher)
+                                            halten();
+                                    },
+                                    [] { return int64_t(1000000); },
+                                    {}});
+                QSocketNotifier lesen(rohr[0], QSocketNotifier::Read);
+                QObject::connect(&lesen, &QSocketNotifier::activated, [&] {
+                    char puffer[512];
+                    const ssize_t n = ::read(rohr[0], puffer, sizeof puffer);
+                    if (n > 0)
+                        geber.NimmEingang(QByteArray(puffer, int(n)));
+                });
+                beginnNs = platform::monotonicNs();
+                ASSERT_TRUE(geber.start());
+                QTimer::singleShot(10000, &schleife, &QEventLoop::quit);
+                schleife.exec();
             });
-            geber.SetzeEingang({[&] {
-                                    pollfd p{rohr[0], POLLIN, 0};
-                                    return ::poll(&p, 1, 0) > 0;
-                                },
-                                [&](const QByteArray &b) {
-                                    if (aufzeichnen)
-                                        folge += std::string(size_t(b.size()), 'B');
-                                    gegeben += b.size();
-                                    if (!aufzeichnen && gegeben == f.vorher)
-                                        halten();
-                                },
-                                [] { return int64_t(1000000); },
-                                {}});
-            QSocketNotifier lesen(rohr[0], QSocketNotifier::Read);
-            QObject::connect(&lesen, &QSocketNotifier::activated, [&] {
-                char puffer[512];
-                const ssize_t n = ::read(rohr[0], puffer, sizeof puffer);
-                if (n > 0)
-                    geber.NimmEingang(QByteArray(puffer, int(n)));
-            });
-            ASSERT_TRUE(geber.start());
-            QTimer::singleShot(10000, &schleife, &QEventLoop::quit);
-            schleife.exec();
-        });
-        ::close(rohr[0]);
-        ::close(rohr[1]);
-        ASSERT_EQ(gegeben, f.vorher + f.waehrend) << folge;
-        const std::string bytes(size_t(f.waehrend), 'B');
-        if (f.vorher > 0) {
-            // All at once, then only slots: the made-up ones and those after.
-            EXPECT_EQ(folge.substr(0, bytes.size() + 4), bytes + "SSSS") << folge;
-            EXPECT_EQ(folge.find('B', bytes.size()), std::string::npos) << folge;
-        } else {
-            // The slots made up for the hold's three deadlines or more, then
-            // the bytes at once.
-            const size_t erstes = folge.find('B');
-            ASSERT_NE(erstes, std::string::npos) << folge;
-            EXPECT_GE(erstes, 3u) << folge;
-            EXPECT_EQ(folge.find_first_not_of('S'), erstes) << folge;
-            EXPECT_EQ(folge.substr(erstes, bytes.size()), bytes) << folge;
-            EXPECT_EQ(folge.find('B', erstes + bytes.size()), std::string::npos) << folge;
+            ::close(rohr[0]);
+            ::close(rohr[1]);
+            ASSERT_EQ(gegeben, f.vorher + f.waehrend) << folge;
+            // The first deadline one period after the start.
+            const int64_t nachFristNs = (ersteBNs - beginnNs) % 10000000;
+            if (f.vorher == 0 && f.waehrend < 10 && nachFristNs < (f.waehrend - 1) * 1000000 + 300000) {
+                ASSERT_LT(versuch, 5) << "every wake-up within the bytes' span after a deadline";
+                std::printf("%s: woken %.2f ms after a deadline, within the bytes' span (%s); again\n", f.name,
+                            double(nachFristNs) / 1e6, folge.c_str());
+                continue;
+            }
+            const std::string bytes(size_t(f.waehrend), 'B');
+            if (f.vorher > 0) {
+                // All at once, then only slots: the made-up ones and those after.
+                EXPECT_EQ(folge.substr(0, bytes.size() + 4), bytes + "SSSS") << folge;
+                EXPECT_EQ(folge.find('B', bytes.size()), std::string::npos) << folge;
+            } else {
+                // The slots made up for the hold's three deadlines or more, then
+                // the bytes at once.
+                const size_t erstes = folge.find('B');
+                ASSERT_NE(erstes, std::string::npos) << folge;
+                EXPECT_GE(erstes, 3u) << folge;
+                EXPECT_EQ(folge.find_first_not_of('S'), erstes) << folge;
+                EXPECT_EQ(folge.substr(erstes, bytes.size()), bytes) << folge;
+                EXPECT_EQ(folge.find('B', erstes + bytes.size()), std::string::npos) << folge;
+            }
+            break;
         }
     }
 }

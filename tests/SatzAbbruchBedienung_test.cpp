@@ -557,8 +557,8 @@ protected:
                 waechter.Ende();
                 EXPECT_TRUE(geklickt);
                 EXPECT_TRUE(waechter.Getoetet())
-                    << wo << (m.art == STICK ? ": the stick's file never showed" : ": no journal") << "; the unit " << (e.LaeuftEinheit() ? "runs" : "had ended") << ", said "
-                    << Gesagt(klick) << "\nits log since the click:\n"
+                    << wo << (m.art == STICK ? ": the stick's file never showed" : ": no journal") << "; the unit "
+                    << (e.LaeuftEinheit() ? "runs" : "had ended") << ", said " << Gesagt(klick) << "\nits log since the click:\n"
                     << QString::fromLocal8Bit(Lies(Pfad(QStringLiteral("/unit.log"))).mid(klick)).right(3000).toStdString();
             }
             e.ToeteEinheit();
