@@ -109,14 +109,19 @@ std::vector<int> TripelWorte(T_INTEGER16 p)
 }
 
 // The stored words of those that move on their own whatever a set does
-// (NachKill.h). The active recipe's mark is stored with the recipe's set
-// and compared with it.
+// (NachKill.h), and the store's mark of an open set (EaStack.h): written
+// before a set's journal and cleared after it, also by the start after a
+// stop between the two, so it stands at "none" after a set stored and after
+// one that never began, erased or cleared. The active recipe's mark is
+// stored with the recipe's set and compared with it.
 std::set<int> EigeneWorte()
 {
     std::set<int> w;
     for (T_INTEGER16 p : EigenstaendigeParameter())
         for (int i : TripelWorte(p))
             w.insert(i);
+    for (int n = 0; n < 3; ++n)
+        w.insert(SATZ_MARKE_WORT + n);
     return w;
 }
 
