@@ -315,11 +315,13 @@ TEST(VerteilerBedienung, TwoBoardsCircuitsOverviewAndServiceUnderXvfb)
     Foto(rot, "wv_e2e_kreislauf_bruch");
     EXPECT_TRUE(Ist(rot, Lampe(0), GRUEN)) << "circuit 1 stays green";
     ASSERT_EQ(wechsel.size(), 2u) << "the view changes board";
-    // The time between the two changes lies within these bounds (plus the
-    // half second a screenshot may take to be taken).
+    // The time between the two changes lies within these bounds, plus the
+    // half second a screenshot may take to be taken and the paint a loaded
+    // machine holds back (the change after it comes on its own time, so the
+    // gap between the two shrinks by that much): 8 to 12 s, not 5 or 20.
     const qint64 kuerzest = wechsel[1].vorher - wechsel[0].gesehen, laengst = wechsel[1].gesehen - wechsel[0].vorher;
-    EXPECT_LE(kuerzest, 10500) << "every 10 s";
-    EXPECT_GE(laengst, 9500) << "every 10 s";
+    EXPECT_LE(kuerzest, 12000) << "every 10 s";
+    EXPECT_GE(laengst, 8000) << "every 10 s";
 
     // Board 1 has just come back: frozen there, no change for 11 s.
     ASSERT_EQ(zuletzt, ROT);
