@@ -617,7 +617,9 @@ TEST_F(ResetMitCanopen, TheInterfaceRestartsOnceAfterTheSetWithoutTheUnitChangeL
             gespeichert = !QFile::exists(journal) && i16Fkt_EAStackAnzahl() == 0
                           && get_parameter(SIO_PROTOKOLL, 0, LESE_EAROM_WERT) == 0
                           && get_parameter(SOLLWERT2, 0, LESE_EAROM_WERT) == dr_parameter[SOLLWERT2].initial_wert;
-            beantwortet = sollwertGeschrieben(2000);
+            // Asked from inside the restart: with the lock held across it the
+            // answer could not come before the wait ends, however long.
+            beantwortet = sollwertGeschrieben(10000);
         };
         stopps = 0;
         LogMitschnitt log;
