@@ -232,11 +232,11 @@ void USB_check_status();
 // given. *pbOk (when given) is true only when the command ended with status
 // 0 and the folder then is a mount point. A name that is not one plain
 // device name ("sdb1") is refused without running anything.
-// "/media/usb-drive" already a mount point before it is a mount the
-// process's earlier life left (every user of this life unmounts before it
-// releases mutexUSB; a restart without a power cut keeps the kernel's
-// mounts): it is unmounted first ("umount /media/usb-drive"), so that the
-// first use of the stick after such a restart does not fail.
+// When "/media/usb-drive" already is a mount point, that mount is one an
+// earlier life of the process left (every user of this life unmounts
+// before it releases mutexUSB; a restart without a power cut keeps the
+// kernel's mounts): it is unmounted first ("umount /media/usb-drive"), so
+// that the first use of the stick after such a restart does not fail.
 QString mount_it(const QString &AktUSBDevice, bool *pbOk = nullptr);
 
 // Runs "umount" "/dev/" + device_sdx1 "/media/usb-drive" (at most 30000 ms).
