@@ -519,10 +519,9 @@ protected:
         // after the click; for a set read from the stick, the moment the
         // stick's file shows under the mount point, the next round's click
         // then made on a unit started with the stick still mounted; inside
-        // the set's word writes, at 60 % of the
-        // time its journal lived in the clean run, counted from its
-        // appearance (at 40 % and 80 % too while no kill has landed
-        // inside); 1.5 s after the click.
+        // the set's word writes, at 60 % of the time its journal lived in
+        // the clean run, counted from its appearance (at 40 % and 80 % too
+        // while no kill has landed inside); 1.5 s after the click.
         enum Art { JOURNAL, NACH_KLICK, STICK, IM_SATZ };
         struct Moment {
             Art art;
