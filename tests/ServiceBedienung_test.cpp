@@ -89,7 +89,7 @@ TEST(ServiceBedienung, FactoryResetRefusedUnderRemoteControlThenRestoresTheBacku
         }));
         QThread::msleep(1000); // the storage thread has taken the remote state
         ASSERT_TRUE(Klick(e, RESET_TASTE));
-        const QImage box = Warte(e, 10000, BoxOffen);
+        const QImage box = Ruhig(e, Warte(e, 10000, BoxOffen), QRect(160, 90, 480, 300));
         ASSERT_FALSE(box.isNull());
         box.save(Ordner() + QStringLiteral("/xvfb_werksreset_fernbedienung.png"));
         EXPECT_TRUE(Ist(box, QPoint(200, 330), BOX)) << "a message with its one key, not the question";
