@@ -37,23 +37,13 @@ struct Bilder {
 void Foto(const QImage &img, const QString &name) { img.save(Ordner() + QStringLiteral("/") + name + QStringLiteral(".png")); }
 
 // Opens a screen by a click and takes it once it has settled: 1.5 s on,
-// two screenshots a second apart showing the same page (live values may
-// move a little; a loaded machine paints the bar's key before the page
-// below it).
+// and its page painted whole (a loaded machine paints the bar's key before
+// the page below it; live values may move a little).
 QImage Oeffne(const XvfbEinheit &e, QPoint wo)
 {
     Klick(e, wo);
     QThread::msleep(1500);
-    QImage bild = e.Bildschirm();
-    for (int i = 0; i < 20; ++i) {
-        QThread::msleep(1000);
-        const QImage jetzt = e.Bildschirm();
-        const bool gleich = Unterschied(jetzt, bild, INHALT_FLAECHE) < INHALT_FLAECHE.width() * INHALT_FLAECHE.height() / 20;
-        bild = jetzt;
-        if (gleich)
-            break;
-    }
-    return bild;
+    return Ruhig(e, e.Bildschirm(), INHALT_FLAECHE, 20000, INHALT_FLAECHE.width() * INHALT_FLAECHE.height() / 20);
 }
 
 // Home, distributor circuits (from home's left arrow) and info screen.

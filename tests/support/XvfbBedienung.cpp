@@ -21,12 +21,12 @@ QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage
     return e.WarteAufBild(ms, bedingung);
 }
 
-QImage Ruhig(const XvfbEinheit &e, QImage bild, const QRect &r, int ms)
+QImage Ruhig(const XvfbEinheit &e, QImage bild, const QRect &r, int ms, int erlaubt)
 {
     for (int gewartet = 0; !bild.isNull() && gewartet < ms; gewartet += 300) {
         QThread::msleep(300);
         const QImage jetzt = e.Bildschirm();
-        const bool gleich = !jetzt.isNull() && Unterschied(jetzt, bild, r) == 0;
+        const bool gleich = !jetzt.isNull() && Unterschied(jetzt, bild, r) <= erlaubt;
         bild = jetzt;
         if (gleich)
             break;

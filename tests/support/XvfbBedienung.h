@@ -42,9 +42,10 @@ QString Ordner();
 // (a null image on time-out or when the unit has ended).
 QImage Warte(const XvfbEinheit &e, int ms, const std::function<bool(const QImage &)> &bedingung);
 // BILD once its area R has been painted whole: screenshots 300 ms apart
-// until two agree over R (a loaded machine paints a box or a page in
-// parts), at most MS; the last one taken.
-QImage Ruhig(const XvfbEinheit &e, QImage bild, const QRect &r, int ms = 5000);
+// until two agree over R but for at most ERLAUBT pixels (live values that
+// move; a loaded machine paints a box or a page in parts), at most MS; the
+// last one taken.
+QImage Ruhig(const XvfbEinheit &e, QImage bild, const QRect &r, int ms = 5000, int erlaubt = 0);
 // Waits (bounded) until BEDINGUNG holds; its last answer.
 bool WarteBis(const XvfbEinheit &e, int ms, const std::function<bool()> &bedingung);
 // Waits for the navigation bar and the first 6 s of the unit's life.
